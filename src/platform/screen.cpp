@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include <utility>
+
 namespace qn::platform {
 namespace {
 ScreenState state{};
@@ -21,4 +23,12 @@ void ring_bell() {
 
 long bell_count() { return bells; }
 
+}  // namespace qn::platform
+
+namespace qn::platform {
+namespace {
+std::string console_text;
+}
+void queue_console_text(std::string_view text) { console_text += text; }
+std::string take_console_text() { return std::exchange(console_text, {}); }
 }  // namespace qn::platform

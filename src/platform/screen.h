@@ -2,6 +2,8 @@
 // one is installed, shows them on a terminal.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qn::platform {
 
@@ -38,4 +40,11 @@ void ring_bell();
 // Every bell since start, for tests.
 long bell_count();
 
+}  // namespace qn::platform
+
+namespace qn::platform {
+// Text for the normal terminal, written by main() once the full-screen
+// display is gone (the start-up memory failure report).
+void queue_console_text(std::string_view text);
+std::string take_console_text();
 }  // namespace qn::platform

@@ -1,0 +1,146 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace qn::test {
+namespace {
+
+struct Step {
+    std::vector<int> keys;           // a burst: the first is read, the rest wait
+    std::function<int()> action;     // or an action giving the key
+};
+
+std::deque<Step> script;
+std::deque<int> typed_ahead;  // keys of the current burst not yet discarded
+
+int scripted_wait_key() {
+    if (!typed_ahead.empty()) {
+        int k = typed_ahead.front();
+        typed_ahead.pop_front();
+        return k;
+    }
+    if (script.empty()) throw ScriptExhausted{};
+    Step step = std::move(script.front());
+    script.pop_front();
+    if (step.action) return step.action();
+    int first = step.keys.front();
+    typed_ahead.assign(step.keys.begin() + 1, step.keys.end());
+    return first;
+}
+
+bool scripted_key_waiting() { return !typed_ahead.empty(); }
+void scripted_discard() { typed_ahead.clear(); }
+
+const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting,
+                                         scripted_discard};
+
+}  // namespace
+
+void start_headless() {
+    script.clear();
+    typed_ahead.clear();
+    platform::use_renderer(nullptr);
+    platform::use_keyboard(scripted);
+    platform::use_clock(platform::virtual_clock());
+    platform::set_virtual_time(0);
+    auto& s = platform::screen_state();
+    for (auto& row : s.cells)
+        for (auto& cell : row) cell = {' ', 0x07};
+    s.cursor_row = s.cursor_col = 0;
+    s.cursor_visible = true;
+}
+
+void script_keys(std::initializer_list<int> keys) {
+    for (int k : keys) script.push_back(Step{{k}, {}});
+}
+
+void script_text(std::string_view text) {
+    for (char c : text) script.push_back(Step{{static_cast<unsigned char>(c)}, {}});
+}
+
+void script_burst(std::initializer_list<int> keys) {
+    if (keys.size()) script.push_back(Step{std::vector<int>(keys), {}});
+}
+
+void script_action(std::function<int()> action) { script.push_back(Step{{}, std::move(action)}); }
+
+std::size_t keys_left() { return script.size() + typed_ahead.size(); }
+
+bool run_scripted(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const ScriptExhausted&) {
+        ADD_FAILURE() << "the key script ran out; the screen was:\n" << screen_text();
+        return false;
+    }
+}
+
+std::string row_text(int row) {
+    std::string text;
+    for (const auto& cell : platform::screen_state().cells[row]) text.push_back(char(cell.ch));
+    return text;
+}
+
+std::string text_at(int row, int column, int width) {
+    return row_text(row).substr(column, width);
+}
+
+std::string screen_text() {
+    std::string out;
+    for (int r = 0; r < platform::SCREEN_ROWS; ++r) {
+        out += platform::cp437_to_utf8(row_text(r));
+        out += '\n';
+    }
+    return out;
+}
+
+char attribute_letter(unsigned attribute) {
+    switch (attribute) {
+        case 0x07: return '.';
+        case 0x0A: return 'g';
+        case 0x0B: return 'c';
+        case 0x0E: return 'y';
+        case 0x0F: return 'W';
+        case 0x70: return 'H';
+        case 0xF0: return 'B';
+        default: return '?';
+    }
+}
+
+std::string screen_attributes() {
+    std::string out;
+    for (const auto& row : platform::screen_state().cells) {
+        for (const auto& cell : row) out.push_back(attribute_letter(cell.attr));
+        out += '\n';
+    }
+    return out;
+}
+
+void expect_golden_screen(const std::string& name) {
+    const std::string actual = screen_text() + "--\n" + screen_attributes();
+    const std::string path = std::string(QN_GOLDEN_DIR) + "/" + name + ".txt";
+    if (const char* update = std::getenv("QN_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden screen " << path << " (QN_UPDATE_GOLDEN=1 writes it); actual:\n"
+                    << actual;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(expected.str(), actual) << "screen differs from " << path;
+}
+
+}  // namespace qn::test

@@ -1,0 +1,83 @@
+#include "shell/main_menu.h"
+
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+constexpr KeyTexts DESCRIPTIONS = {
+    "HELP",
+    "SERVICE: alignment",
+    "GET/SAVE/PROGRAM codeplug data from/to disk/codeplug",
+    "CHANGE/CREATE/VIEW radio codeplug data",
+    "PRINT/Display Feature List",
+    "",
+    "",
+    "",
+    "SETUP computer configuration: drives, paths, com port",
+    "EXIT field tuning workbench, return to DOS",
+};
+constexpr KeyTexts LABELS = {"HELP", "SERVICE", "GET|SAVE", "CHANGE", " PRINT/ | DISPLAY",
+                             "",     "",        "",         "SETUP",  "  EXIT|  TO DOS"};
+
+// The screens behind F2-F5 and F9, in key order; nullptr until they exist.
+using Screen = int (*)(std::string_view);
+struct Target {
+    int key_code;
+    Screen open;
+};
+constexpr Target TARGETS[] = {
+    {key::F2, nullptr}, {key::F3, nullptr}, {key::F4, nullptr},
+    {key::F5, nullptr}, {key::F9, nullptr},
+};
+
+Screen target_of(int key_code) {
+    for (const Target& t : TARGETS)
+        if (t.key_code == key_code) return t.open;
+    return nullptr;
+}
+
+void draw_main_menu() {
+    draw_screen_frame();
+    show_screen_title("MAIN");
+    show_prompt("Select Function Key F1 - F10.");
+    show_message(pending_message);
+    show_status(status_text);
+    show_key_list(DESCRIPTIONS);
+    show_key_labels(LABELS);
+}
+
+}  // namespace
+
+int run_main_menu(std::string_view) {
+    int result = 0;
+    bool redraw = true;
+    pending_message.clear();
+    status_text.clear();
+    while (result != RESULT_EXIT) {
+        if (redraw) draw_main_menu();
+        redraw = true;
+        show_status(status_text);
+        pending_message.clear();
+        status_text.clear();
+
+        const int key_code = get_key();
+        if (key_code == key::F1) {
+            show_help("MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
+        } else if (key_code == key::F10 || key_code == key::ESC) {
+            result = RESULT_EXIT;
+            redraw = false;
+        } else if (Screen open = target_of(key_code)) {
+            open("");
+        } else {
+            status_text = NOT_VALID_ENTRY;
+            redraw = false;
+        }
+    }
+    return RESULT_EXIT;
+}
+
+}  // namespace qn

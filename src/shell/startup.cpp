@@ -1,0 +1,103 @@
+#include "shell/startup.h"
+
+#include <new>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "shell/main_menu.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+
+std::string start_directory;
+std::string program_directory;
+
+namespace {
+
+int allocations_until_failure = 0;
+
+template <typename T>
+T* take_buffer(std::size_t count) {
+    if (allocations_until_failure > 0 && --allocations_until_failure == 0) return nullptr;
+    return new (std::nothrow) T[count];
+}
+
+constexpr std::string_view EXIT_BOX =
+    "      Press F2 to EXIT PROGRAM.|Press Any Other Key to Cancel Request.";
+
+}  // namespace
+
+void fail_buffer_allocation(int n) { allocations_until_failure = n; }
+
+bool allocate_program_buffers() {
+    controller_image = take_buffer<std::uint8_t>(CONTROLLER_IMAGE_SIZE);
+    if (controller_image) second_controller_image = take_buffer<std::uint8_t>(CONTROLLER_IMAGE_SIZE);
+    if (second_controller_image) workspace = take_buffer<Workspace>(1);
+    if (workspace) front_cover_image = take_buffer<std::uint8_t>(FRONT_COVER_IMAGE_SIZE);
+    if (front_cover_image) return true;
+    free_program_buffers();
+    return false;
+}
+
+void free_program_buffers() {
+    delete[] controller_image;
+    delete[] second_controller_image;
+    delete[] workspace;
+    delete[] front_cover_image;
+    controller_image = second_controller_image = front_cover_image = nullptr;
+    workspace = nullptr;
+}
+
+void run_main_loop() {
+    enum class State { Menu, Confirm, Leave } state = State::Menu;
+    while (state != State::Leave) {
+        if (state == State::Menu) {
+            if (run_main_menu("") == RESULT_EXIT) state = State::Confirm;
+        } else {
+            // Asked as the system always has; the box is the same either way.
+            (void)workspace_changed(workspace_snapshot, *workspace);
+            int key_code = 0;
+            show_message_box(EXIT_BOX, "*", &key_code);
+            state = key_code == key::F2 ? State::Leave : State::Menu;
+        }
+    }
+}
+
+int run_workbench() {
+    // Break and critical errors: the terminal is raw, so Ctrl-C and Ctrl-Break
+    // arrive as keys and only beep, and failing file operations simply fail.
+    if (!allocate_program_buffers()) {
+        beep();
+        clear_screen();
+        move_cursor(0, 0);
+        show_cursor();
+        print_at(0, 0, "INSUFFICIENT MEMORY");
+        print_at(0, 19, "\nPROGRAM ABORTED\n");
+        platform::queue_console_text("INSUFFICIENT MEMORY\nPROGRAM ABORTED\n");
+        return 1;
+    }
+    init_workspace_defaults(*workspace);
+    hide_cursor();
+    clear_screen();
+    show_title_screen();
+    // The key lists are constants (ui/keys.h): nothing to fill.
+    start_directory = platform::current_directory();
+    program_directory = platform::user_program_directory();
+    // No setup file is read yet: the defaults stand for it.
+    init_workspace_defaults(*workspace);
+    init_wide_deviation_defaults();
+    save_workspace_snapshot(workspace_snapshot, *workspace);
+
+    run_main_loop();
+
+    clear_screen();
+    move_cursor(0, 0);
+    show_cursor();
+    return 0;
+}
+
+}  // namespace qn

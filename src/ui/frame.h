@@ -1,0 +1,45 @@
+// The one screen frame: header boxes, work area, function-key bar, the
+// message and status rows, the title screen and the modal message box.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// Carried across screen changes; both empty at start.
+extern std::string status_text;
+extern std::string pending_message;
+
+inline constexpr std::string_view NOT_VALID_ENTRY = "Not a Valid Entry.";
+
+inline constexpr std::string_view PRODUCT_LINE = "HALVERIN Field Tuning Workbench";
+inline constexpr std::string_view MODEL_FAMILY = "QN3300";
+// Shown in the header where the page indicator goes, so at most 13 characters.
+inline constexpr std::string_view VERSION_STRING = "Version " QN_VERSION;
+inline constexpr std::string_view RELEASE_DATE = "23 December 2026";
+
+using KeyTexts = std::array<std::string_view, 10>;  // F1..F10
+
+void draw_screen_frame();
+void show_model_and_serial(std::string_view model, std::string_view serial);
+void show_screen_title(std::string_view title);
+void show_page_indicator(int page, int total);
+void show_title_screen();
+void show_key_list(const KeyTexts& texts);
+void show_key_labels(const KeyTexts& labels);
+void show_field_labels(int row, int column, const std::string_view* labels, int count,
+                       int colon_column);
+void show_prompt(std::string_view text);
+void show_message(std::string_view text);
+void show_status(std::string_view text);
+void clear_status();
+void show_serial_bus_error(int code);
+// Returns 0 with the closing key in *key, or 28 when the box does not fit.
+// allowed_keys holds key codes as bytes; a leading '*' allows any key.
+int show_message_box(std::string_view text, std::string_view allowed_keys, int* key = nullptr);
+
+// A screen's title: the opener's prefix and the screen's name, 39 characters at most.
+std::string make_title(std::string_view prefix, std::string_view name);
+
+}  // namespace qn

@@ -1,0 +1,30 @@
+#include "ui/keys.h"
+
+namespace qn {
+
+void init_function_key_actions(KeyActionTables& tables) {
+    tables.function_key_actions.fill(ACTION_NOT_DEFINED);
+}
+
+void init_special_key_actions(KeyActionTables& tables) {
+    tables.special_key_actions = {ACTION_HELP, ACTION_EXIT,   ACTION_ESCAPE,        ACTION_NEXT_FIELD,
+                                  ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD, ACTION_HOME, ACTION_END,
+                                  ACTION_PAGE_UP, ACTION_PAGE_DOWN, ACTION_UP, ACTION_DOWN};
+}
+
+KeyClass classify_key(int key_code) {
+    for (int i = 0; i < int(FUNCTION_KEY_LIST.size()); ++i)
+        if (FUNCTION_KEY_LIST[i] == key_code) return {+1, i};
+    for (int i = 0; i < int(SPECIAL_KEY_LIST.size()); ++i)
+        if (SPECIAL_KEY_LIST[i] == key_code) return {-1, i};
+    return {0, 12};
+}
+
+int key_to_action(int key_code, const KeyActionTables& tables) {
+    const KeyClass k = classify_key(key_code);
+    if (k.kind > 0) return tables.function_key_actions[k.index];
+    if (k.kind < 0) return tables.special_key_actions[k.index];
+    return ACTION_NONE;
+}
+
+}  // namespace qn

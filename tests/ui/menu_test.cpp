@@ -1,0 +1,149 @@
+#include "ui/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+#include "support/harness.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+TEST(KeyTables, ClassifyKeyFindsBothLists) {
+    struct Case { int key; int kind; int index; };
+    const Case cases[] = {
+        {key::F2, 1, 0},         {key::F9, 1, 7},        {key::F1, -1, 0},
+        {key::F10, -1, 1},       {key::ESC, -1, 2},      {key::ENTER, -1, 3},
+        {key::TAB, -1, 4},       {key::SHIFT_TAB, -1, 5}, {key::HOME, -1, 6},
+        {key::PAGE_DOWN, -1, 9}, {key::UP, -1, 10},      {key::DOWN, -1, 11},
+        {'A', 0, 12},            {key::DEL, 0, 12},      {key::LEFT, 0, 12},
+    };
+    for (const Case& c : cases) {
+        const KeyClass k = classify_key(c.key);
+        EXPECT_EQ(k.kind, c.kind) << std::hex << c.key;
+        EXPECT_EQ(k.index, c.index) << std::hex << c.key;
+    }
+}
+
+TEST(KeyTables, DefaultsAndOverrides) {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    struct Case { int key; int action; };
+    const Case defaults[] = {
+        {key::F1, ACTION_HELP},          {key::F10, ACTION_EXIT},
+        {key::ESC, ACTION_ESCAPE},       {key::ENTER, ACTION_NEXT_FIELD},
+        {key::TAB, ACTION_NEXT_FIELD},   {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
+        {key::HOME, ACTION_HOME},        {key::END, ACTION_END},
+        {key::PAGE_UP, ACTION_PAGE_UP},  {key::PAGE_DOWN, ACTION_PAGE_DOWN},
+        {key::UP, ACTION_UP},            {key::DOWN, ACTION_DOWN},
+        {key::F5, ACTION_NOT_DEFINED},   {'7', ACTION_NONE},
+    };
+    for (const Case& c : defaults) EXPECT_EQ(key_to_action(c.key, t), c.action) << std::hex << c.key;
+    t.function_key_actions[6] = ACTION_COMMIT;
+    EXPECT_EQ(key_to_action(key::F8, t), ACTION_COMMIT);
+}
+
+// A small tree of menus to drive: OUTER opens INNER on F2 and a screen on F3.
+int screen_calls = 0;
+int leaf_screen(std::string_view prefix) {
+    ++screen_calls;
+    EXPECT_EQ(prefix, "OUTER");
+    pending_message = "Archive File Loaded OK.";
+    return get_key() == key::ESC ? RESULT_ESCAPE : RESULT_OK;
+}
+
+int inner_draws = 0;
+int inner_menu(std::string_view prefix) {
+    MenuDefinition m{"/INNER", {}, "INM.HLP", "NOMORE.HLP", "INK.HLP", "OTHER.HLP", 0};
+    m.keys[0] = {"HELP", "HELP"};
+    m.keys[9] = {"EXIT", "  EXIT"};
+    ++inner_draws;
+    return run_menu(m, prefix);
+}
+
+MenuDefinition outer() {
+    MenuDefinition m{"OUTER", {}, "OUTM.HLP", "NOMORE.HLP", "OUTK.HLP", "OTHER.HLP", 20};
+    m.keys[0] = {"HELP", "HELP"};
+    m.keys[1] = {"Inner menu", "INNER", inner_menu};
+    m.keys[2] = {"A screen", "SCREEN", leaf_screen};
+    m.keys[9] = {"EXIT", "  EXIT"};
+    return m;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::start_headless();
+        screen_calls = inner_draws = 0;
+    }
+};
+
+TEST_F(MenuTest, DrawsNameKeysAndPrompt) {
+    test::script_action([] {
+        EXPECT_EQ(test::text_at(4, 1, 9), "PRE/OUTER");
+        EXPECT_EQ(test::text_at(10, 7, 16), "F2  - Inner menu");
+        EXPECT_EQ(test::text_at(1, 41, 29), "Select Function Key F1 - F10.");
+        EXPECT_EQ(test::text_at(23, 74, 4), "EXIT");  // "  EXIT"
+        return int(key::F10);
+    });
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "PRE/"); }));
+    EXPECT_EQ(r, 20);
+}
+
+TEST_F(MenuTest, EscTwoMenusDownReturnsStraightUp) {
+    test::script_keys({key::F2, key::ESC});
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_EQ(inner_draws, 1);
+    EXPECT_EQ(test::text_at(4, 1, 12), "OUTER/INNER ");  // the outer menu did not redraw
+}
+
+TEST_F(MenuTest, ScreenReturnRedrawsAndShowsItsMessage) {
+    test::script_keys({key::F3, key::F10});
+    test::script_action([] {
+        EXPECT_EQ(test::text_at(4, 1, 6), "OUTER ");
+        EXPECT_EQ(test::text_at(3, 41, 23), "Archive File Loaded OK.");
+        EXPECT_TRUE(pending_message.empty());
+        return int(key::F10);
+    });
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    EXPECT_EQ(screen_calls, 1);
+    EXPECT_EQ(r, 20);
+}
+
+TEST_F(MenuTest, UnlistedKeyBeepsAndTheMenuStays) {
+    const long bells = platform::bell_count();
+    test::script_keys({key::F5});
+    test::script_action([&] {
+        EXPECT_EQ(test::text_at(3, 41, 18), "Not a Valid Entry.");
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+        return int('q');
+    });
+    test::script_action([] {
+        EXPECT_EQ(test::text_at(3, 41, 18), "Not a Valid Entry.");
+        return int(key::ESC);
+    });
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_TRUE(status_text.empty());
+}
+
+TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
+    test::script_keys({key::F2, key::F10});
+    test::script_action([] {
+        EXPECT_EQ(test::text_at(4, 1, 6), "OUTER ");
+        return int(key::F10);
+    });
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    EXPECT_EQ(r, 20);
+}
+
+}  // namespace
+}  // namespace qn
