@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/terminal.h"
+
+// Only for the KEY_* numbers curses hands over.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace qn::platform {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    int curses_key;
+    int code;
+};
+
+constexpr KeyCase CURSES_KEYS[] = {
+    {"F1", KEY_F(1), 0xBB},      {"F2", KEY_F(2), 0xBC},       {"F5", KEY_F(5), 0xBF},
+    {"F9", KEY_F(9), 0xC3},      {"F10", KEY_F(10), 0xC4},     {"Up", KEY_UP, 0xC8},
+    {"Down", KEY_DOWN, 0xD0},    {"Left", KEY_LEFT, 0xCB},     {"Right", KEY_RIGHT, 0xCD},
+    {"Home", KEY_HOME, 0xC7},    {"End", KEY_END, 0xCF},       {"PgUp", KEY_PPAGE, 0xC9},
+    {"PgDn", KEY_NPAGE, 0xD1},   {"Ins", KEY_IC, 0xD2},        {"Del", KEY_DC, 0xD3},
+    {"Shift-Tab", KEY_BTAB, 0x8F}, {"keypad Enter", KEY_ENTER, 0x0D},
+    {"Backspace", KEY_BACKSPACE, 0x08},
+    {"Find (vt220 Home)", KEY_FIND, 0xC7}, {"Select (vt220 End)", KEY_SELECT, 0xCF},
+    {"keypad 7", KEY_A1, 0xC7},  {"keypad 9", KEY_A3, 0xC9},   {"keypad 1", KEY_C1, 0xCF},
+    {"keypad 3", KEY_C3, 0xD1},
+    {"F11", KEY_F(11), DROPPED_KEY}, {"F12", KEY_F(12), DROPPED_KEY},
+    {"Shift-F1", KEY_F(13), DROPPED_KEY}, {"keypad 5", KEY_B2, DROPPED_KEY},
+    {"mouse", KEY_MOUSE, DROPPED_KEY}, {"Shift-Home", KEY_SHOME, DROPPED_KEY},
+    {"beyond the table", KEY_MAX + 5, DROPPED_KEY},
+};
+
+TEST(KeyMapping, CursesKeys) {
+    for (const auto& k : CURSES_KEYS) EXPECT_EQ(map_curses_key(k.curses_key), k.code) << k.name;
+}
+
+struct CharCase {
+    const char* name;
+    char32_t typed;
+    int code;
+};
+
+constexpr CharCase TYPED[] = {
+    {"letter", U'a', 'a'},         {"digit", U'7', '7'},          {"blank", U' ', ' '},
+    {"tilde", U'~', '~'},          {"Tab", U'\t', 0x09},          {"CR", U'\r', 0x0D},
+    {"LF", U'\n', 0x0D},           {"DEL", 0x7F, 0x08},           {"Ctrl-H", 0x08, 0x08},
+    {"Ctrl-C", 0x03, BREAK_KEY},   {"Ctrl-Z", 0x1A, 0x1A},        {"Ctrl-A", 0x01, 0x01},
+    {"NUL", 0x00, DROPPED_KEY},    {"e acute", U'é', 0x82},       {"u umlaut", U'ü', 0x81},
+    {"pound", U'£', 0x9C},         {"mu", U'µ', 0xE6},            {"degree", U'°', 0xF8},
+    // Code page 437 codes that are also key codes are not typed.
+    {"A ring (Shift-Tab)", U'Å', DROPPED_KEY}, {"box corner (F1)", U'╗', DROPPED_KEY},
+    {"box edge (Up)", U'╚', DROPPED_KEY},
+    // Glyphs of control codes are not control keys.
+    {"up arrow glyph", U'↑', DROPPED_KEY}, {"house", U'⌂', DROPPED_KEY},
+    {"euro", U'€', DROPPED_KEY},   {"emoji", char32_t(0x1F600), DROPPED_KEY},
+};
+
+TEST(KeyMapping, TypedCharacters) {
+    for (const auto& k : TYPED) EXPECT_EQ(map_typed_char(k.typed), k.code) << k.name;
+}
+
+// One input to the decoder: a curses key, a character, or the window's end.
+struct Input {
+    enum Kind { key, ch, timeout } kind;
+    int value;
+};
+Input K(int v) { return {Input::key, v}; }
+Input C(int v) { return {Input::ch, v}; }
+Input T() { return {Input::timeout, 0}; }
+
+std::vector<int> run(std::initializer_list<Input> inputs, bool* left_waiting = nullptr) {
+    KeyDecoder d;
+    std::vector<int> codes;
+    for (const auto& in : inputs) {
+        DecodedKeys out = in.kind == Input::timeout ? decode_timeout(d)
+                                                    : decode_input(d, in.value, in.kind == Input::key);
+        codes.insert(codes.end(), out.codes, out.codes + out.count);
+    }
+    if (left_waiting) *left_waiting = decoder_waiting(d);
+    return codes;
+}
+
+using Codes = std::vector<int>;
+
+TEST(KeyDecoder, EscDigitIsAFunctionKey) {
+    EXPECT_EQ(run({C(0x1B), C('1')}), (Codes{0xBB}));
+    EXPECT_EQ(run({C(0x1B), C('2')}), (Codes{0xBC}));
+    EXPECT_EQ(run({C(0x1B), C('9')}), (Codes{0xC3}));
+    EXPECT_EQ(run({C(0x1B), C('0')}), (Codes{0xC4}));
+    // The digit after the function key is an ordinary digit again.
+    EXPECT_EQ(run({C(0x1B), C('0'), C('0')}), (Codes{0xC4, '0'}));
+}
+
+TEST(KeyDecoder, LoneEscIsEscOnceTheWindowEnds) {
+    bool waiting = false;
+    EXPECT_EQ(run({C(0x1B)}, &waiting), Codes{});
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(run({C(0x1B), T()}, &waiting), (Codes{0x1B}));
+    EXPECT_FALSE(waiting);
+    // A digit typed after the window is only a digit.
+    EXPECT_EQ(run({C(0x1B), T(), C('1')}), (Codes{0x1B, '1'}));
+    // A timeout with nothing pending delivers nothing.
+    EXPECT_EQ(run({T(), C('a'), T()}), (Codes{'a'}));
+}
+
+TEST(KeyDecoder, EscBeforeAnotherKeyKeepsBoth) {
+    EXPECT_EQ(run({C(0x1B), C(0x1B), T()}), (Codes{0x1B, 0x1B}));
+    EXPECT_EQ(run({C(0x1B), K(KEY_UP)}), (Codes{0x1B, 0xC8}));
+    EXPECT_EQ(run({C(0x1B), K(KEY_F(11))}), (Codes{0x1B}));
+}
+
+TEST(KeyDecoder, UnknownSequencesAndAltChordsAreDropped) {
+    // Esc [ 1 ; 5 P (Ctrl-F1 on some terminals), then a real key.
+    EXPECT_EQ(run({C(0x1B), C('['), C('1'), C(';'), C('5'), C('P'), C('x')}), (Codes{'x'}));
+    // Esc O x (SS3 with a final curses did not know).
+    EXPECT_EQ(run({C(0x1B), C('O'), C('x'), C('y')}), (Codes{'y'}));
+    // Alt+a.
+    EXPECT_EQ(run({C(0x1B), C('a'), C('b')}), (Codes{'b'}));
+    // A sequence cut short by the window.
+    EXPECT_EQ(run({C(0x1B), C('['), C('2'), T(), C('c')}), (Codes{'c'}));
+    // A sequence broken by a control character: the character still counts.
+    EXPECT_EQ(run({C(0x1B), C('['), C('2'), C('\r')}), (Codes{0x0D}));
+    EXPECT_EQ(run({C(0x1B), C('['), K(KEY_DOWN)}), (Codes{0xD0}));
+}
+
+TEST(KeyDecoder, CtrlCIsABreakNotAKey) {
+    EXPECT_EQ(run({C(0x03), C('a')}), (Codes{BREAK_KEY, 'a'}));
+}
+
+}  // namespace
+}  // namespace qn::platform

@@ -1,0 +1,79 @@
+# Shared by the real-terminal tests: the program in a private tmux server at a
+# fixed size, with its own home directory, everything removed at the end.
+# Source it with the program's path as $1.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+QN=${1:?usage: bash SCRIPT PATH_TO_QN3300}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$QN" ] || { echo "no program at $QN"; exit 1; }
+QN=$(realpath "$QN")
+
+WORK=$(mktemp -d)
+SOCKET="qn-terminal-test-$$"
+tmx() { tmux -L "$SOCKET" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start_shell COLS ROWS: a plain shell in the pane, in the work directory.
+start_shell() {
+  local term=tmux-256color
+  infocmp "$term" >/dev/null 2>&1 || term=screen
+  mkdir -p "$WORK/home/.config"
+  tmx -f /dev/null start-server \; set -g default-terminal "$term" \; \
+    new-session -d -s qn -x "$1" -y "$2" -c "$WORK" \
+    -e "HOME=$WORK/home" -e "XDG_CONFIG_HOME=$WORK/home/.config" -e "QN=$QN" -e 'PS1=$ ' -e HISTFILE= \
+    bash --norc --noprofile
+}
+
+# run_program: the program in the foreground of the pane's shell; its pid goes
+# to $WORK/pid, the terminal modes before and after to stty.before/after, and
+# the shell prints QN-ENDED-<status> once it has ended.
+run_program() {
+  tmx send-keys -t qn "ulimit -c 0; stty -a > stty.before; bash -c 'echo \$\$ > pid; exec \"\$QN\"'; echo QN-ENDED-\$?; stty -a > stty.after; echo QN-STTY-\"SAVED\"" Enter
+}
+
+pane_text() { tmx capture-pane -p -t qn; }
+# text_at ROW COLUMN TEXT: the text stands there (rows and columns from 0).
+text_at() {
+  local line
+  line=$(pane_text | sed -n "$(($1 + 1))p")
+  [ "${line:$2:${#3}}" = "$3" ]
+}
+# line_is TEXT: a whole line of the pane is the text.
+line_is() { pane_text | grep -qxF -- "$1"; }
+
+# wait_for DESCRIPTION COMMAND...: polls until the command succeeds; after
+# 15 seconds the test fails and shows the pane.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 15))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      echo "FAIL: timed out waiting for $what. The pane:"
+      pane_text
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
+fail() {
+  echo "FAIL: $*. The pane:"
+  pane_text
+  exit 1
+}
+
+# check_restored: the terminal is as the shell had it before the program ran.
+check_restored() {
+  wait_for "the terminal modes after the program" line_is "QN-STTY-SAVED"
+  diff stty.before stty.after || fail "stty -a differs after the program"
+  grep -qw icanon stty.after || fail "canonical input is not back"
+  grep -qw echo stty.after || fail "echo is not back"
+  [ "$(tmx display -p -t qn '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
+  [ "$(tmx display -p -t qn '#{cursor_flag}')" = 1 ] || fail "the cursor is still hidden"
+}
