@@ -1,0 +1,229 @@
+// The interface box and the wire: the PC's side of the serial seam.
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <queue>
+#include <vector>
+
+#include "sim/sim_internal.h"
+
+namespace qn::sim {
+namespace detail {
+namespace {
+
+enum class EventKind { PC_RECEIVES_ECHO, PC_RECEIVES_RADIO, RADIO_RECEIVES, RADIO_TIMER };
+
+struct Event {
+    Micros time;
+    long sequence;  // keeps events of one instant in the order they were made
+    EventKind kind;
+    long value;
+    Micros start;  // when a byte began on the wire
+    bool operator>(const Event& o) const {
+        return time != o.time ? time > o.time : sequence > o.sequence;
+    }
+};
+
+std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events;
+long next_sequence = 0;
+std::deque<std::uint8_t> pc_rx;
+bool port_open = false;
+bool pc_dtr = false;
+Micros dtr_low_since = std::numeric_limits<Micros>::min() / 2;
+Micros pc_tx_free = 0;     // the PC's shift register is busy until then
+Micros radio_tx_free = 0;  // the radio's likewise
+int bytes_since_claim = 0;
+// A byte already on its way when the PC claims the bus belongs to the
+// exchange before; the radio does not take it as the start of a new group.
+Micros last_claim = std::numeric_limits<Micros>::min() / 2;
+
+bool keep = true;
+std::vector<WireEvent> wire;
+std::vector<Message> acted_on;
+
+void schedule(Micros t, EventKind kind, long value, Micros start = 0) {
+    events.push(Event{t, next_sequence++, kind, value, start});
+}
+
+// Runs everything on the wire up to `now`, in order.
+void run_until(Micros now) {
+    while (!events.empty() && events.top().time <= now) {
+        Event e = events.top();
+        events.pop();
+        switch (e.kind) {
+            case EventKind::PC_RECEIVES_ECHO:
+            case EventKind::PC_RECEIVES_RADIO:
+                pc_rx.push_back(std::uint8_t(e.value));
+                log_wire(
+                    e.time,
+                    e.kind == EventKind::PC_RECEIVES_ECHO ? WireEvent::ECHO : WireEvent::RADIO_BYTE,
+                    std::uint8_t(e.value));
+                break;
+            case EventKind::RADIO_RECEIVES:
+                if (e.start >= last_claim) radio_receives(e.time, std::uint8_t(e.value));
+                break;
+            case EventKind::RADIO_TIMER:
+                radio_timer(e.time, e.value);
+                break;
+        }
+    }
+}
+
+Micros now() {
+    Micros t = platform::now_us();
+    run_until(t);
+    return t;
+}
+
+bool box_open(int) {
+    now();
+    port_open = true;
+    pc_dtr = false;
+    return true;
+}
+
+void box_close() {
+    now();
+    port_open = false;
+    pc_dtr = false;
+}
+
+bool box_is_open() {
+    return port_open;
+}
+
+void box_write_byte(std::uint8_t byte) {
+    Micros t = now();
+    log_wire(t, WireEvent::PC_BYTE, byte);
+    int index = ++bytes_since_claim;
+    Micros start = std::max(t, pc_tx_free);
+    Micros end = start + BYTE_TIME_US;
+    pc_tx_free = end;
+    const Faults& f = faults();
+    if (f.no_interface) return;
+    if (index >= f.lost_from && index < f.lost_from + f.lost_count) return;
+    std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
+    schedule(end, EventKind::PC_RECEIVES_ECHO, on_wire);
+    schedule(end, EventKind::RADIO_RECEIVES, on_wire, start);
+}
+
+bool box_wait_rx(Micros deadline) {
+    for (;;) {
+        Micros t = now();
+        if (!pc_rx.empty()) return true;
+        if (t >= deadline) return false;
+        Micros next = events.empty() ? deadline : std::min(deadline, events.top().time);
+        platform::sleep_until_us(next);
+    }
+}
+
+int box_read_byte() {
+    now();
+    if (pc_rx.empty()) return -1;
+    int b = pc_rx.front();
+    pc_rx.pop_front();
+    return b;
+}
+
+bool box_tx_ready() {
+    Micros t = now();
+    // The holding register empties as soon as the shift register takes the byte.
+    return !faults().tx_stuck && t >= pc_tx_free - BYTE_TIME_US;
+}
+
+void box_set_dtr(bool asserted) {
+    Micros t = now();
+    if (asserted == pc_dtr) return;
+    pc_dtr = asserted;
+    log_wire(t, WireEvent::DTR, asserted);
+    if (!asserted) {
+        dtr_low_since = t;
+        return;
+    }
+    if (!faults().no_interface && radio_sees_dtr_rise(t, t - dtr_low_since)) {
+        bytes_since_claim = 0;
+        last_claim = t;
+    }
+}
+
+bool box_read_ri() {
+    now();
+    if (faults().no_interface) return false;
+    return pc_dtr || radio_holds_busy() || faults().bus_held;
+}
+
+std::string box_last_error() {
+    return {};
+}
+
+const platform::SerialBackend backend{box_open,    box_close,     box_is_open,  box_write_byte,
+                                      box_wait_rx, box_read_byte, box_tx_ready, box_set_dtr,
+                                      box_read_ri, box_last_error};
+
+}  // namespace
+
+Micros radio_transmit(Micros start, const std::uint8_t* bytes, int count) {
+    start = std::max(start, radio_tx_free);
+    Faults& f = faults();
+    for (int k = 0; k < count; ++k) {
+        Micros arrival = start + (k + 1) * BYTE_TIME_US;
+        if (f.reply_byte_limit == 0) break;
+        if (f.reply_byte_limit > 0) --f.reply_byte_limit;
+        schedule(arrival, EventKind::PC_RECEIVES_RADIO, bytes[k]);
+    }
+    radio_tx_free = start + count * BYTE_TIME_US;
+    return radio_tx_free;
+}
+
+void schedule_radio_timer(Micros t, long token) {
+    schedule(t, EventKind::RADIO_TIMER, token);
+}
+
+void reset_box() {
+    events = {};
+    pc_rx.clear();
+    port_open = false;
+    pc_dtr = false;
+    dtr_low_since = std::numeric_limits<Micros>::min() / 2;
+    pc_tx_free = radio_tx_free = 0;
+    bytes_since_claim = 0;
+    last_claim = std::numeric_limits<Micros>::min() / 2;
+    wire.clear();
+    acted_on.clear();
+}
+
+bool logging() {
+    return keep;
+}
+
+void log_wire(Micros t, WireEvent::Kind kind, std::uint8_t value) {
+    if (keep) wire.push_back(WireEvent{t, kind, value});
+}
+
+void log_message(Micros t, const std::uint8_t* bytes) {
+    if (keep) acted_on.push_back(Message{t, {bytes[0], bytes[1], bytes[2], bytes[3]}});
+}
+
+}  // namespace detail
+
+const platform::SerialBackend& serial_backend() {
+    return detail::backend;
+}
+const std::vector<Message>& messages() {
+    return detail::acted_on;
+}
+const std::vector<WireEvent>& wire_log() {
+    return detail::wire;
+}
+
+void clear_logs() {
+    detail::wire.clear();
+    detail::acted_on.clear();
+}
+
+void keep_logs(bool k) {
+    detail::keep = k;
+    if (!k) clear_logs();
+}
+
+}  // namespace qn::sim

@@ -1,0 +1,481 @@
+// The radio's side of the bus: it collects the PC's groups, refuses, answers,
+// sends and stores codeplug blocks, and keeps its memory in the image file.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <set>
+
+#include "sim/sim_internal.h"
+
+namespace qn::sim {
+namespace detail {
+namespace {
+
+// The radio's own timing, all well inside the PC's timeouts.
+constexpr Micros QUERY_TURNAROUND_US = 2000;
+constexpr Micros BLOCK_TURNAROUND_US = 3000;
+constexpr Micros NEXT_GROUP_TURNAROUND_US = 600;
+constexpr Micros ACK_TURNAROUND_US = 500;
+// A DTR rise this soon after a reply asks for the reply again; a new claim
+// comes at least a millisecond after the PC let go of the line.
+constexpr Micros REPEAT_WINDOW_US = 500;
+constexpr Micros CLAIM_LOW_US = 900;
+constexpr Micros GROUP_GAP_US = 5000;  // a group whose bytes stop this long is dropped
+constexpr Micros TRANSFER_TIMEOUT_US = 20000;
+constexpr std::uint8_t WRITE_ACK = 0x06;
+
+enum class Kind { SEND_ONLY, QUERY, BLOCK_READ, BLOCK_WRITE, UNKNOWN };
+
+constexpr std::uint8_t SEND_ONLY_OPCODES[] = {0x08, 0x17, 0x1C, 0x27, 0x28, 0x32, 0x42, 0x44,
+                                              0x45, 0x52, 0x53, 0x55, 0x58, 0x5A, 0xFE};
+constexpr std::uint8_t QUERY_OPCODES[] = {0x88, 0xB2, 0xD8, 0xDA};
+
+Kind kind_of(std::uint8_t opcode) {
+    auto in = [opcode](const auto& list) {
+        return std::find(std::begin(list), std::end(list), opcode) != std::end(list);
+    };
+    if (in(SEND_ONLY_OPCODES)) return Kind::SEND_ONLY;
+    if (in(QUERY_OPCODES)) return Kind::QUERY;
+    if (opcode == 0xC3) return Kind::BLOCK_READ;
+    if (opcode == 0x43) return Kind::BLOCK_WRITE;
+    return Kind::UNKNOWN;
+}
+
+enum class State { IDLE, REPLIED, BLOCK_READ, BLOCK_WRITE };
+
+Faults fault_set;
+std::uint8_t controller[CONTROLLER_BYTES];
+std::uint8_t front_cover[FRONT_COVER_BYTES];
+std::uint8_t regs[256];
+std::uint8_t front_cover_regs[256];
+int blocks = 12;
+std::string image_path;
+std::string image_write_error;
+
+State state = State::IDLE;
+long token = 0;  // timers made for an earlier state are ignored
+std::uint8_t group[5];
+int group_length = 0;
+Micros last_byte_time = 0;
+bool holding = false;
+std::set<int> blocks_failed_this_claim;
+std::uint8_t last_reply[4];
+Micros reply_end = 0;
+int transfer_address = 0;
+int transfer_bytes = 0;
+int groups_total = 0;
+int groups_done = 0;
+// With acks_on_second_try: the group (0 the header, k data group k) whose
+// first try went unacknowledged.
+int withheld_group = -1;
+
+bool withhold_ack(int group_number) {
+    if (fault_set.withheld_acks > 0) {
+        --fault_set.withheld_acks;
+        return true;
+    }
+    if (!fault_set.acks_on_second_try || withheld_group == group_number) return false;
+    withheld_group = group_number;
+    return true;
+}
+std::uint8_t staging[128];
+std::uint8_t deviation_selector = 0x01;
+std::uint8_t deviation_value = 0x00;
+std::uint32_t noise = 0x2545F491;
+
+void enter(State s, Micros timeout_at = 0) {
+    state = s;
+    ++token;
+    if (timeout_at) schedule_radio_timer(timeout_at, token);
+}
+
+void hold_busy(Micros t) {
+    holding = true;
+    enter(State::IDLE, t + TRANSFER_TIMEOUT_US);
+}
+
+std::uint8_t next_noise() {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    return std::uint8_t(noise >> 11);
+}
+
+// A reply group as the faults let it out.
+Micros send_group(Micros start, const std::uint8_t* payload) {
+    std::uint8_t g[5];
+    std::memcpy(g, payload, 4);
+    g[4] = crc8(g, 4);
+    if (fault_set.garbage_replies > 0) {
+        --fault_set.garbage_replies;
+        for (auto& b : g) b = next_noise();
+        if (g[4] == crc8(g, 4)) g[4] ^= 0x01;
+    } else if (fault_set.bad_crc_replies > 0) {
+        --fault_set.bad_crc_replies;
+        g[4] ^= 0x5A;
+    }
+    return radio_transmit(start, g, 5);
+}
+
+void send_ack(Micros t) {
+    radio_transmit(t + ACK_TURNAROUND_US, &WRITE_ACK, 1);
+}
+
+int memory_bytes() {
+    return blocks * 128;
+}
+
+bool transfer_fits(int address, int n) {
+    return n % 4 == 0 && n <= 128 && address + n <= memory_bytes();
+}
+
+// The first transfer of a failing block in each claim uses up one failure.
+bool block_fails(int address) {
+    int b = address / 128;
+    auto it = fault_set.failing_blocks.find(b);
+    if (blocks_failed_this_claim.count(b)) return true;
+    if (it == fault_set.failing_blocks.end() || it->second <= 0) return false;
+    --it->second;
+    blocks_failed_this_claim.insert(b);
+    return true;
+}
+
+bool save_image() {
+    if (image_path.empty()) return true;
+    std::uint8_t image[IMAGE_BYTES];
+    std::memcpy(image, controller, CONTROLLER_BYTES);
+    std::memcpy(image + CONTROLLER_BYTES, front_cover, FRONT_COVER_BYTES);
+    std::string error;
+    if (!write_image_file(image_path, image, &error)) {
+        image_write_error = error;
+        return false;
+    }
+    image_write_error.clear();
+    return true;
+}
+
+// Returns false to refuse the message.
+bool execute(const std::uint8_t* m) {
+    switch (m[3]) {
+        case 0x08:
+            // The ROM version registers cannot be written.
+            if (m[1] != 0x4E && m[1] != 0x4F) regs[m[1]] = m[2];
+            return true;
+        case 0x32:
+            deviation_selector = m[1];
+            deviation_value = m[2];
+            return true;
+        case 0x5A: {
+            if (fault_set.no_front_cover || m[0] >= 64) return true;  // nobody there to refuse
+            std::uint8_t old_high = front_cover[2 * m[0]], old_low = front_cover[2 * m[0] + 1];
+            front_cover[2 * m[0]] = m[1];
+            front_cover[2 * m[0] + 1] = m[2];
+            if ((old_high != m[1] || old_low != m[2]) && !save_image()) {
+                front_cover[2 * m[0]] = old_high;
+                front_cover[2 * m[0] + 1] = old_low;
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+void set_reply(std::uint8_t* reply, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
+               std::uint8_t b3) {
+    reply[0] = b0;
+    reply[1] = b1;
+    reply[2] = b2;
+    reply[3] = b3;
+}
+
+// False when nobody answers this query.
+bool answer(const std::uint8_t* m, std::uint8_t* reply) {
+    switch (m[3]) {
+        case 0x88:
+            set_reply(reply, 0x00, m[1], regs[m[1]], 0x08);
+            return true;
+        case 0xB2:
+            set_reply(reply, 0x00, deviation_selector, deviation_value, 0x32);
+            return true;
+        case 0xD8:
+            if (fault_set.no_front_cover) return false;
+            set_reply(reply, 0x00, m[1], front_cover_regs[m[1]], 0xD8);
+            return true;
+        case 0xDA:
+            // In the form of the word-write message, so it can be sent back as one.
+            if (fault_set.no_front_cover || m[1] >= 64) return false;
+            set_reply(reply, m[1], front_cover[2 * m[1]], front_cover[2 * m[1] + 1], 0x5A);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void send_next_read_group(Micros start) {
+    std::uint8_t payload[4];
+    std::memcpy(payload, controller + transfer_address + 4 * (groups_done - 1), 4);
+    Micros end = send_group(start, payload);
+    ++groups_done;
+    enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
+}
+
+void on_message(Micros t, const std::uint8_t* m) {
+    holding = false;
+    enter(State::IDLE);
+    Kind kind = kind_of(m[3]);
+    if (crc8(m, 4) != m[4]) {
+        // A damaged message is refused where the bus allows it, else ignored.
+        if (kind == Kind::SEND_ONLY || kind == Kind::UNKNOWN) hold_busy(t);
+        return;
+    }
+    if (fault_set.no_answer) return;
+    switch (kind) {
+        case Kind::SEND_ONLY:
+            if (fault_set.refusals > 0) {
+                --fault_set.refusals;
+                hold_busy(t);
+                return;
+            }
+            if (!execute(m)) {
+                hold_busy(t);
+                return;
+            }
+            log_message(t, m);
+            return;
+        case Kind::QUERY:
+            if (!answer(m, last_reply)) return;
+            log_message(t, m);
+            reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+            enter(State::REPLIED);
+            return;
+        case Kind::BLOCK_READ: {
+            int address = m[0] * 256 + m[1];
+            if (!transfer_fits(address, m[2]) || block_fails(address)) return;
+            log_message(t, m);
+            transfer_address = address;
+            transfer_bytes = m[2];
+            groups_total = m[2] / 4 + 1;
+            groups_done = 1;
+            Micros end = send_group(t + BLOCK_TURNAROUND_US, m);  // the header comes back first
+            enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
+            return;
+        }
+        case Kind::BLOCK_WRITE: {
+            int address = m[0] * 256 + m[1];
+            if (!transfer_fits(address, m[2]) || block_fails(address)) return;
+            if (withhold_ack(0)) return;
+            std::memcpy(last_reply, m, 4);  // the header, logged once the block is stored
+            transfer_address = address;
+            transfer_bytes = m[2];
+            groups_total = m[2] / 4;
+            groups_done = 0;
+            send_ack(t);
+            if (groups_total == 0) {
+                log_message(t, m);
+                return;
+            }
+            enter(State::BLOCK_WRITE, t + TRANSFER_TIMEOUT_US);
+            return;
+        }
+        case Kind::UNKNOWN:
+            hold_busy(t);
+            return;
+    }
+}
+
+void on_write_group(Micros t, const std::uint8_t* g) {
+    if (crc8(g, 4) != g[4]) return;  // not acknowledged: the PC sends it again
+    if (withhold_ack(groups_done + 1)) return;
+    std::memcpy(staging + 4 * groups_done, g, 4);
+    if (++groups_done < groups_total) {
+        send_ack(t);
+        enter(State::BLOCK_WRITE, t + TRANSFER_TIMEOUT_US);
+        return;
+    }
+    std::uint8_t old[128];
+    std::memcpy(old, controller + transfer_address, std::size_t(transfer_bytes));
+    std::memcpy(controller + transfer_address, staging, std::size_t(transfer_bytes));
+    if (std::memcmp(old, staging, std::size_t(transfer_bytes)) != 0 && !save_image()) {
+        // A memory that cannot keep the block does not acknowledge it.
+        std::memcpy(controller + transfer_address, old, std::size_t(transfer_bytes));
+        --groups_done;
+        return;
+    }
+    log_message(t, last_reply);
+    send_ack(t);
+    enter(State::IDLE);
+}
+
+void power_on_memory() {
+    std::memset(controller, 0, sizeof controller);
+    std::memset(front_cover, 0, sizeof front_cover);
+    std::memset(regs, 0, sizeof regs);
+    std::memset(front_cover_regs, 0, sizeof front_cover_regs);
+    auto put = [](int at, const char* text) {
+        std::memcpy(controller + at, text, std::strlen(text));
+    };
+    // A 12-block radio in bandsplit 1 with a readable identity and valid checks.
+    controller[0x062] = 0x01;
+    controller[0x074] = 0x40;
+    put(0x1C4, "SIMULATED RADIO");
+    put(0x1D4, "SIM0000001");
+    put(0x1DE, "QN3300 SIM     ");
+    auto x = [](int from, int to, std::uint8_t start) {
+        for (int i = from; i <= to; ++i) start ^= controller[i];
+        return start;
+    };
+    controller[0x1C3] = x(0x1A1, 0x1C2, 0x05);
+    controller[0x1D3] = x(0x1C4, 0x1D2, 0x00);
+    controller[0x1F4] = x(0x1D4, 0x1F3, 0x00);
+    controller[0x5E5] = x(0x53F, 0x5E4, 0x05);
+    blocks = 12;
+    regs[0x4F] = 0xF5;
+    regs[0x4E] = 0x00;
+    regs[0x54] = 0x01;
+    front_cover_regs[0x4F] = 4;
+}
+
+}  // namespace
+
+void radio_receives(Micros t, std::uint8_t byte) {
+    if (state == State::BLOCK_READ) {
+        // Any byte from the PC now is its acknowledge of the last group.
+        if (groups_done == groups_total) {
+            enter(State::IDLE);
+        } else {
+            send_next_read_group(t + NEXT_GROUP_TURNAROUND_US);
+        }
+        return;
+    }
+    if (group_length > 0 && t - last_byte_time > GROUP_GAP_US) group_length = 0;
+    last_byte_time = t;
+    group[group_length++] = byte;
+    if (group_length < 5) return;
+    group_length = 0;
+    if (state == State::BLOCK_WRITE) {
+        on_write_group(t, group);
+    } else {
+        on_message(t, group);
+    }
+}
+
+bool radio_sees_dtr_rise(Micros t, Micros low_for) {
+    if (state == State::REPLIED && t - reply_end <= REPEAT_WINDOW_US) {
+        reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+        return false;
+    }
+    if (holding) {
+        holding = false;  // the PC saw the refusal and sends the message again
+        return false;
+    }
+    if (low_for < CLAIM_LOW_US) return false;
+    group_length = 0;
+    blocks_failed_this_claim.clear();
+    withheld_group = -1;
+    enter(State::IDLE);
+    return true;
+}
+
+void radio_timer(Micros, long t) {
+    if (t != token) return;
+    holding = false;
+    group_length = 0;
+    enter(State::IDLE);
+}
+
+bool radio_holds_busy() {
+    return holding;
+}
+
+void reset_radio_state() {
+    fault_set = Faults{};
+    power_on_memory();
+    image_path.clear();
+    image_write_error.clear();
+    state = State::IDLE;
+    token = 0;
+    group_length = 0;
+    holding = false;
+    blocks_failed_this_claim.clear();
+    withheld_group = -1;
+    deviation_selector = 0x01;
+    deviation_value = 0x00;
+    noise = 0x2545F491;
+}
+
+std::uint8_t crc8(const std::uint8_t* bytes, int count) {
+    std::uint8_t crc = 0;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xCF : crc >> 1;
+    }
+    return crc;
+}
+
+}  // namespace detail
+
+void reset() {
+    detail::reset_box();
+    detail::reset_radio_state();
+    keep_logs(true);
+}
+
+bool load_image(const std::string& path, std::string* error) {
+    std::uint8_t image[IMAGE_BYTES];
+    bool missing = false;
+    if (!detail::read_image_file(path, image, &missing, error)) return false;
+    detail::image_path = path;
+    if (missing) {
+        // A new image file starts as the default radio.
+        if (detail::save_image()) return true;
+        if (error) *error = detail::image_write_error;
+        return false;
+    }
+    std::memcpy(detail::controller, image, CONTROLLER_BYTES);
+    std::memcpy(detail::front_cover, image + CONTROLLER_BYTES, FRONT_COVER_BYTES);
+    detail::blocks = (detail::controller[0x074] & 0x40) ? 12 : 4;
+    return true;
+}
+
+bool use_simulated_radio(const std::string& path, std::string* error) {
+    reset();
+    keep_logs(false);
+    if (!path.empty() && !load_image(path, error)) return false;
+    platform::use_serial_backend(serial_backend());
+    return true;
+}
+
+const std::string& image_error() {
+    return detail::image_write_error;
+}
+Faults& faults() {
+    return detail::fault_set;
+}
+
+void set_rom_version(std::uint8_t version, std::uint8_t second_byte) {
+    detail::regs[0x4F] = version;
+    detail::regs[0x4E] = second_byte;
+}
+
+void set_front_cover_version(std::uint8_t version) {
+    detail::front_cover_regs[0x4F] = version;
+}
+void set_block_count(int b) {
+    detail::blocks = b == 4 ? 4 : 12;
+}
+int block_count() {
+    return detail::blocks;
+}
+std::uint8_t* controller_memory() {
+    return detail::controller;
+}
+std::uint8_t* front_cover_memory() {
+    return detail::front_cover;
+}
+std::uint8_t* registers() {
+    return detail::regs;
+}
+
+}  // namespace qn::sim

@@ -1,0 +1,97 @@
+// The simulated interface box and radio, installed on the serial seam in place
+// of a tty. The box carries the single bus wire (every PC byte comes back as
+// its echo, a byte takes 1.04 ms) and the busy line (the PC's DTR, and the
+// radio's hold, read back at RI). The radio answers every message of the
+// program's command set from its controller memory, its registers and its
+// front cover. All timing is on the clock seam, so under the virtual clock a
+// whole read or program flow takes milliseconds of real time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial.h"
+
+namespace qn::sim {
+
+inline constexpr std::size_t CONTROLLER_BYTES = 1536;
+inline constexpr std::size_t FRONT_COVER_BYTES = 128;
+// An image file: the controller memory, then the front-cover memory.
+inline constexpr std::size_t IMAGE_BYTES = CONTROLLER_BYTES + FRONT_COVER_BYTES;
+inline constexpr platform::Micros BYTE_TIME_US = 1042;  // ten bits at 9600 baud
+
+// Faults for tests. Counters count down as the fault is used.
+struct Faults {
+    // The interface box.
+    bool no_interface = false;  // absent or unpowered: no echo, RI never follows DTR
+    bool bus_held = false;      // another bus member holds the busy line
+    bool tx_stuck = false;      // the PC's transmitter never becomes ready
+    // PC bytes number lost_from .. lost_from + lost_count - 1, counted from 1
+    // at each bus claim, never reach the wire: no echo, the radio misses them.
+    int lost_from = 0;
+    int lost_count = 0;
+    int corrupt_byte = 0;  // PC byte number n since the claim is damaged on the wire
+
+    // The radio.
+    bool no_answer = false;             // silent: queries and blocks time out, nothing is refused
+    int refusals = 0;                   // the next n send-only messages are refused
+    int bad_crc_replies = 0;            // the next n reply groups carry a wrong CRC
+    int garbage_replies = 0;            // the next n reply groups are noise
+    int withheld_acks = 0;              // the next n block-write groups are not acknowledged
+    bool acks_on_second_try = false;    // each block-write group is acknowledged only when resent
+    int reply_byte_limit = -1;          // after this many more bytes the radio falls silent
+    std::map<int, int> failing_blocks;  // block -> the next n transfers of it get no answer
+    bool no_front_cover = false;
+};
+
+// A message the radio acted on (accepted, answered or, for a block write,
+// stored), with the time its last byte arrived.
+struct Message {
+    platform::Micros time;
+    std::uint8_t bytes[4];
+};
+
+struct WireEvent {
+    enum Kind { PC_BYTE, ECHO, RADIO_BYTE, DTR };
+    platform::Micros time;
+    Kind kind;
+    std::uint8_t value;  // the byte, or 0/1 for DTR
+};
+
+// Power-on state: the default radio (12 blocks, ROM version 0xF5, front cover
+// version 4), no faults, empty logs, no image file. Does not install anything.
+void reset();
+
+// reset(), then loads `image_path` (empty: the default radio; a missing file
+// is created from the default radio) and keeps it as the file written back
+// whenever the radio's memory changes; installs the simulation on the serial
+// seam for both COM ports. False with the reason in *error.
+bool use_simulated_radio(const std::string& image_path, std::string* error);
+
+// Loads an image file into the radio's memory and remembers the path.
+bool load_image(const std::string& path, std::string* error);
+// The last failure to write the image back; empty when none.
+const std::string& image_error();
+
+const platform::SerialBackend& serial_backend();
+
+Faults& faults();
+void set_rom_version(std::uint8_t version, std::uint8_t second_byte = 0);
+void set_front_cover_version(std::uint8_t version);
+// 4 or 12; a 4-block radio has nothing beyond 0x01FF.
+void set_block_count(int blocks);
+int block_count();
+std::uint8_t* controller_memory();   // CONTROLLER_BYTES
+std::uint8_t* front_cover_memory();  // FRONT_COVER_BYTES
+std::uint8_t* registers();           // the 256 controller registers
+
+const std::vector<Message>& messages();
+const std::vector<WireEvent>& wire_log();
+void clear_logs();
+// Logs are kept after reset(); use_simulated_radio turns them off.
+void keep_logs(bool keep);
+
+}  // namespace qn::sim

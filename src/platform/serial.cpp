@@ -1,0 +1,150 @@
+#include "platform/serial.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/serial_tty.h"
+
+namespace qn::platform {
+namespace {
+
+SerialOptions options;
+const SerialBackend* active = nullptr;
+
+const SerialBackend& backend() {
+    if (!active) active = &tty_serial();
+    return *active;
+}
+
+// The trace: one line per event, "SECONDS.MICROS EVENT", the time counted
+// from when the trace was opened.
+std::FILE* trace = nullptr;
+Micros trace_start = 0;
+bool traced_dtr = false;
+int traced_ri = -1;  // -1: not read since the port was opened
+
+void trace_line(const char* format, unsigned value) {
+    if (!trace) return;
+    Micros t = now_us() - trace_start;
+    std::fprintf(trace, "%" PRId64 ".%06" PRId64 " ", t / 1'000'000, t % 1'000'000);
+    std::fprintf(trace, format, value);
+    std::fputc('\n', trace);
+}
+
+}  // namespace
+
+bool configure_serial(const SerialOptions& opts, std::string* error) {
+    serial_trace_close();
+    options = opts;
+    if (options.trace_path.empty()) return true;
+    trace = std::fopen(options.trace_path.c_str(), "w");
+    if (!trace) {
+        if (error) {
+            *error = "Cannot create the trace file " + options.trace_path + ": " +
+                     std::strerror(errno) + ".";
+        }
+        return false;
+    }
+    trace_start = now_us();
+    std::time_t wall = std::time(nullptr);
+    char started[32];
+    std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", std::localtime(&wall));
+    std::fprintf(trace, "# serial trace started %s\n", started);
+    std::fprintf(trace, "# seconds since then, event (TX/RX byte, DTR/RI line, NOTE)\n");
+    return true;
+}
+
+const SerialOptions& serial_options() {
+    return options;
+}
+
+const std::string& serial_device_path(int port) {
+    return port == 2 ? options.com2_device : options.com1_device;
+}
+
+void use_serial_backend(const SerialBackend& b) {
+    if (active && active != &b && active->is_open()) active->close();
+    active = &b;
+}
+
+bool serial_open(int port) {
+    traced_dtr = false;
+    traced_ri = -1;
+    bool ok = backend().open(port);
+    if (trace) {
+        std::string line =
+            "OPEN COM" + std::to_string(port) + (ok ? "" : " failed: " + backend().last_error());
+        serial_trace_note(line);
+    }
+    return ok;
+}
+
+void serial_close() {
+    if (backend().is_open()) backend().close();
+    serial_trace_flush();
+}
+
+bool serial_is_open() {
+    return backend().is_open();
+}
+
+void serial_write_byte(std::uint8_t byte) {
+    trace_line("TX %02X", byte);
+    backend().write_byte(byte);
+}
+
+bool serial_wait_rx(Micros deadline) {
+    return backend().wait_rx(deadline);
+}
+
+int serial_read_byte() {
+    int b = backend().read_byte();
+    if (b >= 0) trace_line("RX %02X", unsigned(b));
+    return b;
+}
+
+bool serial_tx_ready() {
+    return backend().tx_ready();
+}
+
+void serial_set_dtr(bool asserted) {
+    if (asserted != traced_dtr) {
+        traced_dtr = asserted;
+        trace_line("DTR %u", asserted);
+    }
+    backend().set_dtr(asserted);
+}
+
+bool serial_read_ri() {
+    bool ri = backend().read_ri();
+    if (int(ri) != traced_ri) {
+        traced_ri = ri;
+        trace_line("RI %u", ri);
+    }
+    return ri;
+}
+
+std::string serial_last_error() {
+    return backend().last_error();
+}
+
+void serial_trace_note(std::string_view text) {
+    if (!trace) return;
+    Micros t = now_us() - trace_start;
+    std::fprintf(trace, "%" PRId64 ".%06" PRId64 " NOTE %.*s\n", t / 1'000'000, t % 1'000'000,
+                 int(text.size()), text.data());
+}
+
+void serial_trace_flush() {
+    if (trace) std::fflush(trace);
+}
+
+void serial_trace_close() {
+    if (trace) std::fclose(trace);
+    trace = nullptr;
+}
+
+}  // namespace qn::platform

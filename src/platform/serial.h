@@ -1,0 +1,75 @@
+// Serial-port seam: the port that reaches the radio interface box. One backend
+// is active at a time: the Linux tty (serial_tty.h) or the simulated box and
+// radio (sim/), chosen once at start-up.
+//
+// The bus is a single wire, so every byte written also comes back (the echo).
+// DTR is the PC's busy-line output, RI its busy-line input.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace qn::platform {
+
+struct SerialBackend {
+    // Opens COM1 (1) or COM2 (2) at 9600 8N1, DTR released. False when the
+    // port cannot be used; last_error() then says why.
+    bool (*open)(int port);
+    void (*close)();
+    bool (*is_open)();
+    void (*write_byte)(std::uint8_t byte);
+    // True as soon as a received byte is waiting; false once `deadline`
+    // (clock seam microseconds) has passed without one. Does not take it.
+    bool (*wait_rx)(Micros deadline);
+    // The oldest received byte, or -1 when none is waiting.
+    int (*read_byte)();
+    // The transmitter can take another byte now.
+    bool (*tx_ready)();
+    void (*set_dtr)(bool asserted);
+    bool (*read_ri)();
+    // Why the last open failed, or why the port stopped working; empty when fine.
+    std::string (*last_error)();
+};
+
+// The devices behind COM1 and COM2 and the optional trace file.
+struct SerialOptions {
+    std::string com1_device = "/dev/ttyS0";
+    std::string com2_device = "/dev/ttyS1";
+    std::string trace_path;  // empty: no trace
+};
+
+// Called once by main() before the bus is first initialised. False (with the
+// reason in *error) when the trace file cannot be created.
+bool configure_serial(const SerialOptions& options, std::string* error);
+const SerialOptions& serial_options();
+// "/dev/ttyS0" for 1, the COM2 device for 2.
+const std::string& serial_device_path(int port);
+
+// The tty backend is active until another is installed.
+void use_serial_backend(const SerialBackend& backend);
+
+// The operations of the active backend. Each byte in either direction, DTR
+// changes, RI changes and notes go to the trace file when one is open.
+bool serial_open(int port);
+void serial_close();
+bool serial_is_open();
+void serial_write_byte(std::uint8_t byte);
+bool serial_wait_rx(Micros deadline);
+int serial_read_byte();
+bool serial_tx_ready();
+void serial_set_dtr(bool asserted);
+bool serial_read_ri();
+// The readable reason of the last failed open (or of a port that stopped
+// working), for the screens; empty when the port is fine.
+std::string serial_last_error();
+
+// A free-text line in the trace (a transaction's outcome, an open failure).
+void serial_trace_note(std::string_view text);
+// Writes out what the trace has buffered.
+void serial_trace_flush();
+// Stops tracing and closes the trace file.
+void serial_trace_close();
+
+}  // namespace qn::platform

@@ -1,0 +1,249 @@
+#include "platform/serial_tty.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qn::platform {
+namespace {
+
+int fd = -1;
+std::string device;
+std::string error;
+bool dtr = false;
+
+// Bytes already taken from the kernel but not yet read by the driver.
+std::uint8_t rx_buffer[512];
+int rx_head = 0;
+int rx_tail = 0;
+
+std::string group_of(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    if (const group* g = getgrgid(st.st_gid)) return g->gr_name;
+    return std::to_string(st.st_gid);
+}
+
+void drop_port() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    dtr = false;
+    rx_head = rx_tail = 0;
+}
+
+// The device went away or misbehaves while in use (a USB adapter pulled out):
+// close it, so that the next transaction finds no interface instead of a
+// stream of errors, and keep the reason for the screens.
+void port_failed(int err) {
+    error = "Serial port " + device + " stopped working: " + std::strerror(err) + ".";
+    drop_port();
+}
+
+bool fail_open(std::string reason) {
+    error = std::move(reason);
+    drop_port();
+    return false;
+}
+
+// Moves whatever the kernel holds into rx_buffer; false when the port failed.
+bool fill_rx() {
+    if (rx_head == rx_tail) {
+        rx_head = rx_tail = 0;
+    } else if (rx_tail == int(sizeof rx_buffer)) {
+        std::memmove(rx_buffer, rx_buffer + rx_head, size_t(rx_tail - rx_head));
+        rx_tail -= rx_head;
+        rx_head = 0;
+    }
+    int room = int(sizeof rx_buffer) - rx_tail;
+    if (room <= 0) return true;
+    ssize_t n = ::read(fd, rx_buffer + rx_tail, size_t(room));
+    if (n > 0) {
+        rx_tail += int(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        port_failed(errno);
+        return false;
+    }
+    return true;
+}
+
+bool tty_open(int port) {
+    drop_port();
+    device = serial_device_path(port);
+    fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail_open(serial_open_failure_text(device, errno));
+    if (!isatty(fd)) return fail_open(serial_open_failure_text(device, ENOTTY));
+    // Another program may already hold it; neither lock waits.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return fail_open(serial_open_failure_text(device, errno == EWOULDBLOCK ? EBUSY : errno));
+    }
+    ioctl(fd, TIOCEXCL);
+
+    // Linux raises DTR and RTS on open; the bus is claimed with DTR only, so
+    // both go down at once. A port without modem lines (a pty, some
+    // adapters) cannot drive the busy line at all.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    int status = 0;
+    if (ioctl(fd, TIOCMBIC, &lines) != 0 || ioctl(fd, TIOCMGET, &status) != 0) {
+        return fail_open(device + " is not a serial port: it has no modem lines (DTR, RI).");
+    }
+
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return fail_open(serial_open_failure_text(device, errno));
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B9600);
+    cfsetospeed(&tio, B9600);
+    tio.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CREAD | CLOCAL | HUPCL;
+    tio.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        return fail_open("Serial port " + device +
+                         " cannot be set to 9600 8N1: " + std::strerror(errno) + ".");
+    }
+
+    // The byte timeouts are 2 ms; ask the driver not to sit on received
+    // bytes. Not every driver can, so a refusal is not an error.
+    serial_struct ss{};
+    if (ioctl(fd, TIOCGSERIAL, &ss) == 0 && !(ss.flags & ASYNC_LOW_LATENCY)) {
+        ss.flags |= ASYNC_LOW_LATENCY;
+        ioctl(fd, TIOCSSERIAL, &ss);
+    }
+
+    tcflush(fd, TCIOFLUSH);
+    error.clear();
+    return true;
+}
+
+void tty_close() {
+    if (fd >= 0) {
+        int lines = TIOCM_DTR;
+        ioctl(fd, TIOCMBIC, &lines);
+    }
+    drop_port();
+}
+
+bool tty_is_open() {
+    return fd >= 0;
+}
+
+void tty_write_byte(std::uint8_t byte) {
+    if (fd < 0) return;
+    while (::write(fd, &byte, 1) < 0) {
+        if (errno == EINTR) continue;
+        // A full kernel queue drops the byte; the missing echo reports it.
+        if (errno != EAGAIN) port_failed(errno);
+        return;
+    }
+}
+
+bool tty_wait_rx(Micros deadline) {
+    if (rx_head != rx_tail) return true;
+    if (fd < 0) return false;
+    // The deadline is on the clock seam; the wait itself is in real time.
+    const ClockBackend& real = real_clock();
+    Micros real_deadline = real.now() + std::max<Micros>(deadline - now_us(), 0);
+    for (;;) {
+        Micros left = std::max<Micros>(real_deadline - real.now(), 0);
+        timespec ts{time_t(left / 1'000'000), long(left % 1'000'000) * 1000};
+        pollfd p{fd, POLLIN, 0};
+        int r = ppoll(&p, 1, &ts, nullptr);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            port_failed(errno);
+            return false;
+        }
+        if (r > 0 && (p.revents & POLLIN)) {
+            if (!fill_rx()) return false;
+            if (rx_head != rx_tail) return true;
+        }
+        if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            port_failed(EIO);
+            return false;
+        }
+        if (left == 0 || real.now() >= real_deadline) return false;
+    }
+}
+
+int tty_read_byte() {
+    if (rx_head == rx_tail && fd >= 0) fill_rx();
+    if (rx_head == rx_tail) return -1;
+    return rx_buffer[rx_head++];
+}
+
+bool tty_tx_ready() {
+    if (fd < 0) return false;
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLOUT);
+}
+
+void tty_set_dtr(bool asserted) {
+    if (fd < 0 || asserted == dtr) return;
+    int lines = TIOCM_DTR;
+    if (ioctl(fd, asserted ? TIOCMBIS : TIOCMBIC, &lines) != 0) {
+        port_failed(errno);
+        return;
+    }
+    dtr = asserted;
+}
+
+bool tty_read_ri() {
+    if (fd < 0) return false;
+    int status = 0;
+    if (ioctl(fd, TIOCMGET, &status) != 0) {
+        port_failed(errno);
+        return false;
+    }
+    return status & TIOCM_RI;
+}
+
+std::string tty_last_error() {
+    return error;
+}
+
+const SerialBackend backend{tty_open,    tty_close,     tty_is_open,  tty_write_byte,
+                            tty_wait_rx, tty_read_byte, tty_tx_ready, tty_set_dtr,
+                            tty_read_ri, tty_last_error};
+
+}  // namespace
+
+const SerialBackend& tty_serial() {
+    return backend;
+}
+
+std::string serial_open_failure_text(const std::string& dev, int error_number) {
+    switch (error_number) {
+        case ENOENT:
+            return "Serial port " + dev + " not found.";
+        case EACCES:
+        case EPERM: {
+            std::string group = group_of(dev);
+            if (group.empty()) return "No permission to use " + dev + ".";
+            return "No permission to use " + dev + ": join group " + group + ", then log in again.";
+        }
+        case EBUSY:
+            return "Serial port " + dev + " is in use by another program.";
+        case ENOTTY:
+        case EISDIR:
+        case EINVAL:
+            return dev + " is not a serial port.";
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+            return "Serial port " + dev + " has no hardware behind it.";
+        default:
+            return "Serial port " + dev + " cannot be opened: " + std::strerror(error_number) + ".";
+    }
+}
+
+}  // namespace qn::platform

@@ -1,0 +1,77 @@
+// The serial bus driver: one transaction at a time with the radio through the
+// interface box. A transaction claims the bus with the busy line, sends a
+// four-byte message and its CRC while checking the echo of every byte, then,
+// by the message's opcode, checks for refusal, reads a reply group, reads a
+// codeplug block or writes one. Its outcome is one of the result codes below,
+// which the screens show as three digits.
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace qn {
+
+// Bus result codes. The screens show them, so the numbers never change.
+inline constexpr int BUS_OK = 0;
+inline constexpr int BUS_RX_TIMEOUT = 1;
+inline constexpr int BUS_TX_NOT_READY = 2;
+inline constexpr int BUS_BUSY_TIMEOUT = 3;
+inline constexpr int BUS_ECHO_MISMATCH = 4;
+inline constexpr int BUS_NO_ECHO = 5;
+inline constexpr int BUS_REFUSED = 6;
+inline constexpr int BUS_BAD_CRC = 7;
+inline constexpr int BUS_BAD_CRC_REPEATED = 8;
+inline constexpr int BUS_NO_ACK = 9;
+inline constexpr int BUS_NO_INTERFACE = 11;
+inline constexpr int BUS_BAD_OPCODE = 12;
+
+inline constexpr int BUS_BUFFER_SIZE = 256;
+inline constexpr int BUS_GROUP_SIZE = 5;  // four payload bytes and their CRC
+inline constexpr int BUS_MAX_BLOCK_BYTES = 128;
+
+// Transmit buffer: operands in bytes 0-2 (for block transfers address high,
+// address low, byte count), the opcode in byte 3, a block write's data from 4.
+using BusMessage = std::array<std::uint8_t, BUS_BUFFER_SIZE>;
+// Receive buffer: every received group as it came, five bytes each.
+using BusReply = std::array<std::uint8_t, BUS_BUFFER_SIZE>;
+
+extern BusMessage bus_message;
+extern BusReply bus_reply;
+// Outcome of the last transaction; valid until the next one starts.
+extern std::uint8_t bus_result;
+// 1 selects COM1, 2 COM2; serial_bus_init opens that port.
+extern std::uint8_t bus_port;
+
+// Opens the selected port (9600 8N1). A port that cannot be opened leaves
+// its reason in platform::serial_last_error(); transactions then end with
+// BUS_NO_INTERFACE, and each tries the port again first.
+void serial_bus_init();
+// Runs one transaction for bus_message; sets and returns bus_result. The
+// busy line is released on every exit.
+int bus_transact();
+
+// The driver's steps; nothing outside the bus layer needs them.
+int bus_acquire();
+// Sends the four bytes of bus_message at *position and their CRC, advancing
+// *position by four.
+int bus_send_group(int* position);
+// Receives five bytes into bus_reply at *position, advancing it.
+int bus_receive_group(int first_byte_timeout_ms, int* position);
+// After a send-only message: 0 accepted, BUS_REFUSED at the eighth refusal
+// counted in *refusals, -1 for "refused, send it again".
+int bus_check_refusal(int* refusals);
+
+// CRC-8 of the bus, one byte at a time (table form).
+std::uint8_t bus_crc8(std::uint8_t crc, std::uint8_t byte);
+
+// Timing. The driver measures on the clock seam in microseconds, so one
+// "count" is a microsecond; calibration only resets the byte timeout.
+void timer_calibrate();
+// Counts per millisecond of the last calibration (1000 on the clock seam).
+int timer_counts_per_ms();
+int default_byte_timeout_ms();
+// Waits n milliseconds; 0 waits a quarter of a millisecond.
+void delay_ms(std::uint16_t n);
+// 1 as soon as a received byte waits (not read), 0 after n ms (0: a quarter ms).
+int wait_rx_byte(std::uint16_t n);
+
+}  // namespace qn

@@ -1,0 +1,382 @@
+#include "radiolink/radio_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "radiolink/block_checks.h"
+#include "sim_fixture.h"
+#include "ui/keys.h"
+#include "workspace/defaults.h"
+
+namespace qn::test {
+namespace {
+
+using Kind = sim::WireEvent::Kind;
+
+class RadioCommandsTest : public SimBusTest {
+protected:
+    // How long one transaction takes in the radio's present state.
+    static Micros one_transaction(const std::uint8_t (&m)[4]) {
+        set_message(m[0], m[1], m[2], m[3]);
+        Micros t = platform::now_us();
+        bus_transact();
+        return platform::now_us() - t;
+    }
+    static int count_of(std::uint8_t opcode) {
+        int n = 0;
+        for (auto op : opcodes_acted_on()) n += op == opcode;
+        return n;
+    }
+    // The block numbers of the block reads (C3) or writes (43) the radio acted on.
+    static std::vector<int> blocks_moved(std::uint8_t opcode) {
+        std::vector<int> out;
+        for (const auto& m : sim::messages())
+            if (m.bytes[3] == opcode) out.push_back(m.bytes[0] * 2 + m.bytes[1] / 0x80);
+        return out;
+    }
+    std::uint8_t image[1536]{};
+};
+
+constexpr std::uint8_t ROM_QUERY[4] = {0x00, 0x4F, 0x00, 0x88};
+
+TEST_F(RadioCommandsTest, SendWithRetriesPausesHalfASecondAfterEveryFailedAttempt) {
+    sim::faults().no_answer = true;
+    Micros attempt = one_transaction(ROM_QUERY);
+    ASSERT_GE(attempt, 20'000);
+    sim::clear_logs();
+    Micros t = platform::now_us();
+    EXPECT_EQ(send_with_retries(3), BUS_RX_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - t, 3 * attempt + 3 * 500'000);
+
+    sim::faults().no_answer = false;
+    t = platform::now_us();
+    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_LT(platform::now_us() - t, 100'000);  // no pause after a success
+}
+
+TEST_F(RadioCommandsTest, SendMessageTemplatePausesFirstThenTriesThreeTimes) {
+    Micros attempt = one_transaction(ROM_QUERY);
+    Micros t = platform::now_us();
+    EXPECT_EQ(send_message_template(ROM_QUERY), BUS_OK);
+    EXPECT_EQ(platform::now_us() - t, 150'000 + attempt);
+    EXPECT_EQ(bus_reply[2], 0xF5);
+
+    sim::faults().no_answer = true;
+    sim::clear_logs();
+    EXPECT_EQ(send_message_template(ROM_QUERY), BUS_RX_TIMEOUT);
+    EXPECT_EQ(events(Kind::DTR).size(), 3u * 2);  // three claims and releases
+}
+
+TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
+    sim::registers()[0x72] = 0x81;
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), 0x81);
+    EXPECT_EQ(bus_result, BUS_OK);
+
+    sim::faults().no_answer = true;
+    Micros attempt = one_transaction(ROM_QUERY);
+    Micros t = platform::now_us();
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_result, BUS_RX_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - t, 6 * attempt);
+
+    // Five failures, then a success: the value comes back.
+    sim::faults().no_answer = false;
+    sim::faults().bad_crc_replies = 5 * 8;
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), 0x81);
+    EXPECT_EQ(bus_result, BUS_OK);
+}
+
+TEST_F(RadioCommandsTest, RomVersionIsFilteredAndTheSecondByteIsNot) {
+    struct Case {
+        std::uint8_t read, returned;
+    };
+    const Case cases[] = {{0xE3, 0xE3}, {0xF0, 0xF0}, {0xF5, 0xF5}, {0xFF, 0xFF},
+                          {0xE4, 0x00}, {0xEF, 0x00}, {0xE2, 0x00}, {0x00, 0x00}};
+    for (const Case& c : cases) {
+        sim::set_rom_version(c.read, 0x99);
+        std::uint8_t version = 0x11, second = 0x11;
+        ASSERT_EQ(read_rom_version(&version, &second), BUS_OK);
+        EXPECT_EQ(version, c.returned) << int(c.read);
+        EXPECT_EQ(second, 0x99);
+    }
+}
+
+TEST_F(RadioCommandsTest, RomVersionStopsAtAFailedFirstRead) {
+    sim::faults().no_answer = true;
+    std::uint8_t version = 0x11, second = 0x22;
+    EXPECT_EQ(read_rom_version(&version, &second), BUS_RX_TIMEOUT);
+    EXPECT_EQ(version, 0x11);
+    EXPECT_EQ(second, 0x22);
+    // Three tries of register 0x4F only.
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 3u * 5);
+    EXPECT_EQ(bus_message[1], 0x4F);
+}
+
+TEST_F(RadioCommandsTest, ProbeTellsSmallFromLargeRadiosAndSucceedsEitherWay) {
+    for (int blocks : {12, 4}) {
+        sim::set_block_count(blocks);
+        sim::set_rom_version(0xE5);
+        char size = '?';
+        std::uint8_t version = 0x11;
+        Micros t = platform::now_us();
+        EXPECT_EQ(probe_codeplug_size(&size, &version), BUS_OK);
+        EXPECT_EQ(size, blocks == 12 ? 'N' : 'S');
+        EXPECT_EQ(version, 0x00);  // 0xE5 is not a version this program programs
+        // Two quarter-second pauses; the failed size read is a single attempt.
+        EXPECT_GE(platform::now_us() - t, 500'000);
+        EXPECT_LT(platform::now_us() - t, 700'000);
+    }
+    sim::faults().no_answer = true;
+    char size = '?';
+    std::uint8_t version = 0;
+    EXPECT_EQ(probe_codeplug_size(&size, &version), BUS_RX_TIMEOUT);
+    EXPECT_EQ(size, '?');
+}
+
+TEST_F(RadioCommandsTest, BandsplitComesFromBlockZeroInTheSecondImage) {
+    sim::controller_memory()[0x62] = 0x07;
+    sim::controller_memory()[0x7F] = 0x5C;
+    std::uint8_t second[1536]{};
+    std::uint8_t value = 0;
+    ASSERT_EQ(read_radio_bandsplit(&value, second), BUS_OK);
+    EXPECT_EQ(value, 0x07);
+    EXPECT_EQ(std::memcmp(second, sim::controller_memory(), 128), 0);
+    EXPECT_EQ(second[128], 0);
+}
+
+TEST_F(RadioCommandsTest, ControllerBlocksGoToTheirPlaceInTheImage) {
+    for (int i = 0; i < 1536; ++i) sim::controller_memory()[i] = std::uint8_t(i * 7 + i / 128);
+    ASSERT_EQ(read_controller_block(5, image), BUS_OK);
+    EXPECT_EQ(std::memcmp(image + 5 * 128, sim::controller_memory() + 5 * 128, 128), 0);
+    EXPECT_EQ(blocks_moved(0xC3), std::vector<int>{5});
+    EXPECT_EQ(bus_message[0], 0x02);
+    EXPECT_EQ(bus_message[1], 0x80);
+
+    // A failed read leaves the image as it was.
+    std::memset(image, 0xAA, sizeof image);
+    sim::faults().failing_blocks[6] = 3;
+    EXPECT_EQ(read_controller_block(6, image), BUS_RX_TIMEOUT);
+    for (std::uint8_t b : image) ASSERT_EQ(b, 0xAA);
+}
+
+TEST_F(RadioCommandsTest, WriteControllerBlockPausesHalfASecondWhateverHappens) {
+    for (int i = 0; i < 128; ++i) image[11 * 128 + i] = std::uint8_t(0x30 + i);
+    ASSERT_EQ(write_controller_block(11, image), BUS_OK);
+    EXPECT_EQ(std::memcmp(sim::controller_memory() + 11 * 128, image + 11 * 128, 128), 0);
+    EXPECT_EQ(platform::now_us() - events(Kind::DTR).back().time, 500'000);
+
+    sim::faults().failing_blocks[2] = 3;
+    sim::clear_logs();
+    EXPECT_EQ(write_controller_block(2, image), BUS_NO_ACK);
+    // Three attempts, each followed by the retry pause, then the block pause.
+    EXPECT_EQ(platform::now_us() - events(Kind::DTR).back().time, 500'000 + 500'000);
+}
+
+TEST_F(RadioCommandsTest, FeFiftyEightPairStopsAfterAFailedFirstMessage) {
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    ASSERT_EQ(sim::messages().size(), 2u);
+    const std::uint8_t fe[4] = {0xFF, 0xFF, 0xFF, 0xFE}, pair[4] = {0x00, 0x54, 0xA6, 0x58};
+    EXPECT_EQ(std::memcmp(sim::messages()[0].bytes, fe, 4), 0);
+    EXPECT_EQ(std::memcmp(sim::messages()[1].bytes, pair, 4), 0);
+
+    sim::clear_logs();
+    sim::faults().refusals = 3 * 8;
+    EXPECT_EQ(send_fe_58_pair(), BUS_REFUSED);
+    EXPECT_TRUE(sim::messages().empty());
+}
+
+TEST_F(RadioCommandsTest, ResetIsOneAttemptWhoseOutcomeIsIgnored) {
+    reset_radio();
+    EXPECT_EQ(opcodes_acted_on(), std::vector<std::uint8_t>{0x44});
+    sim::faults().refusals = 8;
+    sim::clear_logs();
+    reset_radio();
+    EXPECT_EQ(bus_result, BUS_REFUSED);
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 8u * 5);  // one transaction, no retries
+}
+
+TEST_F(RadioCommandsTest, FrontCoverVersion) {
+    sim::set_front_cover_version(2);
+    std::uint8_t version = 0;
+    ASSERT_EQ(read_front_cover_version(&version), BUS_OK);
+    EXPECT_EQ(version, 2);
+    sim::faults().no_front_cover = true;
+    EXPECT_EQ(read_front_cover_version(&version), BUS_RX_TIMEOUT);
+}
+
+TEST(CopyBlockReply, TakesTheDataBytesOfGroupsOneToThirtyTwo) {
+    BusReply reply{};
+    for (int p = 0; p < 256; ++p) reply[std::size_t(p)] = std::uint8_t(p);
+    std::uint8_t data[129];
+    data[128] = 0xEE;
+    copy_block_reply(reply, data);
+    int k = 0;
+    for (int p = 5; p <= 164; ++p) {
+        if (p % 5 == 4) continue;
+        ASSERT_EQ(data[k++], p) << p;
+    }
+    EXPECT_EQ(k, 128);
+    EXPECT_EQ(data[128], 0xEE);
+}
+
+TEST_F(RadioCommandsTest, PausesAndDeadlinesInHundredths) {
+    Micros t = platform::now_us();
+    pause_hundredths(50);
+    EXPECT_EQ(platform::now_us() - t, 500'000);
+
+    platform::set_virtual_time(START + 3'000);  // between two hundredths
+    std::uint32_t d = deadline_after(10);
+    EXPECT_EQ(deadline_passed(d), 0);
+    platform::advance_virtual_time(99'999 - 3'000);
+    EXPECT_EQ(deadline_passed(d), 0);  // never early
+    wait_for_deadline(d);
+    EXPECT_EQ(deadline_passed(d), 1);
+    EXPECT_EQ(platform::now_us(), START + 110'000);
+
+    // The 32-bit count of hundredths wraps; the comparison does not care.
+    platform::set_virtual_time((Micros(1) << 32) * 10'000 - 50'000);
+    d = deadline_after(10);
+    EXPECT_LT(d, 10u);
+    EXPECT_EQ(deadline_passed(d), 0);
+    platform::advance_virtual_time(100'000);
+    EXPECT_EQ(deadline_passed(d), 1);
+}
+
+TEST(BlockChecks, CoverTheirRanges) {
+    std::uint8_t img[1536]{};
+    EXPECT_EQ(identity_check(img), 0x00);
+    EXPECT_EQ(low_deviation_check(img), 0x05);
+    EXPECT_EQ(high_deviation_check(img), 0x05);
+    EXPECT_EQ(customer_id_check(img), 0x00);
+    struct Case {
+        int first, last;
+        std::uint8_t (*check)(const std::uint8_t*);
+        std::uint8_t start;
+    };
+    const Case cases[] = {{0x1C4, 0x1D2, customer_id_check, 0x00},
+                          {0x1D4, 0x1F3, identity_check, 0x00},
+                          {0x1A1, 0x1C2, low_deviation_check, 0x05},
+                          {0x53F, 0x5E4, high_deviation_check, 0x05}};
+    for (const Case& c : cases) {
+        std::uint8_t m[1536];
+        for (int i = 0; i < 1536; ++i) m[i] = std::uint8_t(i * 13 + 1);
+        std::uint8_t expect = c.start;
+        for (int i = c.first; i <= c.last; ++i) expect ^= m[i];
+        EXPECT_EQ(c.check(m), expect) << c.first;
+        // The bytes just outside do not count.
+        m[c.first - 1] ^= 0xFF;
+        m[c.last + 1] ^= 0xFF;
+        EXPECT_EQ(c.check(m), expect) << c.first;
+    }
+}
+
+TEST_F(RadioCommandsTest, AlignmentBlocksOfALargeRadio) {
+    sim::controller_memory()[0x74] = 0x40;
+    sim::controller_memory()[0x5A0] = 0x66;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    EXPECT_EQ(blocks_moved(0xC3), (std::vector<int>{0, 3, 10, 11}));
+    EXPECT_EQ(image[0x5A0], 0x66);
+    auto ops = opcodes_acted_on();
+    EXPECT_EQ(std::vector<std::uint8_t>(ops.end() - 3, ops.end()),
+              (std::vector<std::uint8_t>{0xFE, 0x58, 0x44}));
+    // A 0.3 s pause before the reset.
+    auto& log = sim::messages();
+    EXPECT_GE(log.back().time - log[log.size() - 2].time, 300'000);
+}
+
+TEST_F(RadioCommandsTest, AlignmentBlocksOfASmallRadioAndAFailure) {
+    sim::controller_memory()[0x74] = 0x00;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    EXPECT_EQ(blocks_moved(0xC3), (std::vector<int>{0, 3}));
+
+    sim::clear_logs();
+    sim::faults().failing_blocks[3] = 3;
+    EXPECT_EQ(read_alignment_blocks(image), BUS_RX_TIMEOUT);
+    // No pair after a failure, but the reset all the same.
+    EXPECT_EQ(opcodes_acted_on(), (std::vector<std::uint8_t>{0xC3, 0x44}));
+}
+
+TEST_F(RadioCommandsTest, WriteAlignmentBlocksAsksForF8) {
+    sim::controller_memory()[0x74] = 0x40;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    sim::clear_logs();
+    script_keys({key::F2});
+    int r = -1;
+    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
+    EXPECT_EQ(r, RADIO_CANCELLED);
+    EXPECT_TRUE(sim::wire_log().empty());
+}
+
+TEST_F(RadioCommandsTest, WriteAlignmentBlocksRecomputesTheChecksAndWrites) {
+    sim::controller_memory()[0x74] = 0x40;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    image[0x1A5] = 0x21;  // a slot-3 deviation
+    image[0x1ED] = 0x13;  // a wide deviation value
+    image[0x545] = 0x0C;  // a slot-20 deviation
+    sim::clear_logs();
+    std::string box;
+    script_action([&] {
+        box = screen_text();
+        return key::F8;
+    });
+    int r = -1;
+    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
+    EXPECT_NE(box.find("PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("Press F8 to PROGRAM the Radio's Codeplug."), std::string::npos);
+    EXPECT_EQ(r, BUS_OK);
+    EXPECT_EQ(blocks_moved(0x43), (std::vector<int>{3, 10, 11}));
+    const std::uint8_t* radio = sim::controller_memory();
+    EXPECT_EQ(radio[0x1A5], 0x21);
+    EXPECT_EQ(radio[0x545], 0x0C);
+    EXPECT_EQ(radio[0x1C3], low_deviation_check(radio));
+    EXPECT_EQ(radio[0x1F4], identity_check(radio));
+    EXPECT_EQ(radio[0x5E5], high_deviation_check(radio));
+    auto ops = opcodes_acted_on();
+    EXPECT_EQ(std::vector<std::uint8_t>(ops.end() - 3, ops.end()),
+              (std::vector<std::uint8_t>{0xFE, 0x58, 0x44}));
+}
+
+TEST_F(RadioCommandsTest, WriteAlignmentBlocksOfASmallRadioWritesBlockThreeOnly) {
+    sim::controller_memory()[0x74] = 0x00;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    image[0x5E5] = 0x77;
+    sim::clear_logs();
+    script_keys({key::F8});
+    int r = -1;
+    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
+    EXPECT_EQ(r, BUS_OK);
+    EXPECT_EQ(blocks_moved(0x43), std::vector<int>{3});
+    EXPECT_EQ(image[0x5E5], 0x77);  // not a check of this radio
+}
+
+TEST_F(RadioCommandsTest, WriteRadioIdPutsTheIdentityIntoBlockThree) {
+    Workspace ws{};
+    init_workspace_defaults(ws);
+    set_field(ws, wsf::customer_id, "ACME FLEET 0042");
+    set_field(ws, wsf::serial_number, "123ABC7890");
+    set_field(ws, wsf::model_number, "H38QKF7139AN   ");
+    sim::controller_memory()[0x1ED] = 0x1F;  // a wide deviation value survives
+    sim::controller_memory()[0x190] = 0x42;  // and the rest of the block
+    ASSERT_EQ(write_radio_id(ws, image), BUS_OK);
+    const std::uint8_t* radio = sim::controller_memory();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(radio + 0x1C4), 15), "ACME FLEET 0042");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(radio + 0x1D4), 10), "123ABC7890");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(radio + 0x1DE), 15), "H38QKF7139AN   ");
+    EXPECT_EQ(radio[0x1ED], 0x1F);
+    EXPECT_EQ(radio[0x190], 0x42);
+    EXPECT_EQ(radio[0x1D3], customer_id_check(radio));
+    EXPECT_EQ(radio[0x1F4], identity_check(radio));
+    EXPECT_EQ(opcodes_acted_on(), (std::vector<std::uint8_t>{0xC3, 0x43, 0x44}));
+
+    sim::clear_logs();
+    sim::faults().failing_blocks[3] = 3;
+    EXPECT_EQ(write_radio_id(ws, image), BUS_RX_TIMEOUT);
+    EXPECT_EQ(opcodes_acted_on(), std::vector<std::uint8_t>{0x44});
+}
+
+}  // namespace
+}  // namespace qn::test

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "sim_fixture.h"
+
+namespace qn::test {
+namespace {
+
+using Kind = sim::WireEvent::Kind;
+
+struct FaultCase {
+    const char* name;
+    std::uint8_t message[4];
+    std::function<void()> inject;
+    int expected;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BusFaultTest : public SimBusTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(BusFaultTest, GivesItsResultCodeAndReleasesTheBusyLine) {
+    const FaultCase& c = GetParam();
+    c.inject();
+    set_message(c.message[0], c.message[1], c.message[2], c.message[3]);
+    for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(i);
+    EXPECT_EQ(bus_transact(), c.expected);
+    EXPECT_EQ(bus_result, c.expected);
+    EXPECT_FALSE(dtr_asserted());
+}
+
+auto faults() -> sim::Faults& {
+    return sim::faults();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BusFaultTest,
+    ::testing::Values(
+        FaultCase{"query", {0x00, 0x4F, 0x00, 0x88}, [] {}, BUS_OK},
+        FaultCase{"send_only", {0x00, 0x00, 0x00, 0x44}, [] {}, BUS_OK},
+        FaultCase{"block_read", {0x00, 0x80, 0x80, 0xC3}, [] {}, BUS_OK},
+        FaultCase{"block_write", {0x00, 0x80, 0x80, 0x43}, [] {}, BUS_OK},
+        FaultCase{"unknown_opcode", {0x00, 0x00, 0x00, 0x99}, [] {}, BUS_BAD_OPCODE},
+        FaultCase{"block_longer_than_buffer", {0x00, 0x00, 0x84, 0xC3}, [] {}, BUS_BAD_OPCODE},
+        FaultCase{"no_interface",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().no_interface = true; },
+                  BUS_NO_INTERFACE},
+        FaultCase{"bus_held",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().bus_held = true; },
+                  BUS_BUSY_TIMEOUT},
+        FaultCase{"transmitter_stuck",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().tx_stuck = true; },
+                  BUS_TX_NOT_READY},
+        FaultCase{"four_echoes_lost",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().lost_from = 2, faults().lost_count = 4; },
+                  BUS_NO_ECHO},
+        FaultCase{"three_echoes_lost",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().lost_from = 2, faults().lost_count = 3; },
+                  BUS_OK},
+        FaultCase{"echo_damaged",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().corrupt_byte = 3; },
+                  BUS_ECHO_MISMATCH},
+        FaultCase{"no_answer_query",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().no_answer = true; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"no_answer_block_read",
+                  {0x00, 0x80, 0x80, 0xC3},
+                  [] { faults().no_answer = true; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"no_answer_block_write",
+                  {0x00, 0x80, 0x80, 0x43},
+                  [] { faults().no_answer = true; },
+                  BUS_NO_ACK},
+        FaultCase{"no_answer_send_only_is_accepted",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().no_answer = true; },
+                  BUS_OK},
+        FaultCase{
+            "eight_refusals", {0x00, 0x00, 0x00, 0x44}, [] { faults().refusals = 8; }, BUS_REFUSED},
+        FaultCase{
+            "seven_refusals", {0x00, 0x00, 0x00, 0x44}, [] { faults().refusals = 7; }, BUS_OK},
+        FaultCase{"eight_bad_query_crcs",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().bad_crc_replies = 8; },
+                  BUS_BAD_CRC_REPEATED},
+        FaultCase{"seven_bad_query_crcs",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().bad_crc_replies = 7; },
+                  BUS_OK},
+        FaultCase{"bad_block_crc",
+                  {0x00, 0x80, 0x80, 0xC3},
+                  [] { faults().bad_crc_replies = 1; },
+                  BUS_BAD_CRC},
+        FaultCase{"garbage_query_replies",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().garbage_replies = 8; },
+                  BUS_BAD_CRC_REPEATED},
+        FaultCase{"garbage_block",
+                  {0x00, 0x80, 0x80, 0xC3},
+                  [] { faults().garbage_replies = 1; },
+                  BUS_BAD_CRC},
+        FaultCase{"eight_acks_withheld",
+                  {0x00, 0x80, 0x80, 0x43},
+                  [] { faults().withheld_acks = 8; },
+                  BUS_NO_ACK},
+        FaultCase{"seven_acks_withheld",
+                  {0x00, 0x80, 0x80, 0x43},
+                  [] { faults().withheld_acks = 7; },
+                  BUS_OK},
+        // Each group goes through on its second try, but the misses add up.
+        FaultCase{"acks_on_second_try",
+                  {0x00, 0x80, 0x80, 0x43},
+                  [] { faults().acks_on_second_try = true; },
+                  BUS_NO_ACK},
+        FaultCase{"failing_block_read",
+                  {0x00, 0x80, 0x80, 0xC3},
+                  [] { faults().failing_blocks[1] = 1; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"failing_block_write",
+                  {0x00, 0x80, 0x80, 0x43},
+                  [] { faults().failing_blocks[1] = 1; },
+                  BUS_NO_ACK},
+        FaultCase{"reply_cut_short",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().reply_byte_limit = 3; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"block_cut_after_header",
+                  {0x00, 0x80, 0x80, 0xC3},
+                  [] { faults().reply_byte_limit = 5; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"no_front_cover",
+                  {0x00, 0x4F, 0x00, 0xD8},
+                  [] { faults().no_front_cover = true; },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"front_cover_version", {0x00, 0x4F, 0x00, 0xD8}, [] {}, BUS_OK},
+        FaultCase{"probe_on_4_block_radio",
+                  {0x02, 0x00, 0x04, 0xC3},
+                  [] { sim::set_block_count(4); },
+                  BUS_RX_TIMEOUT},
+        FaultCase{"probe_on_12_block_radio", {0x02, 0x00, 0x04, 0xC3}, [] {}, BUS_OK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimBusTest, OnlyTheTwentyOneOpcodesReachTheBus) {
+    const std::uint8_t table[] = {0x08, 0x17, 0x1C, 0x27, 0x28, 0x32, 0x42, 0x44, 0x45, 0x52, 0x53,
+                                  0x55, 0x58, 0x5A, 0xFE, 0x88, 0xB2, 0xD8, 0xDA, 0xC3, 0x43};
+    // Without a box every known opcode fails at the claim, so each is quick.
+    sim::faults().no_interface = true;
+    for (int op = 0; op < 256; ++op) {
+        bool known = std::find(std::begin(table), std::end(table), op) != std::end(table);
+        sim::clear_logs();
+        set_message(0, 0, 0, std::uint8_t(op));
+        EXPECT_EQ(bus_transact(), known ? BUS_NO_INTERFACE : BUS_BAD_OPCODE) << "opcode " << op;
+        if (!known) {
+            EXPECT_TRUE(sim::wire_log().empty()) << "opcode " << op;
+        }
+    }
+}
+
+TEST_F(SimBusTest, QueryFillsTheReceiveBufferWithTheReplyGroup) {
+    sim::registers()[0x54] = 0x37;
+    set_message(0x00, 0x54, 0x00, 0x88);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_reply[1], 0x54);
+    EXPECT_EQ(bus_reply[2], 0x37);
+    std::uint8_t crc = 0;
+    for (int i = 0; i < 4; ++i) crc = bus_crc8(crc, bus_reply[std::size_t(i)]);
+    EXPECT_EQ(bus_reply[4], crc);
+}
+
+TEST_F(SimBusTest, BadQueryRepliesAreAskedForAgainBySettingTheBusyLine) {
+    sim::faults().bad_crc_replies = 3;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(events(Kind::RADIO_BYTE).size(), 4u * 5);
+    // The claim, then one rise for each bad reply.
+    int rises = 0;
+    for (const auto& e : events(Kind::DTR)) rises += e.value;
+    EXPECT_EQ(rises, 1 + 3);
+}
+
+TEST_F(SimBusTest, BlockReadsMoveTheHeaderAndOneGroupPerFourBytes) {
+    for (int n : {4, 128}) {
+        sim::clear_logs();
+        set_message(0x00, 0x00, std::uint8_t(n), 0xC3);
+        ASSERT_EQ(bus_transact(), BUS_OK);
+        std::size_t groups = std::size_t(n / 4 + 1);
+        EXPECT_EQ(events(Kind::RADIO_BYTE).size(), groups * 5) << n;
+        // One acknowledge after every group, the last included.
+        EXPECT_EQ(events(Kind::PC_BYTE).size(), 5 + groups) << n;
+    }
+    for (int i = 0; i < 128; i += 4) {
+        ASSERT_EQ(bus_reply[std::size_t(5 + i / 4 * 5)], sim::controller_memory()[i]);
+    }
+}
+
+TEST_F(SimBusTest, BlockWriteStoresTheDataInTheRadio) {
+    set_message(0x01, 0x80, 0x80, 0x43);  // block 3
+    for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(0xA0 ^ i);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(sim::controller_memory()[0x180 + i], 0xA0 ^ i);
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);
+}
+
+TEST_F(SimBusTest, RefusedMessagesAreSentAgainWithoutANewClaim) {
+    sim::faults().refusals = 7;
+    set_message(0x00, 0x00, 0x00, 0x44);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 8u * 5);
+    ASSERT_EQ(sim::messages().size(), 1u);
+}
+
+// Every wait of the driver, measured on the virtual clock.
+class BusTimingTest : public SimBusTest {
+protected:
+    static Micros first(Kind kind, Micros after = 0) {
+        for (const auto& e : sim::wire_log())
+            if (e.kind == kind && e.time >= after) return e.time;
+        return -1;
+    }
+    static Micros nth(Kind kind, std::size_t n) { return events(kind).at(n).time; }
+};
+
+TEST_F(BusTimingTest, BusIdleTestPollsEveryMillisecond750Times) {
+    sim::faults().bus_held = true;
+    set_message(0, 0, 0, 0x44);
+    EXPECT_EQ(bus_transact(), BUS_BUSY_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - START, 750'000);
+}
+
+TEST_F(BusTimingTest, BusyInputMustFollowWithinAQuarterMillisecond) {
+    sim::faults().no_interface = true;
+    set_message(0, 0, 0, 0x44);
+    EXPECT_EQ(bus_transact(), BUS_NO_INTERFACE);
+    // One idle poll, a millisecond to confirm it, the claim, a quarter ms.
+    EXPECT_EQ(nth(Kind::DTR, 0) - START, 1000);
+    EXPECT_EQ(platform::now_us() - nth(Kind::DTR, 0), 250);
+}
+
+TEST_F(BusTimingTest, FirstBytePausesTwoMillisecondsAfterTheClaim) {
+    set_message(0, 0, 0, 0x44);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(first(Kind::PC_BYTE) - nth(Kind::DTR, 0), 250 + 2000);
+}
+
+TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsPerTry) {
+    sim::faults().lost_from = 1;
+    sim::faults().lost_count = 4;
+    set_message(0, 0, 0, 0x44);
+    EXPECT_EQ(bus_transact(), BUS_NO_ECHO);
+    auto writes = events(Kind::PC_BYTE);
+    ASSERT_EQ(writes.size(), 4u);
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_EQ(writes[i].time - writes[i - 1].time, 2000);
+    EXPECT_EQ(platform::now_us() - writes.back().time, 2000);
+}
+
+TEST_F(BusTimingTest, TransmitterIsPolledSixteenTimesAQuarterMillisecondApart) {
+    sim::faults().tx_stuck = true;
+    set_message(0, 0, 0, 0x44);
+    EXPECT_EQ(bus_transact(), BUS_TX_NOT_READY);
+    EXPECT_EQ(platform::now_us() - nth(Kind::DTR, 0), 250 + 2000 + 15 * 250);
+}
+
+TEST_F(BusTimingTest, SendOnlyHoldsTheLineThreeMillisecondsAfterTheCrc) {
+    set_message(0, 0, 0, 0x44);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    Micros crc_echo = nth(Kind::ECHO, 4);
+    EXPECT_EQ(first(Kind::DTR, crc_echo + 1) - crc_echo, 3000);
+}
+
+TEST_F(BusTimingTest, QueryReplyIsAwaitedTwentyMilliseconds) {
+    sim::faults().no_answer = true;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - nth(Kind::ECHO, 4), 20'000);
+}
+
+TEST_F(BusTimingTest, BlockReadFirstGroupIsAwaitedSixMillisecondsPlusOnePerByte) {
+    sim::faults().no_answer = true;
+    for (int n : {4, 128}) {
+        sim::clear_logs();
+        set_message(0x00, 0x00, std::uint8_t(n), 0xC3);
+        EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+        EXPECT_EQ(platform::now_us() - nth(Kind::ECHO, 4), (n + 6) * 1000) << n;
+    }
+}
+
+TEST_F(BusTimingTest, AcknowledgeEchoIsAwaitedTwoMilliseconds) {
+    sim::faults().lost_from = 6;  // the first acknowledge after the five header bytes
+    sim::faults().lost_count = 1;
+    set_message(0x00, 0x00, 0x80, 0xC3);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - nth(Kind::PC_BYTE, 5), 2000);
+}
+
+TEST_F(BusTimingTest, LaterBlockGroupsAreAwaitedSixMilliseconds) {
+    sim::faults().reply_byte_limit = 5;
+    set_message(0x00, 0x00, 0x80, 0xC3);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    Micros ack_echo = nth(Kind::ECHO, 5);
+    EXPECT_EQ(platform::now_us() - ack_echo, 6000);
+}
+
+TEST_F(BusTimingTest, BlockWriteAcknowledgeIsAwaitedSixMilliseconds) {
+    sim::faults().withheld_acks = 8;
+    set_message(0x00, 0x00, 0x80, 0x43);
+    EXPECT_EQ(bus_transact(), BUS_NO_ACK);
+    auto writes = events(Kind::PC_BYTE);
+    auto echoes = events(Kind::ECHO);
+    ASSERT_EQ(writes.size(), 8u * 5);
+    // From the echo of each CRC byte to the first byte of the repeat.
+    for (std::size_t g = 0; g + 1 < 8; ++g) {
+        EXPECT_EQ(writes[5 * (g + 1)].time - echoes[5 * g + 4].time, 6000) << g;
+    }
+    EXPECT_EQ(platform::now_us() - echoes.back().time, 6000);
+}
+
+TEST_F(BusTimingTest, FurtherBytesOfAGroupAreAwaitedTwoMilliseconds) {
+    sim::faults().reply_byte_limit = 2;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(platform::now_us() - nth(Kind::RADIO_BYTE, 1), 2000);
+}
+
+TEST_F(SimBusTest, TimerWaits) {
+    timer_calibrate();
+    EXPECT_EQ(default_byte_timeout_ms(), 2);
+    EXPECT_EQ(timer_counts_per_ms(), 1000);
+    Micros t = platform::now_us();
+    delay_ms(0);
+    EXPECT_EQ(platform::now_us() - t, 250);
+    delay_ms(7);
+    EXPECT_EQ(platform::now_us() - t, 7250);
+    // Long delays: a 16-bit count of milliseconds, not of clock counts.
+    delay_ms(65535);
+    EXPECT_EQ(platform::now_us() - t, 7250 + 65'535'000);
+
+    t = platform::now_us();
+    EXPECT_EQ(wait_rx_byte(3), 0);
+    EXPECT_EQ(platform::now_us() - t, 3000);
+    EXPECT_EQ(wait_rx_byte(0), 0);
+    EXPECT_EQ(platform::now_us() - t, 3250);
+
+    // A byte on the wire: the wait ends when its echo arrives, not at the timeout.
+    t = platform::now_us();
+    platform::serial_write_byte(0x55);
+    EXPECT_EQ(wait_rx_byte(5), 1);
+    EXPECT_EQ(platform::now_us() - t, sim::BYTE_TIME_US);
+    EXPECT_EQ(wait_rx_byte(5), 1);  // still there: the wait does not take it
+    EXPECT_EQ(platform::serial_read_byte(), 0x55);
+}
+
+}  // namespace
+}  // namespace qn::test

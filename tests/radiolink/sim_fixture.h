@@ -1,0 +1,65 @@
+// Tests of the radio link against the simulated box and radio, on the
+// virtual clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "radiolink/serial_bus.h"
+#include "sim/sim.h"
+#include "support/harness.h"
+
+namespace qn::test {
+
+using platform::Micros;
+
+class SimBusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_headless();
+        platform::set_virtual_time(START);
+        sim::reset();
+        platform::use_serial_backend(sim::serial_backend());
+        bus_port = 1;
+        serial_bus_init();
+        timer_calibrate();
+        sim::clear_logs();
+    }
+    void TearDown() override { platform::serial_close(); }
+
+    static constexpr Micros START = 1'000'000;
+
+    static void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t op) {
+        bus_message[0] = b0;
+        bus_message[1] = b1;
+        bus_message[2] = b2;
+        bus_message[3] = op;
+    }
+
+    static std::vector<sim::WireEvent> events(sim::WireEvent::Kind kind) {
+        std::vector<sim::WireEvent> out;
+        for (const auto& e : sim::wire_log())
+            if (e.kind == kind) out.push_back(e);
+        return out;
+    }
+
+    // The PC's busy output as the wire saw it last.
+    static bool dtr_asserted() {
+        bool level = false;
+        for (const auto& e : sim::wire_log())
+            if (e.kind == sim::WireEvent::DTR) level = e.value;
+        return level;
+    }
+
+    static std::vector<std::uint8_t> opcodes_acted_on() {
+        std::vector<std::uint8_t> out;
+        for (const auto& m : sim::messages()) out.push_back(m.bytes[3]);
+        return out;
+    }
+};
+
+}  // namespace qn::test

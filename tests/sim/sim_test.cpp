@@ -1,0 +1,225 @@
+// The simulated radio as the driver and the radio commands see it.
+#include "sim/sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/serial.h"
+#include "radiolink/radio_commands.h"
+#include "radiolink/serial_bus.h"
+#include "support/harness.h"
+
+namespace qn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t op) {
+    bus_message[0] = b0, bus_message[1] = b1, bus_message[2] = b2, bus_message[3] = op;
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_headless();
+        platform::set_virtual_time(1'000'000);
+        dir = fs::temp_directory_path() /
+              (std::string("qn_sim_test_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        image = dir / "radio.img";
+    }
+    void TearDown() override {
+        platform::serial_close();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void start(const std::string& path = "") {
+        std::string error;
+        ASSERT_TRUE(sim::use_simulated_radio(path, &error)) << error;
+        sim::keep_logs(true);
+        bus_port = 1;
+        serial_bus_init();
+        timer_calibrate();
+    }
+    std::vector<std::uint8_t> pattern_image(bool twelve_blocks) {
+        std::vector<std::uint8_t> bytes(sim::IMAGE_BYTES);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 31 + i / 256);
+        bytes[0x74] = twelve_blocks ? 0x40 : 0x00;
+        return bytes;
+    }
+    int files_in_dir() {
+        return int(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+
+    fs::path dir, image;
+    std::uint8_t buffer[1536]{};
+};
+
+TEST_F(SimTest, ImageFileIsTheRadiosMemory) {
+    auto bytes = pattern_image(true);
+    write_bytes(image, bytes);
+    start(image.string());
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, buffer), BUS_OK) << b;
+    EXPECT_EQ(std::memcmp(buffer, bytes.data(), 1536), 0);
+    for (int i = 0; i < 64; ++i) {
+        set_message(0x00, std::uint8_t(i), 0x00, 0xDA);
+        ASSERT_EQ(send_with_retries(3), BUS_OK);
+        EXPECT_EQ(bus_reply[1], bytes[1536 + 2 * i]) << i;
+        EXPECT_EQ(bus_reply[2], bytes[1536 + 2 * i + 1]) << i;
+    }
+}
+
+TEST_F(SimTest, SizeOfTheRadioFollowsTheImage) {
+    for (bool twelve : {true, false}) {
+        write_bytes(image, pattern_image(twelve));
+        start(image.string());
+        char size = '?';
+        std::uint8_t version = 0;
+        ASSERT_EQ(probe_codeplug_size(&size, &version), BUS_OK);
+        EXPECT_EQ(size, twelve ? 'N' : 'S');
+        EXPECT_EQ(read_controller_block(3, buffer), BUS_OK);
+        EXPECT_EQ(read_controller_block(4, buffer), twelve ? BUS_OK : BUS_RX_TIMEOUT);
+    }
+}
+
+TEST_F(SimTest, ImageOfTheWrongSizeIsRefusedWithTheReason) {
+    write_bytes(image, std::vector<std::uint8_t>(1536, 0));
+    std::string error;
+    EXPECT_FALSE(sim::use_simulated_radio(image.string(), &error));
+    EXPECT_EQ(error, "The radio image " + image.string() +
+                         " has 1536 bytes; an image has 1664 (1536 controller bytes, then 128 "
+                         "front-cover bytes).");
+}
+
+TEST_F(SimTest, MissingImageStartsAsTheDefaultRadio) {
+    start(image.string());
+    auto bytes = read_bytes(image);
+    ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
+    EXPECT_EQ(std::string(bytes.begin() + 0x1D4, bytes.begin() + 0x1DE), "SIM0000001");
+    ASSERT_EQ(read_controller_block(3, buffer), BUS_OK);
+    EXPECT_EQ(std::memcmp(buffer + 3 * 128, bytes.data() + 3 * 128, 128), 0);
+}
+
+TEST_F(SimTest, WritesGoBackToTheImageFile) {
+    write_bytes(image, pattern_image(true));
+    start(image.string());
+    for (int i = 0; i < 128; ++i) buffer[7 * 128 + i] = std::uint8_t(0xC0 + i % 7);
+    ASSERT_EQ(write_controller_block(7, buffer), BUS_OK);
+    set_message(0x05, 0xBE, 0xEF, 0x5A);
+    ASSERT_EQ(send_with_retries(3), BUS_OK);
+
+    auto bytes = read_bytes(image);
+    ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
+    EXPECT_EQ(std::memcmp(bytes.data() + 7 * 128, buffer + 7 * 128, 128), 0);
+    EXPECT_EQ(bytes[1536 + 10], 0xBE);
+    EXPECT_EQ(bytes[1536 + 11], 0xEF);
+    EXPECT_EQ(files_in_dir(), 1);  // no temporary file left behind
+}
+
+TEST_F(SimTest, MemoryThatCannotBeSavedIsNotAcknowledged) {
+    write_bytes(image, pattern_image(true));
+    start(image.string());
+    fs::remove_all(dir);
+    std::uint8_t before[128];
+    std::memcpy(before, sim::controller_memory() + 2 * 128, 128);
+    std::memset(buffer, 0x11, sizeof buffer);
+    EXPECT_EQ(write_controller_block(2, buffer), BUS_NO_ACK);
+    EXPECT_FALSE(sim::image_error().empty());
+    EXPECT_EQ(std::memcmp(sim::controller_memory() + 2 * 128, before, 128), 0);
+    set_message(0x05, 0xBE, 0xEF, 0x5A);
+    EXPECT_EQ(send_with_retries(1), BUS_REFUSED);
+}
+
+TEST_F(SimTest, RegistersAreSetAndRead) {
+    start();
+    exchange_register_message(0x00, 0x8D, 0x29, 0x08, 0);
+    EXPECT_EQ(bus_result, BUS_OK);
+    EXPECT_EQ(exchange_register_message(0x00, 0x8D, 0x00, 0x88, 2), 0x29);
+    // The ROM version cannot be overwritten.
+    exchange_register_message(0x00, 0x4F, 0x12, 0x08, 0);
+    EXPECT_EQ(exchange_register_message(0x00, 0x4F, 0x00, 0x88, 2), 0xF5);
+}
+
+TEST_F(SimTest, FrontCoverWordReplyCanBeSentBackAsAWrite) {
+    start();
+    sim::front_cover_memory()[2 * 40] = 0x12;
+    sim::front_cover_memory()[2 * 40 + 1] = 0x34;
+    set_message(0x00, 40, 0x00, 0xDA);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_reply[0], 40);
+    EXPECT_EQ(bus_reply[3], 0x5A);
+    std::copy(bus_reply.begin(), bus_reply.begin() + 4, bus_message.begin());
+    bus_message[2] = 0x99;
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(sim::front_cover_memory()[2 * 40], 0x12);
+    EXPECT_EQ(sim::front_cover_memory()[2 * 40 + 1], 0x99);
+}
+
+TEST_F(SimTest, DeviationQueryRepliesWithADeviationMessage) {
+    start();
+    set_message(0x00, 0x31, 0x0A, 0x32);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    set_message(0x00, 0x00, 0x00, 0xB2);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_reply[3], 0x32);
+    EXPECT_EQ(bus_reply[1], 0x31);
+    EXPECT_EQ(bus_reply[2], 0x0A);
+}
+
+TEST_F(SimTest, FailingBlockCountsWholeTransfers) {
+    start();
+    sim::faults().failing_blocks[4] = 2;
+    set_block_header(4, 0xC3);
+    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(sim::faults().failing_blocks[4], 0);
+    int claims = 0;
+    for (const auto& e : sim::wire_log()) claims += e.kind == sim::WireEvent::DTR && e.value;
+    EXPECT_EQ(claims, 3);
+}
+
+TEST_F(SimTest, AnAbandonedTransactionDoesNotConfuseTheNextOne) {
+    start();
+    sim::faults().corrupt_byte = 2;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    sim::faults().corrupt_byte = 0;
+    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_reply[2], 0xF5);
+}
+
+TEST_F(SimTest, WholeCodeplugMovesOnTheVirtualClock) {
+    start();
+    std::uint8_t out[1536];
+    for (int i = 0; i < 1536; ++i) out[i] = std::uint8_t(i ^ (i >> 3));
+    platform::Micros t = platform::now_us();
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BUS_OK) << b;
+    for (int w = 0; w < 64; ++w) {
+        set_message(std::uint8_t(w), std::uint8_t(w), std::uint8_t(~w), 0x5A);
+        ASSERT_EQ(send_with_retries(3), BUS_OK);
+    }
+    std::uint8_t back[1536]{};
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
+    EXPECT_EQ(std::memcmp(back, out, 1536), 0);
+    EXPECT_EQ(sim::front_cover_memory()[2 * 9 + 1], std::uint8_t(~9));
+    // Twelve half-second block pauses, and the bus's own time besides.
+    EXPECT_GT(platform::now_us() - t, 6'000'000);
+}
+
+}  // namespace
+}  // namespace qn::test
