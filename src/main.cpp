@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "platform/serial.h"
 #include "platform/terminal.h"
+#include "sim/sim.h"
 #include "shell/startup.h"
 #include "ui/frame.h"
 
@@ -18,8 +20,13 @@ constexpr const char* USAGE =
     "files, program it back, print its feature list and align the radio.\n"
     "\n"
     "Options:\n"
+    "  --com1 DEV          serial device of COM1 (default /dev/ttyS0)\n"
+    "  --com2 DEV          serial device of COM2 (default /dev/ttyS1)\n"
+    "  --trace FILE        record every byte on the radio bus, both ways, with\n"
+    "                      timestamps\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
-    "                      COM ports instead of serial devices\n"
+    "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
+    "                      front-cover bytes) is loaded and kept up to date\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -29,7 +36,27 @@ constexpr const char* USAGE =
 struct Options {
     bool simulate = false;
     std::string simulate_image;
+    qn::platform::SerialOptions serial;
 };
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value) {
+    std::string_view arg = argv[i];
+    if (arg == name) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "qn3300: %s needs a value\n", argv[i]);
+            value.clear();
+            return true;
+        }
+        value = argv[++i];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        value = std::string(arg.substr(name.size() + 1));
+        return true;
+    }
+    return false;
+}
 
 // Returns -1 to go on, otherwise the exit status.
 int parse_options(int argc, char** argv, Options& options) {
@@ -43,6 +70,18 @@ int parse_options(int argc, char** argv, Options& options) {
             std::printf("qn3300 %s (%s)\n", QN_VERSION, std::string(qn::RELEASE_DATE).c_str());
             return 0;
         }
+        std::string value;
+        bool matched = false;
+        for (auto [name, target] : {std::pair{"--com1", &options.serial.com1_device},
+                                    std::pair{"--com2", &options.serial.com2_device},
+                                    std::pair{"--trace", &options.serial.trace_path}}) {
+            if (!option_value(argc, argv, i, name, value)) continue;
+            if (value.empty()) return 2;
+            *target = value;
+            matched = true;
+            break;
+        }
+        if (matched) continue;
         if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.starts_with("--simulate=")) {
@@ -63,12 +102,18 @@ int main(int argc, char** argv) {
     if (int status = parse_options(argc, argv, options); status >= 0) return status;
 
     std::string error;
+    if (!qn::platform::configure_serial(options.serial, &error) ||
+        (options.simulate && !qn::sim::use_simulated_radio(options.simulate_image, &error))) {
+        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        return 1;
+    }
     if (!qn::platform::terminal_start(&error)) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return 1;
     }
     const int status = qn::run_workbench();
     qn::platform::terminal_stop();
-    std::fputs(qn::platform::take_console_text().c_str(), stdout);
+    qn::platform::serial_close();
+    qn::platform::serial_trace_close();
     return status;
 }
