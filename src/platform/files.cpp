@@ -1,13 +1,42 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace qn::platform {
+namespace {
+
+std::string reason(const std::string& what, int error_number) {
+    return what + ": " + std::strerror(error_number);
+}
+
+std::string parent_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool write_all(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
 
 std::string current_directory() {
     std::vector<char> buffer(4096);
@@ -28,6 +57,264 @@ std::string user_program_directory() {
     }
     if (!home || !home[0]) return "qn3300";
     return std::string(home) + "/.config/qn3300";
+}
+
+std::string join_path(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+bool directory_exists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool make_directories(const std::string& path, std::string* error) {
+    if (directory_exists(path)) return true;
+    if (path.empty()) {
+        if (error) *error = "no directory named";
+        return false;
+    }
+    const std::string parent = parent_of(path);
+    if (parent != path && !make_directories(parent, error)) return false;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        if (error) *error = reason(path, errno);
+        return false;
+    }
+    if (!directory_exists(path)) {
+        if (error) *error = path + ": not a directory";
+        return false;
+    }
+    return true;
+}
+
+std::FILE* open_for_reading(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return nullptr;
+    struct stat st;
+    if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view content,
+                           std::string* error) {
+    mode_t mode = 0666;
+    bool keep_mode = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            if (error) *error = path + ": not a regular file";
+            return false;
+        }
+        mode = st.st_mode & 07777;
+        keep_mode = true;
+    }
+
+    // A name no other writer uses: the process id and a counter.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (error) *error = reason(temporary, errno);
+        return false;
+    }
+
+    int failure = 0;  // errno of the first step that failed
+    if (!write_all(fd, content) || (keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
+        ::unlink(temporary.c_str());
+        if (error) *error = reason(path, failure);
+        return false;
+    }
+    // The rename itself reaches the disk with the directory.
+    const int dir = ::open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace qn::platform
+
+// ---------------------------------------------------------------------------
+// Archive store: whole-file reads, safe replacement, directory listings.
+// ---------------------------------------------------------------------------
+#include <dirent.h>
+
+#include <atomic>
+#include <ctime>
+#include <random>
+
+namespace qn::platform {
+namespace {
+
+WriteFault write_fault;
+
+std::string describe_failure(const std::string& what, int error_number) {
+    return what + ": " + std::strerror(error_number);
+}
+
+// "dir/" of "dir/name", empty for a bare name; the temporary file goes there.
+std::string directory_prefix(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Writes the content, or as much of it as the injected fault allows. 0, or
+// the errno of the failing write.
+int write_content(int fd, const std::string& path, std::string_view content) {
+    std::size_t allowed = content.size();
+    bool faulted = false;
+    if (write_fault) {
+        for (std::size_t p = 0; p < content.size(); ++p)
+            if (write_fault(path, p)) {
+                allowed = p;
+                faulted = true;
+                break;
+            }
+    }
+    std::string_view rest = content.substr(0, allowed);
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        rest.remove_prefix(std::size_t(n));
+    }
+    return faulted ? EIO : 0;
+}
+
+// A name that no other process, thread or machine sharing the directory
+// picks at the same moment; O_EXCL settles the rest. Hidden, and never of
+// an archive name's shape, so listings pass over one a crash left behind.
+std::string temporary_name(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    const std::size_t slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return directory_prefix(path) + "." + base + "." + std::to_string(::getpid()) + "-" +
+           std::to_string(salt) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+}  // namespace
+
+void set_write_fault(WriteFault fault) { write_fault = std::move(fault); }
+
+bool read_file_start(const std::string& path, std::size_t limit, std::string& content) {
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        content.resize(limit);
+        std::size_t have = 0;
+        while (have < limit) {
+            const ssize_t n = ::read(fd, content.data() + have, limit - have);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            have += std::size_t(n);
+        }
+        content.resize(ok ? have : 0);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool replace_file(const std::string& path, std::string_view content, std::string* error) {
+    auto fail = [&](const std::string& what, int error_number) {
+        if (error) *error = describe_failure(what, error_number);
+        return false;
+    };
+    mode_t mode = 0;
+    bool keep_mode = false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return fail(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        mode = st.st_mode & 07777;
+        keep_mode = true;
+    }
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporary_name(path);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail(path, errno);
+
+    int failure = write_content(fd, path, content);
+    if (!failure && keep_mode && ::fchmod(fd, mode) != 0) failure = errno;
+    if (!failure && write_fault && write_fault(path, content.size())) failure = EIO;
+    if (!failure && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
+        ::unlink(temporary.c_str());
+        return fail(path, failure);
+    }
+    // The rename reaches the disk with the directory. Not every file system
+    // can flush a directory; the new file is in place either way.
+    const std::string directory = directory_prefix(path);
+    const int dir = ::open(directory.empty() ? "." : directory.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool list_directory_names(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+    if (!dir) return false;
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+bool file_modification_date(const std::string& path, FileDate& date) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    std::tm local{};
+    if (!::localtime_r(&st.st_mtime, &local)) return false;
+    date = FileDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return true;
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace qn::platform

@@ -1,6 +1,8 @@
 // Files and directories as the system sees them.
 #pragma once
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace qn::platform {
 
@@ -10,5 +12,72 @@ std::string current_directory();
 // directory, and where the configuration is written:
 // $XDG_CONFIG_HOME/qn3300, else ~/.config/qn3300. Not created here.
 std::string user_program_directory();
+
+// The directory joined with the name by "/", unless the directory is empty
+// or already ends in "/".
+std::string join_path(std::string_view directory, std::string_view name);
+// True when the path names a directory (or a link to one). The current
+// directory is not changed.
+bool directory_exists(const std::string& path);
+// Creates the directory and any missing parents. False, with the reason in
+// *error, when it does not exist afterwards.
+bool make_directories(const std::string& path, std::string* error);
+// Opens a file for reading; nullptr when it cannot be opened or is a directory.
+std::FILE* open_for_reading(const std::string& path);
+// Replaces the file with the content so that the old file stays whole until
+// the new one is complete: the text goes to a temporary file beside it,
+// which is then renamed over it. An existing file's permissions are kept.
+// False, with the reason in *error, when the file was not replaced.
+bool write_file_atomically(const std::string& path, std::string_view content,
+                           std::string* error);
+
+}  // namespace qn::platform
+
+// ---------------------------------------------------------------------------
+// Archive store: whole-file reads, safe replacement, directory listings.
+// ---------------------------------------------------------------------------
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace qn::platform {
+
+// Reads at most `limit` bytes from the start of a regular file into
+// `content`; a shorter file is not a failure. False when the path is not a
+// regular file, cannot be opened or a read fails. Never waits on a FIFO.
+bool read_file_start(const std::string& path, std::size_t limit, std::string& content);
+
+// Replaces the file so that the name holds either the old content or the
+// whole new content at every moment, whatever fails and whoever else writes
+// it at the same time: the content goes to a new hidden file in the same
+// directory, reaches the disk, and is renamed over the name; the directory
+// is then flushed. An existing file's permissions are kept. On failure the
+// temporary file is gone, the old file is untouched, and *error (when given)
+// says why.
+bool replace_file(const std::string& path, std::string_view content,
+                  std::string* error = nullptr);
+
+// For tests: asked for every byte position of the content replace_file is
+// writing; true makes the write fail there (the bytes before it are
+// written). The position equal to the content's size stands for the final
+// flush and rename. An empty function (the default) injects nothing.
+using WriteFault = std::function<bool(const std::string& path, std::size_t position)>;
+void set_write_fault(WriteFault fault);
+
+// The names in a directory in the order the file system gives them,
+// without "." and "..". False when it cannot be read as a directory.
+bool list_directory_names(const std::string& path, std::vector<std::string>& names);
+
+struct FileDate {
+    int year;   // e.g. 2026
+    int month;  // 1..12
+    int day;    // 1..31
+};
+// The local date of the file's last modification. False when there is no
+// such file.
+bool file_modification_date(const std::string& path, FileDate& date);
+
+// True when anything, of any kind, exists under the name.
+bool path_exists(const std::string& path);
 
 }  // namespace qn::platform

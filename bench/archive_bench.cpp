@@ -1,0 +1,76 @@
+// The archive scan behind the Get File list, on a large shared directory:
+// 10,000 files of which 200 are archive files.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "archive/archive_file.h"
+#include "archive/archive_store.h"
+#include "workspace/defaults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int TOTAL_FILES = 10000;
+constexpr int ARCHIVE_FILES = 200;
+
+struct Directory {
+    fs::path path;
+    Directory() {
+        path = fs::temp_directory_path() / ("qn_archive_bench_" + std::to_string(std::random_device{}()));
+        fs::create_directory(path);
+        qn::Workspace ws;
+        qn::init_workspace_defaults(ws);
+        const std::string archive = qn::archive_file_bytes(ws);
+        char name[32];
+        for (int i = 0; i < TOTAL_FILES; ++i) {
+            // Archive files spread among the rest, as the directory gives them.
+            if (i % (TOTAL_FILES / ARCHIVE_FILES) == 0)
+                std::snprintf(name, sizeof name, "A751%04d.%03d", i / 1000, i % 1000);
+            else
+                std::snprintf(name, sizeof name, "OTHER%05d.DAT", i);
+            std::ofstream(path / name, std::ios::binary) << archive;
+        }
+    }
+    ~Directory() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// Made once, on first use, for every benchmark here.
+const Directory& directory() {
+    static const Directory made;
+    return made;
+}
+
+void BM_ScanArchiveDirectory(benchmark::State& state) {
+    const std::string path = directory().path.string();
+    qn::ArchiveTable table;
+    for (auto _ : state) {
+        const int count = qn::scan_archive_directory(path, table);
+        if (count != ARCHIVE_FILES) state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(table);
+    }
+    state.SetItemsProcessed(state.iterations() * TOTAL_FILES);
+}
+BENCHMARK(BM_ScanArchiveDirectory)->Unit(benchmark::kMillisecond);
+
+void BM_ReadArchiveFile(benchmark::State& state) {
+    const std::string path = (directory().path / "A7510000.000").string();
+    qn::Workspace ws;
+    for (auto _ : state) {
+        if (qn::read_archive_file(ws, path) != 0) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(ws);
+    }
+}
+BENCHMARK(BM_ReadArchiveFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,168 @@
+#include "archive/archive_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "ui/keys.h"
+#include "workspace/channels.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+// Offsets of the older layouts that the upgrades move.
+constexpr std::size_t V1_HEADER_LENGTH = 0x1C2;
+constexpr std::size_t V1_KEPT_END = 0x1BC;         // 0x000-0x1BB are as in later versions
+constexpr std::size_t V1_GEOMETRY = 0x1BC;         // slots, record width, CR LF
+constexpr std::size_t GEOMETRY = 0x308;
+constexpr std::size_t GEOMETRY_LENGTH = 6;
+constexpr std::size_t V2_HEADER_LENGTH = 0x303;    // versions 02 and 03
+constexpr std::size_t V3_KEPT_END = 0x2B9;         // 0x000-0x2B8 are as in version 04
+constexpr std::size_t V3_SIGNALLING_WORDS = 0x2C1;  // both words and CR LF
+constexpr std::size_t SIGNALLING_WORDS = 0x2B9;
+constexpr std::size_t SIGNALLING_WORDS_LENGTH = 10;
+constexpr std::size_t V3_SINGLETONE_TAIL = 0x2F8;  // reserved "000" and CR LF
+constexpr std::size_t SINGLETONE_TAIL = 0x2FA;
+constexpr std::size_t SINGLETONE_TAIL_LENGTH = 5;
+constexpr std::size_t SHORT_HEADER_LENGTH = 0x187;
+constexpr std::size_t CHANNEL_TABLE_SIZE = CHANNEL_RECORD_SIZE * MAX_CHANNEL_SLOTS;
+
+constexpr int CRA_VOLUME_LOWEST = 188;
+constexpr int CRA_VOLUME_HIGHEST = 225;
+
+std::string last_error;
+
+void copy_bytes(Workspace& to, std::size_t to_offset, const Workspace& from,
+                std::size_t from_offset, std::size_t count) {
+    std::memcpy(to.bytes + to_offset, from.bytes + from_offset, count);
+}
+
+void set_text(Workspace& ws, std::size_t offset, std::string_view text) {
+    std::memcpy(ws.bytes + offset, text.data(), text.size());
+}
+
+void upgrade_01_to_02(Workspace& ws) {
+    Workspace fresh;
+    init_workspace_defaults(fresh);
+    copy_bytes(fresh, 0, ws, 0, V1_KEPT_END);
+    copy_bytes(fresh, GEOMETRY, ws, V1_GEOMETRY, GEOMETRY_LENGTH);
+    copy_bytes(fresh, CHANNEL_TABLE_OFFSET, ws, CHANNEL_TABLE_OFFSET, CHANNEL_TABLE_SIZE);
+    set_text(fresh, wsf::format_version.offset, "02");
+    copy_workspace_record(ws, fresh);
+}
+
+void upgrade_02_to_03(Workspace& ws) {
+    set_text(ws, wsf::format_version.offset, "03");
+    set_field_char(ws, wsf::group_call_1, 'E');
+    set_field_char(ws, wsf::group_call_2, 'E');
+    // Not digits reads as out of range, too.
+    const int volume = field_number(ws, wsf::cra_volume_setting);
+    if (volume < CRA_VOLUME_LOWEST || volume > CRA_VOLUME_HIGHEST)
+        set_field(ws, wsf::cra_volume_setting, "188");
+}
+
+void upgrade_03_to_04(Workspace& ws) {
+    Workspace fresh;
+    init_workspace_defaults(fresh);
+    copy_bytes(fresh, 0, ws, 0, V3_KEPT_END);
+    copy_bytes(fresh, SIGNALLING_WORDS, ws, V3_SIGNALLING_WORDS, SIGNALLING_WORDS_LENGTH);
+    copy_bytes(fresh, SINGLETONE_TAIL, ws, V3_SINGLETONE_TAIL, SINGLETONE_TAIL_LENGTH);
+    copy_bytes(fresh, CHANNEL_TABLE_OFFSET, ws, CHANNEL_TABLE_OFFSET, CHANNEL_TABLE_SIZE);
+    set_text(fresh, wsf::format_version.offset, "04782");
+    copy_workspace_record(ws, fresh);
+}
+
+bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::size_t archive_header_length(char version_high, char version_low) {
+    if (version_high != '0') return SHORT_HEADER_LENGTH;
+    switch (version_low) {
+    case '1': return V1_HEADER_LENGTH;
+    case '2':
+    case '3': return V2_HEADER_LENGTH;
+    default: return HEADER_SIZE;
+    }
+}
+
+std::string archive_file_bytes(Workspace& ws) {
+    sort_channel_table(ws);
+    std::string bytes(reinterpret_cast<const char*>(ws.bytes), HEADER_SIZE);
+    const int slots = usable_slot_count(ws);
+    for (int slot = 1; slot <= slots && channel_has_rx_frequency(ws, slot); ++slot)
+        bytes.append(reinterpret_cast<const char*>(channel_record(ws, slot)), CHANNEL_RECORD_SIZE);
+    return bytes;
+}
+
+void load_archive_bytes(Workspace& ws, std::string_view bytes) {
+    init_workspace_defaults(ws);
+    const std::size_t version_end = wsf::format_version.offset + wsf::format_version.width;
+    const std::size_t header_length =
+        bytes.size() < version_end
+            ? HEADER_SIZE
+            : archive_header_length(bytes[wsf::format_version.offset],
+                                    bytes[wsf::format_version.offset + 1]);
+    std::memcpy(ws.bytes, bytes.data(), std::min(bytes.size(), header_length));
+    if (bytes.size() < header_length) return;
+
+    std::size_t position = header_length;
+    for (int slot = 1; slot <= MAX_CHANNEL_SLOTS; ++slot) {
+        if (bytes.size() - position < CHANNEL_RECORD_SIZE) break;
+        const std::string_view line = bytes.substr(position, CHANNEL_RECORD_SIZE);
+        if (line.back() != '\n') break;
+        std::memcpy(channel_record(ws, slot), line.data(), CHANNEL_RECORD_SIZE);
+        position += CHANNEL_RECORD_SIZE;
+    }
+
+    // Each step rewrites the version, so the file's own is kept aside.
+    const std::string version(field_text(ws, wsf::format_version));
+    if (version == "01") upgrade_01_to_02(ws);
+    if (version == "01" || version == "02") upgrade_02_to_03(ws);
+    if (version == "02" || version == "03") upgrade_03_to_04(ws);
+    // 01 to 02 starts from a default record of the current layout, so what
+    // 03 to 04 would move is already in place for a version-01 file (moving
+    // it would tear lines 9 and 10 and drop the channel geometry): only the
+    // version marks change.
+    if (version == "01") set_text(ws, wsf::format_version.offset, "04782");
+    sort_channel_table(ws);
+}
+
+int write_archive_file(Workspace& ws, const std::string& path) {
+    const std::string bytes = archive_file_bytes(ws);
+    if (!platform::replace_file(path, bytes, &last_error)) return RESULT_FILE_ERROR;
+    last_error.clear();
+    return RESULT_OK;
+}
+
+int read_archive_file(Workspace& ws, const std::string& path) {
+    std::string bytes;
+    if (!platform::read_file_start(path, ARCHIVE_FILE_LIMIT, bytes)) {
+        last_error = path + ": cannot be opened or read";
+        return RESULT_FILE_ERROR;
+    }
+    load_archive_bytes(ws, bytes);
+    last_error.clear();
+    return RESULT_OK;
+}
+
+const std::string& archive_file_error() { return last_error; }
+
+int validate_archive_image(const Workspace& image) {
+    const char capacity = field_char(image, wsf::channel_capacity);
+    const std::string_view controller = field_text(image, wsf::controller_version);
+    const bool valid =
+        (capacity == 'N' || capacity == 'S') && (controller[0] == 'E' || controller[0] == 'F') &&
+        is_digit(std::uint8_t(controller[1])) &&
+        field_text(image, wsf::format_version) == ARCHIVE_FORMAT_VERSION &&
+        field_text(image, wsf::header_length) == "782" &&
+        field_text(image, wsf::channel_record_width) == "49";
+    if (!valid) return RESULT_REFUSED;
+    const int slots = capacity == 'S' ? SMALL_RADIO_SLOTS : MAX_CHANNEL_SLOTS;
+    for (int slot = 1; slot <= slots; ++slot)
+        if (channel_record(image, slot)[CHANNEL_RECORD_SIZE - 1] != '\n') return RESULT_REFUSED;
+    return RESULT_OK;
+}
+
+}  // namespace qn

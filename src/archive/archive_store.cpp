@@ -1,0 +1,160 @@
+#include "archive/archive_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "platform/files.h"
+#include "shell/configuration.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+constexpr std::array<std::string_view, 3> ARCHIVE_PREFIXES = {"751", "749", "546"};
+constexpr std::size_t NODE_LENGTH = 7;  // serial characters before the "."
+
+constexpr int DOS_FIRST_YEAR = 1980;
+constexpr int DOS_LAST_YEAR = 2107;
+
+bool is_letter_or_digit(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+
+}  // namespace
+
+std::string archive_file_name(std::string_view serial, char kind) {
+    std::string safe(SERIAL_NUMBER_LENGTH, 'X');
+    for (std::size_t i = 0; i < std::min(serial.size(), SERIAL_NUMBER_LENGTH); ++i)
+        if (is_letter_or_digit(static_cast<unsigned char>(serial[i]))) safe[i] = serial[i];
+    return std::string(1, kind) + safe.substr(0, NODE_LENGTH) + "." + safe.substr(NODE_LENGTH);
+}
+
+bool is_archive_name(std::string_view name) {
+    if (name.size() != ARCHIVE_NAME_LENGTH || name[0] != MAIN_COPY) return false;
+    return std::find(ARCHIVE_PREFIXES.begin(), ARCHIVE_PREFIXES.end(), name.substr(1, 3)) !=
+           ARCHIVE_PREFIXES.end();
+}
+
+std::string serial_from_archive_name(const ArchiveEntry& entry) {
+    std::string serial;
+    for (const char* p = entry.name + 1; *p && serial.size() < SERIAL_NUMBER_LENGTH; ++p)
+        if (is_letter_or_digit(static_cast<unsigned char>(*p))) serial += *p;
+    return serial;
+}
+
+std::string archive_entry_path(std::string_view directory, const ArchiveEntry& entry) {
+    return platform::join_path(directory, entry.name);
+}
+
+std::uint16_t dos_date(int year, int month, int day) {
+    if (year < DOS_FIRST_YEAR) return (1 << 5) | 1;
+    if (year > DOS_LAST_YEAR) return std::uint16_t(((DOS_LAST_YEAR - DOS_FIRST_YEAR) << 9) | (12 << 5) | 31);
+    return std::uint16_t(((year - DOS_FIRST_YEAR) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
+}
+
+std::string archive_date_text(const ArchiveEntry& entry) {
+    const int year = DOS_FIRST_YEAR + (entry.date >> 9);
+    const int month = (entry.date >> 5) & 0x0F;
+    const int day = entry.date & 0x1F;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", month, day, year % 100);
+    return text;
+}
+
+ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable& table) {
+    table.count = 0;
+    std::vector<std::string> names;
+    if (!platform::list_directory_names(directory, names)) return ArchiveListing{false, 0};
+    int matching = 0;
+    for (const std::string& name : names) {
+        if (!is_archive_name(name)) continue;
+        ++matching;
+        if (table.count >= ARCHIVE_TABLE_SIZE) continue;
+        ArchiveEntry& entry = table.entries[std::size_t(table.count++)];
+        std::memcpy(entry.name, name.data(), ARCHIVE_NAME_LENGTH);
+        entry.name[ARCHIVE_NAME_LENGTH] = '\0';
+        platform::FileDate date{};
+        entry.date = platform::file_modification_date(platform::join_path(directory, name), date)
+                         ? dos_date(date.year, date.month, date.day)
+                         : 0;
+    }
+    return ArchiveListing{true, matching};
+}
+
+int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
+    const ArchiveListing listing = list_archive_directory(directory, table);
+    if (!listing.listed) {
+        beep();
+        show_message_box(PATH_NOT_FOUND_BOX, "*");
+        return 0;
+    }
+    if (listing.matching > ARCHIVE_TABLE_SIZE) {
+        beep();
+        show_message_box(DIRECTORY_FULL_BOX, "*");
+    }
+    return table.count;
+}
+
+ArchiveSummary read_archive_summary(const std::string& path) {
+    ArchiveSummary summary{RESULT_OK, std::string(wsf::customer_id.width, ' '),
+                           std::string(wsf::model_number.width, ' ')};
+    std::string bytes;
+    if (!platform::read_file_start(path, SUMMARY_LENGTH, bytes)) {
+        summary.result = RESULT_FILE_ERROR;
+    } else if (bytes.size() < SUMMARY_LENGTH) {
+        summary.result = RESULT_REFUSED;
+    } else {
+        summary.customer_id = bytes.substr(wsf::customer_id.offset, wsf::customer_id.width);
+        summary.model_number = bytes.substr(wsf::model_number.offset, wsf::model_number.width);
+    }
+    return summary;
+}
+
+int store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
+                  const std::string& backup_path) {
+    const std::string main_path = platform::join_path(archive_path, archive_file_name(serial));
+    if (platform::path_exists(main_path)) {
+        const std::string keys{char(key::F8), char(key::F10)};
+        int key_code = 0;
+        if (show_message_box(FILE_EXISTS_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8)
+            return RESULT_NOT_STORED;
+    }
+    ArchiveTable table;
+    if (scan_archive_directory(archive_path, table) >= ARCHIVE_TABLE_SIZE) {
+        show_message_box(DIRECTORY_FULL_BOX, "*");
+        return RESULT_NOT_STORED;
+    }
+    if (write_archive_file(ws, main_path) != RESULT_OK) return RESULT_FILE_ERROR;
+    if (!backup_path.empty() && is_printable(static_cast<unsigned char>(backup_path[0]))) {
+        const std::string copy_path =
+            platform::join_path(backup_path, archive_file_name(serial, BACKUP_COPY));
+        if (write_archive_file(ws, copy_path) != RESULT_OK) {
+            beep();
+            show_message_box(BACKUP_FAILED_BOX, "*");
+        }
+    }
+    return RESULT_OK;
+}
+
+int store_archive(std::string_view serial) {
+    return store_archive(*workspace, serial, configuration.archive_path, configuration.backup_path);
+}
+
+int load_setup_file(Workspace& ws, const std::string& program_directory) {
+    if (read_archive_file(ws, std::string(SETUP_FILE_NAME)) == RESULT_OK) return RESULT_OK;
+    if (read_archive_file(ws, platform::join_path(program_directory, SETUP_FILE_NAME)) == RESULT_OK)
+        return RESULT_OK;
+    init_workspace_defaults(ws);
+    return RESULT_FILE_ERROR;
+}
+
+}  // namespace qn
