@@ -24,18 +24,6 @@ std::string parent_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool write_all(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string current_directory() {
@@ -91,60 +79,15 @@ bool make_directories(const std::string& path, std::string* error) {
 }
 
 std::FILE* open_for_reading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (::fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, "r");
+    if (!file) ::close(fd);
     return file;
-}
-
-bool write_file_atomically(const std::string& path, std::string_view content,
-                           std::string* error) {
-    mode_t mode = 0666;
-    bool keep_mode = false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            if (error) *error = path + ": not a regular file";
-            return false;
-        }
-        mode = st.st_mode & 07777;
-        keep_mode = true;
-    }
-
-    // A name no other writer uses: the process id and a counter.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        if (error) *error = reason(temporary, errno);
-        return false;
-    }
-
-    int failure = 0;  // errno of the first step that failed
-    if (!write_all(fd, content) || (keep_mode && ::fchmod(fd, mode) != 0) || ::fsync(fd) != 0)
-        failure = errno;
-    if (::close(fd) != 0 && !failure) failure = errno;
-    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure) {
-        ::unlink(temporary.c_str());
-        if (error) *error = reason(path, failure);
-        return false;
-    }
-    // The rename itself reaches the disk with the directory.
-    const int dir = ::open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace qn::platform

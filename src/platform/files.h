@@ -22,14 +22,9 @@ bool directory_exists(const std::string& path);
 // Creates the directory and any missing parents. False, with the reason in
 // *error, when it does not exist afterwards.
 bool make_directories(const std::string& path, std::string* error);
-// Opens a file for reading; nullptr when it cannot be opened or is a directory.
+// Opens a regular file for reading; nullptr when it cannot be opened or is
+// anything else (a directory, a device, a FIFO, which would never end).
 std::FILE* open_for_reading(const std::string& path);
-// Replaces the file with the content so that the old file stays whole until
-// the new one is complete: the text goes to a temporary file beside it,
-// which is then renamed over it. An existing file's permissions are kept.
-// False, with the reason in *error, when the file was not replaced.
-bool write_file_atomically(const std::string& path, std::string_view content,
-                           std::string* error);
 
 }  // namespace qn::platform
 

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
@@ -24,19 +25,22 @@ constexpr KeyTexts LABELS = {"HELP", "SERVICE", "GET|SAVE", "CHANGE", " PRINT/ |
                              "",     "",        "",         "SETUP",  "  EXIT|  TO DOS"};
 
 // The screens behind F2-F5 and F9, in key order; nullptr until they exist.
+// The Service and Get/Save menus and the Setup screen time the serial bus,
+// so the interval timer is calibrated just before each opens.
 using Screen = int (*)(std::string_view);
 struct Target {
     int key_code;
     Screen open;
+    bool calibrate_timer;
 };
 constexpr Target TARGETS[] = {
-    {key::F2, nullptr}, {key::F3, nullptr}, {key::F4, nullptr},
-    {key::F5, nullptr}, {key::F9, nullptr},
+    {key::F2, nullptr, true}, {key::F3, nullptr, true}, {key::F4, nullptr, false},
+    {key::F5, nullptr, false}, {key::F9, nullptr, true},
 };
 
-Screen target_of(int key_code) {
+const Target* target_of(int key_code) {
     for (const Target& t : TARGETS)
-        if (t.key_code == key_code) return t.open;
+        if (t.key_code == key_code && t.open) return &t;
     return nullptr;
 }
 
@@ -70,8 +74,9 @@ int run_main_menu(std::string_view) {
         } else if (key_code == key::F10 || key_code == key::ESC) {
             result = RESULT_EXIT;
             redraw = false;
-        } else if (Screen open = target_of(key_code)) {
-            open("");
+        } else if (const Target* target = target_of(key_code)) {
+            if (target->calibrate_timer) timer_calibrate();
+            target->open("");
         } else {
             status_text = NOT_VALID_ENTRY;
             redraw = false;

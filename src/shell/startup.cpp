@@ -4,6 +4,8 @@
 
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "radiolink/serial_bus.h"
+#include "shell/configuration.h"
 #include "shell/main_menu.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -87,6 +89,15 @@ int run_workbench() {
     // The key lists are constants (ui/keys.h): nothing to fill.
     start_directory = platform::current_directory();
     program_directory = platform::user_program_directory();
+    // Until a configuration names other help files, F1 shows the ones that
+    // come with the program.
+    configuration = Configuration{};
+    configuration.help_path = default_help_directory();
+    // A missing or invalid file opens the Setup screen here; until that
+    // screen exists, start-up goes on with what the configuration holds.
+    (void)read_configuration(CONFIGURATION_FILE_NAME);
+    bus_port = std::uint8_t(configured_port());
+    serial_bus_init();
     // No setup file is read yet: the defaults stand for it.
     init_workspace_defaults(*workspace);
     init_wide_deviation_defaults();

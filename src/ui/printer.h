@@ -1,0 +1,31 @@
+// Printer output: plain text lines to the printer, with the stop keys looked
+// at between lines. Screens build their own readiness, stop and error boxes
+// around these.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// What print_text_line returns besides 0 and 43 (RESULT_PRINTER_ERROR).
+inline constexpr int PRINT_STOP_REQUESTED = 20;
+
+// One status query: 43 when the printer is out of paper or reports an I/O
+// error, else 0. Busy is not tested here.
+int printer_ready();
+// Sends the text up to its first CR or LF, which becomes CR LF; the arrow
+// glyphs 0x18 and 0x19 go as blanks. Before anything is sent, a waiting F10
+// or Esc returns 20 (any other waiting key is thrown away). 43 on a printer
+// error, else 0.
+int print_text_line(std::string_view text);
+
+// One print operation of a screen is one job. end_print_job gives 43 when
+// the job could not be handed over (printer_problem_text says why).
+void begin_print_job();
+int end_print_job();
+
+// The printer's own account of what is wrong, in two lines of the message
+// rows ("|" between them); empty when it has none.
+std::string printer_problem_text();
+
+}  // namespace qn
