@@ -1,0 +1,109 @@
+#include <string>
+
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+
+namespace qn {
+namespace {
+
+// A byte outside the workspace reads as 0 and is never written.
+char workspace_byte(std::size_t offset) {
+    if (!workspace || offset >= WORKSPACE_SIZE) return 0;
+    return char(workspace->bytes[offset]);
+}
+
+void set_workspace_byte(std::size_t offset, char code) {
+    if (workspace && offset < WORKSPACE_SIZE) workspace->bytes[offset] = std::uint8_t(code);
+}
+
+// The highlight covers the first text and a cell on either side.
+int field_width(Choices choices) {
+    return (choices.empty() ? 0 : int(choices[0].text.size())) + 2;
+}
+
+// The screen still wants the field lit while the value is being stepped.
+bool keeps_highlight(int action) {
+    return action == ACTION_NONE || action == ACTION_NOT_DEFINED || action == ACTION_UP ||
+           action == ACTION_DOWN;
+}
+
+}  // namespace
+
+int find_choice(Choices choices, char code) {
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].code == code) return int(i);
+    return -1;
+}
+
+int show_choice_value(int row, int column, std::size_t offset, Choices choices) {
+    if (choices.empty()) return -1;
+    const int index = find_choice(choices, workspace_byte(offset));
+    if (index >= 0)
+        print_at(row, column, choices[std::size_t(index)].text);
+    else
+        print_at(row, column, std::string(choices[0].text.size(), '?'));
+    return index;
+}
+
+int edit_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
+                      const KeyActionTables& tables) {
+    if (!(flags & CHOICE_NO_HIGHLIGHT)) highlight_field(row, column - 1, field_width(choices));
+    show_choice_value(row, column, offset, choices);
+    const int action = key_to_action(get_key(), tables);
+    status_text.clear();
+    if (!keeps_highlight(action) && !(flags & CHOICE_KEEP_HIGHLIGHT))
+        unhighlight_field(row, column - 1, field_width(choices));
+    return action;
+}
+
+int toggle_choice_field(int row, int column, std::size_t offset, Choices choices,
+                        unsigned flags, const KeyActionTables& tables) {
+    if (!(flags & CHOICE_NO_HIGHLIGHT)) highlight_field(row, column - 1, field_width(choices));
+    show_choice_value(row, column, offset, choices);
+    int action = key_to_action(get_key(), tables);
+    if ((action == ACTION_UP || action == ACTION_DOWN) && choices.size() >= 2) {
+        const char now = workspace_byte(offset);
+        set_workspace_byte(offset, now == choices[0].code ? choices[1].code : choices[0].code);
+        show_choice_value(row, column, offset, choices);
+    }
+    if (action == ACTION_NONE) action = ACTION_NOT_DEFINED;
+    if (action == ACTION_NOT_DEFINED)
+        status_text = NOT_VALID_ENTRY;
+    else
+        status_text.clear();
+    show_status(status_text);
+    if (!keeps_highlight(action) && !(flags & CHOICE_KEEP_HIGHLIGHT))
+        unhighlight_field(row, column - 1, field_width(choices));
+    return action;
+}
+
+int cycle_choice_field(int row, int column, std::size_t offset, Choices choices,
+                       const KeyActionTables& tables) {
+    const int count = int(choices.size());
+    highlight_field(row, column - 1, field_width(choices));
+    int index = show_choice_value(row, column, offset, choices);
+
+    int action;
+    for (;;) {
+        action = key_to_action(get_key(), tables);
+        if ((action != ACTION_UP && action != ACTION_DOWN) || count == 0) break;
+        // A byte that is none of the codes starts from the first (Up) or last (Down).
+        if (action == ACTION_UP)
+            index = index < 0 ? 0 : (index + 1) % count;
+        else
+            index = index < 0 ? count - 1 : (index + count - 1) % count;
+        set_workspace_byte(offset, choices[std::size_t(index)].code);
+        show_choice_value(row, column, offset, choices);
+    }
+    if (action == ACTION_NONE || action == ACTION_NOT_DEFINED)
+        status_text = NOT_VALID_ENTRY;
+    else
+        status_text.clear();
+    if (action != ACTION_NONE && action != ACTION_NOT_DEFINED)
+        unhighlight_field(row, column - 1, field_width(choices));
+    return action;
+}
+
+}  // namespace qn

@@ -1,0 +1,183 @@
+#include <algorithm>
+
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+constexpr int MAX_TEXT_LENGTH = 63;
+
+// The line being edited. In digit mode a "." stays in its column: the
+// cursor never rests on it and the digits move around it.
+struct Line {
+    std::string text;
+    int cursor = 0;
+    int max = 0;
+    bool digit_mode = false;
+    char pad = ' ';
+
+    int length() const { return int(text.size()); }
+    bool fixed(int i) const { return digit_mode && i >= 0 && i < length() && text[i] == '.'; }
+
+    std::string digits() const {
+        std::string d;
+        for (int i = 0; i < length(); ++i)
+            if (!fixed(i)) d.push_back(text[i]);
+        return d;
+    }
+    int digit_index(int position) const {
+        int n = 0;
+        for (int i = 0; i < position && i < length(); ++i)
+            if (!fixed(i)) ++n;
+        return n;
+    }
+    // The text of the new length: the dots where they were, the digits in
+    // order, the pad character where the digits run out.
+    void rebuild(const std::string& d, int new_length) {
+        std::string out;
+        std::size_t next = 0;
+        for (int i = 0; i < new_length; ++i) {
+            if (fixed(i)) out.push_back('.');
+            else out.push_back(next < d.size() ? d[next++] : pad);
+        }
+        text = std::move(out);
+    }
+
+    void remove_at(int position) {
+        if (!digit_mode) {
+            text.erase(std::size_t(position), 1);
+            return;
+        }
+        std::string d = digits();
+        d.erase(std::size_t(digit_index(position)), 1);
+        rebuild(d, length());  // a "0" comes in at the end
+    }
+
+    void insert_pad() {
+        const int new_length = std::min(length() + 1, max);
+        if (!digit_mode) {
+            text.insert(std::size_t(cursor), 1, pad);
+            text.resize(std::size_t(new_length));
+            return;
+        }
+        std::string d = digits();
+        d.insert(std::size_t(digit_index(cursor)), 1, pad);
+        rebuild(d, new_length);
+    }
+
+    // One column right, over a "."; stays put when that would leave the field.
+    void advance() {
+        int p = cursor + 1;
+        while (fixed(p)) ++p;
+        if (p <= length() && p <= max - 1) cursor = p;
+    }
+    void retreat() {
+        int p = cursor - 1;
+        while (fixed(p)) --p;
+        if (p >= 0) cursor = p;
+    }
+
+    void type(char c) {
+        if (cursor < length()) {
+            text[std::size_t(cursor)] = c;
+        } else if (length() < max) {
+            text.push_back(c);
+        } else {
+            return;
+        }
+        advance();
+    }
+
+    void backspace() {
+        int p = cursor - 1;
+        while (fixed(p)) --p;
+        if (p < 0) return;
+        remove_at(p);
+        cursor = p;
+    }
+
+    void del() {
+        if (cursor < length() && !fixed(cursor)) remove_at(cursor);
+    }
+};
+
+char to_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+void show_line(int row, int column, const Line& line) {
+    std::string shown = line.text;
+    shown.resize(std::size_t(std::max(line.max, line.length())), ' ');
+    put_text_raw(row, column, shown);
+    move_cursor(row, column + line.cursor);
+}
+
+bool keeps_highlight(int action) {
+    return action == ACTION_NONE || action == ACTION_NOT_DEFINED || action == ACTION_UP ||
+           action == ACTION_DOWN || action == ACTION_OUT_OF_RANGE;
+}
+
+}  // namespace
+
+int edit_text_field(int row, int column, int max_length, std::string& buffer,
+                    std::string_view initial, int cursor, const CharacterClass& characters,
+                    unsigned flags, bool blank_as_b, const KeyActionTables& tables) {
+    show_status(status_text);
+
+    Line line;
+    line.text = std::string(initial);  // initial may be buffer itself
+    while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
+    line.max = std::clamp(max_length, 0, MAX_TEXT_LENGTH);
+    if (line.length() > line.max) line.text.resize(std::size_t(line.max));
+    line.digit_mode = !characters.accepts(' ');
+    line.pad = line.digit_mode ? '0' : ' ';
+    line.cursor = std::max(0, std::min({cursor, line.length(), line.max - 1}));
+    if (line.fixed(line.cursor)) line.advance();
+
+    highlight_field(row, column - 1, line.max + 2);
+    show_line(row, column, line);
+    show_cursor();
+
+    int action;
+    for (;;) {
+        const int key = get_key();
+        bool status_set = false;
+        auto refuse = [&] {
+            status_text = NOT_VALID_ENTRY;
+            status_set = true;
+        };
+        if (classify_key(key).kind != 0) {
+            action = key_to_action(key, tables);
+            if (action != ACTION_NOT_DEFINED) break;
+            refuse();
+        } else if (key == key::BACKSPACE) {
+            line.backspace();
+        } else if (key == key::DEL) {
+            line.del();
+        } else if (key == key::INS) {
+            line.insert_pad();
+        } else if (key == key::LEFT) {
+            line.retreat();
+        } else if (key == key::RIGHT) {
+            line.advance();
+        } else {
+            const int c = key == ' ' && blank_as_b ? 'B' : key;
+            if (characters.accepts(c))
+                line.type(characters.upper_case ? to_upper(char(c)) : char(c));
+            else
+                refuse();
+        }
+        show_line(row, column, line);
+        if (!status_set) status_text.clear();
+        show_status(status_text);
+        move_cursor(row, column + line.cursor);
+    }
+
+    buffer = line.text;
+    if (!keeps_highlight(action) && !(flags & TEXT_KEEP_HIGHLIGHT))
+        unhighlight_field(row, column - 1, line.max + 2);
+    hide_cursor();
+    return action;
+}
+
+}  // namespace qn

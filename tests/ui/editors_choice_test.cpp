@@ -1,0 +1,279 @@
+// edit_list_field, show_choice_value and the one-key choice fields.
+#include "editor_fixture.h"
+
+namespace qn {
+namespace {
+
+constexpr int ROW = 14, COL = 40;
+constexpr std::size_t OFFSET = 0x35;  // any one-character workspace value
+
+constexpr Choice PORTS[] = {{'1', "COM1"}, {'2', "COM2"}};
+constexpr Choice SCAN_TYPES[] = {
+    {'P', "PRIORITY "}, {'R', "RADIO    "}, {'L', "LIST     "}, {'M', "MEMORY   "}, {'N', "NONE     "}};
+constexpr Choice LEVELS[] = {{'L', "LOW"}, {'M', "MID"}, {'H', "HIGH"}};
+
+std::string shown(int width) { return test::text_at(ROW, COL, width); }
+
+using ChoiceTest = test::EditorTest;
+
+TEST_F(ChoiceTest, FindChoice) {
+    EXPECT_EQ(find_choice(SCAN_TYPES, 'P'), 0);
+    EXPECT_EQ(find_choice(SCAN_TYPES, 'N'), 4);
+    EXPECT_EQ(find_choice(SCAN_TYPES, 'p'), -1);
+    EXPECT_EQ(find_choice(Choices{}, 'P'), -1);
+}
+
+TEST_F(ChoiceTest, ShowChoiceValue) {
+    struct Case { Choices choices; char byte; int index; std::string_view text; };
+    const Case cases[] = {
+        {ENABLED_DISABLED_CHOICES, 'E', 0, "Enabled "},
+        {ENABLED_DISABLED_CHOICES, 'D', 1, "Disabled"},
+        {ENABLED_DISABLED_CHOICES, 'e', -1, "????????"},
+        {LEVELS, 'H', 2, "HIGH"},
+        {LEVELS, 'X', -1, "???"},  // as long as the first text, not the longest
+        {LEVELS, '\0', -1, "???"},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        ws.bytes[OFFSET] = std::uint8_t(c.byte);
+        EXPECT_EQ(show_choice_value(ROW, COL, OFFSET, c.choices), c.index) << c.byte;
+        EXPECT_EQ(shown(int(c.text.size())), c.text) << c.byte;
+    }
+    // Nothing to show, and no workspace, do no harm.
+    EXPECT_EQ(show_choice_value(ROW, COL, OFFSET, Choices{}), -1);
+    workspace = nullptr;
+    EXPECT_EQ(show_choice_value(ROW, COL, OFFSET, LEVELS), -1);
+}
+
+struct ListEdit {
+    int action = -1;
+    char value = 0;
+};
+
+class ListFieldTest : public test::EditorTest {
+protected:
+    ListEdit edit(Choices choices, char value, unsigned flags) {
+        ListEdit e{-1, value};
+        EXPECT_TRUE(test::run_scripted(
+            [&] { e.action = edit_list_field(ROW, COL, choices, e.value, flags); }));
+        return e;
+    }
+};
+
+TEST_F(ListFieldTest, ArrowsStepThroughTheEntriesAndWrap) {
+    struct Case { char start; std::vector<int> keys; char value; std::string_view text; };
+    const Case cases[] = {
+        {'1', {key::UP}, '2', "COM2"},
+        {'1', {key::UP, key::UP}, '1', "COM1"},   // after the last comes the first
+        {'1', {key::DOWN}, '2', "COM2"},          // before the first comes the last
+        {'2', {key::DOWN}, '1', "COM1"},
+        {'x', {key::UP}, '2', "COM2"},            // unknown value counts as the first
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys(c.keys);
+        keys({key::ENTER});
+        const ListEdit e = edit(PORTS, c.start, 0);
+        EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+        EXPECT_EQ(e.value, c.value) << c.start;
+        EXPECT_EQ(shown(4), c.text) << c.start;
+    }
+    // No arrow: the value stays, even one that is none of the codes.
+    keys({key::ENTER});
+    EXPECT_EQ(edit(PORTS, 'x', 0).value, 'x');
+}
+
+TEST_F(ListFieldTest, KeysAndTheirFlags) {
+    constexpr int NVE = -1;
+    struct Case { int key; unsigned flags; int action; };
+    const Case cases[] = {
+        {key::F10, 0, ACTION_EXIT},          {key::ESC, 0, ACTION_ESCAPE},
+        {key::ENTER, 0, ACTION_NEXT_FIELD},  {key::TAB, 0, ACTION_NEXT_FIELD},
+        {key::SHIFT_TAB, 0, ACTION_PREVIOUS_FIELD},
+        {key::F1, 0, ACTION_HELP},           {key::HOME, 0, ACTION_HOME},
+        {key::END, 0, ACTION_END},           {key::PAGE_UP, 0, ACTION_PAGE_UP},
+        {key::PAGE_DOWN, 0, ACTION_PAGE_DOWN},
+        {key::F3, 0, NVE},                   {key::F3, LIST_F3, ACTION_LIST_KEY_F3},
+        {key::F5, 0, NVE},                   {key::F5, LIST_F5, ACTION_KEY_F5},
+        {key::F7, LIST_F7, ACTION_KEY_F7},   {key::F8, LIST_F8, ACTION_COMMIT},
+        {key::F8, LIST_F3, NVE},             {key::F4, 0xFFFF, NVE},
+        {'1', 0, NVE},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        const long bells = platform::bell_count();
+        keys({c.key});
+        if (c.action == NVE)
+            test::script_action([] {
+                EXPECT_EQ(message_row(), NOT_VALID_ENTRY);  // the message rows, not the status
+                EXPECT_EQ(status_line(), "");
+                return int(key::F10);
+            });
+        const ListEdit e = edit(PORTS, '1', c.flags);
+        EXPECT_EQ(e.action, c.action == NVE ? ACTION_EXIT : c.action) << std::hex << c.key;
+        EXPECT_EQ(platform::bell_count(), bells + (c.action == NVE)) << std::hex << c.key;
+        EXPECT_EQ(e.value, '1');
+    }
+}
+
+TEST_F(ListFieldTest, HighlightCoversTheLongestText) {
+    test::script_action([] {
+        EXPECT_TRUE(test::EditorTest::lit_exactly(ROW, COL - 1, 4 + 2));
+        return int(key::UP);
+    });
+    test::script_action([] {
+        EXPECT_TRUE(test::EditorTest::lit_exactly(ROW, COL - 1, 4 + 2));  // renewed
+        return int(key::TAB);
+    });
+    edit(LEVELS, 'L', 0);
+    EXPECT_TRUE(none_lit(ROW, COL - 1, 6));
+    test::start_headless();
+    keys({key::TAB});
+    edit(LEVELS, 'L', LIST_KEEP_HIGHLIGHT);
+    EXPECT_TRUE(lit_exactly(ROW, COL - 1, 6));
+}
+
+TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
+    struct Case { int key; unsigned flags; int action; bool kept; };
+    const Case cases[] = {
+        {'x', 0, ACTION_NONE, true},          {key::UP, 0, ACTION_UP, true},
+        {key::DOWN, 0, ACTION_DOWN, true},    {key::F5, 0, ACTION_NOT_DEFINED, true},
+        {key::ENTER, 0, ACTION_NEXT_FIELD, false},
+        {key::ESC, 0, ACTION_ESCAPE, false},
+        {key::ENTER, CHOICE_KEEP_HIGHLIGHT, ACTION_NEXT_FIELD, true},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        ws.bytes[OFFSET] = 'D';
+        status_text = "old";
+        test::script_action([&] {
+            EXPECT_TRUE(lit_exactly(ROW, COL - 1, 8 + 2));
+            EXPECT_EQ(shown(8), "Disabled");
+            return c.key;
+        });
+        int action = -1;
+        ASSERT_TRUE(test::run_scripted([&] {
+            action = edit_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, c.flags, tables);
+        }));
+        EXPECT_EQ(action, c.action) << std::hex << c.key;
+        EXPECT_EQ(lit_exactly(ROW, COL - 1, 10), c.kept) << std::hex << c.key;
+        EXPECT_EQ(ws.bytes[OFFSET], 'D');  // the screen changes the value
+        EXPECT_TRUE(status_text.empty());
+    }
+
+    test::start_headless();
+    test::script_action([] {
+        EXPECT_TRUE(test::EditorTest::none_lit(ROW, COL - 1, 10));
+        return int(key::UP);
+    });
+    ASSERT_TRUE(test::run_scripted([&] {
+        edit_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, CHOICE_NO_HIGHLIGHT, tables);
+    }));
+}
+
+TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
+    struct Case { char start; int key; int action; char after; std::string_view status; };
+    const Case cases[] = {
+        {'E', key::UP, ACTION_UP, 'D', ""},
+        {'D', key::DOWN, ACTION_DOWN, 'E', ""},
+        {'?', key::UP, ACTION_UP, 'E', ""},            // a stray byte becomes the first code
+        {'E', 'x', ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},  // an ordinary key gives 28
+        {'E', key::F5, ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},
+        {'E', key::ENTER, ACTION_NEXT_FIELD, 'E', ""},
+        {'E', key::F10, ACTION_EXIT, 'E', ""},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        const long bells = platform::bell_count();
+        ws.bytes[OFFSET] = std::uint8_t(c.start);
+        status_text = "Feature Disabled.";
+        keys({c.key});
+        int action = -1;
+        ASSERT_TRUE(test::run_scripted([&] {
+            action = toggle_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, 0, tables);
+        }));
+        EXPECT_EQ(action, c.action) << c.start << std::hex << c.key;
+        EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start << std::hex << c.key;
+        EXPECT_EQ(shown(8), c.after == 'E' ? "Enabled " : "Disabled");
+        EXPECT_EQ(status_text, c.status);
+        EXPECT_EQ(status_line(), c.status);  // shown at once
+        EXPECT_EQ(platform::bell_count(), bells + !c.status.empty());
+        const bool kept = c.action != ACTION_NEXT_FIELD && c.action != ACTION_EXIT;
+        EXPECT_EQ(lit_exactly(ROW, COL - 1, 10), kept) << std::hex << c.key;
+    }
+}
+
+TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
+    struct Case { char start; std::vector<int> keys; char after; };
+    const Case cases[] = {
+        {'R', {key::UP, key::UP}, 'M'},
+        {'N', {key::UP}, 'P'},              // after the last comes the first
+        {'P', {key::DOWN}, 'N'},            // before the first comes the last
+        {'L', {key::DOWN, key::UP, key::UP}, 'M'},
+        {'?', {key::UP}, 'P'},              // a stray byte: Up gives the first,
+        {'?', {key::DOWN}, 'N'},            // Down the last
+        {'?', {}, '?'},                     // and it stays until an arrow
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        ws.bytes[OFFSET] = std::uint8_t(c.start);
+        keys(c.keys);
+        keys({key::TAB});
+        int action = -1;
+        ASSERT_TRUE(test::run_scripted([&] {
+            action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables);
+        }));
+        EXPECT_EQ(action, ACTION_NEXT_FIELD);
+        EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start;
+        const int i = find_choice(SCAN_TYPES, c.after);
+        EXPECT_EQ(shown(9), i < 0 ? "?????????" : SCAN_TYPES[i].text) << c.start;
+        EXPECT_TRUE(none_lit(ROW, COL - 1, 11));
+    }
+
+    // The byte is written as each arrow arrives.
+    ws.bytes[OFFSET] = 'P';
+    test::start_headless();
+    keys({key::UP});
+    test::script_action([&] {
+        EXPECT_EQ(ws.bytes[OFFSET], 'R');
+        EXPECT_EQ(shown(9), "RADIO    ");
+        EXPECT_TRUE(lit_exactly(ROW, COL - 1, 11));
+        return int(key::ESC);
+    });
+    int action = -1;
+    ASSERT_TRUE(test::run_scripted(
+        [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
+    EXPECT_EQ(action, ACTION_ESCAPE);
+}
+
+TEST_F(ChoiceTest, CycleKeyWithoutMeaning) {
+    for (int k : {int('x'), int(key::F6)}) {
+        test::start_headless();
+        ws.bytes[OFFSET] = 'M';
+        keys({k});
+        int action = -1;
+        ASSERT_TRUE(test::run_scripted(
+            [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
+        EXPECT_EQ(action, k == 'x' ? ACTION_NONE : ACTION_NOT_DEFINED);
+        EXPECT_EQ(status_text, NOT_VALID_ENTRY);
+        EXPECT_TRUE(lit_exactly(ROW, COL - 1, 11));  // still lit: the screen calls again
+        EXPECT_EQ(ws.bytes[OFFSET], 'M');
+    }
+    status_text = "stale";
+    keys({key::F1});
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables), ACTION_HELP); }));
+    EXPECT_TRUE(status_text.empty());
+}
+
+TEST_F(ChoiceTest, ScreenTablesDecideTheArrows) {
+    // The signalling deviation screen swaps Up and Down in its tables.
+    std::swap(tables.special_key_actions[10], tables.special_key_actions[11]);
+    ws.bytes[OFFSET] = 'L';
+    keys({key::UP, key::ENTER});
+    ASSERT_TRUE(test::run_scripted([&] { cycle_choice_field(ROW, COL, OFFSET, LEVELS, tables); }));
+    EXPECT_EQ(ws.bytes[OFFSET], 'H');
+}
+
+}  // namespace
+}  // namespace qn

@@ -1,0 +1,288 @@
+// parse_number, format_number, the character classes and edit_text_field.
+#include "editor_fixture.h"
+
+namespace qn {
+namespace {
+
+using test::EditorTest;
+
+TEST(ParseNumber, ReadsAsTheCLibraryDoes) {
+    struct Case { std::string_view text; int radix; std::optional<long> value; };
+    const Case cases[] = {
+        {"17", 8, 15},      {"017", 8, 15},    {"178", 8, 15},   {"8", 8, std::nullopt},
+        {"9", 8, std::nullopt},
+        {"255", 10, 255},   {"0042", 10, 42},  {"  7", 10, 7},   {"-5", 10, -5},
+        {"+5", 10, 5},      {"12a", 10, 12},   {"", 10, std::nullopt},
+        {"   ", 10, std::nullopt},             {"ab", 10, std::nullopt},
+        {"-", 10, std::nullopt},
+        {"ff", 16, 255},    {"FF", 16, 255},   {"0x1A", 16, 26}, {"0X1a", 16, 26},
+        {"1G", 16, 1},      {"0x", 16, 0},     {"G", 16, std::nullopt},
+        {"12", 7, std::nullopt},               {"12", 2, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_number(c.text, c.radix), c.value) << '"' << c.text << "\" radix " << c.radix;
+}
+
+TEST(ParseNumber, ALongRunOfDigitsDoesNotOverflow) {
+    const auto n = parse_number(std::string(40, '9'), 10);
+    ASSERT_TRUE(n);
+    EXPECT_GT(*n, 0xFFFF);  // still above any 16-bit maximum, so refused as out of range
+}
+
+TEST(FormatNumber, ZeroPaddedToTheWidth) {
+    struct Case { unsigned value; int radix; int width; std::string_view text; };
+    const Case cases[] = {
+        {15, 8, 3, "017"},    {0, 8, 2, "00"},        {0177777, 8, 6, "177777"},
+        {7, 10, 3, "007"},    {255, 10, 3, "255"},    {1000, 10, 3, "1000"},
+        {65535, 10, 5, "65535"}, {0, 10, 0, "0"},
+        {255, 16, 2, "FF"},   {10, 16, 4, "000A"},    {0xBEEF, 16, 4, "BEEF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(format_number(c.value, c.radix, c.width), c.text)
+            << c.value << " radix " << c.radix << " width " << c.width;
+}
+
+TEST(FormatNumber, ParseReadsBackEverySixteenBitValue) {
+    for (int radix : {8, 10, 16})
+        for (unsigned v = 0; v <= 0xFFFF; ++v) {
+            const auto n = parse_number(format_number(v, radix, 6), radix);
+            ASSERT_TRUE(n && *n == long(v)) << v << " radix " << radix;
+        }
+}
+
+TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
+    struct Case { const CharacterClass* cls; std::string_view name, accepted, refused; };
+    const Case cases[] = {
+        {&PRINTABLE_CHARS, "printable", " ~AZaz09/\\.", "\x1f\x7f\t\r"},
+        {&LETTER_DIGIT_CHARS, "letters and digits", "AZaz09", " -./_"},
+        {&DECIMAL_DIGIT_CHARS, "decimal", "0123456789", "aA .-"},
+        {&OCTAL_DIGIT_CHARS, "octal", "01234567", "89a "},
+        {&HEX_DIGIT_CHARS, "hex", "0123456789ABCDEFabcdef", "Gg x"},
+        {&HEX_DIGIT_EXCEPT_F_CHARS, "hex except F", "09AEae", "Ff G"},
+        {&CHANNEL_LABEL_CHARS, "channel label", "09Bb", "Aa C"},
+    };
+    for (const Case& c : cases) {
+        for (char ch : c.accepted) EXPECT_TRUE(c.cls->accepts(ch)) << c.name << " '" << ch << "'";
+        for (char ch : c.refused) EXPECT_FALSE(c.cls->accepts(ch)) << c.name << " " << int(ch);
+        EXPECT_FALSE(c.cls->accepts(0x80)) << c.name;
+        EXPECT_FALSE(c.cls->accepts(key::LEFT)) << c.name;
+    }
+    EXPECT_FALSE(PRINTABLE_CHARS.upper_case);
+    EXPECT_TRUE(LETTER_DIGIT_CHARS.upper_case);
+    EXPECT_EQ(&radix_character_class(8), &OCTAL_DIGIT_CHARS);
+    EXPECT_EQ(&radix_character_class(10), &DECIMAL_DIGIT_CHARS);
+    EXPECT_EQ(&radix_character_class(16), &HEX_DIGIT_CHARS);
+}
+
+constexpr int ROW = 10, COL = 20;
+
+struct Edit {
+    int action = -1;
+    std::string text;
+};
+
+class TextFieldTest : public EditorTest {
+protected:
+    Edit edit(int max, std::string_view initial, int cursor, const CharacterClass& cls,
+              unsigned flags = 0, bool blank_as_b = false) {
+        Edit e;
+        EXPECT_TRUE(test::run_scripted([&] {
+            e.action = edit_text_field(ROW, COL, max, e.text, initial, cursor, cls, flags,
+                                       blank_as_b, tables);
+        }));
+        return e;
+    }
+};
+
+TEST_F(TextFieldTest, EditSequences) {
+    using namespace key;
+    const CharacterClass PHONE = make_character_class("0123456789*#Pp- ");
+    struct Case {
+        std::string_view name;
+        int max;
+        std::string_view initial;
+        int cursor;
+        const CharacterClass& cls;
+        bool blank_as_b;
+        std::vector<int> keys;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        // Text mode: overwrite inside, append at the end, the cursor stops at max - 1.
+        {"typed letters upper-cased", 10, "", 0, LETTER_DIGIT_CHARS, false, {'a', 'b', '1'}, "AB1"},
+        {"overwrite inside", 10, "HELLO", 1, LETTER_DIGIT_CHARS, false, {'a'}, "HALLO"},
+        {"cursor clamped to the length", 10, "AB", 9, LETTER_DIGIT_CHARS, false, {'c'}, "ABC"},
+        {"full field: the last column is overwritten", 3, "", 0, LETTER_DIGIT_CHARS, false,
+         {'a', 'b', 'c', 'd'}, "ABD"},
+        {"printable keeps the case", 20, "/home/", 6, PRINTABLE_CHARS, false, {'T', 'e', 'c'},
+         "/home/Tec"},
+        {"trailing blanks removed first", 10, "AB   ", 9, PRINTABLE_CHARS, false, {'C'}, "ABC"},
+        {"text cut to the maximum", 3, "ABCDE", 0, PRINTABLE_CHARS, false, {}, "ABC"},
+        {"phone class upper-cases p", 16, "", 0, PHONE, false, {'5', 'p', '#', ' ', '1'}, "5P# 1"},
+        // Backspace and Del in text mode: the text gets shorter.
+        {"backspace at the end", 10, "ABC", 3, PRINTABLE_CHARS, false, {BACKSPACE}, "AB"},
+        {"backspace inside", 10, "ABC", 2, PRINTABLE_CHARS, false, {BACKSPACE, 'x'}, "Ax"},
+        {"backspace at the start does nothing", 10, "ABC", 0, PRINTABLE_CHARS, false,
+         {BACKSPACE}, "ABC"},
+        {"del inside", 10, "ABC", 1, PRINTABLE_CHARS, false, {DEL}, "AC"},
+        {"del at the end does nothing", 10, "ABC", 3, PRINTABLE_CHARS, false, {DEL}, "ABC"},
+        {"ins a blank", 10, "ABC", 1, PRINTABLE_CHARS, false, {INS}, "A BC"},
+        {"ins on a full field loses the last", 3, "ABC", 0, PRINTABLE_CHARS, false, {INS}, " AB"},
+        {"arrows move within the text", 10, "ABC", 0, PRINTABLE_CHARS, false,
+         {RIGHT, RIGHT, RIGHT, RIGHT, 'D', LEFT, LEFT, 'x'}, "ABxD"},
+        {"left at the start stays", 10, "ABC", 0, PRINTABLE_CHARS, false, {LEFT, 'x'}, "xBC"},
+        // Digit mode: the length stays and "0" fills in.
+        {"digit backspace", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {BACKSPACE}, "230"},
+        {"digit del", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {DEL}, "130"},
+        {"digit ins", 3, "123", 0, DECIMAL_DIGIT_CHARS, false, {INS}, "012"},
+        {"digit overwrite", 3, "123", 0, DECIMAL_DIGIT_CHARS, false, {'9', '8'}, "983"},
+        {"letters refused in a digit field", 3, "123", 0, DECIMAL_DIGIT_CHARS, false,
+         {'a', ' ', '.', '9'}, "923"},
+        // Digit mode with a "." kept in its column.
+        {"typing steps over the point", 5, "12.34", 0, DECIMAL_DIGIT_CHARS, false,
+         {'9', '8', '7'}, "98.74"},
+        {"backspace over the point", 5, "12.34", 3, DECIMAL_DIGIT_CHARS, false, {BACKSPACE},
+         "13.40"},
+        {"del before the point", 5, "12.34", 1, DECIMAL_DIGIT_CHARS, false, {DEL}, "13.40"},
+        {"ins moves digits across the point", 5, "12.34", 0, DECIMAL_DIGIT_CHARS, false, {INS},
+         "01.23"},
+        {"left steps over the point", 5, "12.34", 3, DECIMAL_DIGIT_CHARS, false, {LEFT, '9'},
+         "19.34"},
+        {"right steps over the point", 5, "12.34", 1, DECIMAL_DIGIT_CHARS, false, {RIGHT, '9'},
+         "12.94"},
+        // Blank-as-B: a new channel number.
+        {"blank becomes B", 2, "12", 0, CHANNEL_LABEL_CHARS, true, {' '}, "B2"},
+        {"b becomes B", 2, "12", 0, CHANNEL_LABEL_CHARS, false, {'b', '7'}, "B7"},
+        {"blank refused without the switch", 2, "12", 0, CHANNEL_LABEL_CHARS, false, {' '}, "12"},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys(c.keys);
+        keys({ENTER});
+        const Edit e = edit(c.max, c.initial, c.cursor, c.cls, 0, c.blank_as_b);
+        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.name;
+        EXPECT_EQ(e.text, c.expected) << c.name;
+        EXPECT_EQ(test::text_at(ROW, COL, int(c.expected.size())), c.expected) << c.name;
+        EXPECT_EQ(test::keys_left(), 0u) << c.name;
+    }
+}
+
+TEST_F(TextFieldTest, PathFieldOfSixtyFourHoldsSixtyThree) {
+    test::script_text(std::string(70, 'a'));
+    test::script_action([&] {
+        EXPECT_TRUE(lit_exactly(9, 13, 63 + 2));  // as on the Setup screen
+        return int(key::ENTER);
+    });
+    std::string path;
+    ASSERT_TRUE(test::run_scripted([&] {
+        edit_text_field(9, 14, 64, path, "", 0, PRINTABLE_CHARS, 0, false, tables);
+    }));
+    EXPECT_EQ(path, std::string(63, 'a'));
+}
+
+TEST_F(TextFieldTest, BufferMayBeTheInitialText) {
+    std::string number = "555 12  ";
+    keys({key::END});
+    int action = -1;
+    ASSERT_TRUE(test::run_scripted([&] {
+        action = edit_text_field(ROW, COL, 16, number, number, 0, PRINTABLE_CHARS, 0, false,
+                                 tables);
+    }));
+    EXPECT_EQ(action, ACTION_END);
+    EXPECT_EQ(number, "555 12");
+}
+
+TEST_F(TextFieldTest, ActionCodesOfTheKeyLists) {
+    struct Case { int key; int action; };
+    const Case cases[] = {
+        {key::F1, ACTION_HELP},           {key::F10, ACTION_EXIT},
+        {key::ESC, ACTION_ESCAPE},        {key::ENTER, ACTION_NEXT_FIELD},
+        {key::TAB, ACTION_NEXT_FIELD},    {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
+        {key::HOME, ACTION_HOME},         {key::END, ACTION_END},
+        {key::PAGE_UP, ACTION_PAGE_UP},   {key::PAGE_DOWN, ACTION_PAGE_DOWN},
+        {key::UP, ACTION_UP},             {key::DOWN, ACTION_DOWN},
+        {key::F8, ACTION_COMMIT},         // the screen's own code
+    };
+    tables.function_key_actions[6] = ACTION_COMMIT;
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys({'x', c.key});
+        const Edit e = edit(5, "", 0, LETTER_DIGIT_CHARS);
+        EXPECT_EQ(e.action, c.action) << std::hex << c.key;
+        EXPECT_EQ(e.text, "X") << std::hex << c.key;  // the text is kept whatever ends it
+    }
+}
+
+TEST_F(TextFieldTest, UndefinedKeyBeepsAndEditingGoesOn) {
+    const long bells = platform::bell_count();
+    keys({key::F5});  // 28 on a screen that did not assign it
+    test::script_action([&] {
+        EXPECT_EQ(status_line(), NOT_VALID_ENTRY);
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+        return int('7');
+    });
+    test::script_action([&] {
+        EXPECT_EQ(status_line(), "");  // cleared by the next good key
+        EXPECT_TRUE(status_text.empty());
+        return int(key::ENTER);
+    });
+    const Edit e = edit(3, "", 0, DECIMAL_DIGIT_CHARS);
+    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    EXPECT_EQ(e.text, "7");
+    EXPECT_EQ(platform::bell_count(), bells + 1);
+}
+
+TEST_F(TextFieldTest, RefusedCharacterBeeps) {
+    const long bells = platform::bell_count();
+    keys({'8', '9', key::DEL, key::ENTER});
+    const Edit e = edit(3, "017", 0, OCTAL_DIGIT_CHARS);
+    EXPECT_EQ(e.text, "170");
+    EXPECT_EQ(platform::bell_count(), bells + 2);
+}
+
+TEST_F(TextFieldTest, StatusTextOnEntryShownUntilTheFirstKey) {
+    status_text = "Enter a name.";
+    test::script_action([&] {
+        EXPECT_EQ(status_line(), "Enter a name.");
+        return int('a');
+    });
+    test::script_action([&] {
+        EXPECT_EQ(status_line(), "");
+        return int(key::ENTER);
+    });
+    edit(5, "", 0, LETTER_DIGIT_CHARS);
+}
+
+TEST_F(TextFieldTest, HighlightWhileEditingAndTheReturnRule) {
+    // While editing: column - 1 to column + max, the cursor shown in the field.
+    test::script_action([&] {
+        EXPECT_TRUE(lit_exactly(ROW, COL - 1, 6 + 2));
+        EXPECT_TRUE(platform::screen_state().cursor_visible);
+        EXPECT_EQ(platform::screen_state().cursor_row, ROW);
+        EXPECT_EQ(platform::screen_state().cursor_col, COL + 2);
+        return int(key::ENTER);
+    });
+    edit(6, "AB", 2, LETTER_DIGIT_CHARS);
+    EXPECT_TRUE(none_lit(ROW, COL - 1, 8));
+    EXPECT_FALSE(platform::screen_state().cursor_visible);
+
+    struct Case { int key; unsigned flags; bool kept; };
+    const Case cases[] = {
+        {key::ENTER, 0, false}, {key::F10, 0, false},   {key::ESC, 0, false},
+        {key::HOME, 0, false},  {key::UP, 0, true},     {key::DOWN, 0, true},
+        {key::ENTER, TEXT_KEEP_HIGHLIGHT, true},        {key::F8, 0, true},  // F8 mapped to 0
+    };
+    tables.function_key_actions[6] = ACTION_NONE;
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys({c.key});
+        edit(6, "AB", 0, LETTER_DIGIT_CHARS, c.flags);
+        EXPECT_EQ(lit_exactly(ROW, COL - 1, 8), c.kept) << std::hex << c.key << " " << c.flags;
+        if (!c.kept) {
+            EXPECT_TRUE(none_lit(ROW, COL - 1, 8)) << std::hex << c.key;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qn
