@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
@@ -24,6 +25,10 @@ constexpr const char* USAGE =
     "  --com2 DEV          serial device of COM2 (default /dev/ttyS1)\n"
     "  --trace FILE        record every byte on the radio bus, both ways, with\n"
     "                      timestamps\n"
+    "  --printer DEST      where printouts go: lp (the default spooler),\n"
+    "                      lp:QUEUE, '|COMMAND ARGS', a device such as\n"
+    "                      /dev/usb/lp0, or a file that each printout is\n"
+    "                      appended to\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
     "                      front-cover bytes) is loaded and kept up to date\n"
@@ -37,6 +42,7 @@ struct Options {
     bool simulate = false;
     std::string simulate_image;
     qn::platform::SerialOptions serial;
+    std::string printer;
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -74,7 +80,8 @@ int parse_options(int argc, char** argv, Options& options) {
         bool matched = false;
         for (auto [name, target] : {std::pair{"--com1", &options.serial.com1_device},
                                     std::pair{"--com2", &options.serial.com2_device},
-                                    std::pair{"--trace", &options.serial.trace_path}}) {
+                                    std::pair{"--trace", &options.serial.trace_path},
+                                    std::pair{"--printer", &options.printer}}) {
             if (!option_value(argc, argv, i, name, value)) continue;
             if (value.empty()) return 2;
             *target = value;
@@ -102,6 +109,10 @@ int main(int argc, char** argv) {
     if (int status = parse_options(argc, argv, options); status >= 0) return status;
 
     std::string error;
+    if (!options.printer.empty() && !qn::platform::select_printer(options.printer, &error)) {
+        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        return 2;
+    }
     if (!qn::platform::configure_serial(options.serial, &error) ||
         (options.simulate && !qn::sim::use_simulated_radio(options.simulate_image, &error))) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());

@@ -17,12 +17,14 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::start_headless();
+        test::use_simulated_radio();
         fail_buffer_allocation(0);
     }
     void TearDown() override {
         free_program_buffers();
         fail_buffer_allocation(0);
     }
+    test::IsolatedFiles scratch;  // no configuration or setup file
 };
 
 int expect_title_then(int key_code) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,8 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/serial.h"
+#include "sim/sim.h"
 
 namespace qn::test {
 namespace {
@@ -141,6 +145,38 @@ void expect_golden_screen(const std::string& name) {
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(expected.str(), actual) << "screen differs from " << path;
+}
+
+IsolatedFiles::IsolatedFiles() {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    fs::path dir;
+    do {
+        dir = fs::temp_directory_path() / ("qn_test_" + std::to_string(random()));
+    } while (!fs::create_directory(dir));
+    path_ = dir.string();
+    old_cwd_ = fs::current_path().string();
+    if (const char* home = std::getenv("HOME")) had_home_ = true, old_home_ = home;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) had_xdg_ = true, old_xdg_ = xdg;
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "config");
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    fs::current_path(dir);
+}
+
+IsolatedFiles::~IsolatedFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::current_path(old_cwd_, ignored);
+    if (had_home_) setenv("HOME", old_home_.c_str(), 1); else unsetenv("HOME");
+    if (had_xdg_) setenv("XDG_CONFIG_HOME", old_xdg_.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(path_, ignored);
+}
+
+void use_simulated_radio() {
+    std::string error;
+    if (!sim::use_simulated_radio("", &error)) ADD_FAILURE() << error;
 }
 
 }  // namespace qn::test

@@ -37,6 +37,26 @@ std::string text_at(int row, int column, int width);
 // file tests/golden/<name>.txt; QN_UPDATE_GOLDEN=1 writes the file instead.
 void expect_golden_screen(const std::string& name);
 
+// A fresh directory made the current one for the test's life, with its own
+// HOME and XDG_CONFIG_HOME below it (so the program directory is
+// <path>/config/qn3300); everything goes back and is removed at the end.
+class IsolatedFiles {
+public:
+    IsolatedFiles();
+    ~IsolatedFiles();
+    IsolatedFiles(const IsolatedFiles&) = delete;
+    IsolatedFiles& operator=(const IsolatedFiles&) = delete;
+    const std::string& path() const { return path_; }
+    std::string program_directory() const { return path_ + "/config/qn3300"; }
+
+private:
+    std::string path_, old_cwd_, old_home_, old_xdg_;
+    bool had_home_ = false, had_xdg_ = false;
+};
+
+// The simulated interface box and its default radio on both COM ports.
+void use_simulated_radio();
+
 // Attribute letters of the dumps: . 07  g 0A  c 0B  y 0E  W 0F  H 70  B F0  ? others
 char attribute_letter(unsigned attribute);
 
