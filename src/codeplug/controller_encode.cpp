@@ -1,0 +1,417 @@
+// The controller codeplug encoder: workspace to image.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "codeplug/controller_codec.h"
+#include "codeplug/workspace_numbers.h"
+#include "radiolink/block_checks.h"
+#include "workspace/channels.h"
+
+namespace qn {
+namespace {
+
+// By bandsplit: the band bytes 0x07B..0x07E and the synthesizer constants.
+struct BandsplitBand {
+    std::uint8_t bytes[4];
+    const ctl::BandConstants* band;
+};
+constexpr BandsplitBand VHF_BANDSPLIT{{0x0A, 0x27, 0x0A, 0x87}, &ctl::VHF_BAND};
+constexpr BandsplitBand UHF_BANDSPLIT{{0x4A, 0x27, 0x4A, 0x87}, &ctl::UHF_BAND};
+constexpr BandsplitBand LOW_BANDSPLIT{{0x00, 0x45, 0x01, 0x05}, &ctl::LOW_BAND};
+constexpr BandsplitBand LOW_SECOND_IF_BANDSPLIT{{0x1F, 0x03, 0x14, 0x83}, &ctl::LOW_BAND_SECOND_IF};
+
+// Null for a bandsplit outside the twelve, which the flows never let through.
+const BandsplitBand* bandsplit_band(char code) {
+    switch (code) {
+    case '1': case '2': case '3': case '8': case '9': return &VHF_BANDSPLIT;
+    case '4': case '5': case '6': case '7': return &UHF_BANDSPLIT;
+    case 'A': return &LOW_BANDSPLIT;
+    case 'B': case 'C': return &LOW_SECOND_IF_BANDSPLIT;
+    default: return nullptr;
+    }
+}
+
+// The four band bytes of a two-tone tone block, by tone and code.
+constexpr std::uint8_t SX_BAND_LOW[4] = {0x00, 0xE5, 0x79, 0x0E};     // below 450 Hz
+constexpr std::uint8_t SX_BAND_MID_1[4] = {0x00, 0xFF, 0x22, 0x0A};   // 450 to 1400 Hz, code 1
+constexpr std::uint8_t SX_BAND_MID_2[4] = {0x00, 0xFF, 0x56, 0x0A};   // 450 to 1400 Hz, code 2
+constexpr std::uint8_t SX_BAND_HIGH[4] = {0x00, 0x52, 0x2B, 0x05};    // 1400 Hz and above
+constexpr std::int64_t SX_MID_TENTHS = 4500;
+constexpr std::int64_t SX_HIGH_TENTHS = 14000;
+
+// The squelch constant pair's first byte by tone squelch setting, and its second.
+constexpr int SQUELCH_PAIR_15 = 0xA0;
+constexpr int SQUELCH_PAIR_14 = 0x80;
+constexpr int SQUELCH_PAIR_OTHER = 0x5B;
+constexpr int SQUELCH_PAIR_SECOND = 0x30;
+constexpr std::uint8_t SX_NOT_GROUP_CALL = 0xFF;
+constexpr int DCG_HEAD = 0x10;  // byte 0 of a digital entry, bit 8 of the code aside
+constexpr std::uint8_t DCG_FILL[2] = {0x10, 0x18};
+constexpr int CRA_VOLUME_MIN = 160;  // below it the radio gets the default
+constexpr int CRA_VOLUME_DEFAULT = 188;
+
+constexpr int SYNTHESIZER_MIN_HZ = 20'000'000;  // exclusive bounds of what the counters can make
+constexpr int SYNTHESIZER_MAX_HZ = 600'000'000;
+
+// floor(n / d) for d > 0, also for negative n.
+std::int64_t floor_div(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+bool is_enabled(const Workspace& ws, Field f) { return field_char(ws, f) == 'E'; }
+
+void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
+    const ImageSpan entry = ImageSpan(image).subspan(ctl::cg_entry_offset(k), ctl::CG_ENTRY_SIZE);
+    const Field tx = wsf::cg_entry_tx(k);
+    const char kind = field_char(ws, tx);
+    if (kind == 'N') return;  // all six bytes stay 0
+    if (kind == 'D') {
+        const std::string_view t = field_text(ws, tx);
+        const int code = (t[1] - '0') * 64 + (t[2] - '0') * 8 + (t[3] - '0');
+        put_image_byte(entry, 0, DCG_HEAD);
+        put_image_bit(entry, ctl::CG_DCG_CODE_BIT_8, (code >> 8) & 1);
+        put_image_byte(entry, ctl::CG_DCG_CODE_LOW, code);
+        put_image_byte(entry, ctl::CG_DCG_FILL, DCG_FILL[0]);
+        put_image_byte(entry, ctl::CG_DCG_FILL + 1, DCG_FILL[1]);
+        return;
+    }
+    // Tenths of Hz. w1 = nearest(460800 / (12 f1)), v = nearest(1.68 f1),
+    // w2 = nearest(61.341696 f2), in exact integer form.
+    const std::int64_t t1 = text_value(ws, tx);
+    const std::int64_t t2 = text_value(ws, wsf::cg_entry_rx(k));
+    // A tone of zero has no period; a zero word is what the decoder reads as none.
+    const std::int64_t w1 = t1 > 0 ? (768'000 + t1) / (2 * t1) : 0;
+    const std::int64_t v = floor_div(168 * t1 + 500, 1000);
+    const std::int64_t w2 = floor_div(t2 * 61'341'696 + 5'000'000, 10'000'000);
+    put_image_byte(entry, ctl::CG_TONE_PERIOD, ((w1 >> 7) & 0xFE) | 1);
+    put_image_byte(entry, ctl::CG_TONE_PERIOD + 1, static_cast<int>(w1));
+    put_image_word(entry, ctl::CG_TONE_SECOND, static_cast<int>(v));
+    put_image_word(entry, ctl::CG_TONE_DECODER, static_cast<int>(w2));
+}
+
+void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage image, int at) {
+    if (field_char(ws, f) == 'N') {
+        put_image_byte(image, at, 0);
+        return;
+    }
+    // w = nearest(f x 65536 / 7314) with f in tenths of Hz.
+    const std::int64_t tenths = text_value(ws, f);
+    const std::int64_t w = floor_div(2 * tenths * 65536 + 73140, 146280);
+    put_image_word(image, at, static_cast<int>(w));
+    put_image_word(image, at + 2, static_cast<int>(w * 8));
+    const std::uint8_t* band = tenths < SX_MID_TENTHS    ? SX_BAND_LOW
+                               : tenths < SX_HIGH_TENTHS ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
+                                                         : SX_BAND_HIGH;
+    for (int i = 0; i < 4; ++i) put_image_byte(image, at + 4 + i, band[i]);
+}
+
+int range_bits(char code) {
+    switch (code) {
+    case '4': return 1;
+    case '6': return 2;
+    case '8': return 3;
+    default: return 0;
+    }
+}
+
+// The label in BCD: "B" is the nibble 0xB on either side.
+int label_byte(std::string_view label) {
+    auto nibble = [](char c) { return c == 'B' ? ctl::LABEL_B : (c - '0') & 0x0F; };
+    return (nibble(label[0]) << 4) | nibble(label[1]);
+}
+
+int cg_entry_image_offset(int index) {
+    return index <= ctl::CG_LOW_ENTRIES ? (index - 1) * ctl::CG_ENTRY_SIZE
+                                        : (index - 17) * ctl::CG_ENTRY_SIZE + ctl::CG_HIGH_TABLE;
+}
+
+// Slot of a header reference: a label no slot in use carries gives 0, one
+// that several carry the lowest of them.
+int referenced_slot(const Workspace& ws, Field reference) {
+    return std::abs(find_channel_by_label(ws, field_text(ws, reference)));
+}
+
+// The deviation pairs of slots past the channel count repeat the first pair
+// with the smallest deviation among the counted slots.
+void fill_spare_deviation_pairs(ControllerImage image) {
+    const int counted = std::min(image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE) + 1, MAX_CHANNEL_SLOTS);
+    int best = 1;
+    for (int slot = 2; slot <= counted; ++slot) {
+        if (image_byte(image, ctl::deviation_pair_offset(slot)) < image_byte(image, ctl::deviation_pair_offset(best))) {
+            best = slot;
+        }
+    }
+    const int from = ctl::deviation_pair_offset(best);
+    for (int slot = counted + 1; slot <= MAX_CHANNEL_SLOTS; ++slot) {
+        const int to = ctl::deviation_pair_offset(slot);
+        put_image_byte(image, to, image_byte(image, from));
+        put_image_byte(image, to + 1, image_byte(image, from + 1));
+    }
+}
+
+}  // namespace
+
+SynthesizerCounters synthesizer_counters(std::int32_t hz, int step_hz, int prescaler) {
+    const int q = hz / step_hz;
+    SynthesizerCounters c{q % prescaler, 0};
+    c.b = q / prescaler - c.a;
+    if (c.a == 0) {
+        c.a = prescaler;
+        c.b -= prescaler + 1;
+    }
+    return c;
+}
+
+int workspace_channel_count(const Workspace& ws) {
+    const int n = field_number(ws, wsf::channel_count);
+    return n >= 1 && n <= MAX_CHANNEL_SLOTS ? n : 0;
+}
+
+void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
+                     const ctl::BandConstants& band) {
+    const bool dual_call = is_enabled(ws, wsf::sx_dual_call);
+    for (int ch = std::max(first, 1); ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
+        const ImageSpan block = ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
+        const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
+        auto field = [&](Field f) { return channel_field(ch, f); };
+        auto on = [&](Field f) { return is_enabled(ws, field(f)); };
+        auto letter = [&](Field f) { return field_char(ws, field(f)); };
+
+        // Transmit.
+        put_image_byte(block, ctl::TX_CONTROL, 0);
+        const bool has_tx = letter(chf::tx_frequency) != 'N';
+        if (has_tx) or_image_bits(block, ctl::TX_RANGE, range_bits(letter(chf::tx_range)));
+        set_field_char(ws, field(chf::tx_flag_37), 'E');
+        put_image_bit(block, ctl::TX_FLAG_37, true);
+        put_image_bit(block, ctl::TX_FIXED, true);
+        const int p = letter(chf::prescaler) == 'L' ? band.prescaler_low : band.prescaler_high;
+        const bool tx_fine = letter(chf::tx_step) == 'H';
+        put_image_bit(block, ctl::TX_STEP_6250, tx_fine);
+        const std::int64_t tx_hz = text_value(ws, field(chf::tx_frequency)) * 10;
+        SynthesizerCounters tx{0, 0};
+        if (tx_hz > SYNTHESIZER_MIN_HZ && tx_hz < SYNTHESIZER_MAX_HZ) {
+            tx = synthesizer_counters(static_cast<std::int32_t>(tx_hz), tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
+        }
+        if (!has_tx) {
+            put_image_byte(block, ctl::TX_B_LOW, 0);
+            put_image_byte(block, ctl::TX_A, 0);
+            set_field_char(ws, field(chf::receive_only), 'E');
+        } else {
+            or_image_bits(block, ctl::TX_B_HIGH, tx.b >> 8);
+            put_image_byte(block, ctl::TX_B_LOW, tx.b);
+            put_image_byte(block, ctl::TX_A, tx.a);
+        }
+
+        // Receive.
+        put_image_byte(block, ctl::RX_CONTROL, 0);
+        const bool has_rx = letter(chf::rx_frequency) != 'N';
+        if (has_rx) or_image_bits(block, ctl::RX_RANGE, range_bits(letter(chf::rx_range)));
+        set_field_char(ws, field(chf::rx_flag_38), 'E');
+        put_image_bit(block, ctl::RX_FLAG_38, true);
+        const bool rx_fine = letter(chf::rx_step) == 'H';
+        put_image_bit(block, ctl::RX_STEP_6250, rx_fine);
+        const std::int64_t rx_hz = text_value(ws, field(chf::rx_frequency)) * 10 + band.if_offset_hz;
+        SynthesizerCounters rx{0, 0};
+        if (rx_hz > SYNTHESIZER_MIN_HZ && rx_hz < SYNTHESIZER_MAX_HZ) {
+            rx = synthesizer_counters(static_cast<std::int32_t>(rx_hz), rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
+        }
+        if (!has_rx) {
+            put_image_byte(block, ctl::RX_B_LOW, 0);
+            put_image_byte(block, ctl::RX_A, 0);
+        } else {
+            or_image_bits(block, ctl::RX_B_HIGH, rx.b >> 8);
+            put_image_byte(block, ctl::RX_B_LOW, rx.b);
+            put_image_byte(block, ctl::RX_A, rx.a);
+        }
+
+        put_image_byte(block, ctl::SQUELCH_FLAGS, 0);
+        put_image_bit(block, ctl::INJECTION_SWITCH, on(chf::injection_switch));
+        put_image_bit(block, ctl::RECEIVE_ONLY, on(chf::receive_only));
+        put_image_bit(block, ctl::TWO_TONE_SQUELCH, letter(chf::rx_squelch) == 'Q');
+        put_image_bit(block, ctl::TX_CG, on(chf::tx_cg));
+        put_image_bit(block, ctl::CODED_SQUELCH, letter(chf::rx_squelch) == 'P');
+        put_image_bit(block, ctl::TIME_OUT_TIMER_ON, on(chf::time_out_timer_on));
+        put_image_bit(block, ctl::SECOND_INJECTION_HIGH, letter(chf::second_injection) == 'H');
+        put_image_bit(block, ctl::PRESCALER_HIGH, letter(chf::prescaler) == 'H');
+
+        put_image_byte(block, ctl::FEATURE_FLAGS, 0);
+        put_image_bit(block, ctl::PAC_RT, on(chf::pac_rt));
+        put_image_bit(block, ctl::TX_INHIBIT_ON_BUSY, on(chf::tx_inhibit_on_busy));
+        put_image_bit(block, ctl::SX_ALERT_TONE, on(chf::sx_alert_tone));
+        put_image_bit(block, ctl::CLOCK_HARMONIC, on(chf::clock_harmonic));
+        put_image_bit(block, ctl::SIGNALLING, on(chf::signalling));
+        put_image_bit(block, ctl::SX_CODE_2, letter(chf::sx_code) == '2' || dual_call);
+        put_image_bit(block, ctl::SCANNED, letter(chf::scan_lockout) == 'D');
+
+        put_image_byte(block, ctl::CG_OFFSET, cg_entry_image_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
+        put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
+
+        // Bit 6 of the first byte, the microphone gain, is already in place.
+        or_image_bits(pair, ctl::PAIR_TX_DEVIATION, static_cast<int>(text_value(ws, field(chf::tx_deviation_level))));
+        put_image_bit(pair, ctl::PAIR_FIXED, true);
+        put_image_byte(pair, ctl::PAIR_CG, 0);
+        or_image_bits(pair, ctl::PAIR_CG_DEVIATION, static_cast<int>(text_value(ws, field(chf::cg_deviation_level))));
+    }
+}
+
+void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
+    auto on = [&](Field f) { return is_enabled(ws, f); };
+    auto number = [&](Field f) { return static_cast<int>(text_value(ws, f)); };
+    const bool ninety_nine = field_char(ws, wsf::channel_capacity) == 'N';
+    const int count = std::clamp(number(wsf::channel_count), -1, MAX_CHANNEL_SLOTS);
+
+    const int cg_entries = std::min(number(wsf::cg_table_size), wsf::CG_TABLE_ENTRIES);
+    for (int k = 1; k <= cg_entries; ++k) encode_cg_entry(ws, k, image);
+
+    const std::string_view tone_squelch = field_text(ws, wsf::tone_squelch_setting);
+    put_image_byte(image, ctl::SQUELCH_PAIR,
+                   tone_squelch == "15" ? SQUELCH_PAIR_15 : tone_squelch == "14" ? SQUELCH_PAIR_14 : SQUELCH_PAIR_OTHER);
+    put_image_byte(image, ctl::SQUELCH_PAIR + 1, SQUELCH_PAIR_SECOND);
+
+    put_image_byte(image, ctl::SX_CODE1_VALUE, on(wsf::group_call_1) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
+    put_image_byte(image, ctl::SX_CODE2_VALUE, on(wsf::group_call_2) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
+    encode_sx_tone(ws, wsf::sx_code1_tone_a, 1, image, ctl::SX_CODE1_TONE_A);
+    encode_sx_tone(ws, wsf::sx_code1_tone_b, 1, image, ctl::SX_CODE1_TONE_B);
+    encode_sx_tone(ws, wsf::sx_code2_tone_a, 2, image, ctl::SX_CODE2_TONE_A);
+    encode_sx_tone(ws, wsf::sx_code2_tone_b, 2, image, ctl::SX_CODE2_TONE_B);
+
+    put_image_bit(image, ctl::DISPLAY_FLIP_OFF, field_char(ws, wsf::display_flip) == 'D');
+    put_image_bit(image, ctl::NINETY_NINE_SLOTS, ninety_nine);
+    put_image_bit(image, ctl::BATTERY_SAVER, on(wsf::battery_saver));
+    put_image_bit(image, ctl::SCAN_FITTED, field_char(ws, wsf::scan_type) != 'N');
+    put_image_bit(image, ctl::ALL_ALERT_TONES, on(wsf::all_alert_tones));
+    put_image_bit(image, ctl::TRANSMIT_LIGHT, on(wsf::transmit_light));
+    put_image_bit(image, ctl::CLONING, on(wsf::cloning));
+    put_image_bit(image, ctl::DUAL_CALL,
+                  on(wsf::sx_dual_call) && field_text(ws, wsf::sx_code1_tone_a) == field_text(ws, wsf::sx_code2_tone_a));
+
+    put_image_byte(image, ctl::PARAM_74, number(wsf::param_74));
+    put_image_byte(image, ctl::PARAM_77, number(wsf::param_77));
+    put_image_byte(image, ctl::PARAM_7A, number(wsf::param_7a));
+
+    put_image_bit(image, ctl::UHF_RADIO, field_char(ws, wsf::band) == 'U');
+    put_image_bit(image, ctl::USER_SCAN_PROGRAM, on(wsf::user_scan_program));
+    put_image_bit(image, ctl::FIXED_PRIORITY, on(wsf::fixed_priority));
+    put_image_bit(image, ctl::CHANNEL_BUSY_LIGHT, on(wsf::channel_busy_light));
+    put_image_bit(image, ctl::SCAN_OPTION_3B, on(wsf::scan_option_3b));
+    put_image_bit(image, ctl::POWER_UP_ALERT_TONE, on(wsf::power_up_alert_tone));
+    put_image_bit(image, ctl::CRA_DISPLAY_FLIP, on(wsf::cra_display_flip));
+    put_image_bit(image, ctl::SX_AUTO_RESET_OFF, field_char(ws, wsf::sx_auto_reset) == 'D');
+
+    const int last_slot_index = count - 1;
+    put_image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE,
+                   !ninety_nine && last_slot_index > SMALL_RADIO_SLOTS - 1 ? SMALL_RADIO_SLOTS - 1 : last_slot_index);
+    put_image_byte(image, ctl::TIME_OUT_TIMER, number(wsf::time_out_timer));
+
+    const BandsplitBand* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
+    if (bandsplit) {
+        for (int i = 0; i < 4; ++i) put_image_byte(image, ctl::BAND_BYTES + i, bandsplit->bytes[i]);
+    }
+
+    put_image_byte(image, ctl::DEVIATION_BYTE, ctl::DEVIATION_BYTE_FIXED);
+    switch (field_char(ws, wsf::cg_deviation)) {
+    case 'L': or_image_bits(image, ctl::CG_DEVIATION, 1); break;
+    case 'M': or_image_bits(image, ctl::CG_DEVIATION, 2); break;
+    case 'H': or_image_bits(image, ctl::CG_DEVIATION, 3); break;
+    default: break;
+    }
+    switch (field_char(ws, wsf::param_83)) {
+    case 'E': or_image_bits(image, ctl::PARAM_83, 2); break;
+    case 'F': or_image_bits(image, ctl::PARAM_83, 1); break;
+    default: break;
+    }
+
+    const char gain = field_char(ws, wsf::mic_gain);
+    put_image_byte(image, ctl::AUDIO_BYTE_80, ctl::AUDIO_BYTE_80_FIXED);
+    put_image_byte(image, ctl::AUDIO_BYTE_81, ctl::AUDIO_BYTE_81_FIXED);
+    put_image_bit(image, ctl::NARROW_DEVIATION, on(wsf::narrow_deviation));
+    put_image_bit(image, ctl::NARROW_DEVIATION_TOO, on(wsf::narrow_deviation));
+    put_image_bit(image, ctl::MIC_GAIN_HIGH, gain == 'B' || gain == 'D');
+    put_image_byte(image, ctl::AUDIO_BYTE_82, ctl::AUDIO_BYTE_82_VALUE);
+    put_image_byte(image, ctl::AUDIO_BYTE_83, ctl::AUDIO_BYTE_83_VALUE);
+
+    const bool gain_low = gain == 'C' || gain == 'D';
+    const int last_gain_slot = ninety_nine && count > SMALL_RADIO_SLOTS ? count : SMALL_RADIO_SLOTS;
+    for (int slot = 1; slot <= last_gain_slot; ++slot) {
+        const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(slot), ctl::PAIR_SIZE);
+        put_image_bit(pair, ctl::PAIR_MIC_GAIN_LOW, gain_low);
+    }
+
+    put_image_byte(image, ctl::VOLUME, number(wsf::volume_setting));
+    put_image_byte(image, ctl::PARAM_6E, number(wsf::param_6e));
+    const int cra_volume = number(wsf::cra_volume_setting);
+    put_image_byte(image, ctl::CRA_VOLUME, cra_volume < CRA_VOLUME_MIN ? CRA_VOLUME_DEFAULT : cra_volume);
+    put_image_byte(image, ctl::RESERVED_087, 0);
+    put_image_byte(image, ctl::RESERVED_087 + 1, 0);
+
+    // find_channel_by_label gives 0 for none and a negative slot for a label
+    // used twice; both become slot 1.
+    const int priority = find_channel_by_label(ws, field_text(ws, wsf::priority_channel));
+    put_image_byte(image, ctl::PRIORITY_SLOT, priority >= 1 && priority <= MAX_CHANNEL_SLOTS ? priority : 1);
+
+    switch (field_char(ws, wsf::scan_type)) {
+    case 'P': or_image_bits(image, ctl::SCAN_TYPE, 2); break;
+    case 'M': or_image_bits(image, ctl::SCAN_TYPE, 1); break;
+    case 'L': or_image_bits(image, ctl::SCAN_TYPE, 3); break;
+    default: break;
+    }
+
+    put_image_byte(image, ctl::PARAM_46.at, (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
+    put_image_byte(image, ctl::PARAM_44.at, number(wsf::param_44) << 4);
+    put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
+    put_image_bit(image, ctl::TALKBACK_SCAN_OFF, field_char(ws, wsf::talkback_scan) == 'D');
+    put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
+    put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
+
+    for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
+        put_image_byte(image, ctl::SCAN_LIST + m - 1, referenced_slot(ws, wsf::scan_list_entry(m)));
+    }
+    put_image_byte(image, ctl::SCAN_LIST_CHECK,
+                   image_xor(image, ctl::SCAN_LIST, ctl::SCAN_LIST + ctl::SCAN_LIST_MEMBERS - 1, 0));
+    put_image_byte(image, ctl::PARAM_50, number(wsf::param_50));
+
+    const char bandsplit_code = field_char(ws, wsf::bandsplit);
+    put_image_byte(image, ctl::BANDSPLIT, bandsplit_code >= '0' && bandsplit_code <= '9' ? bandsplit_code - '0'
+                                          : bandsplit_code >= 'A' && bandsplit_code <= 'F' ? bandsplit_code - 'A' + 10
+                                                                                            : 0);
+
+    // The flows never let an unknown bandsplit through; its channels get the
+    // VHF constants and no band bytes.
+    const ctl::BandConstants& band = bandsplit ? *bandsplit->band : ctl::VHF_BAND;
+    encode_channels(ws, image, 1, ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
+    if (ninety_nine && count > SMALL_RADIO_SLOTS) encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
+
+    put_image_byte(image, ctl::LOW_CHANNEL_CHECK,
+                   image_xor(image, ctl::LOW_CHECKED_FIRST, ctl::LOW_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
+
+    put_image_byte(image, ctl::CARRIER_SQUELCH.at,
+                   (number(wsf::tone_squelch_setting) << 4) | number(wsf::carrier_squelch_setting));
+    put_image_byte(image, ctl::RESERVED_1C2, 0);
+
+    for (int i = 0; i < ctl::CUSTOMER_ID_LENGTH; ++i) {
+        put_image_byte(image, ctl::CUSTOMER_ID + i, field_text(ws, wsf::customer_id)[static_cast<std::size_t>(i)]);
+    }
+    put_image_byte(image, CUSTOMER_ID_CHECK, customer_id_check(image.data()));
+    put_image_byte(image, IDENTITY_CHECK, identity_check(image.data()));
+
+    fill_spare_deviation_pairs(image);
+
+    put_image_byte(image, ctl::HIGH_CHANNEL_CHECK,
+                   image_xor(image, ctl::HIGH_CHANNELS, ctl::HIGH_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
+    put_image_byte(image, LOW_DEVIATION_CHECK, low_deviation_check(image.data()));
+    put_image_byte(image, HIGH_DEVIATION_CHECK, high_deviation_check(image.data()));
+
+    put_image_byte(image, ctl::TRAILER, ctl::TRAILER_MARK);
+    for (int at = ctl::TRAILER + 1; at < static_cast<int>(CONTROLLER_IMAGE_SIZE); ++at) {
+        put_image_byte(image, at, ctl::TRAILER_FILL);
+    }
+}
+
+void encode_controller_codeplug() {
+    encode_controller_codeplug(*workspace, ControllerImage(controller_image, CONTROLLER_IMAGE_SIZE));
+}
+
+}  // namespace qn
