@@ -349,6 +349,9 @@ void radio_receives(Micros t, std::uint8_t byte) {
         }
         return;
     }
+    // A write transfer lasts while the PC keeps sending: a group it sends
+    // again after a missing acknowledge may come well after the last one.
+    if (state == State::BLOCK_WRITE) enter(State::BLOCK_WRITE, t + TRANSFER_TIMEOUT_US);
     if (group_length > 0 && t - last_byte_time > GROUP_GAP_US) group_length = 0;
     last_byte_time = t;
     group[group_length++] = byte;

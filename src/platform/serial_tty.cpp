@@ -21,6 +21,9 @@ int fd = -1;
 std::string device;
 std::string error;
 bool dtr = false;
+// False only on a port opened for diagnostics that has no modem lines: DTR
+// is then never driven and RI reads clear.
+bool modem_lines = true;
 
 // Bytes already taken from the kernel but not yet read by the driver.
 std::uint8_t rx_buffer[512];
@@ -38,6 +41,7 @@ void drop_port() {
     if (fd >= 0) ::close(fd);
     fd = -1;
     dtr = false;
+    modem_lines = true;
     rx_head = rx_tail = 0;
 }
 
@@ -76,9 +80,9 @@ bool fill_rx() {
     return true;
 }
 
-bool tty_open(int port) {
+bool open_device(const std::string& path, bool need_modem_lines) {
     drop_port();
-    device = serial_device_path(port);
+    device = path;
     fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail_open(serial_open_failure_text(device, errno));
     if (!isatty(fd)) return fail_open(serial_open_failure_text(device, ENOTTY));
@@ -94,7 +98,10 @@ bool tty_open(int port) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     int status = 0;
     if (ioctl(fd, TIOCMBIC, &lines) != 0 || ioctl(fd, TIOCMGET, &status) != 0) {
-        return fail_open(device + " is not a serial port: it has no modem lines (DTR, RI).");
+        if (need_modem_lines) {
+            return fail_open(device + " is not a serial port: it has no modem lines (DTR, RI).");
+        }
+        modem_lines = false;
     }
 
     termios tio{};
@@ -125,8 +132,12 @@ bool tty_open(int port) {
     return true;
 }
 
+bool tty_open(int port) {
+    return open_device(serial_device_path(port), true);
+}
+
 void tty_close() {
-    if (fd >= 0) {
+    if (fd >= 0 && modem_lines) {
         int lines = TIOCM_DTR;
         ioctl(fd, TIOCMBIC, &lines);
     }
@@ -188,7 +199,7 @@ bool tty_tx_ready() {
 }
 
 void tty_set_dtr(bool asserted) {
-    if (fd < 0 || asserted == dtr) return;
+    if (fd < 0 || !modem_lines || asserted == dtr) return;
     int lines = TIOCM_DTR;
     if (ioctl(fd, asserted ? TIOCMBIS : TIOCMBIC, &lines) != 0) {
         port_failed(errno);
@@ -198,7 +209,7 @@ void tty_set_dtr(bool asserted) {
 }
 
 bool tty_read_ri() {
-    if (fd < 0) return false;
+    if (fd < 0 || !modem_lines) return false;
     int status = 0;
     if (ioctl(fd, TIOCMGET, &status) != 0) {
         port_failed(errno);
@@ -219,6 +230,10 @@ const SerialBackend backend{tty_open,    tty_close,     tty_is_open,  tty_write_
 
 const SerialBackend& tty_serial() {
     return backend;
+}
+
+bool open_tty_for_diagnostics(const std::string& path) {
+    return open_device(path, false);
 }
 
 std::string serial_open_failure_text(const std::string& dev, int error_number) {

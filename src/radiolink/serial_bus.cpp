@@ -39,14 +39,23 @@ bool wait_tx_ready() {
     }
 }
 
+// Drops what came in before a write, such as the last group's acknowledge.
+// Done before the write rather than after it: the port buffers, and a PC held
+// up for a byte time after writing would otherwise drop the byte's own echo
+// and send the byte twice.
+void drop_stale_bytes() {
+    for (int i = 0; i < BUS_BUFFER_SIZE && platform::serial_read_byte() >= 0; ++i) {
+    }
+}
+
 // One byte with echo check: a missing echo sends the byte again, a wrong one
 // means another bus member talked at the same time.
 int send_byte(std::uint8_t byte) {
     if (!wait_tx_ready()) return BUS_TX_NOT_READY;
     for (int attempt = 1; attempt <= ECHO_ATTEMPTS; ++attempt) {
+        drop_stale_bytes();
         platform::serial_write_byte(byte);
         if (!wait_tx_ready()) return BUS_TX_NOT_READY;
-        platform::serial_read_byte();  // a stale byte, such as the last group's acknowledge
         if (wait_rx_byte(std::uint16_t(default_byte_timeout_ms()))) {
             return platform::serial_read_byte() == byte ? BUS_OK : BUS_ECHO_MISMATCH;
         }
@@ -100,10 +109,11 @@ int transact_block_read() {
     r = bus_receive_group(n + BLOCK_FIRST_GROUP_EXTRA_MS, &position);
     for (int received = 1;; ++received) {
         if (r != BUS_OK) return r;
+        drop_stale_bytes();
         platform::serial_write_byte(READ_ACK);
         if (received == groups) return BUS_OK;
         if (!wait_tx_ready()) return BUS_TX_NOT_READY;
-        platform::serial_read_byte();
+        // The acknowledge's echo; the next group's receive drops it.
         if (!wait_rx_byte(std::uint16_t(default_byte_timeout_ms()))) return BUS_RX_TIMEOUT;
         r = bus_receive_group(NEXT_GROUP_MS, &position);
     }

@@ -88,6 +88,120 @@ TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
     EXPECT_EQ(bus_result, BUS_OK);
 }
 
+// Each command's own retry layer: how many whole transactions it tries and
+// how long it pauses after each failed one. `fail(k)` makes the next k
+// transactions fail.
+struct RetryCase {
+    const char* name;
+    int (*run)();
+    void (*fail)(int k);
+    int attempts;
+    int failure;
+    Micros pause_us;  // after every failed attempt, the last one included
+    Micros extra_us;  // the command's own pauses besides
+};
+
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::uint8_t retry_image[1536];
+
+void fail_block_4(int k) {
+    sim::faults().failing_blocks[4] = k;
+}
+void fail_block_0(int k) {
+    sim::faults().failing_blocks[0] = k;
+}
+void fail_replies(int k) {
+    sim::faults().bad_crc_replies = 8 * k;
+}
+void refuse(int k) {
+    sim::faults().refusals = 8 * k;
+}
+
+const RetryCase RETRY_CASES[] = {
+    {"read_controller_block", [] { return read_controller_block(4, retry_image); },
+     fail_block_4, 3, BUS_RX_TIMEOUT, 500'000, 0},
+    {"write_controller_block", [] { return write_controller_block(4, retry_image); },
+     fail_block_4, 3, BUS_NO_ACK, 500'000, 500'000},
+    {"read_radio_bandsplit",
+     [] {
+         std::uint8_t v = 0;
+         return read_radio_bandsplit(&v, retry_image);
+     },
+     fail_block_0, 3, BUS_RX_TIMEOUT, 500'000, 0},
+    {"read_rom_version",
+     [] {
+         std::uint8_t v = 0, w = 0;
+         return read_rom_version(&v, &w);
+     },
+     fail_replies, 3, BUS_BAD_CRC_REPEATED, 500'000, 0},
+    {"read_front_cover_version",
+     [] {
+         std::uint8_t v = 0;
+         return read_front_cover_version(&v);
+     },
+     fail_replies, 3, BUS_BAD_CRC_REPEATED, 500'000, 0},
+    {"send_fe_58_pair", send_fe_58_pair, refuse, 3, BUS_REFUSED, 500'000, 0},
+    {"send_message_template", [] { return send_message_template(ROM_QUERY); }, fail_replies, 3,
+     BUS_BAD_CRC_REPEATED, 500'000, 150'000},
+    {"exchange_register_message",
+     [] {
+         exchange_register_message(0x00, 0x4F, 0x00, 0x88, 2);
+         return int(bus_result);
+     },
+     fail_replies, 6, BUS_BAD_CRC_REPEATED, 0, 0},
+    {"reset_radio",
+     [] {
+         reset_radio();
+         return int(bus_result);
+     },
+     refuse, 1, BUS_REFUSED, 0, 0},
+};
+
+class CommandRetryTest : public RadioCommandsTest,
+                         public ::testing::WithParamInterface<RetryCase> {
+protected:
+    // Bus claims: rises of the busy output after a millisecond of a quiet
+    // wire. A refusal check or a repeat request raises it at once.
+    static int claims() {
+        int n = 0;
+        Micros last = -1'000'000;
+        for (const auto& e : sim::wire_log()) {
+            if (e.kind == Kind::DTR && e.value && e.time - last >= 1000) ++n;
+            last = e.time;
+        }
+        return n;
+    }
+};
+
+TEST_P(CommandRetryTest, TriesItsAttemptsAndPausesAfterEachFailure) {
+    const RetryCase& c = GetParam();
+    if (c.attempts > 1) {
+        c.fail(c.attempts - 1);
+        EXPECT_EQ(c.run(), BUS_OK) << "fails " << c.attempts - 1 << " times, then succeeds";
+    }
+
+    sim::faults() = sim::Faults{};
+    sim::clear_logs();
+    c.fail(c.attempts);
+    Micros t = platform::now_us();
+    EXPECT_EQ(c.run(), c.failure);
+    Micros took = platform::now_us() - t;
+    EXPECT_EQ(claims(), c.attempts);
+
+    // One failed transaction of the message left in the transmit buffer.
+    c.fail(1);
+    Micros t1 = platform::now_us();
+    ASSERT_EQ(bus_transact(), c.failure);
+    Micros one = platform::now_us() - t1;
+    EXPECT_EQ(took, c.attempts * (one + c.pause_us) + c.extra_us);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandRetryTest, ::testing::ValuesIn(RETRY_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RadioCommandsTest, RomVersionIsFilteredAndTheSecondByteIsNot) {
     struct Case {
         std::uint8_t read, returned;

@@ -212,6 +212,19 @@ TEST_F(SimBusTest, BlockWriteStoresTheDataInTheRadio) {
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);
 }
 
+TEST_F(SimBusTest, WrongEchoFailsAtOnceWithoutSendingTheByteAgain) {
+    sim::faults().corrupt_byte = 3;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    auto writes = events(Kind::PC_BYTE);
+    ASSERT_EQ(writes.size(), 3u);
+    auto echoes = events(Kind::ECHO);
+    ASSERT_EQ(echoes.size(), 3u);
+    EXPECT_EQ(echoes[2].value, 0x10);  // 00 as another member's byte overlaid it
+    EXPECT_EQ(platform::now_us(), echoes[2].time);
+    EXPECT_FALSE(dtr_asserted());
+}
+
 TEST_F(SimBusTest, RefusedMessagesAreSentAgainWithoutANewClaim) {
     sim::faults().refusals = 7;
     set_message(0x00, 0x00, 0x00, 0x44);
