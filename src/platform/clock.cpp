@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include <sys/prctl.h>
+
 #include "platform/screen.h"
 
 namespace qn::platform {
@@ -15,6 +17,10 @@ Micros real_now() {
 }
 
 void real_sleep_until(Micros deadline) {
+    // The bus waits in 1-2 ms steps; the kernel's default 50 us of timer
+    // slack would make every byte wake late.
+    static const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)precise;
     timespec ts{};
     ts.tv_sec = deadline / 1'000'000;
     ts.tv_nsec = (deadline % 1'000'000) * 1000;
