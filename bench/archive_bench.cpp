@@ -1,5 +1,6 @@
 // The archive scan behind the Get File list, on a large shared directory:
-// 10,000 files of which 200 are archive files.
+// 10,000 files of which 200 are archive files; and the Get File screen up
+// to its first page on the same directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,12 @@
 
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
+#include "archive/screens.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/configuration.h"
+#include "ui/keys.h"
+#include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
 namespace {
@@ -70,6 +77,29 @@ void BM_ReadArchiveFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadArchiveFile)->Unit(benchmark::kMicrosecond);
+
+// F10 as soon as the screen waits: one run draws the frame, scans the
+// directory, shows the first page of 40 and leaves.
+int leave_at_once() { return qn::key::F10; }
+bool nothing_waiting() { return false; }
+void discard_nothing() {}
+const qn::platform::KeyboardBackend leaving_keyboard{leave_at_once, nothing_waiting,
+                                                     discard_nothing};
+
+void BM_GetFileFirstPage(benchmark::State& state) {
+    qn::platform::use_renderer(nullptr);
+    qn::platform::use_keyboard(leaving_keyboard);
+    qn::Workspace ws;
+    qn::init_workspace_defaults(ws);
+    qn::workspace = &ws;
+    qn::configuration.archive_path = directory().path.string();
+    for (auto _ : state) {
+        if (qn::run_get_file_screen("GET-SAVE") != qn::RESULT_OK) state.SkipWithError("screen failed");
+    }
+    qn::workspace = nullptr;
+    state.SetItemsProcessed(state.iterations() * TOTAL_FILES);
+}
+BENCHMARK(BM_GetFileFirstPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

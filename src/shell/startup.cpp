@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "archive/archive_store.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
 #include "shell/main_menu.h"
+#include "shell/setup_screen.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -93,13 +95,18 @@ int run_workbench() {
     // come with the program.
     configuration = Configuration{};
     configuration.help_path = default_help_directory();
-    // A missing or invalid file opens the Setup screen here; until that
-    // screen exists, start-up goes on with what the configuration holds.
-    (void)read_configuration(CONFIGURATION_FILE_NAME);
+    // A missing or invalid file is not reported: the Setup screen opens, and
+    // start-up goes on with whatever it leaves.
+    if (read_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
+        timer_calibrate();
+        run_setup_screen("");
+    }
     bus_port = std::uint8_t(configured_port());
     serial_bus_init();
-    // No setup file is read yet: the defaults stand for it.
-    init_workspace_defaults(*workspace);
+    // No setup file, or none readable, silently leaves the defaults.
+    (void)load_setup_file(*workspace, program_directory);
+    // The setup file does not hold these: they start at their defaults
+    // either way (the radio or the alignment screen replaces them).
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
 

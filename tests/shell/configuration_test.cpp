@@ -350,6 +350,10 @@ protected:
 
 TEST_F(StartupConfigurationTest, NoConfigurationKeepsComOneAndTheProgramsHelp) {
     test::script_keys({' '});
+    test::script_action([] {  // no configuration: the Setup screen comes first
+        EXPECT_NE(test::text_at(4, 1, 39).find("SETUP"), std::string::npos);
+        return int(key::F10);
+    });
     test::script_action([] {
         EXPECT_EQ(configuration.help_path, default_help_directory());
         EXPECT_EQ(configuration.port_name, "COM1");

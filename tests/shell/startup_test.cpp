@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/screen.h"
 #include "support/harness.h"
 #include "ui/frame.h"
@@ -19,12 +21,15 @@ protected:
         test::start_headless();
         test::use_simulated_radio();
         fail_buffer_allocation(0);
+        // A valid configuration, so start-up goes from the title to the main menu.
+        std::ofstream(isolated.path() + "/W38CONFG.HLV")
+            << isolated.path() << "\n\n" << QN_HELP_DIR << "\nCOM1\n";
     }
     void TearDown() override {
         free_program_buffers();
         fail_buffer_allocation(0);
     }
-    test::IsolatedFiles scratch;  // no configuration or setup file
+    test::IsolatedFiles isolated;  // no setup file
 };
 
 int expect_title_then(int key_code) {

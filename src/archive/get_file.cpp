@@ -1,0 +1,498 @@
+// The Get File screen: the archive in pages of 40 serial numbers, Show Info,
+// Find File, Change Archive, the printed archive list and Get Selected.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "archive/archive_store.h"
+#include "archive/screen_text.h"
+#include "archive/screens.h"
+#include "shell/configuration.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/help_print.h"
+#include "ui/keys.h"
+#include "ui/printer.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+constexpr int PAGE_SIZE = 40;
+constexpr int LIST_ROW = 11;
+constexpr int LIST_ROWS = 8;
+constexpr int LIST_COLUMN = 3;
+constexpr int LIST_COLUMN_WIDTH = 15;
+constexpr int INFO_ROW = 9;
+constexpr int MODEL_COLUMN = 11;
+constexpr int CUSTOMER_COLUMN = 41;
+constexpr int DATE_COLUMN = 66;
+constexpr int SUMMARY_WIDTH = 15;
+constexpr int PATH_ROW = 6;
+constexpr int PATH_COLUMN = 15;
+
+// Actions of this screen's own keys.
+constexpr int ACTION_SHOW_INFO = 38;
+constexpr int ACTION_PRINT_ARCHIVE = 39;
+constexpr int ACTION_CHANGE_ARCHIVE = 48;
+constexpr int ACTION_FIND_FILE = 49;
+
+constexpr std::string_view EMPTY_BOX = "    ARCHIVE IS EMPTY.||Press Any Key to Continue.";
+constexpr std::string_view INVALID_FILE_BOX = "INVALID PERSONALITY FILE|Press Any Key to Continue.";
+constexpr std::string_view READ_ERROR_BOX = "ERROR Reading Archive File.|Press Any Key to Continue.";
+constexpr std::string_view NOT_FOUND_BOX = "     FILE NOT FOUND.||Press Any Key to Continue.";
+constexpr std::string_view FIND_BOX =
+    " FILE NAME  :  ||    Type in File Name.|    (10 Digits/Letters)||"
+    "Press <ENTER> to Find File.|Press F10 to Cancel Request.";
+constexpr int FIND_FIELD_OFFSET = 15;  // after " FILE NAME  :  "
+
+constexpr std::string_view NOT_READY_BOX =
+    "    PRINTER NOT READY.||   Press F2 to Continue.|Press F10 to Cancel Request.";
+constexpr std::string_view STOPPED_BOX =
+    "     PRINTER STOPPED.||   Press F2 to Continue.|Press F10 to Cancel Request.";
+constexpr std::string_view PRINTER_ERROR_BOX =
+    "             PRINTER ERROR.||Press Any Key to Return to Feature List.";
+
+constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "SHOW|INFO", "", "PRINT|ARCHIVE",
+                             "FIND|FILE", "", " GET|  SELECTED", "", "  EXIT"};
+
+const std::string BLANK_SUMMARY(SUMMARY_WIDTH, ' ');
+
+struct GetFile {
+    std::string title;
+    ArchiveTable table;
+    int page = 1;
+    int selection = 0;
+    std::string model = BLANK_SUMMARY;
+    std::string customer = BLANK_SUMMARY;
+    bool info_shown = false;
+    std::string find_text;  // what Find File offers next
+
+    int pages() const { return table.count / PAGE_SIZE + 1; }
+    // -1 on an empty page.
+    int last_index() const {
+        return page == pages() ? table.count % PAGE_SIZE - 1 : PAGE_SIZE - 1;
+    }
+    int selected_index() const { return (page - 1) * PAGE_SIZE + selection; }
+    // False on an empty page: the selection then names no file.
+    bool has_selection() const { return last_index() >= 0 && selected_index() < table.count; }
+    const ArchiveEntry& selected() const { return table.entries[std::size_t(selected_index())]; }
+    std::string path_of(const ArchiveEntry& entry) const {
+        return archive_entry_path(configuration.archive_path, entry);
+    }
+};
+
+int list_row(int k) { return LIST_ROW + k % LIST_ROWS; }
+int list_column(int k) { return LIST_COLUMN + LIST_COLUMN_WIDTH * (k / LIST_ROWS); }
+
+void highlight_entry(int k) { highlight_field(list_row(k), list_column(k) - 1, 12); }
+void unhighlight_entry(int k) { unhighlight_field(list_row(k), list_column(k) - 1, 12); }
+
+void show_archive_path() {
+    std::string shown = configuration.archive_path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
+    put_text_raw(PATH_ROW, PATH_COLUMN, shown);
+}
+
+void draw_get_file(const GetFile& s) {
+    draw_screen_frame();
+    show_screen_title(s.title);
+    show_key_labels(LABELS);
+    print_at(PATH_ROW, 1, "Archive Path:");
+    show_archive_path();
+    print_at(INFO_ROW, 1, "Model #:              ");
+    print_at(INFO_ROW, 30, "Customer:              ");
+    print_at(INFO_ROW, 60, "Date:           ");
+}
+
+void show_list_page(const GetFile& s) {
+    clear_window(LIST_ROW, LIST_COLUMN, LIST_ROWS, 75, ATTR_WORK);
+    const int first = (s.page - 1) * PAGE_SIZE;
+    for (int k = 0; k <= s.last_index(); ++k)
+        put_text_raw(list_row(k), list_column(k),
+                     serial_from_archive_name(s.table.entries[std::size_t(first + k)]));
+    show_page_indicator(s.page, s.pages());
+}
+
+void show_summary(const std::string& model, const std::string& customer, std::string_view date) {
+    put_text_raw(INFO_ROW, MODEL_COLUMN, model);
+    put_text_raw(INFO_ROW, CUSTOMER_COLUMN, customer);
+    std::string shown(date);
+    shown.resize(8, ' ');
+    put_text_raw(INFO_ROW, DATE_COLUMN, shown);
+}
+
+void highlight_summary(bool on) {
+    auto paint = on ? highlight_field : unhighlight_field;
+    paint(INFO_ROW, MODEL_COLUMN - 1, SUMMARY_WIDTH + 2);
+    paint(INFO_ROW, CUSTOMER_COLUMN - 1, SUMMARY_WIDTH + 2);
+}
+
+int action_of_key(int key_code) {
+    switch (key_code) {
+        case key::HOME: return ACTION_HOME;
+        case key::END: return ACTION_END;
+        case key::PAGE_UP: return ACTION_PAGE_UP;
+        case key::PAGE_DOWN: return ACTION_PAGE_DOWN;
+        case key::ENTER:
+        case key::TAB: return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
+        case key::F1: return ACTION_HELP;
+        case key::F2: return ACTION_CHANGE_ARCHIVE;
+        case key::F3: return ACTION_SHOW_INFO;
+        case key::F5: return ACTION_PRINT_ARCHIVE;
+        case key::F6: return ACTION_FIND_FILE;
+        case key::F8: return ACTION_COMMIT;
+        case key::F10: return ACTION_EXIT;
+        case key::ESC: return ACTION_ESCAPE;
+        default: return ACTION_NOT_DEFINED;
+    }
+}
+
+void scan(GetFile& s) {
+    if (scan_archive_directory(configuration.archive_path, s.table) == 0)
+        show_message_box(EMPTY_BOX, "*");
+    s.page = 1;
+    s.selection = 0;
+}
+
+// --- Find File ---
+
+struct BoxGeometry {
+    int row, column, height, width;
+};
+
+// The box show_message_box would draw for the text, drawn without waiting
+// for a key, so that a field can be edited inside it.
+BoxGeometry open_box(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = text.find('|', start);
+        lines.push_back(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    std::size_t longest = 0;
+    for (std::string_view line : lines) longest = std::max(longest, line.size());
+    BoxGeometry box{0, 0, int(lines.size()) + 4, int(longest) + 4};
+    box.row = 6 + (15 - box.height) / 2;
+    box.column = 1 + (78 - box.width) / 2;
+    save_screen_area(box.row, box.column, box.height, box.width);
+    clear_window(box.row, box.column, box.height, box.width, ATTR_BOX);
+    draw_double_box(box.row, box.column, box.height, box.width);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        print_at(box.row + 2 + int(k), box.column + 2, lines[k]);
+    return box;
+}
+
+void close_box(const BoxGeometry& box) {
+    show_status(status_text);
+    restore_screen_area(box.row, box.column, box.height, box.width);
+}
+
+// Only Enter and F10 end the field; every other key of the lists is not a
+// valid entry here.
+KeyActionTables find_field_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    t.special_key_actions.fill(ACTION_NOT_DEFINED);
+    t.special_key_actions[1] = ACTION_EXIT;        // F10
+    t.special_key_actions[3] = ACTION_NEXT_FIELD;  // Enter
+    return t;
+}
+
+void find_file(GetFile& s) {
+    static const KeyActionTables tables = find_field_tables();
+    const BoxGeometry box = open_box(FIND_BOX);
+    std::string text;
+    const int action = edit_text_field(box.row + 2, box.column + 2 + FIND_FIELD_OFFSET,
+                                       int(SERIAL_NUMBER_LENGTH), text, s.find_text, 0,
+                                       LETTER_DIGIT_CHARS, 0, false, tables);
+    close_box(box);
+    if (action != ACTION_NEXT_FIELD) return;
+    for (int i = 0; i < s.table.count; ++i) {
+        s.find_text = serial_from_archive_name(s.table.entries[std::size_t(i)]);
+        if (s.find_text == text) {
+            s.page = i / PAGE_SIZE + 1;
+            s.selection = i % PAGE_SIZE;
+            return;
+        }
+    }
+    beep();
+    show_message_box(NOT_FOUND_BOX, "*");
+}
+
+// --- The printed archive list ---
+
+const std::string CONTINUE_OR_EXIT_KEYS = {char(key::F2), char(key::F10)};
+
+void show_continue_exit_labels() {
+    KeyTexts labels{};
+    labels[1] = "CONTINUE";
+    labels[9] = "EXIT";
+    show_key_labels(labels);
+}
+
+void report_printer_error() {
+    KeyTexts labels{};
+    labels[9] = "EXIT";
+    show_key_labels(labels);
+    pending_message = printer_problem_text();
+    show_message(pending_message);
+    show_message_box(PRINTER_ERROR_BOX, "*");
+}
+
+// One line with its stop and error boxes: 0 when sent, 20 when the user
+// stopped printing, 43 after a printer error.
+int send_line(std::string_view line) {
+    for (;;) {
+        show_prompt("Select F10 or ESC to Stop Printing.");
+        show_message("Printing. Please wait.");
+        KeyTexts labels{};
+        labels[9] = "STOP|PRINTER";
+        show_key_labels(labels);
+        const int result = print_text_line(line);
+        if (result == RESULT_OK) return RESULT_OK;
+        if (result == PRINT_STOP_REQUESTED) {
+            show_continue_exit_labels();
+            int key_code = 0;
+            show_message_box(STOPPED_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
+            if (key_code == key::F2) continue;
+            return PRINT_STOP_REQUESTED;
+        }
+        report_printer_error();
+        return RESULT_PRINTER_ERROR;
+    }
+}
+
+// Columns of a list line, counted from 0.
+constexpr std::size_t PRINT_LINE_WIDTH = 78;
+constexpr std::size_t PRINT_SERIAL = 2, PRINT_MODEL = 20, PRINT_CUSTOMER = 40, PRINT_DATE = 60;
+
+void put_column(std::string& line, std::size_t column, std::string_view text) {
+    line.replace(column, text.size(), printable_text(text));
+}
+
+// The list goes out as one print job; the screen pages along with it.
+void print_archive_list(GetFile& s) {
+    s.page = 1;
+    s.selection = 0;
+    show_list_page(s);
+    while (printer_ready() == RESULT_PRINTER_ERROR) {
+        show_continue_exit_labels();
+        show_message(printer_problem_text());
+        int key_code = 0;
+        show_message_box(NOT_READY_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
+        if (key_code == key::F10) {
+            pending_message = printer_problem_text();
+            return;
+        }
+    }
+
+    begin_print_job();
+    int result = RESULT_OK;
+    int lines = 0;
+    auto send = [&](std::string line) {
+        if (result != RESULT_OK) return;
+        line += '\n';
+        result = send_line(line);
+        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = send_line("\f");
+    };
+    send("  ARCHIVE FILE LIST");
+    send("  -----------------");
+    send("  Archive Path: " + printable_text(configuration.archive_path));
+    send("");
+    send("  SERIAL #          MODEL #             CUSTOMER            DATE");
+    send("  --------          -------             --------            ----");
+    for (int i = 0; i < s.table.count && result == RESULT_OK; ++i) {
+        if (i > 0 && i % PAGE_SIZE == 0) {
+            ++s.page;
+            show_list_page(s);
+        }
+        s.selection = i % PAGE_SIZE;
+        const ArchiveEntry& entry = s.table.entries[std::size_t(i)];
+        const ArchiveSummary summary = read_archive_summary(s.path_of(entry));
+        const std::string date = archive_date_text(entry);
+        show_summary(summary.model_number, summary.customer_id, date);
+        highlight_entry(s.selection);
+
+        std::string line(PRINT_LINE_WIDTH, ' ');
+        put_column(line, PRINT_SERIAL, serial_from_archive_name(entry));
+        put_column(line, PRINT_MODEL, summary.model_number);
+        put_column(line, PRINT_CUSTOMER, summary.customer_id);
+        put_column(line, PRINT_DATE, date);
+        send(line);
+        unhighlight_entry(s.selection);
+    }
+    show_summary(BLANK_SUMMARY, BLANK_SUMMARY, "");
+    // What was sent before a stop is printed; a job the spooler refuses is
+    // reported here.
+    if (end_print_job() != RESULT_OK && result != RESULT_PRINTER_ERROR) report_printer_error();
+}
+
+// --- Show Info and Get Selected ---
+
+void show_info(GetFile& s) {
+    if (s.table.count == 0) return;
+    if (!s.has_selection()) {
+        status_text = NOT_VALID_ENTRY;
+        return;
+    }
+    const ArchiveSummary summary = read_archive_summary(s.path_of(s.selected()));
+    if (summary.result != RESULT_OK) {
+        beep();
+        show_message_box(INVALID_FILE_BOX, "*");
+        return;
+    }
+    s.model = summary.model_number;
+    s.customer = summary.customer_id;
+    s.info_shown = true;
+}
+
+// True when the workspace now holds the file.
+bool get_selected(GetFile& s) {
+    if (s.table.count == 0) {
+        beep();
+        show_message_box(EMPTY_BOX, "*");
+        return false;
+    }
+    if (!s.has_selection()) {
+        status_text = NOT_VALID_ENTRY;
+        return false;
+    }
+    Workspace image;
+    std::memset(image.bytes, 0, sizeof image.bytes);
+    if (read_archive_file(image, s.path_of(s.selected())) != RESULT_OK) {
+        beep();
+        show_message_box(box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
+        return false;
+    }
+    if (validate_archive_image(image) != RESULT_OK) {
+        beep();
+        show_message_box(INVALID_FILE_BOX, "*");
+        return false;
+    }
+    copy_workspace_record(workspace_snapshot, image);
+    copy_workspace_record(*workspace, workspace_snapshot);
+    pending_message = "Archive File Loaded OK.";
+    return true;
+}
+
+KeyActionTables archive_path_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    t.function_key_actions[3] = ACTION_PRINT_ARCHIVE;  // F5
+    return t;
+}
+
+}  // namespace
+
+int run_get_file_screen(std::string_view title_prefix) {
+    static const KeyActionTables path_tables = archive_path_tables();
+    GetFile s;
+    s.title = make_title(title_prefix, "/GET FILE");
+    draw_get_file(s);
+    scan(s);
+
+    auto open_help = [&] {
+        const int r = show_help("GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP", "OTHER.HLP",
+                                "/HELP", s.title);
+        draw_get_file(s);
+        return r == RESULT_ESCAPE ? ACTION_ESCAPE : ACTION_NONE;
+    };
+
+    int action = ACTION_NONE;
+    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+        show_list_page(s);
+        const std::string shown = pending_message;
+        show_message(shown);
+        show_status(status_text);
+        pending_message.clear();
+        status_text.clear();
+        show_prompt("Use <ENTER> Key to Go to Next File.|Select Function Key F1 - F10.");
+        show_summary(s.model, s.customer,
+                     s.has_selection() ? archive_date_text(s.selected()) : std::string());
+        if (s.info_shown) highlight_summary(true);
+        highlight_entry(s.selection);
+        action = action_of_key(get_key());
+        unhighlight_entry(s.selection);
+        s.model = s.customer = BLANK_SUMMARY;
+        if (s.info_shown) highlight_summary(false);
+        s.info_shown = false;
+
+        const int last = s.last_index();
+        switch (action) {
+            case ACTION_PAGE_DOWN:
+                if (s.page < s.pages()) ++s.page;
+                s.selection = 0;
+                break;
+            case ACTION_PAGE_UP:
+                if (s.page > 1) --s.page;
+                s.selection = 0;
+                break;
+            case ACTION_HOME:
+                s.selection = 0;
+                break;
+            case ACTION_END:
+                if (last >= 0) s.selection = last;
+                break;
+            case ACTION_NEXT_FIELD:
+                if (last >= 0) s.selection = (s.selection + 1) % (last + 1);
+                break;
+            case ACTION_PREVIOUS_FIELD:
+                if (last >= 0) s.selection = (s.selection + last) % (last + 1);
+                break;
+            case ACTION_SHOW_INFO:
+                show_info(s);
+                break;
+            case ACTION_FIND_FILE:
+                find_file(s);
+                break;
+            case ACTION_CHANGE_ARCHIVE: {
+                const int ended = edit_archive_path(PATH_ROW, PATH_COLUMN, 0, path_tables);
+                if (ended == ACTION_EXIT || ended == ACTION_ESCAPE) {
+                    action = ended;
+                    break;
+                }
+                scan(s);
+                if (ended == ACTION_PRINT_ARCHIVE && s.table.count > 0) {
+                    print_archive_list(s);
+                    show_key_labels(LABELS);
+                } else if (ended == ACTION_HELP) {
+                    action = open_help();
+                }
+                break;
+            }
+            case ACTION_PRINT_ARCHIVE:
+                if (s.table.count > 0) {
+                    print_archive_list(s);
+                    show_key_labels(LABELS);
+                }
+                break;
+            case ACTION_COMMIT:
+                if (get_selected(s)) draw_get_file(s);
+                break;
+            case ACTION_HELP:
+                action = open_help();
+                break;
+            case ACTION_EXIT:
+            case ACTION_ESCAPE:
+                break;
+            default:
+                status_text = NOT_VALID_ENTRY;
+                break;
+        }
+        // Leaving at once, the message just shown is the menu's to show too.
+        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+            pending_message = shown;
+    }
+    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+}
+
+}  // namespace qn

@@ -1,0 +1,178 @@
+// The Save File screen: the customer ID and the file name, then the store.
+#include <string>
+
+#include "archive/archive_file.h"
+#include "archive/archive_store.h"
+#include "archive/screen_text.h"
+#include "archive/screens.h"
+#include "shell/configuration.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+#include "workspace/record.h"
+
+namespace qn {
+namespace {
+
+constexpr int ACTION_CHANGE_ARCHIVE = 48;
+
+constexpr int PATH_ROW = 6;
+constexpr int PATH_COLUMN = 15;
+constexpr int CUSTOMER_ROW = 13;
+constexpr int NAME_ROW = 15;
+constexpr int VALUE_COLUMN = 44;
+constexpr std::size_t PREFIX_LENGTH = 3;  // the band's part of the name, not editable
+constexpr int NAME_PART_LENGTH = 7;
+
+constexpr std::string_view SAVE_BOX =
+    "SAVE Will Store Workspace in an Archive File.||           Press F8 to SAVE File.|"
+    "        Press F10 to Cancel Request.";
+constexpr std::string_view OPEN_ERROR_BOX =
+    "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
+
+constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "", "", "", "", "", "SAVE|FILE", "",
+                             "  EXIT"};
+
+bool is_letter_or_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char to_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// The archive names the Get File list shows start with these, so a band
+// that is none of the three is saved under the VHF prefix rather than
+// under a name the list would never show.
+std::string_view band_prefix(char band) {
+    switch (band) {
+        case 'U': return "749";
+        case 'L': return "546";
+        default: return "751";
+    }
+}
+
+std::string proposed_file_name(const Workspace& ws) {
+    std::string name(band_prefix(field_char(ws, wsf::band)));
+    name += field_text(ws, wsf::serial_number).substr(PREFIX_LENGTH);
+    return name;
+}
+
+KeyActionTables field_tables(bool path_field) {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    if (!path_field) t.function_key_actions[0] = ACTION_CHANGE_ARCHIVE;  // F2
+    t.function_key_actions[6] = ACTION_COMMIT;                             // F8
+    t.special_key_actions[8] = t.special_key_actions[9] = ACTION_NOT_DEFINED;    // PgUp, PgDn
+    t.special_key_actions[10] = t.special_key_actions[11] = ACTION_NOT_DEFINED;  // Up, Down
+    return t;
+}
+
+void draw_save_file(const std::string& title) {
+    draw_screen_frame();
+    show_screen_title(title);
+    print_at(PATH_ROW, 1, "Archive Path:");
+    print_at(CUSTOMER_ROW, 29, "Customer ID...");
+    print_at(NAME_ROW, 29, "File Name.....");
+    show_key_labels(LABELS);
+}
+
+void show_archive_path() {
+    std::string shown = configuration.archive_path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
+    put_text_raw(PATH_ROW, PATH_COLUMN, shown);
+}
+
+void save(const std::string& file_name) {
+    const std::string keys = {char(key::F8), char(key::F10)};
+    int key_code = 0;
+    if (show_message_box(SAVE_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8) return;
+    const int r = store_archive(file_name);
+    if (r == RESULT_FILE_ERROR) {
+        pending_message = "Archive NOT Updated.";
+        show_message_box(box_with_reason(OPEN_ERROR_BOX, archive_file_error()), "*");
+    } else if (r == RESULT_OK) {
+        save_workspace_snapshot(workspace_snapshot, *workspace);
+        pending_message = "Archive Updated OK.";
+    }
+}
+
+}  // namespace
+
+int run_save_file_screen(std::string_view title_prefix) {
+    static const KeyActionTables tables = field_tables(false);
+    static const KeyActionTables path_tables = field_tables(true);
+    const std::string title = make_title(title_prefix, "/SAVE FILE");
+    std::string file_name = proposed_file_name(*workspace);
+    int field = 0;
+
+    auto open_help = [&] {
+        const int r =
+            show_help("SAV_FLM.HLP", "NOMORE.HLP", "SAV_FLK.HLP", "OTHER.HLP", "/HELP", title);
+        draw_save_file(title);
+        return r == RESULT_ESCAPE ? ACTION_ESCAPE : ACTION_NONE;
+    };
+
+    draw_save_file(title);
+    int action = ACTION_NONE;
+    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+        show_archive_path();
+        put_text_raw(CUSTOMER_ROW, VALUE_COLUMN, field_text(*workspace, wsf::customer_id));
+        put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
+        const std::string shown = pending_message;
+        show_message(shown);
+        pending_message.clear();
+        status_text.clear();
+        show_prompt(field == 0 ? "Enter Customer ID (Optional).|Press F8 to Save File."
+                               : "Enter Filename (Serial Number).|Press F8 to Save File.");
+        if (field == 0) {
+            const std::string_view current = field_text(*workspace, wsf::customer_id);
+            std::string text;
+            action = edit_text_field(CUSTOMER_ROW, VALUE_COLUMN, int(wsf::customer_id.width), text,
+                                     current, int(current.find_last_not_of(' ') + 1),
+                                     PRINTABLE_CHARS, 0, false, tables);
+            for (char& c : text) c = to_upper(c);
+            set_field(*workspace, wsf::customer_id, text);
+        } else {
+            for (std::size_t i = PREFIX_LENGTH; i < file_name.size(); ++i)
+                if (!is_letter_or_digit(file_name[i])) file_name[i] = 'X';
+            put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
+            highlight_field(NAME_ROW, VALUE_COLUMN - 1, int(PREFIX_LENGTH) + 1);
+            std::string part;
+            action = edit_text_field(NAME_ROW, VALUE_COLUMN + int(PREFIX_LENGTH), NAME_PART_LENGTH,
+                                     part, file_name.substr(PREFIX_LENGTH), 0, LETTER_DIGIT_CHARS,
+                                     0, false, tables);
+            unhighlight_field(NAME_ROW, VALUE_COLUMN - 1, int(PREFIX_LENGTH) + 1);
+            part.resize(NAME_PART_LENGTH, 'X');
+            file_name.replace(PREFIX_LENGTH, std::string::npos, part);
+        }
+
+        switch (action) {
+            case ACTION_HOME: field = 0; break;
+            case ACTION_END: field = 1; break;
+            case ACTION_NEXT_FIELD:
+            case ACTION_PREVIOUS_FIELD: field = 1 - field; break;
+            case ACTION_HELP: action = open_help(); break;
+            case ACTION_CHANGE_ARCHIVE: {
+                const int ended = edit_archive_path(PATH_ROW, PATH_COLUMN, 0, path_tables);
+                if (ended == ACTION_COMMIT) save(file_name);
+                else if (ended == ACTION_HELP) action = open_help();
+                else if (ended == ACTION_EXIT || ended == ACTION_ESCAPE) action = ended;
+                break;
+            }
+            case ACTION_COMMIT: save(file_name); break;
+            case ACTION_EXIT:
+            case ACTION_ESCAPE: break;
+            default: status_text = NOT_VALID_ENTRY; break;
+        }
+        // Leaving at once, the message just shown is the menu's to show too.
+        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+            pending_message = shown;
+    }
+    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+}
+
+}  // namespace qn

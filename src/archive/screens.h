@@ -1,0 +1,22 @@
+// The Get/Save menu and its two file screens: Get File (browse the archive,
+// Show Info, Find File, print the list, load a file) and Save File (customer
+// ID and file name, then store).
+#pragma once
+#include <string_view>
+
+namespace qn {
+
+// Each returns 46 after Esc; the menu returns 20 after F10, the file
+// screens 0.
+int run_get_save_menu(std::string_view title_prefix);
+int run_get_file_screen(std::string_view title_prefix);
+int run_save_file_screen(std::string_view title_prefix);
+
+// What the menu shows after the read-radio screen returned r: a non-zero r
+// as a serial bus error, otherwise the screen's pending_message.
+void show_read_radio_result(int r);
+// After the program-radio screen: a positive r as a serial bus error,
+// otherwise the pending_message it left (why nothing was programmed).
+void show_program_radio_result(int r);
+
+}  // namespace qn

@@ -1,0 +1,193 @@
+#include "shell/setup_screen.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "archive/screen_text.h"
+#include "platform/files.h"
+#include "platform/serial.h"
+#include "radiolink/radio_commands.h"
+#include "radiolink/serial_bus.h"
+#include "shell/configuration.h"
+#include "shell/startup.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+constexpr int ACTION_COM_TEST = 38;
+
+constexpr int VALUE_COLUMN = 14;
+constexpr int ARCHIVE_ROW = 9;
+constexpr int BACKUP_ROW = 11;
+constexpr int HELP_ROW = 13;
+constexpr int PORT_ROW = 18;
+constexpr int PORT_COLUMN = 29;
+constexpr int FIELD_COUNT = 4;
+
+constexpr Choice PORT_CHOICES[] = {{'1', "COM1"}, {'2', "COM2"}};
+
+// Read controller register 0x4F: the radio's ROM version.
+constexpr std::uint8_t COM_TEST_MESSAGE[4] = {0x00, 0x4F, 0x00, 0x88};
+constexpr std::size_t REGISTER_VALUE_BYTE = 2;
+
+constexpr std::string_view BACKUP_WARNING =
+    "WARNING: Backup Path Not Found On|Currently Mounted Disk Drive.";
+constexpr std::string_view HELP_WARNING =
+    "WARNING: Help Path Not Found On|Currently Mounted Disk Drive.";
+constexpr std::string_view SAVE_BOX =
+    "SAVE will Replace Current Configuration File.||       Press F8 to SAVE Configuration.|"
+    "        Press F10 to Cancel Request.";
+constexpr std::string_view SAVE_ERROR_BOX =
+    "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
+
+constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};
+
+KeyActionTables setup_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    t.function_key_actions[1] = ACTION_COM_TEST;  // F3
+    t.function_key_actions[6] = ACTION_COMMIT;    // F8
+    return t;
+}
+
+void show_path(int row, const std::string& path) {
+    std::string shown = path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
+    put_text_raw(row, VALUE_COLUMN, shown);
+}
+
+void draw_setup(const std::string& title) {
+    draw_screen_frame();
+    show_screen_title(title);
+    show_key_labels(LABELS);
+    print_at(8, 4, "DEFAULT PATH NAMES");
+    print_at(ARCHIVE_ROW, 5, "Archive:");
+    print_at(BACKUP_ROW, 5, "Backup:");
+    print_at(HELP_ROW, 5, "Help:");
+    print_at(16, 4, "SERIAL PORTS");
+    print_at(PORT_ROW, 5, "IFB....................");
+    show_path(ARCHIVE_ROW, configuration.archive_path);
+    show_path(BACKUP_ROW, configuration.backup_path);
+    show_path(HELP_ROW, configuration.help_path);
+    put_text_raw(PORT_ROW, PORT_COLUMN, configuration.port_name);
+}
+
+// The backup and help fields. Paths are kept as typed (this system's paths
+// are case-sensitive and have no drive letters); only tested, never created.
+int edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
+                   const KeyActionTables& tables) {
+    const int action = edit_text_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, path,
+                                       int(path.size()), PRINTABLE_CHARS, 0, false, tables);
+    if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
+        beep();
+        pending_message = warning;
+    }
+    show_path(row, path);
+    return action;
+}
+
+int edit_port() {
+    show_prompt("Use \x18\x19 Keys to Select.");
+    std::string& name = configuration.port_name;
+    char code = name.size() > 3 ? name[3] : '1';
+    const int action =
+        edit_list_field(PORT_ROW, PORT_COLUMN, PORT_CHOICES, code, LIST_F3 | LIST_F8);
+    // The field shows COM1 for anything but a '2', and that is the port
+    // used: store the name shown, so that a saved file reads back valid.
+    name = code == '2' ? "COM2" : "COM1";
+    put_text_raw(PORT_ROW, PORT_COLUMN, name);
+    bus_port = std::uint8_t(configured_port());
+    serial_bus_init();
+    return action;
+}
+
+void com_test() {
+    if (send_message_template(COM_TEST_MESSAGE) == BUS_OK) {
+        char text[64];
+        std::snprintf(text, sizeof text,
+                      "COM TEST Passed!|ROM Version = %02X||Press Any Key To Continue",
+                      unsigned(bus_reply[REGISTER_VALUE_BYTE]));
+        show_message_box(text, "*");
+        return;
+    }
+    // A port that would not open says why, in words.
+    show_message_box(box_with_reason("COM TEST Failed!|Check Setup||Press Any Key To Continue",
+                                     platform::serial_last_error()),
+                     "*");
+}
+
+void save_configuration() {
+    const std::string keys = {char(key::F8), char(key::F10), char(key::ESC)};
+    int key_code = 0;
+    if (show_message_box(SAVE_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8) return;
+    if (write_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
+        show_message("Config File NOT Saved.");
+        show_message_box(box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
+        return;
+    }
+    pending_message = "Config File Saved OK.";
+}
+
+}  // namespace
+
+int run_setup_screen(std::string_view title_prefix) {
+    static const KeyActionTables tables = setup_tables();
+    const std::string title = make_title(title_prefix, "SETUP COMPUTER CONFIGURATION");
+    draw_setup(title);
+    pending_message.clear();
+    status_text.clear();
+    start_directory = platform::current_directory();
+
+    int field = 0;
+    int action = ACTION_NONE;
+    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+        show_prompt("Use <ENTER> to Advance to Next Field.|Or Use Edit Keys to Change Entry.");
+        const std::string shown = pending_message;
+        show_message(shown);
+        pending_message.clear();
+        switch (field) {
+            case 0: action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables); break;
+            case 1:
+                action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
+                                        BACKUP_WARNING, tables);
+                break;
+            case 2:
+                action = edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING,
+                                        tables);
+                break;
+            default: action = edit_port(); break;
+        }
+
+        switch (action) {
+            case ACTION_NEXT_FIELD: field = (field + 1) % FIELD_COUNT; break;
+            case ACTION_PREVIOUS_FIELD: field = (field + FIELD_COUNT - 1) % FIELD_COUNT; break;
+            case ACTION_HOME: field = 0; break;
+            case ACTION_END: field = FIELD_COUNT - 1; break;
+            case ACTION_HELP: {
+                const int r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP", "OTHER.HLP",
+                                        "/HELP", title);
+                if (r != RESULT_OK) action = r;
+                if (r != RESULT_ESCAPE) draw_setup(title);
+                break;
+            }
+            case ACTION_COM_TEST: com_test(); break;
+            case ACTION_COMMIT: save_configuration(); break;
+            default: break;  // PgUp, PgDn and the rest stay on the field
+        }
+        // Leaving at once ("Config File Saved OK." just shown), the main
+        // menu shows the message too.
+        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+            pending_message = shown;
+    }
+    status_text.clear();
+    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+}
+
+}  // namespace qn

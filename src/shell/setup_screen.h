@@ -1,0 +1,12 @@
+// The Setup screen: the archive, backup and help directories, the serial
+// port of the radio interface box, COM TEST and saving W38CONFG.HLV.
+#pragma once
+#include <string_view>
+
+namespace qn {
+
+// Edits take effect at once; only F8 writes the file. Returns 46 after Esc,
+// else 0 (its callers use neither).
+int run_setup_screen(std::string_view title_prefix);
+
+}  // namespace qn

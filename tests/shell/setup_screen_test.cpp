@@ -1,0 +1,277 @@
+// The Setup screen: its fields and their order, the path tests, the port,
+// COM TEST against the simulated radio (and a port that will not open), the
+// save of W38CONFG.HLV, and help.
+#include "shell/setup_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/screen.h"
+#include "platform/serial.h"
+#include "platform/serial_tty.h"
+#include "radiolink/serial_bus.h"
+#include "shell/configuration.h"
+#include "shell/startup.h"
+#include "sim/sim.h"
+#include "support/harness.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::script_keys;
+using test::script_text;
+using test::text_at;
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+bool screen_shows(std::string_view text) {
+    return test::screen_text().find(text) != std::string::npos;
+}
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr int ARCHIVE_ROW = 9, BACKUP_ROW = 11, HELP_ROW = 13, PORT_ROW = 18;
+
+// The field being edited: the one whose highlight starts left of its value.
+int current_field_row() {
+    for (int row : {ARCHIVE_ROW, BACKUP_ROW, HELP_ROW})
+        if (screen_cell(row, 13).attr == ATTR_HIGHLIGHT) return row;
+    if (screen_cell(PORT_ROW, 28).attr == ATTR_HIGHLIGHT) return PORT_ROW;
+    return -1;
+}
+
+class SetupScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::start_headless();
+        test::use_simulated_radio();
+        bus_port = 1;
+        serial_bus_init();
+        program_directory = files.program_directory();
+        configuration = Configuration{};
+        configuration.archive_path = files.path();
+        configuration.help_path = QN_HELP_DIR;
+        fs::create_directory(files.path() + "/backup");
+        pending_message.clear();
+        status_text.clear();
+    }
+    void TearDown() override {
+        configuration = Configuration{};
+        platform::configure_serial(platform::SerialOptions{}, nullptr);
+        platform::serial_close();
+        bus_port = 1;
+    }
+    int run(std::string_view prefix = "") {
+        int result = -1;
+        EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix); }));
+        EXPECT_EQ(test::keys_left(), 0u);
+        return result;
+    }
+    static void then(int key_code, std::function<void()> check) {
+        test::script_action([key_code, check] {
+            check();
+            return key_code;
+        });
+    }
+    static void clear_field(std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) test::script_keys({key::BACKSPACE});
+    }
+
+    test::IsolatedFiles files;
+};
+
+TEST_F(SetupScreenTest, GoldenScreen) {
+    configuration.archive_path = "/srv/radios/archive";
+    configuration.backup_path = "/mnt/usb/backup";
+    configuration.help_path = "/usr/share/qn3300/help";
+    configuration.port_name = "COM2";
+    then(key::F10, [] { test::expect_golden_screen("setup_screen"); });
+    EXPECT_EQ(run(), RESULT_OK);
+}
+
+TEST_F(SetupScreenTest, FieldOrderWrapsBothWays) {
+    const struct {
+        int key_code;
+        int row;  // where the key is pressed
+    } steps[] = {
+        {key::ENTER, ARCHIVE_ROW}, {key::TAB, BACKUP_ROW},     {key::ENTER, HELP_ROW},
+        {key::ENTER, PORT_ROW},    {key::SHIFT_TAB, ARCHIVE_ROW}, {key::HOME, PORT_ROW},
+        {key::END, ARCHIVE_ROW},   {key::PAGE_UP, PORT_ROW},   {key::PAGE_DOWN, PORT_ROW},
+        {key::SHIFT_TAB, PORT_ROW}, {key::F10, HELP_ROW},
+    };
+    for (const auto& step : steps)
+        then(step.key_code, [row = step.row] {
+            EXPECT_EQ(current_field_row(), row);
+            EXPECT_EQ(trimmed(text_at(1, 41, 38)),
+                      row == PORT_ROW      ? "Use \x18\x19 Keys to Select."
+                      : row == ARCHIVE_ROW ? "Enter Path Name."
+                                           : "Use <ENTER> to Advance to Next Field.");
+        });
+    EXPECT_EQ(run(), RESULT_OK);
+}
+
+TEST_F(SetupScreenTest, PathsAreTestedAndKeptAsTyped) {
+    start_directory = "/somewhere/else";  // taken again when the screen opens
+    const std::string backup = files.path() + "/backup";
+    clear_field(configuration.archive_path.size());
+    script_keys({key::ENTER});  // archive emptied: the start directory
+    script_text("/No/Such/Backup");
+    long bells = 0;
+    then(key::ENTER, [&] { bells = platform::bell_count(); });
+    // Help emptied: an empty help path fails the test too.
+    then(key::DEL, [&] {
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "WARNING: Backup Path Not Found On");
+        EXPECT_EQ(trimmed(text_at(BACKUP_ROW, 14, 63)), "/No/Such/Backup");
+        EXPECT_EQ(trimmed(text_at(ARCHIVE_ROW, 14, 63)), files.path());
+    });
+    clear_field(std::string(QN_HELP_DIR).size());
+    then(key::ENTER, [&] { bells = platform::bell_count(); });
+    then(key::ENTER, [&] {  // the port field
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "WARNING: Help Path Not Found On");
+    });
+    // A backup path that exists, and an empty one, pass without a word.
+    then(key::ENTER, [] { EXPECT_EQ(trimmed(text_at(3, 41, 38)), ""); });
+    clear_field(15);
+    script_text(backup);
+    then(key::ENTER, [&] { bells = platform::bell_count(); });
+    then(key::SHIFT_TAB, [&] {
+        EXPECT_EQ(platform::bell_count(), bells);
+        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "");
+    });
+    clear_field(backup.size());
+    then(key::F10, [&] { bells = platform::bell_count(); });
+    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(platform::bell_count(), bells);
+    EXPECT_EQ(start_directory, files.path());
+    EXPECT_EQ(configuration.archive_path, files.path());
+    EXPECT_EQ(configuration.backup_path, "");
+    EXPECT_EQ(configuration.help_path, "");
+}
+
+TEST_F(SetupScreenTest, ThePortIsUsedAtOnce) {
+    script_keys({key::END, key::UP});
+    then(key::ENTER, [] { EXPECT_EQ(text_at(PORT_ROW, 29, 4), "COM2"); });
+    then(key::F10, [] { EXPECT_EQ(bus_port, 2); });
+    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(configuration.port_name, "COM2");
+    EXPECT_TRUE(platform::serial_is_open());
+
+    // A name read from a file that is neither port becomes the COM1 shown.
+    configuration.port_name = "LPT1";
+    script_keys({key::END});
+    then(key::F10, [] { EXPECT_EQ(text_at(PORT_ROW, 29, 4), "LPT1"); });
+    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(configuration.port_name, "COM1");
+    EXPECT_EQ(bus_port, 1);
+}
+
+TEST_F(SetupScreenTest, ComTestShowsTheRomVersionOrFails) {
+    struct Case {
+        std::function<void()> arrange;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {[] {}, {"COM TEST Passed!", "ROM Version = F5", "Press Any Key To Continue"}},
+        // Not filtered as a codeplug read would be.
+        {[] { sim::set_rom_version(0x3C); }, {"COM TEST Passed!", "ROM Version = 3C"}},
+        {[] { sim::faults().no_interface = true; },
+         {"COM TEST Failed!", "Check Setup", "Press Any Key To Continue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown[0] + " " + (c.shown.size() > 1 ? c.shown[1] : ""));
+        sim::reset();
+        c.arrange();
+        script_keys({key::F3});
+        then('x', [&] {
+            for (const std::string& text : c.shown) EXPECT_TRUE(screen_shows(text)) << text;
+            EXPECT_FALSE(screen_shows("not found"));
+        });
+        then(key::F10, [] { EXPECT_FALSE(screen_shows("COM TEST")); });
+        EXPECT_EQ(run(), RESULT_OK);
+    }
+}
+
+TEST_F(SetupScreenTest, ComTestSaysWhyThePortWillNotOpen) {
+    platform::SerialOptions options;
+    options.com1_device = files.path() + "/ttyNONE";
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    platform::use_serial_backend(platform::tty_serial());
+    serial_bus_init();
+    script_keys({key::F3});
+    then(' ', [&] {
+        EXPECT_TRUE(screen_shows("COM TEST Failed!"));
+        EXPECT_TRUE(screen_shows("Check Setup"));
+        EXPECT_TRUE(screen_shows("Serial port " + options.com1_device + " not found."));
+        EXPECT_TRUE(screen_shows("Press Any Key To Continue"));
+    });
+    then(key::F10, [] {});
+    EXPECT_EQ(run(), RESULT_OK);
+}
+
+TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
+    const fs::path file = fs::path(files.program_directory()) / "W38CONFG.HLV";
+    configuration.backup_path = files.path() + "/backup";
+    script_keys({key::F8});
+    then(key::F10, [] {
+        EXPECT_TRUE(screen_shows("SAVE will Replace Current Configuration File."));
+    });
+    script_keys({key::F8, key::ESC});
+    then(key::F8, [&] { EXPECT_FALSE(fs::exists(file)); });
+    then(key::F8, [] { EXPECT_TRUE(screen_shows("Press F8 to SAVE Configuration.")); });
+    then(key::F10, [] { EXPECT_EQ(trimmed(text_at(3, 41, 38)), "Config File Saved OK."); });
+    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(read_file(file), configuration.archive_path + "\n" + configuration.backup_path +
+                                   "\n" + std::string(QN_HELP_DIR) + "\nCOM1\n");
+    // Left for the main menu, which shows it after the screen.
+    EXPECT_EQ(pending_message, "Config File Saved OK.");
+    EXPECT_EQ(status_text, "");
+}
+
+TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
+    // The program directory cannot be made: a file stands in its way.
+    fs::create_directories(fs::path(files.program_directory()).parent_path());
+    std::ofstream(files.program_directory()) << "in the way";
+    script_keys({key::F8, key::F8});
+    then(' ', [] {
+        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "Config File NOT Saved.");
+        EXPECT_TRUE(screen_shows("    ERROR OPENING SAVE FILE."));
+        EXPECT_TRUE(screen_shows("qn3300"));  // the reason names what failed
+    });
+    then(key::ESC, [] { EXPECT_FALSE(screen_shows("ERROR OPENING SAVE FILE.")); });
+    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_NE(pending_message, "Config File Saved OK.");
+}
+
+TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {
+    script_keys({key::F1});
+    then(key::F10, [] {
+        EXPECT_EQ(trimmed(text_at(4, 1, 39)), "SETUP COMPUTER CONFIGURATION/HELP");
+        EXPECT_TRUE(screen_shows("IFB"));
+    });
+    then(key::F1, [] {
+        EXPECT_EQ(trimmed(text_at(4, 1, 39)), "SETUP COMPUTER CONFIGURATION");
+        EXPECT_EQ(text_at(8, 4, 18), "DEFAULT PATH NAMES");
+        EXPECT_EQ(current_field_row(), ARCHIVE_ROW);
+    });
+    then(key::ESC, [] {});  // Esc in help leaves the screen
+    EXPECT_EQ(run(), RESULT_ESCAPE);
+}
+
+}  // namespace
+}  // namespace qn
