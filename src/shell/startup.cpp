@@ -95,6 +95,9 @@ int run_workbench() {
     // come with the program.
     configuration = Configuration{};
     configuration.help_path = default_help_directory();
+    // COM1 is not opened ahead of the configuration: opening a tty disturbs
+    // whatever is on it, and a COM TEST on the Setup screen below opens the
+    // selected port (COM1 until one is chosen) by itself.
     // A missing or invalid file is not reported: the Setup screen opens, and
     // start-up goes on with whatever it leaves.
     if (read_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
