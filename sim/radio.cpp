@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "sim/default_radio.h"
 #include "sim/sim_internal.h"
 
 namespace qn::sim {
@@ -309,28 +310,11 @@ void on_write_group(Micros t, const std::uint8_t* g) {
 }
 
 void power_on_memory() {
-    std::memset(controller, 0, sizeof controller);
-    std::memset(front_cover, 0, sizeof front_cover);
+    std::memcpy(controller, DEFAULT_RADIO_IMAGE, CONTROLLER_BYTES);
+    std::memcpy(front_cover, DEFAULT_RADIO_IMAGE + CONTROLLER_BYTES, FRONT_COVER_BYTES);
     std::memset(regs, 0, sizeof regs);
     std::memset(front_cover_regs, 0, sizeof front_cover_regs);
-    auto put = [](int at, const char* text) {
-        std::memcpy(controller + at, text, std::strlen(text));
-    };
-    // A 12-block radio in bandsplit 1 with a readable identity and valid checks.
-    controller[0x062] = 0x01;
-    controller[0x074] = 0x40;
-    put(0x1C4, "SIMULATED RADIO");
-    put(0x1D4, "SIM0000001");
-    put(0x1DE, "QN3300 SIM     ");
-    auto x = [](int from, int to, std::uint8_t start) {
-        for (int i = from; i <= to; ++i) start ^= controller[i];
-        return start;
-    };
-    controller[0x1C3] = x(0x1A1, 0x1C2, 0x05);
-    controller[0x1D3] = x(0x1C4, 0x1D2, 0x00);
-    controller[0x1F4] = x(0x1D4, 0x1F3, 0x00);
-    controller[0x5E5] = x(0x53F, 0x5E4, 0x05);
-    blocks = 12;
+    blocks = (controller[0x074] & 0x40) ? 12 : 4;
     regs[0x4F] = 0xF5;
     regs[0x4E] = 0x00;
     regs[0x54] = 0x01;

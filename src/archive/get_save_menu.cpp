@@ -1,5 +1,7 @@
 // The Get/Save menu: everything that moves a workspace in or out.
+#include "archive/modify_radio_id.h"
 #include "archive/screens.h"
+#include "radiolink/flows.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -18,17 +20,15 @@ void show_program_radio_result(int r) {
 
 namespace {
 
-// F2, F8 and F9 open their screens once those exist; until then their
-// keys are not valid entries, but their result displays are in place.
 MenuDefinition get_save_menu() {
     MenuDefinition m{"GET-SAVE", {}, "GETSVM.HLP", "NOMORE.HLP", "GETSVK.HLP", "OTHER.HLP",
                      RESULT_EXIT};
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"READ Data from RADIO", "READ| RADIO", nullptr, show_read_radio_result};
+    m.keys[1] = {"READ Data from RADIO", "READ| RADIO", read_radio, show_read_radio_result};
     m.keys[2] = {"GET Workspace Data from Archive FILE", "GET|FILE", run_get_file_screen};
     m.keys[6] = {"SAVE Workspace Data to Archive FILE", "SAVE|FILE", run_save_file_screen};
-    m.keys[7] = {"PROGRAM Data to RADIO", "PROGRAM|RADIO", nullptr, show_program_radio_result};
-    m.keys[8] = {"MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID"};
+    m.keys[7] = {"PROGRAM Data to RADIO", "PROGRAM|RADIO", program_radio, show_program_radio_result};
+    m.keys[8] = {"MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID", run_modify_radio_id};
     m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
     return m;
 }

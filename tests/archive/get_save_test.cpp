@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(GetSaveTest, TheMenuAndItsKeys) {
-    then(key::F2, [] { expect_golden_screen("get_save_menu"); });
-    // Reading, programming and Modify ID are not here yet; F4-F6 never are.
-    for (int k : {key::F8, key::F9, key::F4, key::F5, key::F6, key::F10}) {
+    then(key::F4, [] { expect_golden_screen("get_save_menu"); });
+    // F4-F6 have no function.
+    for (int k : {key::F5, key::F6, key::F10}) {
         script_action([k] {
             EXPECT_EQ(message_text(), "Not a Valid Entry.|");
             EXPECT_EQ(title_text(), "GET-SAVE");
@@ -41,7 +41,7 @@ TEST_F(GetSaveTest, TheMenuAndItsKeys) {
     }
     const long bells = platform::bell_count();
     EXPECT_EQ(run(), RESULT_EXIT);  // F10 gives 20, not 0
-    EXPECT_EQ(platform::bell_count(), bells + 6);
+    EXPECT_EQ(platform::bell_count(), bells + 3);
 
     script_keys({key::ESC});
     EXPECT_EQ(run(), RESULT_ESCAPE);

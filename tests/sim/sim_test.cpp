@@ -111,7 +111,7 @@ TEST_F(SimTest, MissingImageStartsAsTheDefaultRadio) {
     start(image.string());
     auto bytes = read_bytes(image);
     ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
-    EXPECT_EQ(std::string(bytes.begin() + 0x1D4, bytes.begin() + 0x1DE), "SIM0000001");
+    EXPECT_EQ(std::string(bytes.begin() + 0x1D4, bytes.begin() + 0x1DE), "7510004217");
     ASSERT_EQ(read_controller_block(3, buffer), BUS_OK);
     EXPECT_EQ(std::memcmp(buffer + 3 * 128, bytes.data() + 3 * 128, 128), 0);
 }

@@ -1,0 +1,240 @@
+// The Modify Radio ID screen. Every field edit goes into the workspace at
+// once; F8 programs the three fields into the radio. A radio that already
+// holds a valid serial number keeps it, and the workspace takes it over.
+#include "archive/modify_radio_id.h"
+
+#include <array>
+#include <string>
+
+#include "radiolink/radio_commands.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/record.h"
+
+namespace qn {
+namespace {
+
+constexpr int CUSTOMER = 0;
+constexpr int MODEL = 1;
+constexpr int SERIAL = 2;
+constexpr int FIELD_COUNT = 3;
+
+struct IdField {
+    Field field;
+    int row;
+    std::string_view label;
+    std::string_view prompt;
+};
+
+constexpr std::array<IdField, FIELD_COUNT> FIELDS = {{
+    {wsf::customer_id, 10, "Customer ID", "Modify Customer ID (Optional)|Press F8 to Program Radio ID."},
+    {wsf::model_number, 12, "    Model #", "Modify Model Number (Optional)|Press F8 to Program Radio ID."},
+    {wsf::serial_number, 14, "   Serial #", "Correct INVALID Serial Number|Press F8 to Program Radio ID."},
+}};
+
+constexpr int LABEL_COLUMN = 28;
+constexpr int COLON_COLUMN = 40;
+constexpr int VALUE_COLUMN = 42;
+constexpr int SERIAL_PREFIX_LENGTH = 3;
+constexpr int RADIO_SERIAL_NUMBER = 0x1D4;  // in the controller image
+constexpr int CLOSING_PAUSE = 30;           // hundredths, before the reset
+
+constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "PROGRAM|ID", "", "EXIT"};
+
+constexpr std::string_view PROGRAM_ID_BOX =
+    "PROGRAM ID  Will Program the Radio ID in the Radio's Codeplug.||"
+    "        Press F8 to PROGRAM the RADIO ID in the Codeplug.|"
+    "             Press Any Other Key to Cancel Request.";
+constexpr std::string_view FAILED_BOX = "PROGRAM RADIO ID FAILED||Press Any Key for Menu.";
+constexpr std::string_view INVALID_SERIAL = "Invalid SERIAL NUMBER.|(749/751 + seven digits)";
+constexpr std::string_view SERIAL_HAS_BLANKS = "Serial Number Must Not Contain Blanks.";
+constexpr std::string_view SERIAL_WRONG_LENGTH = "Serial Number Must Be 10 Digits Long.";
+
+using Buffers = std::array<std::string, FIELD_COUNT>;
+
+bool is_letter_or_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string upper_case(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+KeyActionTables make_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    t.function_key_actions[6] = ACTION_COMMIT;  // F8
+    return t;
+}
+
+void draw_modify_radio_id(const std::string& title) {
+    draw_screen_frame();
+    show_screen_title(title);
+    show_key_labels(LABELS);
+    for (const IdField& f : FIELDS) show_field_labels(f.row, LABEL_COLUMN, &f.label, 1, COLON_COLUMN);
+}
+
+Buffers load_buffers(const Workspace& ws) {
+    Buffers b;
+    for (int k = 0; k < FIELD_COUNT; ++k) b[k] = std::string(field_text(ws, FIELDS[k].field));
+    return b;
+}
+
+void store_buffers(Workspace& ws, const Buffers& b) {
+    for (int k = 0; k < FIELD_COUNT; ++k) set_field(ws, FIELDS[k].field, b[k]);
+}
+
+int text_end(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? 0 : int(end + 1);
+}
+
+int edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
+               const CharacterClass& characters, const KeyActionTables& tables) {
+    return edit_text_field(FIELDS[k].row, VALUE_COLUMN, int(FIELDS[k].field.width), buffer, initial,
+                           cursor, characters, 0, false, tables);
+}
+
+// An invalid serial number holds the cursor until it has ten characters and
+// no blank, whatever key ended the edit; its prefix is then checked by F8.
+int correct_serial(std::string& serial, const KeyActionTables& tables) {
+    for (;;) {
+        const int action = edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
+        if (serial.find(' ') != std::string::npos) {
+            show_message(SERIAL_HAS_BLANKS);
+        } else if (serial.size() != std::size_t(FIELDS[SERIAL].field.width)) {
+            show_message(SERIAL_WRONG_LENGTH);
+        } else {
+            show_message("");
+            serial = upper_case(serial);
+            return action;
+        }
+    }
+}
+
+void finish_radio_use() {
+    pause_hundredths(CLOSING_PAUSE);
+    reset_radio();
+}
+
+void program_radio_id(Buffers& buffers) {
+    show_message("");
+    int key_code = 0;
+    show_message_box(PROGRAM_ID_BOX, "*", &key_code);
+    if (key_code != key::F8) return;
+
+    if (int r = read_controller_block(3); r != BUS_OK) {
+        pending_message.clear();
+        show_serial_bus_error(r);
+        finish_radio_use();
+        return;
+    }
+    const std::string radio_serial(reinterpret_cast<const char*>(controller_image) + RADIO_SERIAL_NUMBER,
+                                   FIELDS[SERIAL].field.width);
+    if (serial_number_valid(radio_serial)) {
+        buffers[SERIAL] = radio_serial;
+        status_text = "Serial Number Not Programmed.";
+    }
+    if (!serial_number_valid(buffers[SERIAL])) {
+        pending_message = INVALID_SERIAL;
+        finish_radio_use();
+        return;
+    }
+
+    store_buffers(*workspace, buffers);
+    if (write_radio_id(*workspace, controller_image) == BUS_OK) {
+        pending_message = "Radio ID Programmed OK.";
+        return;
+    }
+    beep();
+    show_message_box(FAILED_BOX, "*");
+    pending_message = "SERIAL BUS ACCESS ERROR!!!";
+    status_text = "Data Transfer Not Completed.";
+}
+
+}  // namespace
+
+bool serial_number_valid(std::string_view text) {
+    if (text.size() != 10) return false;
+    for (char c : text)
+        if (!is_letter_or_digit(c)) return false;
+    const std::string_view prefix = text.substr(0, SERIAL_PREFIX_LENGTH);
+    return prefix == "749" || prefix == "751" || prefix == "546";
+}
+
+int run_modify_radio_id(std::string_view title_prefix) {
+    static const KeyActionTables tables = make_tables();
+    const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
+    pending_message.clear();
+    status_text.clear();
+    draw_modify_radio_id(title);
+
+    int field = CUSTOMER;
+    int action = ACTION_NONE;
+    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+        Workspace& ws = *workspace;
+        Buffers buffers = load_buffers(ws);
+        // The serial number must be put right before anything else; once
+        // valid it is the radio's and cannot be changed here.
+        const bool serial_valid = serial_number_valid(buffers[SERIAL]);
+        const int last_field = serial_valid ? MODEL : SERIAL;
+        if (!serial_valid) field = SERIAL;
+
+        for (int k = 0; k < FIELD_COUNT; ++k) put_text_raw(FIELDS[k].row, VALUE_COLUMN, buffers[k]);
+        show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
+        show_prompt(FIELDS[field].prompt);
+        show_message(pending_message);
+        show_status(status_text);
+
+        if (field == CUSTOMER) {
+            action = edit_field(CUSTOMER, buffers[CUSTOMER], buffers[CUSTOMER], text_end(buffers[CUSTOMER]),
+                                PRINTABLE_CHARS, tables);
+        } else if (field == MODEL) {
+            action = edit_field(MODEL, buffers[MODEL], buffers[MODEL], text_end(buffers[MODEL]),
+                                PRINTABLE_CHARS, tables);
+            buffers[MODEL] = upper_case(buffers[MODEL]);
+        } else if (!serial_valid) {
+            action = correct_serial(buffers[SERIAL], tables);
+        } else {
+            std::string ignored;
+            action = edit_field(SERIAL, ignored, buffers[SERIAL], SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
+        }
+        store_buffers(ws, buffers);
+
+        bool keep_texts = false;
+        switch (action) {
+            case ACTION_NEXT_FIELD: field = field + 1 > last_field ? CUSTOMER : field + 1; break;
+            case ACTION_PREVIOUS_FIELD: field = field == CUSTOMER ? last_field : field - 1; break;
+            case ACTION_HOME: field = CUSTOMER; break;
+            case ACTION_END: field = last_field; break;
+            case ACTION_HELP:
+                action = show_help("MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP", "/HELP", title);
+                draw_modify_radio_id(title);
+                break;
+            case ACTION_COMMIT:
+                program_radio_id(buffers);
+                keep_texts = true;
+                break;
+            case ACTION_EXIT:
+            case ACTION_ESCAPE: break;
+            default:
+                status_text = NOT_VALID_ENTRY;
+                keep_texts = true;
+                break;
+        }
+        if (!keep_texts) {
+            pending_message.clear();
+            status_text.clear();
+        }
+    }
+    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+}
+
+}  // namespace qn

@@ -1,0 +1,52 @@
+// READ RADIO and PROGRAM RADIO, the Get/Save menu's two flows that move a
+// whole codeplug between the radio and the workspace, each on a screen of its
+// own with a progress bar. Both work on the process buffers
+// (workspace/buffers.h) and end by resetting the radio.
+#pragma once
+#include <string_view>
+
+#include "workspace/record.h"
+
+namespace qn {
+
+// read_front_cover's result when no front cover answers the presence test;
+// the read flow counts it as success.
+inline constexpr int NO_FRONT_COVER = 59;
+
+// Slots a 16-slot radio of the low band really has (see
+// small_radio_slot_count).
+inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
+
+// Returns 0 on success or when the user cancels, else a bus result code for
+// the caller to show with show_serial_bus_error. A front cover that does not
+// answer is no failure; a front-cover word that fails returns its code, and
+// the workspace then holds the decoded controller data, counted as saved.
+int read_radio(std::string_view title_prefix);
+
+// Returns 0 on success or when the user cancels, RESULT_NOTHING_TO_DO (-1)
+// when it refused with the reason in pending_message, else a bus result code.
+// Leaves the size class, the channel count and, on a 16-slot radio, the
+// fitted channel table in the workspace; takes no snapshot.
+int program_radio(std::string_view title_prefix);
+
+// The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
+// current of -1 draws it empty.
+void show_progress(int current, int total);
+
+// The frame both flows run in: the title, "Please Wait." and "Accessing
+// Serial Bus.".
+void draw_transfer_screen(std::string_view title);
+
+// The slots a 16-slot radio programs: 16, or on the low band (`band` "L")
+// LOW_BAND_SMALL_RADIO_SLOTS.
+int small_radio_slot_count(const Workspace& ws);
+
+// Rearranges the channel table of a workspace whose `channel_capacity` is "S"
+// for the radio's fixed channel positions: a channel moves up to the slot its
+// label names, every slot up to small_radio_slot_count is filled (a gap takes
+// a copy of the nearest channel below it, leading gaps the first channel),
+// the table is sorted and labelled 1, 2, 3, ...; when channels remain beyond
+// those slots a box (any key) says they will not be programmed.
+void fit_channels_to_small_radio(Workspace& ws);
+
+}  // namespace qn

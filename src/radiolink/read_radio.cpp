@@ -1,0 +1,151 @@
+// READ RADIO: the controller codeplug block by block, then the front cover
+// word by word, decoded into the workspace, which then counts as saved.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "codeplug/controller_codec.h"
+#include "codeplug/front_cover_codec.h"
+#include "radiolink/flows.h"
+#include "radiolink/radio_commands.h"
+#include "radiolink/serial_bus.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+constexpr int TEXT_ROW = 9;
+constexpr int DETAIL_ROW = 10;
+constexpr int TEXT_COLUMN = 31;
+
+constexpr int BLOCK_ATTEMPTS = 3;
+constexpr int RETRY_ATTEMPTS = 7;
+constexpr int PRESENCE_ATTEMPTS = 2;
+constexpr int WORD_ATTEMPTS = 3;
+constexpr int LAST_WORD = FRONT_COVER_WORDS - 1;
+constexpr int WORDS_PER_STEP = 9;  // of the progress bar
+
+constexpr std::uint8_t BLOCK_READ = 0xC3;
+constexpr std::uint8_t FRONT_COVER_REGISTER_READ = 0xD8;
+constexpr std::uint8_t FRONT_COVER_VERSION_REGISTER = 0x4F;
+constexpr std::uint8_t FRONT_COVER_WORD_READ = 0xDA;
+
+constexpr std::string_view UNSAVED_WARNING =
+    " WARNING:  Workspace has Not Been Saved !!!||"
+    "READING the Radio Will Replace the Workspace|"
+    " with the Contents of the Radio's Codeplug.||"
+    "   Press F2 to Read the Radio's Codeplug.|"
+    "   Press Any Other Key to Cancel Request.";
+constexpr std::string_view RETRY_BOX =
+    "   SERIAL BUS COMMUNICATIONS ERROR.||"
+    "          Press F2 to Retry.|"
+    "Press Any Other Key to Cancel Request.";
+constexpr std::string_view FATAL_BOX =
+    "   FATAL SERIAL BUS COMMUNICATIONS ERROR.||"
+    "Press Any Key to Return to the GET-SAVE Menu.";
+
+void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
+    bus_message[0] = b0;
+    bus_message[1] = b1;
+    bus_message[2] = b2;
+    bus_message[3] = opcode;
+}
+
+// After a block failed its three attempts: the user may have the request,
+// still in the transmit buffer, tried seven times more.
+int ask_retry_read(int code) {
+    show_serial_bus_error(code);
+    int key_code = 0;
+    show_message_box(RETRY_BOX, "*", &key_code);
+    if (key_code != key::F2) return code;
+    const int r = send_with_retries(RETRY_ATTEMPTS);
+    if (r == BUS_OK) {
+        // The error is overcome; the status line should not go on saying otherwise.
+        status_text.clear();
+        clear_status();
+        return BUS_OK;
+    }
+    show_message_box(FATAL_BOX, "*");
+    return r;
+}
+
+void show_reading_block(int b) {
+    print_at(TEXT_ROW, TEXT_COLUMN, "READING CONTROLLER     ");
+    char text[32];
+    std::snprintf(text, sizeof text, "PAGE: %d   BLOCK: %d", b / 2, b % 2);
+    print_at(DETAIL_ROW, TEXT_COLUMN, text);
+}
+
+// The reply lands in the second image first, then in block b of the image.
+int read_block(int b) {
+    set_block_header(b, BLOCK_READ);
+    int r = send_with_retries(BLOCK_ATTEMPTS);
+    if (r != BUS_OK && (r = ask_retry_read(r)) != BUS_OK) return r;
+    copy_block_reply(bus_reply, second_controller_image);
+    std::memcpy(controller_image + b * CONTROLLER_BLOCK_SIZE, second_controller_image,
+                CONTROLLER_BLOCK_SIZE);
+    return BUS_OK;
+}
+
+int read_controller() {
+    show_reading_block(0);
+    show_progress(-1, 1);
+    if (int r = read_block(0); r != BUS_OK) return r;
+    // Block 0 says whether the codeplug has 12 blocks or only 4.
+    const int count = (controller_image[IMAGE_FLAGS] & IMAGE_FLAG_12_BLOCKS) ? CONTROLLER_BLOCKS
+                                                                             : SMALL_CONTROLLER_BLOCKS;
+    show_progress(1, count);
+    for (int b = 1; b < count; ++b) {
+        show_reading_block(b);
+        if (int r = read_block(b); r != BUS_OK) return r;
+        show_progress(b + 1, count);
+    }
+    return BUS_OK;
+}
+
+int read_front_cover() {
+    send_fe_58_pair();
+    set_message(0x00, FRONT_COVER_VERSION_REGISTER, 0x00, FRONT_COVER_REGISTER_READ);
+    if (send_with_retries(PRESENCE_ATTEMPTS) != BUS_OK) return NO_FRONT_COVER;
+
+    print_at(TEXT_ROW, TEXT_COLUMN, "READING FRONT COVER             ");
+    print_at(DETAIL_ROW, TEXT_COLUMN, std::string(32, ' '));
+    show_progress(-1, LAST_WORD);
+    for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
+        set_message(0x00, std::uint8_t(i), 0x00, FRONT_COVER_WORD_READ);
+        if (int r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
+        front_cover_image[2 * i] = bus_reply[1];
+        front_cover_image[2 * i + 1] = bus_reply[2];
+        if (i != 0 && i % WORDS_PER_STEP == 0) show_progress(i, LAST_WORD);
+    }
+    return BUS_OK;
+}
+
+}  // namespace
+
+int read_radio(std::string_view title_prefix) {
+    draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
+    if (workspace_changed(workspace_snapshot, *workspace)) {
+        int key_code = 0;
+        show_message_box(UNSAVED_WARNING, "*", &key_code);
+        if (key_code != key::F2) return RESULT_OK;  // nothing sent, not even the reset
+    }
+
+    int r = read_controller();
+    if (r == BUS_OK) {
+        decode_controller_codeplug();
+        r = read_front_cover();
+        if (r == BUS_OK) decode_front_cover_codeplug();
+        // The controller data alone is the radio's codeplug as far as it could be read.
+        save_workspace_snapshot(workspace_snapshot, *workspace);
+        if (r == NO_FRONT_COVER) r = BUS_OK;
+    }
+    reset_radio();
+    return r;
+}
+
+}  // namespace qn

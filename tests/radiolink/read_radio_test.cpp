@@ -1,0 +1,188 @@
+// READ RADIO against the simulated radio: what reaches the workspace, what
+// the screen shows while blocks come in, and every way the read can go wrong.
+#include "radiolink/flows.h"
+
+#include <gtest/gtest.h>
+
+
+#include "flow_support.h"
+#include "radiolink/serial_bus.h"
+#include "ui/keys.h"
+
+namespace qn::test {
+namespace {
+
+constexpr std::string_view RETRY_BOX =
+    "SERIAL BUS COMMUNICATIONS ERROR.||Press F2 to Retry.|Press Any Other Key to Cancel Request.";
+constexpr std::string_view FATAL_BOX =
+    "FATAL SERIAL BUS COMMUNICATIONS ERROR.||Press Any Key to Return to the GET-SAVE Menu.";
+constexpr std::string_view UNSAVED_BOX =
+    "WARNING:  Workspace has Not Been Saved !!!||READING the Radio Will Replace the Workspace|"
+    "with the Contents of the Radio's Codeplug.||Press F2 to Read the Radio's Codeplug.|"
+    "Press Any Other Key to Cancel Request.";
+
+// The workspace a radio's images decode to, read straight from the images
+// (the simulated radio's ROM is 0xF5).
+Workspace decoded(const RadioMemory& radio, bool with_front_cover = true) {
+    Workspace ws{};
+    decode_controller_image(radio.controller, 0xF5, ws);
+    if (with_front_cover) decode_front_cover_codeplug(radio.front_cover, radio.controller, ws);
+    return ws;
+}
+
+class ReadRadioTest : public FlowTest {
+protected:
+    int read() {
+        return run([] { return read_radio("GET-SAVE"); });
+    }
+    // Back to the state of SetUp, for the next case of a table.
+    void fresh() {
+        init_workspace_defaults(ws());
+        save_workspace_snapshot(workspace_snapshot, ws());
+        sim::reset();
+        sim::clear_logs();
+        status_text.clear();
+        ScreenRecorder::install();
+    }
+    // The texts of row 10 at column 31, in the order the screen showed them.
+    static std::vector<std::string> detail_texts() {
+        std::vector<std::string> seen;
+        for (const auto& f : ScreenRecorder::frames()) {
+            const std::string t = frame_text(f, 10, 31, 32);
+            if (seen.empty() || seen.back() != t) seen.push_back(t);
+        }
+        return seen;
+    }
+};
+
+TEST_F(ReadRadioTest, ATwelveBlockRadioWithItsFrontCover) {
+    const RadioMemory radio = put_in_radio("default.img");
+    EXPECT_EQ(read(), BUS_OK);
+
+    EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
+    EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));  // counts as saved
+    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(acted_on(0xDA).size(), 64u);
+    EXPECT_TRUE(ends_with_reset());
+
+    EXPECT_EQ(text_at(4, 1, 20), "GET-SAVE/READ RADIO ");
+    EXPECT_EQ(text_at(1, 41, 12), "Please Wait.");
+    EXPECT_EQ(text_at(3, 41, 21), "Accessing Serial Bus.");
+    EXPECT_EQ(text_at(9, 31, 32), "READING FRONT COVER             ");
+    EXPECT_EQ(text_at(15, 10, 61), std::string(61, '\xDB'));  // the last word fills the bar
+}
+
+TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
+    const RadioMemory radio = put_in_radio("small16.img");
+    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
+    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 1, 2, 3}));
+
+    const std::vector<std::string> shown = detail_texts();
+    const std::vector<std::string> expected = {
+        "PAGE: 0   BLOCK: 0              ", "PAGE: 0   BLOCK: 1              ",
+        "PAGE: 1   BLOCK: 0              ", "PAGE: 1   BLOCK: 1              ",
+        std::string(32, ' '),  // reading the front cover
+    };
+    EXPECT_EQ(shown, expected);
+
+    // While block 3 is read, three of four are in: cells 0 to 45 filled.
+    for (const auto& f : ScreenRecorder::frames()) {
+        if (frame_text(f, 10, 31, 18) != "PAGE: 1   BLOCK: 1") continue;
+        std::string bar = std::string(46, '\xDB') + "\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC1" +
+                          "\xC4\xC4\xC4\xC4\xB4";
+        EXPECT_EQ(frame_text(f, 15, 10, 61), bar);
+        platform::screen_state() = f;
+        expect_golden_screen("read_radio_third_of_four_blocks");
+        break;
+    }
+}
+
+TEST_F(ReadRadioTest, ARadioWithoutAFrontCover) {
+    const RadioMemory radio = put_in_radio("default.img");
+    sim::faults().no_front_cover = true;
+    EXPECT_EQ(read(), BUS_OK);
+    // The front-cover fields stay as the controller decoder left them.
+    EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
+    EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
+    EXPECT_TRUE(acted_on(0xDA).empty());
+    EXPECT_TRUE(ends_with_reset());
+}
+
+TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
+    struct Case {
+        int failures;                // transfers of block 5 that go unanswered
+        std::vector<int> keys;       // at the retry box, then the fatal box
+        int result;
+        int failures_left;           // so the attempts made
+        std::vector<std::string_view> boxes;
+    };
+    const Case cases[] = {
+        {3, {key::F2}, BUS_OK, 0, {RETRY_BOX}},
+        {10, {key::F2, key::ENTER}, BUS_RX_TIMEOUT, 0, {RETRY_BOX, FATAL_BOX}},
+        {5, {key::F10}, BUS_RX_TIMEOUT, 2, {RETRY_BOX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        fresh();
+        const RadioMemory radio = put_in_radio("default.img");
+        sim::faults().failing_blocks[5] = c.failures;
+        std::vector<std::string> boxes, status;
+        for (int k : c.keys) {
+            script_action([&, k] {
+                boxes.push_back(box_text());
+                status.push_back(text_at(4, 41, 30));
+                return k;
+            });
+        }
+        const Workspace before = ws();
+        EXPECT_EQ(read(), c.result);
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i], normalised(c.boxes[i]));
+        EXPECT_EQ(status[0], "SERIAL BUS ACCESS ERROR 001!!!");
+        EXPECT_EQ(sim::faults().failing_blocks[5], c.failures_left);
+        if (c.result == BUS_OK) {
+            EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
+            EXPECT_EQ(blocks_of(0xC3).size(), 12u);
+        } else {
+            // The workspace is untouched and still counts as saved.
+            EXPECT_TRUE(same_workspace(ws(), before));
+            EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
+            EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 1, 2, 3, 4}));
+        }
+        EXPECT_TRUE(ends_with_reset());
+    }
+}
+
+TEST_F(ReadRadioTest, UnsavedWorkIsReadOnlyAfterF2) {
+    const RadioMemory radio = put_in_radio("default.img");
+    set_field(ws(), wsf::customer_id, "CHANGED");
+    const Workspace changed = ws();
+    std::vector<std::string> boxes;
+    answer_box(key::F10, &boxes);
+    EXPECT_EQ(read(), RESULT_OK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], normalised(UNSAVED_BOX));
+    EXPECT_EQ(pc_bytes(), 0);  // not even the reset
+    EXPECT_TRUE(same_workspace(ws(), changed));
+
+    answer_box(key::F2);
+    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
+    EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
+}
+
+TEST_F(ReadRadioTest, AFrontCoverWordThatFailsLeavesTheControllerDataSaved) {
+    const RadioMemory radio = put_in_radio("default.img");
+    // The front cover answers the presence test, then falls silent.
+    ScreenRecorder::hook() = [] {
+        if (text_at(9, 31, 19) == "READING FRONT COVER") sim::faults().no_front_cover = true;
+    };
+    EXPECT_EQ(read(), BUS_RX_TIMEOUT);
+    EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
+    EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
+    EXPECT_TRUE(ends_with_reset());
+}
+
+}  // namespace
+}  // namespace qn::test
