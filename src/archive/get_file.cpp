@@ -51,13 +51,6 @@ constexpr std::string_view FIND_BOX =
     "Press <ENTER> to Find File.|Press F10 to Cancel Request.";
 constexpr int FIND_FIELD_OFFSET = 15;  // after " FILE NAME  :  "
 
-constexpr std::string_view NOT_READY_BOX =
-    "    PRINTER NOT READY.||   Press F2 to Continue.|Press F10 to Cancel Request.";
-constexpr std::string_view STOPPED_BOX =
-    "     PRINTER STOPPED.||   Press F2 to Continue.|Press F10 to Cancel Request.";
-constexpr std::string_view PRINTER_ERROR_BOX =
-    "             PRINTER ERROR.||Press Any Key to Return to Feature List.";
-
 constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "SHOW|INFO", "", "PRINT|ARCHIVE",
                              "FIND|FILE", "", " GET|  SELECTED", "", "  EXIT"};
 
@@ -229,47 +222,6 @@ void find_file(GetFile& s) {
 
 // --- The printed archive list ---
 
-const std::string CONTINUE_OR_EXIT_KEYS = {char(key::F2), char(key::F10)};
-
-void show_continue_exit_labels() {
-    KeyTexts labels{};
-    labels[1] = "CONTINUE";
-    labels[9] = "EXIT";
-    show_key_labels(labels);
-}
-
-void report_printer_error() {
-    KeyTexts labels{};
-    labels[9] = "EXIT";
-    show_key_labels(labels);
-    pending_message = printer_problem_text();
-    show_message(pending_message);
-    show_message_box(PRINTER_ERROR_BOX, "*");
-}
-
-// One line with its stop and error boxes: 0 when sent, 20 when the user
-// stopped printing, 43 after a printer error.
-int send_line(std::string_view line) {
-    for (;;) {
-        show_prompt("Select F10 or ESC to Stop Printing.");
-        show_message("Printing. Please wait.");
-        KeyTexts labels{};
-        labels[9] = "STOP|PRINTER";
-        show_key_labels(labels);
-        const int result = print_text_line(line);
-        if (result == RESULT_OK) return RESULT_OK;
-        if (result == PRINT_STOP_REQUESTED) {
-            show_continue_exit_labels();
-            int key_code = 0;
-            show_message_box(STOPPED_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
-            if (key_code == key::F2) continue;
-            return PRINT_STOP_REQUESTED;
-        }
-        report_printer_error();
-        return RESULT_PRINTER_ERROR;
-    }
-}
-
 // Columns of a list line, counted from 0.
 constexpr std::size_t PRINT_LINE_WIDTH = 78;
 constexpr std::size_t PRINT_SERIAL = 2, PRINT_MODEL = 20, PRINT_CUSTOMER = 40, PRINT_DATE = 60;
@@ -283,16 +235,7 @@ void print_archive_list(GetFile& s) {
     s.page = 1;
     s.selection = 0;
     show_list_page(s);
-    while (printer_ready() == RESULT_PRINTER_ERROR) {
-        show_continue_exit_labels();
-        show_message(printer_problem_text());
-        int key_code = 0;
-        show_message_box(NOT_READY_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
-        if (key_code == key::F10) {
-            pending_message = printer_problem_text();
-            return;
-        }
-    }
+    if (!wait_until_printer_ready()) return;
 
     begin_print_job();
     int result = RESULT_OK;
@@ -300,8 +243,8 @@ void print_archive_list(GetFile& s) {
     auto send = [&](std::string line) {
         if (result != RESULT_OK) return;
         line += '\n';
-        result = send_line(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = send_line("\f");
+        result = print_line_with_boxes(line);
+        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = print_line_with_boxes("\f");
     };
     send("  ARCHIVE FILE LIST");
     send("  -----------------");

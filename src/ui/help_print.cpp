@@ -9,56 +9,7 @@
 namespace qn {
 namespace {
 
-constexpr std::string_view NOT_READY_BOX =
-    "    PRINTER NOT READY.||   Press F2 to Continue.|Press F10 to Cancel Request.";
-constexpr std::string_view STOPPED_BOX =
-    "     PRINTER STOPPED.||   Press F2 to Continue.|Press F10 to Cancel Request.";
-constexpr std::string_view ERROR_BOX =
-    "             PRINTER ERROR.||Press Any Key to Return to Feature List.";
 constexpr std::string_view OPEN_ERROR_BOX = "ERROR Opening Help File.|Press Any Key to Continue.";
-
-const std::string CONTINUE_OR_EXIT_KEYS = {char(key::F2), char(key::F10)};
-
-void show_continue_exit_labels() {
-    KeyTexts labels{};
-    labels[1] = "CONTINUE";
-    labels[9] = "EXIT";
-    show_key_labels(labels);
-}
-
-// Shows the printer's own words with the error box, and leaves them for the
-// screen's next pass.
-void report_printer_error() {
-    KeyTexts labels{};
-    labels[9] = "EXIT";
-    show_key_labels(labels);
-    pending_message = printer_problem_text();
-    show_message(pending_message);
-    show_message_box(ERROR_BOX, "*");
-}
-
-// One line (or form feed) with its stop and error boxes: 0 when it was
-// sent, 20 when the user cancelled, 43 after a printer error.
-int send_line(std::string_view line) {
-    for (;;) {
-        show_prompt("Select F10 or ESC to Stop Printing.");
-        show_message("Printing. Please wait.");
-        KeyTexts labels{};
-        labels[9] = "STOP|PRINTER";
-        show_key_labels(labels);
-        const int result = print_text_line(line);
-        if (result == RESULT_OK) return RESULT_OK;
-        if (result == PRINT_STOP_REQUESTED) {
-            show_continue_exit_labels();
-            int key_code = 0;
-            show_message_box(STOPPED_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
-            if (key_code == key::F2) continue;
-            return PRINT_STOP_REQUESTED;
-        }
-        report_printer_error();
-        return RESULT_PRINTER_ERROR;
-    }
-}
 
 }  // namespace
 
@@ -82,16 +33,7 @@ bool is_page_mark(std::string_view line) {
 }
 
 int print_help_file(std::string_view main_file) {
-    while (printer_ready() == RESULT_PRINTER_ERROR) {
-        show_continue_exit_labels();
-        show_message(printer_problem_text());
-        int key_code = 0;
-        show_message_box(NOT_READY_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
-        if (key_code == key::F10) {
-            pending_message = printer_problem_text();
-            return RESULT_PRINTER_ERROR;
-        }
-    }
+    if (!wait_until_printer_ready()) return RESULT_PRINTER_ERROR;
 
     std::FILE* file =
         platform::open_for_reading(platform::join_path(configuration.help_path, main_file));
@@ -105,8 +47,8 @@ int print_help_file(std::string_view main_file) {
     int lines = 0;
     std::string line;
     while (result == RESULT_OK && read_help_line(file, line)) {
-        result = send_line(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = send_line("\f");
+        result = print_line_with_boxes(line);
+        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = print_line_with_boxes("\f");
     }
     std::fclose(file);
     // What was sent before a stop is printed, as it would be on a printer

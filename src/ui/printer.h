@@ -28,4 +28,14 @@ int end_print_job();
 // rows ("|" between them); empty when it has none.
 std::string printer_problem_text();
 
+// The boxes of the printing screens. Waits while the printer is not ready;
+// false when the user gave up with F10 (the printer's words are left in
+// pending_message).
+bool wait_until_printer_ready();
+// One line with the stop and error boxes: 0 when it was sent, 20 when the
+// user stopped printing, 43 after a printer error (its box shown).
+int print_line_with_boxes(std::string_view line);
+// The error box with the printer's own words in the message rows.
+void report_printer_error();
+
 }  // namespace qn

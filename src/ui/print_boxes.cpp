@@ -1,0 +1,74 @@
+// The boxes every printing screen puts around the printer: not ready, stopped
+// by the user, printer error.
+#include <string>
+
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/printer.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view NOT_READY_BOX =
+    "    PRINTER NOT READY.||   Press F2 to Continue.|Press F10 to Cancel Request.";
+constexpr std::string_view STOPPED_BOX =
+    "     PRINTER STOPPED.||   Press F2 to Continue.|Press F10 to Cancel Request.";
+constexpr std::string_view ERROR_BOX =
+    "             PRINTER ERROR.||Press Any Key to Return to Feature List.";
+
+const std::string CONTINUE_OR_EXIT_KEYS = {char(key::F2), char(key::F10)};
+
+void show_continue_exit_labels() {
+    KeyTexts labels{};
+    labels[1] = "CONTINUE";
+    labels[9] = "EXIT";
+    show_key_labels(labels);
+}
+
+}  // namespace
+
+bool wait_until_printer_ready() {
+    while (printer_ready() == RESULT_PRINTER_ERROR) {
+        show_continue_exit_labels();
+        show_message(printer_problem_text());
+        int key_code = 0;
+        show_message_box(NOT_READY_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
+        if (key_code == key::F10) {
+            pending_message = printer_problem_text();
+            return false;
+        }
+    }
+    return true;
+}
+
+void report_printer_error() {
+    KeyTexts labels{};
+    labels[9] = "EXIT";
+    show_key_labels(labels);
+    pending_message = printer_problem_text();
+    show_message(pending_message);
+    show_message_box(ERROR_BOX, "*");
+}
+
+int print_line_with_boxes(std::string_view line) {
+    for (;;) {
+        show_prompt("Select F10 or ESC to Stop Printing.");
+        show_message("Printing. Please wait.");
+        KeyTexts labels{};
+        labels[9] = "STOP|PRINTER";
+        show_key_labels(labels);
+        const int result = print_text_line(line);
+        if (result == RESULT_OK) return RESULT_OK;
+        if (result == PRINT_STOP_REQUESTED) {
+            show_continue_exit_labels();
+            int key_code = 0;
+            show_message_box(STOPPED_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
+            if (key_code == key::F2) continue;
+            return PRINT_STOP_REQUESTED;
+        }
+        report_printer_error();
+        return RESULT_PRINTER_ERROR;
+    }
+}
+
+}  // namespace qn
