@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "archive/screens.h"
+#include "editing/screens.h"
 #include "radiolink/serial_bus.h"
 #include "shell/setup_screen.h"
 #include "ui/frame.h"
@@ -36,8 +37,9 @@ struct Target {
     bool calibrate_timer;
 };
 constexpr Target TARGETS[] = {
-    {key::F2, nullptr, true}, {key::F3, run_get_save_menu, true}, {key::F4, nullptr, false},
-    {key::F5, nullptr, false}, {key::F9, run_setup_screen, true},
+    {key::F2, nullptr, true},          {key::F3, run_get_save_menu, true},
+    {key::F4, run_change_menu, false}, {key::F5, nullptr, false},
+    {key::F9, run_setup_screen, true},
 };
 
 const Target* target_of(int key_code) {

@@ -1,0 +1,328 @@
+// The per-channel screen: the workspace's channels one at a time, with
+// adding, duplicating and deleting channels, the receiver's injection side,
+// and on exit the removal of channels that never got a receive frequency.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editing/per_channel_fields.h"
+#include "editing/screens.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/channel_select.h"
+#include "workspace/channels.h"
+#include "workspace/defaults.h"
+#include "workspace/record.h"
+
+namespace qn {
+
+using namespace per_channel;
+
+namespace {
+
+constexpr std::string_view NO_RX_FREQUENCY = "00000000";
+
+constexpr std::string_view SPACE_FULL_BOX = "Channel Space Full|Press Any Key to Cancel Request.";
+constexpr std::string_view CANNOT_DUPLICATE_BOX =
+    "          CANNOT DUPLICATE CHANNEL.||"
+    "     Current Channel Has No Rx Frequency.||"
+    "Press Any Key to Return to Per-Channel Screen.";
+constexpr std::string_view EXIT_BOX =
+    "One or More Channels Do Not Have a Rx Frequency.||"
+    " Press <F10> to Exit. Channels Will Be Deleted.|"
+    "          Press Any Other Key to Stay.";
+constexpr std::string_view HIGH_SIDE_BOX =
+    "      Second Injection = HIGH Side.||"
+    "  Press \x18\x19 Keys to Toggle Rx Injection.|"
+    "Press F10 to Return to Per-Channel Screen.";
+constexpr std::string_view LOW_SIDE_BOX =
+    "      Second Injection = LOW Side.||"
+    "  Press \x18\x19 Keys to Toggle Rx Injection.|"
+    "Press F10 to Return to Per-Channel Screen.";
+
+constexpr KeyTexts LABELS = {"HELP",          "",
+                             "DECR| CHANNEL", "INCR| CHANNEL",
+                             " DUPLICATE| CHANNEL", " ADD| CHANNEL",
+                             " DELETE| CHANNEL", "",
+                             " CHANGE| RX INJ", "  EXIT"};
+
+// The channel label field is what find_channel_by_label compares.
+constexpr std::size_t LABEL_OFFSET = 2;
+constexpr std::size_t LABEL_WIDTH = 2;
+
+Workspace& ws() { return *workspace; }
+
+bool lacks_rx_frequency(const Workspace& w, int slot) {
+    return field_text(w, channel_field(slot, chf::rx_frequency)).starts_with("00");
+}
+
+std::string label_of(int slot) {
+    return std::string(field_text(ws(), channel_field(slot, chf::label)));
+}
+
+// After a sort: the slot now holding the channel with this label.
+int slot_of(const std::string& label) { return std::abs(find_channel_by_label(ws(), label)); }
+
+// The channels in use, first to last: the walk stops where stepping no
+// longer moves forward.
+std::vector<int> channels_in_use() {
+    std::vector<int> slots;
+    for (int slot = nth_programmed_channel(ws(), 1); slot != 0;) {
+        slots.push_back(slot);
+        const int next = next_programmed_channel(ws(), slot);
+        if (next <= slot) break;
+        slot = next;
+    }
+    return slots;
+}
+
+struct ScreenState {
+    std::string title;
+    int slot = 0;
+    int field = FIRST_FIELD;
+    bool keep_warning = false;  // the bandsplit warning stays on the status line
+    std::string kept_warning;
+};
+
+void draw_per_channel_screen(const ScreenState& s) {
+    draw_screen_frame();
+    show_screen_title(s.title);
+    show_prompt(field_prompt(s.field));
+    for (const FieldLayout& f : FIELDS) show_field_labels(f.row, LABEL_COLUMN, &f.label, 1, 0);
+    show_key_labels(LABELS);
+    show_message(pending_message);
+    show_status(status_text);
+    show_channel_values(s.slot);
+}
+
+// A new channel: an empty record under the number given, waiting for its
+// receive frequency.
+void add_channel(ScreenState& s) {
+    int slot = 0;
+    const int r = ask_new_channel_number(slot);
+    if (r == NO_FREE_CHANNEL) {
+        show_message_box(SPACE_FULL_BOX, "*");
+        return;
+    }
+    if (r != NEW_CHANNEL_CREATED) return;
+    const std::string label = label_of(slot);
+    reset_channel_record(slot, channel_record(ws(), slot));
+    set_field(ws(), channel_field(slot, chf::label), label);
+    set_field(ws(), channel_field(slot, chf::rx_frequency), NO_RX_FREQUENCY);
+    sort_channel_table(ws());
+    s.slot = slot_of(label);
+    s.field = FIRST_FIELD;
+}
+
+// A copy of the current channel under a new number.
+void duplicate_channel(ScreenState& s) {
+    if (lacks_rx_frequency(ws(), s.slot)) {
+        beep();
+        show_message_box(CANNOT_DUPLICATE_BOX, "*");
+        return;
+    }
+    int slot = 0;
+    const int r = ask_new_channel_number(slot);
+    if (r == NO_FREE_CHANNEL) {
+        beep();
+        show_message_box(SPACE_FULL_BOX, "*");
+        return;
+    }
+    if (r != NEW_CHANNEL_CREATED) return;
+    const std::string label = label_of(slot);
+    const std::uint8_t* from = channel_record(ws(), s.slot);
+    std::uint8_t* to = channel_record(ws(), slot);
+    // Everything after the slot number and the new channel number.
+    const std::size_t rest = LABEL_OFFSET + LABEL_WIDTH;
+    std::memcpy(to + rest, from + rest, CHANNEL_RECORD_SIZE - rest);
+    sort_channel_table(ws());
+    s.slot = slot_of(label);
+    s.field = FIRST_FIELD;
+}
+
+// The receiver's second injection by hand. The injection switch follows as
+// the frequency rules set it: off for low side below 300 MHz and for high
+// side from 300 MHz.
+void change_injection(int slot) {
+    const Field side = channel_field(slot, chf::second_injection);
+    const Field switch_field = channel_field(slot, chf::injection_switch);
+    const std::string keys = {char(key::F9), char(key::F10), char(key::UP), char(key::DOWN)};
+    for (;;) {
+        const bool high = field_char(ws(), side) == 'H';
+        int pressed = 0;
+        if (show_message_box(high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) != RESULT_OK ||
+            pressed == key::F10)
+            return;
+        if (pressed != key::UP && pressed != key::DOWN) continue;
+        const bool uhf = field_char(ws(), channel_field(slot, chf::rx_frequency)) >= '3';
+        set_field_char(ws(), side, high ? 'L' : 'H');
+        set_field_char(ws(), switch_field, (high ? !uhf : uhf) ? 'D' : 'E');
+    }
+}
+
+// F10 or Esc: channels without a receive frequency are deleted, or the
+// user stays to give them one. True when the screen ends.
+bool exit_check(ScreenState& s) {
+    s.keep_warning = false;
+    const int first = first_channel_without_rx_frequency();
+    bool leave = true;
+    std::string stay_on;
+    if (first != 0) {
+        beep();
+        int pressed = 0;
+        show_message_box(EXIT_BOX, "*", &pressed);
+        if (pressed == key::F10) {
+            delete_channels_without_rx_frequency();
+        } else {
+            leave = false;
+            stay_on = label_of(first);
+        }
+    }
+    sort_channel_table(ws());
+    if (!leave) {
+        s.slot = slot_of(stay_on);
+        s.field = FIRST_FIELD;
+    }
+    return leave;
+}
+
+// Leaving a frequency field that just warned of the bandsplit keeps the
+// warning in view; leaving it mended drops its own warning.
+void note_bandsplit_warning(ScreenState& s, int left_field) {
+    if (status_text == RX_OUTSIDE_BANDSPLIT || status_text == TX_OUTSIDE_BANDSPLIT) {
+        s.keep_warning = true;
+        s.kept_warning = status_text;
+        return;
+    }
+    const std::string_view own =
+        left_field == RX_FREQUENCY_FIELD ? RX_OUTSIDE_BANDSPLIT : TX_OUTSIDE_BANDSPLIT;
+    if (s.keep_warning && s.kept_warning == own) s.keep_warning = false;
+}
+
+}  // namespace
+
+int run_per_channel_screen(std::string_view title_prefix) {
+    Workspace& w = ws();
+    ScreenState s;
+    s.title = make_title(title_prefix, "/PER-CHANNEL");
+    status_text.clear();
+    pending_message.clear();
+
+    s.slot = nth_programmed_channel(w, 1);
+    if (s.slot == 0) {
+        s.slot = 1;
+        reset_channel_record(1, channel_record(w, 1));
+        set_field(w, channel_field(1, chf::rx_frequency), NO_RX_FREQUENCY);
+    }
+    draw_per_channel_screen(s);
+    enforce_tx_inhibit_rule(s.slot);
+
+    int result = RESULT_OK;
+    for (bool running = true; running;) {
+        show_channel_values(s.slot);
+        if (s.keep_warning && status_text.empty()) {
+            status_text = s.kept_warning;
+            show_status(status_text);
+        }
+        const int field = s.field;
+        const int action = run_field(field, s.slot);
+
+        bool stay = false;
+        switch (action) {
+            case ACTION_NEXT_FIELD: s.field = (field + 1) % FIELD_COUNT; break;
+            case ACTION_PREVIOUS_FIELD: s.field = (field + FIELD_COUNT - 1) % FIELD_COUNT; break;
+            case ACTION_HOME: s.field = FIRST_FIELD; break;
+            case ACTION_END: s.field = LAST_FIELD; break;
+            case ACTION_HELP: {
+                const FieldLayout& f = FIELDS[field];
+                const int r = show_help(f.help_file, "CHGPCM.HLP", "CHGPCK.HLP", "OTHER.HLP",
+                                        f.help_suffix, s.title);
+                draw_per_channel_screen(s);
+                // Esc from help leaves as Esc here does, through the exit check.
+                if (r == RESULT_ESCAPE && exit_check(s)) {
+                    result = RESULT_ESCAPE;
+                    running = false;
+                }
+                break;
+            }
+            case ACTION_PREVIOUS_CHANNEL:
+                s.slot = previous_channel(w, s.slot, CHANNELS_IN_USE);
+                s.keep_warning = false;
+                break;
+            case ACTION_NEXT_CHANNEL:
+                s.slot = next_channel(w, s.slot, CHANNELS_IN_USE);
+                s.keep_warning = false;
+                break;
+            case ACTION_DUPLICATE_CHANNEL:
+                duplicate_channel(s);
+                s.keep_warning = false;
+                break;
+            case ACTION_ADD_CHANNEL:
+                add_channel(s);
+                s.keep_warning = false;
+                break;
+            case ACTION_DELETE_CHANNEL:
+                delete_channel(s.slot);
+                s.field = FIRST_FIELD;
+                s.keep_warning = false;
+                break;
+            case ACTION_CHANGE_INJECTION: change_injection(s.slot); break;
+            case ACTION_EXIT:
+            case ACTION_ESCAPE:
+                if (exit_check(s)) {
+                    result = action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+                    running = false;
+                }
+                break;
+            case ACTION_NOT_DEFINED:
+            case ACTION_PAGE_UP:
+            case ACTION_PAGE_DOWN:
+                if (status_text != NOT_VALID_ENTRY) {
+                    status_text = NOT_VALID_ENTRY;
+                    show_status(status_text);
+                }
+                stay = true;
+                break;
+            default: stay = true; break;  // a value changed, or refused
+        }
+        if (stay || !running) continue;
+
+        if ((field == RX_FREQUENCY_FIELD || field == TX_FREQUENCY_FIELD) && s.field != field)
+            note_bandsplit_warning(s, field);
+        if (action == ACTION_END) s.keep_warning = false;
+        show_prompt(field_prompt(s.field));
+        pending_message.clear();
+        show_message(pending_message);
+        if (s.keep_warning)
+            status_text = s.kept_warning;
+        else
+            status_text.clear();
+        show_status(status_text);
+    }
+    status_text.clear();
+    pending_message.clear();
+    return result;
+}
+
+int first_channel_without_rx_frequency() {
+    for (int slot : channels_in_use())
+        if (lacks_rx_frequency(ws(), slot)) return slot;
+    return 0;
+}
+
+int delete_channels_without_rx_frequency() {
+    int removed = 0;
+    for (int slot : channels_in_use()) {
+        if (!lacks_rx_frequency(ws(), slot)) continue;
+        reset_channel_record(slot, channel_record(ws(), slot));
+        ++removed;
+    }
+    if (removed > 0) sort_channel_table(ws());
+    return removed;
+}
+
+}  // namespace qn

@@ -1,0 +1,595 @@
+#include "editing/per_channel_fields.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "editing/screens.h"
+#include "ui/displays.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+#include "workspace/bandsplit.h"
+#include "workspace/buffers.h"
+#include "workspace/channel_select.h"
+#include "workspace/channels.h"
+#include "workspace/frequency.h"
+#include "workspace/record.h"
+
+namespace qn {
+namespace per_channel {
+
+const FieldLayout FIELDS[FIELD_COUNT] = {
+    {7, "   CHANNEL..................", "CHGPC0.HLP", "/HELP CHAN"},
+    {9, "   RECEIVE FREQUENCY........", "CHGPC1.HLP", "/HELP RX FREQ"},
+    {10, "   TRANSMIT FREQUENCY.......", "CHGPC2.HLP", "/HELP TX FREQ"},
+    {12, "   TIME OUT TIMER...........", "CHGPC3.HLP", "/HELP TOT"},
+    {13, "   RECEIVE ONLY CHANNEL.....", "CHGPC4.HLP", "/HELP R/O CHAN"},
+    {14, "   TRANSMIT CG..............", "CHGPC5.HLP", "/HELP XMIT CG"},
+    {15, "   PAC-RT...................", "CHGPC6.HLP", "/HELP PAC-RT"},
+    {16, "   Rx SQUELCH (CS/CG/SX)....", "CHGPC7.HLP", "/HELP RX SQ"},
+    {17, "   Tx INHIBIT ON BUSY CH....", "CHGPC8.HLP", "/HELP TX INHB"},
+    {18, "   SEQUITONE-XT ALERT TONE..", "CHGPC9.HLP", "/HELP SX"},
+    {19, "   SCAN CHANNEL LOCK-OUT....", "CHGPC10.HLP", "/HELP SCAN L/O"},
+    {20, "   SIGNALLING...............", "CHGPC11.HLP", "/HELP UNIT ID"},
+};
+
+namespace {
+
+constexpr int TIME_OUT_TIMER_FIELD = 3;
+constexpr int RECEIVE_ONLY_FIELD = 4;
+constexpr int TX_CG_FIELD = 5;
+constexpr int PAC_RT_FIELD = 6;
+constexpr int RX_SQUELCH_FIELD = 7;
+constexpr int TX_INHIBIT_FIELD = 8;
+constexpr int SX_ALERT_FIELD = 9;
+constexpr int SCAN_LOCKOUT_FIELD = 10;
+constexpr int SIGNALLING_FIELD = 11;
+
+constexpr int TX_CG_ROW = 14;
+constexpr int RX_SQUELCH_ROW = 16;
+constexpr int CG_POINTER_COLUMN = 51;   // where a channel's CG entry text starts
+constexpr int SQUELCH_TYPE_COLUMN = 41;  // the type's highlight
+constexpr int SQUELCH_TYPE_WIDTH = 5;
+constexpr int RX_SQUELCH_GAP = 5;
+constexpr int CG_POINTER_WIDTH = 22;
+constexpr int SX_POINTER_OFFSET = 4;
+constexpr int SX_POINTER_WIDTH = 29;
+constexpr int FREQUENCY_DECIMALS = 5;
+// A TCG entry's tone code ends two cells past the 20 its text is given, so
+// the squelch values are blanked this far before they are written again.
+constexpr int SQUELCH_VALUE_SPAN = 32;
+
+// Ten-hertz units, the frequency texts' own.
+constexpr long UNITS_PER_MHZ = 100000;
+constexpr long RANGE_MARGIN = 2 * UNITS_PER_MHZ;
+constexpr long LOWEST_A_FREQUENCY = 2950000;  // 29.5 MHz
+// Bandsplit 5 is named 438.0 - 470.0 MHz but takes up to 475.0 + 2 MHz.
+constexpr long BANDSPLIT_5_LOW = 43800000;
+constexpr long BANDSPLIT_5_HIGH = 47000000;
+
+constexpr std::string_view CHANNEL_PROMPT =
+    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
+constexpr std::string_view ENABLE_PROMPT =
+    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view SCROLL_PROMPT =
+    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view SELECT_PROMPT = "Use \x18\x19 Keys to Select.";
+constexpr std::string_view SELECT_TYPE_PROMPT = "Use \x18\x19 Keys to Select Type.";
+constexpr std::string_view NO_BANDSPLIT_PROMPT =
+    "Enter FREQ in MHz.|Use <ENTER> to Go to Next Feature.";
+
+constexpr std::string_view OUT_OF_RANGE = "Frequency Out of Range.";
+constexpr std::string_view NOT_ON_STEP = "Freq Must be Divisible by 5000 or 6250";
+constexpr std::string_view NO_BANDSPLIT = "Select a BANDSPLIT in the Change Menu.";
+
+constexpr std::string_view TX_INHIBIT_DISABLED_BOX =
+    "   WARNING:  Rx SQUELCH IS NOT SET TO CG.||"
+    "Tx INHIBIT ON BUSY CHANNEL HAS BEEN DISABLED.||"
+    "Press Any Key to Return to Per-Channel Screen.";
+constexpr std::string_view KIT_WARNING_BOX =
+    " WARNING:  Please assure that radio kit numbers ZQP3310 and|"
+    " ZQP3320 are used when operating on 33.6 Mhz. A self quieting|"
+    " condition can occur if a standard Low split radio is used.||"
+    "                 Press Any Key to continue.";
+constexpr std::string_view RECEIVE_ONLY_BOX =
+    "WARNING:  EMERG REVERT must be disabled before|"
+    "             RX ONLY may ENABLED.||"
+    "    Press <ENTER> to DISABLE EMERG REVERT.|"
+    "         Press F10 to CANCEL RX ONLY.";
+constexpr std::string_view PAC_RT_BOX =
+    "         WARNING:  IF Tx CG is DISABLED,|"
+    "            PAC RT will be DISABLED.||"
+    "        Press <RETURN> to DISABLE PAC-RT.|"
+    "Press F10 to CANCEL NEW TX SQUELCH TYPE SELECTION.";
+constexpr std::string_view RX_SQUELCH_BOX =
+    "     WARNING:  IF Rx SQUELCH IS NOT SET TO CG,|"
+    "   Tx INHIBIT ON BUSY CHANNEL CAN NOT BE ENABLED.||"
+    "Press <RETURN> to DISABLE Tx INHIBIT ON BUSY CHANNEL.|"
+    " Press F10 to CANCEL NEW RX SQUELCH TYPE SELECTION.";
+constexpr std::string_view TX_INHIBIT_BOX =
+    "WARNING:  EMERG REVERT must be disabled before|"
+    "          TX INHIBIT may be ENABLED.||"
+    "    Press <ENTER> to DISABLE EMERG REVERT.|"
+    "       Press F10 to CANCEL TX INHIBIT.";
+
+constexpr std::string_view PAC_RT_VIEW_ONLY =
+    "WARNING:  PAC-RT Cannot Be Enabled,| unless Tx SQUELCH is Set to CG.";
+constexpr std::string_view TX_INHIBIT_VIEW_ONLY =
+    "Tx INH ON BUSY CH Cannot Be Enabled,| unless Rx SQUELCH is Set to CG.";
+constexpr std::string_view NO_SIGNALLING_TYPE =
+    "WARNING:  SIGNALLING TYPE Must Not Be| None for the Unit ID to be Valid.";
+constexpr std::string_view SCAN_LOCKOUT_NOTE = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
+
+Workspace& ws() { return *workspace; }
+
+char channel_char(int slot, Field f) { return field_char(ws(), channel_field(slot, f)); }
+void set_channel_char(int slot, Field f, char c) {
+    set_field_char(ws(), channel_field(slot, f), c);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view text) {
+    for (char c : text)
+        if (!is_digit(c)) return false;
+    return !text.empty();
+}
+
+// Added on this screen and still waiting for its receive frequency.
+bool lacks_rx_frequency(int slot) {
+    return field_text(ws(), channel_field(slot, chf::rx_frequency)).starts_with("00");
+}
+
+bool is_low_band(char bandsplit) {
+    return bandsplit == 'A' || bandsplit == 'B' || bandsplit == 'C';
+}
+
+KeyActionTables make_key_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    t.function_key_actions[1] = ACTION_PREVIOUS_CHANNEL;  // F3
+    t.function_key_actions[2] = ACTION_NEXT_CHANNEL;      // F4
+    t.function_key_actions[3] = ACTION_DUPLICATE_CHANNEL; // F5
+    t.function_key_actions[4] = ACTION_ADD_CHANNEL;       // F6
+    t.function_key_actions[5] = ACTION_DELETE_CHANNEL;    // F7
+    t.function_key_actions[7] = ACTION_CHANGE_INJECTION;  // F9
+    t.special_key_actions[std::size_t(classify_key(key::PAGE_UP).index)] = ACTION_NOT_DEFINED;
+    t.special_key_actions[std::size_t(classify_key(key::PAGE_DOWN).index)] = ACTION_NOT_DEFINED;
+    return t;
+}
+
+// The key that closed the box, or 0 when the box could not be shown.
+int ask(std::string_view text, std::initializer_list<int> keys) {
+    std::string allowed;
+    for (int k : keys) allowed.push_back(char(k));
+    int pressed = 0;
+    if (show_message_box(text, allowed, &pressed) != RESULT_OK) return 0;
+    return pressed;
+}
+
+void tell(std::string_view text) { ask(text, {'*'}); }
+
+int toggle(int field, int slot, Field f) {
+    return toggle_choice_field(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f).offset,
+                               ENABLED_DISABLED_CHOICES, 0, key_tables());
+}
+
+// A field that cannot be changed now: its value shows, the arrows change
+// nothing.
+int view_only(int field, int slot, Field f) {
+    return edit_choice_field(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f).offset,
+                             ENABLED_DISABLED_CHOICES, 0, key_tables());
+}
+
+bool leaves_field(int action) {
+    switch (action) {
+        case ACTION_NEXT_FIELD:
+        case ACTION_PREVIOUS_FIELD:
+        case ACTION_HOME:
+        case ACTION_END:
+        case ACTION_PREVIOUS_CHANNEL:
+        case ACTION_NEXT_CHANNEL:
+        case ACTION_DUPLICATE_CHANNEL:
+        case ACTION_ADD_CHANNEL:
+        case ACTION_DELETE_CHANNEL:
+        case ACTION_CHANGE_INJECTION:
+        case ACTION_EXIT:
+        case ACTION_ESCAPE: return true;
+        default: return false;
+    }
+}
+
+bool moves_to_other_field(int action) {
+    return action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
+           action == ACTION_HOME || action == ACTION_END;
+}
+
+// The keys of the CG and SX pointer selections that end them.
+int pointer_key_action(int key_code) {
+    switch (key_code) {
+        case key::ENTER:
+        case key::TAB: return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
+        case key::HOME: return ACTION_HOME;
+        case key::END: return ACTION_END;
+        case key::F1: return ACTION_HELP;
+        case key::F3: return ACTION_PREVIOUS_CHANNEL;
+        case key::F4: return ACTION_NEXT_CHANNEL;
+        case key::F5: return ACTION_DUPLICATE_CHANNEL;
+        case key::F6: return ACTION_ADD_CHANNEL;
+        case key::F7: return ACTION_DELETE_CHANNEL;
+        case key::F9: return ACTION_CHANGE_INJECTION;
+        case key::F10: return ACTION_EXIT;
+        case key::ESC: return ACTION_ESCAPE;
+        case key::PAGE_UP:
+        case key::PAGE_DOWN: return ACTION_NONE;
+        default: return ACTION_NOT_DEFINED;
+    }
+}
+
+void show_transmit_cg(int slot) {
+    print_at(TX_CG_ROW, VALUE_COLUMN, std::string(SQUELCH_VALUE_SPAN, ' '));
+    const char tx_cg = channel_char(slot, chf::tx_cg);
+    if (tx_cg == 'D') {
+        print_at(TX_CG_ROW, VALUE_COLUMN, "Disabled");
+        return;
+    }
+    show_enabled_disabled(TX_CG_ROW, VALUE_COLUMN, channel_field(slot, chf::tx_cg));
+    show_tx_cg_text(TX_CG_ROW, CG_POINTER_COLUMN, slot);
+}
+
+void show_rx_squelch(int slot) {
+    print_at(RX_SQUELCH_ROW, VALUE_COLUMN, std::string(SQUELCH_VALUE_SPAN, ' '));
+    show_rx_squelch_text(RX_SQUELCH_ROW, VALUE_COLUMN, slot, RX_SQUELCH_GAP);
+}
+
+std::string_view frequency_prompt(char bandsplit) {
+    switch (bandsplit) {
+        case '1': return "Enter FREQ in MHz.  Ex:  148.00000|Use <ENTER> to Go to Next Feature.";
+        case '2': return "Enter FREQ in MHz.  Ex:  155.00000|Use <ENTER> to Go to Next Feature.";
+        case '3':
+        case '8':
+        case '9': return "Enter FREQ in MHz.  Ex:  159.00000|Use <ENTER> to Go to Next Feature.";
+        case '4': return "Enter FREQ in MHz.  Ex:  427.00000|Use <ENTER> to Go to Next Feature.";
+        case '5': return "Enter FREQ in MHz.  Ex:  451.00000|Use <ENTER> to Go to Next Feature.";
+        case '6': return "Enter FREQ in MHz.  Ex:  488.00000|Use <ENTER> to Go to Next Feature.";
+        case '7': return "Enter FREQ in MHz.  Ex:  512.00000|Use <ENTER> to Go to Next Feature.";
+        case 'A': return "Enter FREQ in MHz.  Ex.  32.00000|Use <ENTER> to Go to Next Feature.";
+        case 'B': return "Enter FREQ in MHz.  Ex.  38.00000|Use <ENTER> to Go to Next Feature.";
+        case 'C': return "Enter FREQ in MHz.  Ex.  44.00000|Use <ENTER> to Go to Next Feature.";
+        default: return NO_BANDSPLIT_PROMPT;
+    }
+}
+
+long units_of(std::string_view eight) {
+    long units = 0;
+    for (char c : eight.substr(0, 8)) units = units * 10 + (c - '0');
+    return units;
+}
+
+long units_of(double mhz) { return std::lround(mhz * double(UNITS_PER_MHZ)); }
+
+// A frequency about to be stored: the range, the bandsplit warning and, for a new
+// value, the frequency rules. Returns false when refused, with the reason
+// on the status line.
+bool check_and_store(int slot, bool transmit, std::string_view text, const BandsplitLimits& limits,
+                     char bandsplit) {
+    Workspace& w = ws();
+    const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
+    const long units = units_of(text);
+    const long low = units_of(limits.low_mhz);
+    const long high = units_of(limits.high_mhz);
+    if (units < low - RANGE_MARGIN || units > high + RANGE_MARGIN ||
+        (bandsplit == 'A' && units < LOWEST_A_FREQUENCY)) {
+        beep();
+        status_text = OUT_OF_RANGE;
+        return false;
+    }
+    const bool outside = bandsplit == '5' ? units < BANDSPLIT_5_LOW || units > BANDSPLIT_5_HIGH
+                                          : units < low || units > high;
+    if (outside)
+        status_text = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
+    else
+        status_text.clear();
+    if (text == field_text(w, f)) return true;
+    if (check_frequency_rules(double(units) / double(UNITS_PER_MHZ), text, transmit,
+                              channel_record(w, slot), bandsplit) != FREQUENCY_ACCEPTED) {
+        beep();
+        status_text = NOT_ON_STEP;
+        return false;
+    }
+    set_field(w, f, text);
+    return true;
+}
+
+// A channel feature that the radio-wide emergency revert excludes (receive
+// only, transmit inhibit): the toggle, and while both are on a box that
+// switches one off (or, with F2, changes nothing and toggles again).
+int toggle_against_emergency_revert(int field, int slot, Field feature, std::string_view box) {
+    for (;;) {
+        const int action = toggle(field, slot, feature);
+        if (field_char(ws(), wsf::emergency_revert) != 'E' || channel_char(slot, feature) != 'E')
+            return action;
+        const int pressed = ask(box, {key::ENTER, key::F2, key::F10});
+        if (pressed == key::ENTER)
+            set_field_char(ws(), wsf::emergency_revert, 'D');
+        else if (pressed != key::F2)
+            set_channel_char(slot, feature, 'D');
+        show_channel_values(slot);
+    }
+}
+
+int run_transmit_cg(int slot) {
+    int action = toggle(TX_CG_FIELD, slot, chf::tx_cg);
+    if (action == ACTION_NEXT_FIELD && channel_char(slot, chf::tx_cg) == 'E') {
+        show_transmit_cg(slot);
+        show_prompt(SELECT_PROMPT);
+        action = select_cg_pointer(TX_CG_ROW, CG_POINTER_COLUMN, slot);
+        if (action == ACTION_PREVIOUS_FIELD) {
+            show_prompt(ENABLE_PROMPT);
+            action = ACTION_NONE;
+        }
+    }
+    if (channel_char(slot, chf::tx_cg) == 'D' && channel_char(slot, chf::pac_rt) == 'E') {
+        show_transmit_cg(slot);
+        if (ask(PAC_RT_BOX, {key::F10, key::ENTER}) == key::ENTER)
+            set_channel_char(slot, chf::pac_rt, 'D');
+        else
+            set_channel_char(slot, chf::tx_cg, 'E');
+    }
+    return action;
+}
+
+int run_rx_squelch(int slot) {
+    int action = select_rx_squelch_type(slot);
+    if (action == ACTION_NEXT_FIELD) {
+        const char type = channel_char(slot, chf::rx_squelch);
+        bool pointer = true;
+        if (type == 'P') {
+            show_prompt(SELECT_PROMPT);
+            action = select_cg_pointer(RX_SQUELCH_ROW, CG_POINTER_COLUMN, slot);
+        } else if (type == 'Q' && field_char(ws(), wsf::sx_dual_call) != 'E') {
+            show_prompt(SELECT_PROMPT);
+            action = select_sx_pointer(RX_SQUELCH_ROW, VALUE_COLUMN, slot);
+        } else {
+            pointer = false;
+        }
+        // Back on the type, which the prompt says.
+        if (pointer && (action == ACTION_PREVIOUS_FIELD || action == ACTION_NONE)) {
+            show_prompt(SELECT_TYPE_PROMPT);
+            action = ACTION_NONE;
+        }
+    }
+    if (leaves_field(action) && channel_char(slot, chf::rx_squelch) != 'P' &&
+        channel_char(slot, chf::tx_inhibit_on_busy) == 'E') {
+        if (ask(RX_SQUELCH_BOX, {key::F10, key::ENTER}) == key::ENTER)
+            set_channel_char(slot, chf::tx_inhibit_on_busy, 'D');
+        else
+            set_channel_char(slot, chf::rx_squelch, 'P');
+    }
+    return action;
+}
+
+}  // namespace
+
+const KeyActionTables& key_tables() {
+    static const KeyActionTables tables = make_key_tables();
+    return tables;
+}
+
+std::string_view field_prompt(int field) {
+    switch (field) {
+        case CHANNEL_FIELD: return CHANNEL_PROMPT;
+        case RX_FREQUENCY_FIELD:
+        case TX_FREQUENCY_FIELD: return frequency_prompt(field_char(ws(), wsf::bandsplit));
+        case RX_SQUELCH_FIELD: return SCROLL_PROMPT;
+        default: return ENABLE_PROMPT;
+    }
+}
+
+void show_channel_values(int slot) {
+    show_channel_label(FIELDS[CHANNEL_FIELD].row, VALUE_COLUMN, slot);
+    show_rx_frequency(FIELDS[RX_FREQUENCY_FIELD].row, VALUE_COLUMN, slot);
+    show_tx_frequency(FIELDS[TX_FREQUENCY_FIELD].row, VALUE_COLUMN, slot);
+    const auto show_switch = [slot](int field, Field f) {
+        show_enabled_disabled(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f));
+    };
+    show_switch(TIME_OUT_TIMER_FIELD, chf::time_out_timer_on);
+    show_switch(RECEIVE_ONLY_FIELD, chf::receive_only);
+    show_transmit_cg(slot);
+    show_switch(PAC_RT_FIELD, chf::pac_rt);
+    show_rx_squelch(slot);
+    show_switch(TX_INHIBIT_FIELD, chf::tx_inhibit_on_busy);
+    show_switch(SX_ALERT_FIELD, chf::sx_alert_tone);
+    show_switch(SCAN_LOCKOUT_FIELD, chf::scan_lockout);
+    show_switch(SIGNALLING_FIELD, chf::signalling);
+}
+
+void enforce_tx_inhibit_rule(int slot) {
+    if (channel_char(slot, chf::tx_inhibit_on_busy) != 'E' ||
+        channel_char(slot, chf::rx_squelch) == 'P')
+        return;
+    set_channel_char(slot, chf::tx_inhibit_on_busy, 'D');
+    show_channel_values(slot);
+    tell(TX_INHIBIT_DISABLED_BOX);
+}
+
+int run_field(int field, int& slot) {
+    switch (field) {
+        case CHANNEL_FIELD: {
+            int action = select_channel_field(FIELDS[field].row, VALUE_COLUMN, slot,
+                                              CHANNELS_IN_USE, key_tables());
+            // A typed number that names no channel: the reason is on the
+            // status line and the cursor stays.
+            if (action == ACTION_NOT_DEFINED) action = ACTION_NONE;
+            enforce_tx_inhibit_rule(slot);
+            return action;
+        }
+        case RX_FREQUENCY_FIELD: {
+            const int action = edit_channel_frequency(FIELDS[field].row, slot, false);
+            if (field_text(ws(), channel_field(slot, chf::rx_frequency)).starts_with("0336"))
+                tell(KIT_WARNING_BOX);
+            return action;
+        }
+        case TX_FREQUENCY_FIELD: return edit_channel_frequency(FIELDS[field].row, slot, true);
+        case TIME_OUT_TIMER_FIELD: return toggle(field, slot, chf::time_out_timer_on);
+        case RECEIVE_ONLY_FIELD:
+            return toggle_against_emergency_revert(field, slot, chf::receive_only,
+                                                   RECEIVE_ONLY_BOX);
+        case TX_CG_FIELD: return run_transmit_cg(slot);
+        case PAC_RT_FIELD:
+            if (channel_char(slot, chf::tx_cg) == 'E') return toggle(field, slot, chf::pac_rt);
+            show_message(PAC_RT_VIEW_ONLY);
+            return view_only(field, slot, chf::pac_rt);
+        case RX_SQUELCH_FIELD: return run_rx_squelch(slot);
+        case TX_INHIBIT_FIELD:
+            if (channel_char(slot, chf::rx_squelch) != 'P') {
+                show_message(TX_INHIBIT_VIEW_ONLY);
+                return view_only(field, slot, chf::tx_inhibit_on_busy);
+            }
+            return toggle_against_emergency_revert(field, slot, chf::tx_inhibit_on_busy,
+                                                   TX_INHIBIT_BOX);
+        case SX_ALERT_FIELD: return toggle(field, slot, chf::sx_alert_tone);
+        case SCAN_LOCKOUT_FIELD:
+            // Not over a "Not a Valid Entry." just given: that stays until the next key.
+            if (status_text != NOT_VALID_ENTRY) show_status(SCAN_LOCKOUT_NOTE);
+            return toggle(field, slot, chf::scan_lockout);
+        case SIGNALLING_FIELD:
+            if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
+            return toggle(field, slot, chf::signalling);
+        default: return ACTION_NONE;
+    }
+}
+
+}  // namespace per_channel
+
+using namespace per_channel;
+
+int edit_channel_frequency(int row, int slot, bool transmit) {
+    Workspace& w = ws();
+    const char bandsplit = field_char(w, wsf::bandsplit);
+    const std::optional<BandsplitLimits> limits = bandsplit_limits(bandsplit);
+    const std::string message =
+        "Freq Range: " +
+        std::string(limits ? bandsplit_name(bandsplit) : std::string_view("Invalid Bandsplit"));
+    show_message(message);
+    // The status left for this field, once; "Not a Valid Entry." is on the
+    // line already and would only beep again.
+    if (status_text != NOT_VALID_ENTRY) show_status(status_text);
+    status_text.clear();
+
+    const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
+    const std::string stored{field_text(w, f)};
+    const bool low_band = is_low_band(bandsplit);
+    double typed = -1;  // stays negative unless a number was entered
+    char digits[8] = {};
+    const int action = edit_decimal_field(
+        row, VALUE_COLUMN, low_band ? 2 : 3, FREQUENCY_DECIMALS, typed, digits,
+        DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
+
+    bool refused = false;
+    if (typed < 0) {
+        // Passing through re-checks the stored value of a channel that has
+        // its receive frequency.
+        if (limits && all_digits(stored) && !lacks_rx_frequency(slot))
+            refused = !check_and_store(slot, transmit, stored, *limits, bandsplit);
+    } else if (!limits) {
+        beep();
+        status_text = NO_BANDSPLIT;
+        refused = true;
+    } else {
+        const std::string text = low_band ? "0" + std::string(digits, 7) : std::string(digits, 8);
+        if (transmit && units_of(text) == 0) {
+            set_field(w, f, "NONE");
+            status_text.clear();
+        } else {
+            refused = !check_and_store(slot, transmit, text, *limits, bandsplit);
+        }
+    }
+
+    show_message(message);
+    show_status(status_text);
+    if (transmit)
+        show_tx_frequency(row, VALUE_COLUMN, slot);
+    else
+        show_rx_frequency(row, VALUE_COLUMN, slot);
+    // A stored value that fails the check keeps the cursor from moving on,
+    // but never from help, the function keys or leaving: only typing a
+    // frequency can mend it.
+    if (refused && (typed >= 0 || moves_to_other_field(action))) return ACTION_NONE;
+    return action;
+}
+
+int select_cg_pointer(int row, int column, int slot) {
+    Workspace& w = ws();
+    const Field pointer = channel_field(slot, chf::cg_index);
+    for (;;) {
+        highlight_field(row, column - 1, CG_POINTER_WIDTH);
+        const int key_code = get_key();
+        if (key_code != key::UP && key_code != key::DOWN) {
+            unhighlight_field(row, column - 1, CG_POINTER_WIDTH);
+            return pointer_key_action(key_code);
+        }
+        const int n = field_number(w, pointer);
+        const bool valid = n >= 1 && n <= wsf::CG_TABLE_ENTRIES;
+        int next;
+        if (key_code == key::UP)
+            next = !valid || n == wsf::CG_TABLE_ENTRIES ? 1 : n + 1;
+        else
+            next = !valid || n == 1 ? wsf::CG_TABLE_ENTRIES : n - 1;
+        set_field_number(w, pointer, next);
+        show_transmit_cg(slot);
+        show_rx_squelch(slot);
+    }
+}
+
+int select_sx_pointer(int row, int column, int slot) {
+    const int start = column + SX_POINTER_OFFSET;
+    for (;;) {
+        highlight_field(row, start, SX_POINTER_WIDTH);
+        const int key_code = get_key();
+        if (key_code == key::UP || key_code == key::DOWN) {
+            const char code = channel_char(slot, chf::sx_code);
+            set_channel_char(slot, chf::sx_code, code == '1' ? '2' : '1');
+            show_rx_squelch(slot);
+            continue;
+        }
+        unhighlight_field(row, start, SX_POINTER_WIDTH);
+        const int action = pointer_key_action(key_code);
+        if (action == ACTION_NOT_DEFINED) {
+            pending_message = NOT_VALID_ENTRY;
+            show_message(pending_message);
+            return ACTION_NONE;
+        }
+        return action;
+    }
+}
+
+int select_rx_squelch_type(int slot) {
+    highlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);
+    const int action = key_to_action(get_key(), key_tables());
+    const char type = channel_char(slot, chf::rx_squelch);
+    if (action == ACTION_UP || action == ACTION_DOWN) {
+        // Up: CG, SX, CS, CG ...; Down the other way. Anything else starts at CG.
+        char next = 'P';
+        if (action == ACTION_UP)
+            next = type == 'P' ? 'Q' : type == 'Q' ? 'C' : 'P';
+        else
+            next = type == 'P' ? 'C' : type == 'C' ? 'Q' : 'P';
+        set_channel_char(slot, chf::rx_squelch, next);
+        show_rx_squelch(slot);
+        return action;
+    }
+    if (action == ACTION_NONE || action == ACTION_NOT_DEFINED) {
+        status_text = NOT_VALID_ENTRY;
+        show_status(status_text);
+        return ACTION_NOT_DEFINED;
+    }
+    unhighlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);
+    return action;
+}
+
+}  // namespace qn

@@ -1,0 +1,60 @@
+// The per-channel screen's twelve fields: their layout, prompts and help,
+// the value display of a channel, and one pass of a field with the
+// interlocks between features that the pass enforces. Shared by the
+// screen's loop (per_channel.cpp) and the fields (per_channel_fields.cpp).
+#pragma once
+#include <string_view>
+
+#include "ui/editors.h"
+#include "ui/keys.h"
+
+namespace qn::per_channel {
+
+inline constexpr int FIELD_COUNT = 12;
+inline constexpr int FIRST_FIELD = 0;
+inline constexpr int LAST_FIELD = FIELD_COUNT - 1;
+inline constexpr int CHANNEL_FIELD = 0;
+inline constexpr int RX_FREQUENCY_FIELD = 1;
+inline constexpr int TX_FREQUENCY_FIELD = 2;
+
+inline constexpr int LABEL_COLUMN = 13;
+inline constexpr int VALUE_COLUMN = 42;
+
+// The screen's function keys, given the codes the frequency entry returns
+// for them so that every field hands the loop the same actions.
+inline constexpr int ACTION_PREVIOUS_CHANNEL = ACTION_KEY_F3;  // F3
+inline constexpr int ACTION_NEXT_CHANNEL = ACTION_KEY_F4;      // F4
+inline constexpr int ACTION_DUPLICATE_CHANNEL = ACTION_KEY_F5; // F5
+inline constexpr int ACTION_ADD_CHANNEL = ACTION_KEY_F6;       // F6
+inline constexpr int ACTION_DELETE_CHANNEL = ACTION_KEY_F7;    // F7
+inline constexpr int ACTION_CHANGE_INJECTION = ACTION_KEY_F9;  // F9
+
+inline constexpr std::string_view RX_OUTSIDE_BANDSPLIT = "Rx Freq is Outside Current Bandsplit.";
+inline constexpr std::string_view TX_OUTSIDE_BANDSPLIT = "Tx Freq Outside Current Bandsplit.";
+
+struct FieldLayout {
+    int row;
+    std::string_view label;
+    std::string_view help_file;
+    std::string_view help_suffix;
+};
+extern const FieldLayout FIELDS[FIELD_COUNT];
+
+const KeyActionTables& key_tables();
+
+// The field's prompt; the frequency fields' depends on the bandsplit.
+std::string_view field_prompt(int field);
+
+// Every value of the channel at its place.
+void show_channel_values(int slot);
+
+// One pass of the field for the channel in `slot`; the channel field may
+// change the slot. Returns the action the loop acts on: 0, Up or Down (and
+// 28 with its status already shown) keep the cursor on the field.
+int run_field(int field, int& slot);
+
+// Transmit inhibit on busy channel needs CG squelch: switched off, with a
+// box saying so, on a channel that has it without.
+void enforce_tx_inhibit_rule(int slot);
+
+}  // namespace qn::per_channel

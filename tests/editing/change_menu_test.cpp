@@ -1,0 +1,123 @@
+// The Change menu: its keys, the bandsplit note, help, and how F10 and Esc
+// from the screens below come back through it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "editing/editing_support.h"
+#include "editing/per_channel_fields.h"
+#include "editing/screens.h"
+#include "shell/main_menu.h"
+
+namespace qn {
+namespace {
+
+using namespace qn::test;
+
+class ChangeMenuTest : public EditingTest {
+protected:
+    int run_menu() {
+        return run([] { return run_change_menu(""); });
+    }
+};
+
+TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
+    then(key::F7, [] { expect_golden_screen("change_menu"); });
+    // F7 has no screen; F2-F5 and F8 not yet either.
+    for (int k : {key::F2, key::F3, key::F4, key::F5, key::F8, key::F10}) {
+        then(k, [] {
+            EXPECT_EQ(status_line(), "Not a Valid Entry.");
+            EXPECT_EQ(title_text(), "CHANGE");
+            EXPECT_TRUE(screen_shows("F6  - PER CHANNEL:  Frequency and Channel Options"));
+        });
+    }
+    const long bells = platform::bell_count();
+    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(platform::bell_count(), bells + 6);
+    EXPECT_TRUE(status_text.empty());
+}
+
+TEST_F(ChangeMenuTest, BandsplitNoteLeadsToTheScreenOnlyWithF2) {
+    // F10 in the note: back on the menu, no bandsplit screen.
+    script_keys({key::F9});
+    then(key::F10, [] {
+        EXPECT_TRUE(screen_shows("NOTE:  Each BANDSPLIT requires a unique RF Transceiver."));
+    });
+    // Keys other than F2 and F10 do not close the note.
+    script_keys({key::F9, key::ENTER});
+    then(key::F2, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
+    // The bandsplit screen, left with F10: back here.
+    then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE/BANDSPLIT"); });
+    then(key::F9, [] {
+        EXPECT_EQ(title_text(), "CHANGE");
+        EXPECT_FALSE(screen_shows("NOTE:"));
+        EXPECT_FALSE(screen_shows("Current Bandsplit"));
+    });
+    then(key::F10, [] { EXPECT_TRUE(screen_shows("Press F2 to Enter the Bandsplit Screen.")); });
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE");
+        EXPECT_FALSE(screen_shows("NOTE:"));
+    });
+    EXPECT_EQ(run_menu(), RESULT_OK);
+}
+
+TEST_F(ChangeMenuTest, EscFromAnyDepthEndsTheMenuAtOnce) {
+    struct Case {
+        const char* what;
+        std::initializer_list<int> keys;
+    };
+    const Case cases[] = {
+        {"Esc on the menu", {key::ESC}},
+        {"Esc on the bandsplit screen", {key::F9, key::F2, key::ESC}},
+        // The empty workspace's new channel goes again in the exit box.
+        {"Esc on the per-channel screen", {key::F6, key::ESC, key::F10}},
+        {"Esc in the menu's help", {key::F1, key::ESC}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_headless();
+        for (int k : c.keys) script_keys({k});
+        EXPECT_EQ(run_menu(), RESULT_ESCAPE);
+    }
+}
+
+TEST_F(ChangeMenuTest, PerChannelScreenAndHelpReturnToTheMenu) {
+    channel(1, "01", "15000000");
+    script_keys({key::F6});
+    then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE/PER-CHANNEL"); });
+    then(key::F1, [] { EXPECT_EQ(title_text(), "CHANGE"); });
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE/HELP");
+        EXPECT_TRUE(screen_shows("CHANGE MENU"));
+    });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE"); });
+    EXPECT_EQ(run_menu(), RESULT_OK);
+}
+
+TEST_F(ChangeMenuTest, MainMenuF4OpensIt) {
+    script_keys({key::F4});
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE");
+        EXPECT_EQ(prompt_line(0), "Select Function Key F1 - F10.");
+    });
+    then(key::F4, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    // Esc on the Change menu: the main menu again.
+    then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+}
+
+// The screens name these files; the format of every shipped help file is
+// checked with the help viewer's tests.
+TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
+    namespace fs = std::filesystem;
+    std::vector<std::string_view> names = {"CHGM.HLP",     "CHGK.HLP",   "CHGBSPLM.HLP",
+                                           "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP"};
+    for (const per_channel::FieldLayout& f : per_channel::FIELDS) names.push_back(f.help_file);
+    for (std::string_view name : names)
+        EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
+}
+
+}  // namespace
+}  // namespace qn

@@ -1,0 +1,99 @@
+// Shared by the tests of the Change menu and its screens: a defaulted
+// global workspace, the help files of the source tree, scripted checks and
+// readers for the screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "shell/configuration.h"
+#include "support/harness.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+#include "workspace/record.h"
+
+namespace qn::test {
+
+class EditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_headless();
+        init_workspace_defaults(ws);
+        workspace = &ws;
+        configuration = Configuration{};
+        configuration.help_path = QN_HELP_DIR;
+        status_text.clear();
+        pending_message.clear();
+    }
+    void TearDown() override {
+        workspace = nullptr;
+        configuration = Configuration{};
+        status_text.clear();
+        pending_message.clear();
+    }
+
+    // A channel in use; its other fields keep the defaults.
+    void channel(int slot, std::string_view label, std::string_view rx,
+                 std::string_view tx = "NONE") {
+        set_field(ws, channel_field(slot, chf::label), label);
+        set_field(ws, channel_field(slot, chf::rx_frequency), rx);
+        set_field(ws, channel_field(slot, chf::tx_frequency), tx);
+    }
+    char channel_char(int slot, Field f) const { return field_char(ws, channel_field(slot, f)); }
+    void set_channel_char(int slot, Field f, char c) {
+        set_field_char(ws, channel_field(slot, f), c);
+    }
+    std::string channel_text(int slot, Field f) const {
+        return std::string(field_text(ws, channel_field(slot, f)));
+    }
+
+    // Runs the screen with the keys scripted so far; they must all be used.
+    int run(const std::function<int()>& screen) {
+        int result = -1;
+        EXPECT_TRUE(run_scripted([&] { result = screen(); }));
+        EXPECT_EQ(keys_left(), 0u);
+        return result;
+    }
+
+    Workspace ws;
+};
+
+// When the program next waits for a key: the check, then the key.
+inline void then(int key_code, std::function<void()> check) {
+    script_action([key_code, check] {
+        check();
+        return key_code;
+    });
+}
+
+inline std::string trimmed(std::string text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    const std::size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? "" : text.substr(start);
+}
+
+inline std::string title_text() { return trimmed(text_at(4, 1, 39)); }
+inline std::string message_line() { return trimmed(text_at(3, 41, 38)); }
+inline std::string status_line() { return trimmed(text_at(4, 41, 38)); }
+inline std::string prompt_line(int k) { return trimmed(text_at(1 + k, 41, 38)); }
+inline bool screen_shows(std::string_view text) {
+    return screen_text().find(text) != std::string::npos;
+}
+inline bool is_highlighted(int row, int column) {
+    return screen_cell(row, column).attr == ATTR_HIGHLIGHT;
+}
+// Highlighted cells of a row stretch, as many as are lit in a run from column.
+inline int highlight_run(int row, int column) {
+    int n = 0;
+    while (column + n < SCREEN_COLS && is_highlighted(row, column + n)) ++n;
+    return n;
+}
+
+}  // namespace qn::test
