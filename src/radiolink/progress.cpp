@@ -32,7 +32,9 @@ std::uint8_t scale_cell(int i) {
 void show_progress(int current, int total) {
     if (total <= 0) total = 1;
     current = std::min(current, total);
-    const int filled = current * BAR_FULL / total;
+    // -1 x 60 / total truncates to 0 once total exceeds 60, which would
+    // fill the first cell of a bar meant to be empty.
+    const int filled = current < 0 ? -1 : current * BAR_FULL / total;
     std::string bar(BAR_CELLS, ' ');
     for (int i = 0; i < BAR_CELLS; ++i) bar[std::size_t(i)] = char(i <= filled ? 0xDB : scale_cell(i));
     print_at(SCALE_ROW, BAR_COLUMN, SCALE);

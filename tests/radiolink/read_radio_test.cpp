@@ -184,5 +184,51 @@ TEST_F(ReadRadioTest, AFrontCoverWordThatFailsLeavesTheControllerDataSaved) {
     EXPECT_TRUE(ends_with_reset());
 }
 
+// The bar as it should look with cells 0 .. filled - 1 drawn solid.
+std::string bar_with(int filled) {
+    std::string bar;
+    for (int i = 0; i < 61; ++i) {
+        char c = '\xC4';
+        if (i == 0) c = '\xC3';
+        else if (i == 60) c = '\xB4';
+        else if (i % 15 == 0) c = '\xC5';
+        else if (i % 5 == 0) c = '\xC1';
+        bar.push_back(i < filled ? '\xDB' : c);
+    }
+    return bar;
+}
+
+TEST_F(ReadRadioTest, TheProgressBar) {
+    struct Case {
+        int current, total;
+        int solid;  // cells drawn solid
+    };
+    // The front cover's empty bars have totals of 63 and 126: -1 x 60 / total
+    // rounds to 0 there, and the bar must still be empty.
+    const Case cases[] = {
+        {-1, 1, 0}, {-1, 4, 0}, {-1, 63, 0}, {-1, 126, 0}, {0, 4, 1},  {1, 4, 16},
+        {3, 4, 46}, {4, 4, 61}, {9, 63, 9},  {7, 4, 61},   {1, 0, 61}, {2, -5, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.total));
+        show_progress(c.current, c.total);
+        const std::string scale = "0%            25%            50%            75%            100%";
+        EXPECT_EQ(text_at(14, 10, int(scale.size()) + 1), scale + " ");
+        EXPECT_EQ(text_at(15, 10, 61), bar_with(c.solid));
+    }
+
+    // Reading the front cover starts from an empty bar.
+    put_in_radio("default.img");
+    EXPECT_EQ(read(), BUS_OK);
+    bool seen = false;
+    for (const auto& f : ScreenRecorder::frames()) {
+        if (frame_text(f, 9, 31, 19) != "READING FRONT COVER") continue;
+        EXPECT_EQ(frame_text(f, 15, 10, 61), bar_with(0));
+        seen = true;
+        break;
+    }
+    EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace qn::test
