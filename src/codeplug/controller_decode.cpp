@@ -312,7 +312,9 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         auto flag = [&](Field f, bool on) { set_flag(ws, channel_field(ch, f), on); };
         auto letter = [&](Field f, char c) { set_field_char(ws, channel_field(ch, f), c); };
         // The count byte says how many slots hold channels; a slot past it may
-        // still hold an old channel's counters, which the radio does not use.
+        // still hold counters the radio does not use (on a 16-slot radio the
+        // program flow fills every spare position with a copy of a channel),
+        // so slot n + 1 is not read as a channel either.
         const bool within_count = k < n;
 
         const bool rx_fine = image_bit(block, ctl::RX_STEP_6250);

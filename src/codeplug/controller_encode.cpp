@@ -67,7 +67,10 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
     const ImageSpan entry = ImageSpan(image).subspan(ctl::cg_entry_offset(k), ctl::CG_ENTRY_SIZE);
     const Field tx = wsf::cg_entry_tx(k);
     const char kind = field_char(ws, tx);
-    if (kind == 'N') return;  // all six bytes stay 0
+    // Every byte of the entry is written: none is six zeros, a digital code
+    // ends in two.
+    for (int i = 0; i < ctl::CG_ENTRY_SIZE; ++i) put_image_byte(entry, i, 0);
+    if (kind == 'N') return;
     if (kind == 'D') {
         const std::string_view t = field_text(ws, tx);
         const int code = (t[1] - '0') * 64 + (t[2] - '0') * 8 + (t[3] - '0');
@@ -352,6 +355,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     const int priority = find_channel_by_label(ws, field_text(ws, wsf::priority_channel));
     put_image_byte(image, ctl::PRIORITY_SLOT, priority >= 1 && priority <= MAX_CHANNEL_SLOTS ? priority : 1);
 
+    // The whole byte: "R" and "N" are 0x00.
+    put_image_byte(image, ctl::SCAN_TYPE.at, 0);
     switch (field_char(ws, wsf::scan_type)) {
     case 'P': or_image_bits(image, ctl::SCAN_TYPE, 2); break;
     case 'M': or_image_bits(image, ctl::SCAN_TYPE, 1); break;

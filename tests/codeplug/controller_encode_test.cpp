@@ -90,6 +90,26 @@ TEST_F(ControllerEncode, CgTableEntries) {
     EXPECT_EQ(text(back, wsf::cg_entry(30)), "NONENONE");
 }
 
+TEST_F(ControllerEncode, CgEntriesAndScanTypeAreWrittenWhateverTheImageHeld) {
+    // The bytes of a CG entry and the scan type byte are the encoder's to
+    // write in full, also where they are zero: none is all six bytes 0, a
+    // digital code ends in two zeros, "R" is 0x00.
+    set_field(ws, wsf::cg_entry(2), "D023D023");
+    set_field(ws, wsf::cg_entry(20), "D754D754");
+    set_field(ws, wsf::scan_type, "R");
+    image.fill(0xEE);
+    encode_controller_codeplug(ws, image);
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(1), 6), std::vector<int>(6, 0));
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(2), 6), (std::vector<int>{0x10, 0x13, 0x10, 0x18, 0x00, 0x00}));
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(20), 6), (std::vector<int>{0x90, 0xEC, 0x10, 0x18, 0x00, 0x00}));
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(30), 6), std::vector<int>(6, 0));
+    EXPECT_EQ(image[0x08A], 0x00);
+    set_field(ws, wsf::scan_type, "M");
+    image.fill(0xEE);
+    encode_controller_codeplug(ws, image);
+    EXPECT_EQ(image[0x08A], 0x40);
+}
+
 TEST_F(ControllerEncode, StandardCgTonesComeBackAsTheTonesTheRadioMakes) {
     // The radio's tone generator makes 38400 / k Hz; decoding what the
     // encoder wrote for each standard tone gives the table's alternative.
