@@ -291,7 +291,13 @@ int run_per_channel_screen(std::string_view title_prefix) {
         }
         if (stay || !running) continue;
 
-        if ((field == RX_FREQUENCY_FIELD || field == TX_FREQUENCY_FIELD) && s.field != field)
+        // Only a move to another field carries the warning along; add,
+        // duplicate, delete and the exit check put the cursor on field 0 of
+        // another channel, which the warning is not about.
+        const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
+                                action == ACTION_HOME || action == ACTION_END;
+        if ((field == RX_FREQUENCY_FIELD || field == TX_FREQUENCY_FIELD) && s.field != field &&
+            field_move)
             note_bandsplit_warning(s, field);
         if (action == ACTION_END) s.keep_warning = false;
         show_prompt(field_prompt(s.field));

@@ -205,6 +205,35 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     EXPECT_EQ(run_screen(), RESULT_OK);
 }
 
+// Add and delete take the cursor from the frequency to another channel:
+// the warning was about the channel left behind.
+TEST_F(PerChannelTest, BandsplitWarningDoesNotFollowAddOrDelete) {
+    set_field_char(ws, wsf::bandsplit, 'A');
+    channel(1, "01", "02960000");
+    channel(2, "02", "03200000");
+    auto clear = [] {
+        EXPECT_EQ(lit_field(), 0);
+        EXPECT_EQ(status_line(), "");
+    };
+    // F6, then Enter takes the proposed number.
+    script_keys({key::ENTER, key::F6, key::ENTER});
+    then(key::F10, [&] {
+        clear();
+        EXPECT_EQ(shown_channel(), "03");
+    });
+    script_keys({key::F10});  // the exit box: the new channel goes
+    EXPECT_EQ(run_screen(), RESULT_OK);
+
+    // F7, then F7 confirms.
+    start_headless();
+    script_keys({key::ENTER, key::F7, key::F7});
+    then(key::F10, [&] {
+        clear();
+        EXPECT_EQ(shown_channel(), "02");
+    });
+    EXPECT_EQ(run_screen(), RESULT_OK);
+}
+
 TEST_F(PerChannelTest, StoredValueOutOfRangeHoldsTheCursorButNotHelpOrExit) {
     set_field_char(ws, wsf::bandsplit, '5');
     channel(1, "01", "15000000");  // from another radio
