@@ -33,8 +33,13 @@ bool is_printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
 std::string archive_file_name(std::string_view serial, char kind) {
     std::string safe(SERIAL_NUMBER_LENGTH, 'X');
-    for (std::size_t i = 0; i < std::min(serial.size(), SERIAL_NUMBER_LENGTH); ++i)
-        if (is_letter_or_digit(static_cast<unsigned char>(serial[i]))) safe[i] = serial[i];
+    // Upper case, as the typed names and Find File are: a radio whose serial
+    // holds small letters must not get a second file, nor one Find File
+    // cannot find.
+    for (std::size_t i = 0; i < std::min(serial.size(), SERIAL_NUMBER_LENGTH); ++i) {
+        const auto c = static_cast<unsigned char>(serial[i]);
+        if (is_letter_or_digit(c)) safe[i] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
     return std::string(1, kind) + safe.substr(0, NODE_LENGTH) + "." + safe.substr(NODE_LENGTH);
 }
 

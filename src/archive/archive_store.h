@@ -3,10 +3,10 @@
 // its backup copy, and the start-up load of the setup file.
 //
 // Names from outside are never paths. Of a serial number only ASCII letters
-// and digits reach a file name; every other byte, and every position a
-// short serial lacks, becomes "X". So an archive name is always "A" or "B",
-// seven letters or digits, ".", three letters or digits, and stays inside
-// its directory.
+// (in upper case) and digits reach a file name; every other byte, and every
+// position a short serial lacks, becomes "X". So an archive name is always
+// "A" or "B", seven letters or digits, ".", three letters or digits, and
+// stays inside its directory.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -68,10 +68,10 @@ TEST(ArchiveNames, FromSerialNumbers) {
     for (const Case& c : {
              Case{"7510000000", MAIN_COPY, "A7510000.000"},
              Case{"7510000000", BACKUP_COPY, "B7510000.000"},
-             Case{"749ab12XYZ", MAIN_COPY, "A749ab12.XYZ"},
+             Case{"749ab12XYZ", MAIN_COPY, "A749AB12.XYZ"},
              Case{"751000000012345", MAIN_COPY, "A7510000.000"},  // ten characters only
-             Case{"../../etc/x", MAIN_COPY, "AXXXXXXe.tcX"},
-             Case{"a/b", MAIN_COPY, "AaXbXXXX.XXX"},
+             Case{"../../etc/x", MAIN_COPY, "AXXXXXXE.TCX"},
+             Case{"a/b", MAIN_COPY, "AAXBXXXX.XXX"},
              Case{"\x01\xff", BACKUP_COPY, "BXXXXXXX.XXX"},
              Case{"          ", MAIN_COPY, "AXXXXXXX.XXX"},
              Case{"", MAIN_COPY, "AXXXXXXX.XXX"},
@@ -279,6 +279,24 @@ TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
         EXPECT_TRUE(shows(seen[0], "Press F8 to SAVE File ANYWAY."));
         EXPECT_EQ(read_whole_file(dirs.archive / "A7510000.000") != "old archive", c.replaced);
     }
+}
+
+// A serial with small letters names the same file as the typed, upper-case
+// name of that radio, so the save asks before replacing it.
+TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
+    start_headless();
+    StoreDirectories dirs;
+    write_whole_file(dirs.archive / "A7510000.0AB", "old archive");
+    Workspace ws = workspace_with_channels(1);
+    std::vector<std::string> seen;
+    answer_box(seen, key::F10);
+    int result = -1;
+    ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, "75100000ab", dirs.archive.string(), ""); }));
+    EXPECT_EQ(result, 42);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
+    EXPECT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.0AB"});
+    EXPECT_EQ(read_whole_file(dirs.archive / "A7510000.0AB"), "old archive");
 }
 
 TEST(ArchiveStore, AFullDirectoryRefusesEverySave) {
