@@ -96,7 +96,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
         }
         if (key >= '0' && key <= '9') {
             changed = true;
-            if (position < width) {
+            if (position < width && position != point) {  // on the "." only with no digits
                 field[std::size_t(position)] = char(key);
                 step_right();
             } else {

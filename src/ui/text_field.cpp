@@ -80,6 +80,7 @@ struct Line {
     }
 
     void type(char c) {
+        if (fixed(cursor)) return;  // only when no digit column is left
         if (cursor < length()) {
             text[std::size_t(cursor)] = c;
         } else if (length() < max) {
@@ -133,6 +134,7 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
     line.pad = line.digit_mode ? '0' : ' ';
     line.cursor = std::max(0, std::min({cursor, line.length(), line.max - 1}));
     if (line.fixed(line.cursor)) line.advance();
+    if (line.fixed(line.cursor)) line.retreat();  // a "." in the last column
 
     highlight_field(row, column - 1, line.max + 2);
     show_line(row, column, line);

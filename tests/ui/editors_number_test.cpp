@@ -319,6 +319,14 @@ TEST_F(DecimalFieldTest, FullFieldAndBackspaceAtTheStart) {
     EXPECT_DOUBLE_EQ(e.number, 200.0);
 }
 
+TEST_F(DecimalFieldTest, FieldWithoutDigitsKeepsItsPoint) {
+    keys({'5', key::ENTER});
+    const DecimalEdit e = edit(0, 0, "", 0, 7.0);
+    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    EXPECT_EQ(test::text_at(FREQ_ROW, FREQ_COL, 1), ".");
+    EXPECT_EQ(status_line(), VALUE_OUT_OF_RANGE);
+}
+
 TEST_F(DecimalFieldTest, KeysAndTheirFlags) {
     constexpr int NVE = -1;  // refused, editing goes on
     struct Case { int key; unsigned flags; int action; bool reads; };

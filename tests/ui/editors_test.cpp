@@ -150,6 +150,8 @@ TEST_F(TextFieldTest, EditSequences) {
          "19.34"},
         {"right steps over the point", 5, "12.34", 1, DECIMAL_DIGIT_CHARS, false, {RIGHT, '9'},
          "12.94"},
+        {"a point in the last column stays", 3, "12.", 2, DECIMAL_DIGIT_CHARS, false, {'5', '6'},
+         "16."},
         // Blank-as-B: a new channel number.
         {"blank becomes B", 2, "12", 0, CHANNEL_LABEL_CHARS, true, {' '}, "B2"},
         {"b becomes B", 2, "12", 0, CHANNEL_LABEL_CHARS, false, {'b', '7'}, "B7"},
