@@ -669,14 +669,6 @@ void terminal_stop() {
 
 bool terminal_active() { return term.active; }
 
-void terminal_console_message(std::string_view text) {
-    if (term.active) {
-        queue_console_text(text);
-    } else {
-        write_all(STDOUT_FILENO, text.data(), text.size());
-    }
-}
-
 void terminal_repaint() { term.shown_valid = false; }
 
 }  // namespace qn::platform

@@ -12,14 +12,10 @@ bool terminal_start(std::string* error);
 // The same on given descriptors and terminal type, for tests and benchmarks;
 // term_name nullptr means $TERM. The descriptors stay the caller's.
 bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::string* error);
-// Gives the terminal back as it was, then prints the queued console text
-// (queue_console_text, terminal_console_message). Safe to call more than
-// once; also runs at exit.
+// Gives the terminal back as it was, then prints the text queued with
+// queue_console_text. Safe to call more than once; also runs at exit.
 void terminal_stop();
 bool terminal_active();
-// Text for the normal terminal once the full-screen display has ended: the
-// same queue as queue_console_text; printed at once when no terminal is active.
-void terminal_console_message(std::string_view text);
 // Sends every cell again at the next present, as after a resize.
 void terminal_repaint();
 

@@ -20,13 +20,6 @@ protected:
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }
-    // Checks the screen when it next waits for a key, then gives the key.
-    static void then(int key_code, std::function<void()> check) {
-        script_action([key_code, check] {
-            check();
-            return key_code;
-        });
-    }
 };
 
 std::string today() {

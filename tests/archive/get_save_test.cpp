@@ -21,12 +21,6 @@ protected:
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }
-    static void then(int key_code, std::function<void()> check) {
-        script_action([key_code, check] {
-            check();
-            return key_code;
-        });
-    }
 };
 
 TEST_F(GetSaveTest, TheMenuAndItsKeys) {

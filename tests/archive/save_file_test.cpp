@@ -20,12 +20,6 @@ protected:
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }
-    static void then(int key_code, std::function<void()> check) {
-        script_action([key_code, check] {
-            check();
-            return key_code;
-        });
-    }
     std::string file_name_shown() const { return text_at(15, 44, 10); }
     std::string prompt() const { return trimmed(text_at(1, 41, 38)); }
 };

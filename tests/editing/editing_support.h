@@ -64,14 +64,6 @@ protected:
     Workspace ws;
 };
 
-// When the program next waits for a key: the check, then the key.
-inline void then(int key_code, std::function<void()> check) {
-    script_action([key_code, check] {
-        check();
-        return key_code;
-    });
-}
-
 inline std::string trimmed(std::string text) {
     const std::size_t end = text.find_last_not_of(' ');
     text.erase(end == std::string::npos ? 0 : end + 1);

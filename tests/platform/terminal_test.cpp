@@ -198,7 +198,7 @@ TEST_F(PipeTerminal, LostInputEndsTheProgramLikeAHangUp) {
 }
 
 TEST_F(PipeTerminal, ConsoleMessageWaitsForTheEnd) {
-    terminal_console_message("INSUFFICIENT MEMORY\nPROGRAM ABORTED\n");
+    queue_console_text("INSUFFICIENT MEMORY\nPROGRAM ABORTED\n");
     EXPECT_EQ(drain(output[0]).find("PROGRAM ABORTED"), std::string::npos);
     terminal_stop();
     const std::string after = drain(output[0]);

@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::script_keys;
 using test::script_text;
+using test::then;
 using test::text_at;
 
 std::string trimmed(std::string text) {
@@ -80,12 +81,6 @@ protected:
         EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix); }));
         EXPECT_EQ(test::keys_left(), 0u);
         return result;
-    }
-    static void then(int key_code, std::function<void()> check) {
-        test::script_action([key_code, check] {
-            check();
-            return key_code;
-        });
     }
     static void clear_field(std::size_t length) {
         for (std::size_t i = 0; i < length; ++i) test::script_keys({key::BACKSPACE});

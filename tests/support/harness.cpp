@@ -79,6 +79,13 @@ void script_burst(std::initializer_list<int> keys) {
 
 void script_action(std::function<int()> action) { script.push_back(Step{{}, std::move(action)}); }
 
+void then(int key_code, std::function<void()> check) {
+    script_action([key_code, check = std::move(check)] {
+        check();
+        return key_code;
+    });
+}
+
 std::size_t keys_left() { return script.size() + typed_ahead.size(); }
 
 bool run_scripted(const std::function<void()>& body) {

@@ -22,6 +22,8 @@ void script_burst(std::initializer_list<int> keys);
 // Runs when the program waits for this step, then gives the key it returns.
 void script_action(std::function<int()> action);
 std::size_t keys_left();
+// When the program next waits for a key: the check, then the key.
+void then(int key_code, std::function<void()> check);
 
 // Runs the function; a script that runs out fails the test with the screen
 // printed. Returns false in that case.
