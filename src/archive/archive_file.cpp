@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "ui/keys.h"
+#include "core/results.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
 

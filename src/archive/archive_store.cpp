@@ -7,7 +7,7 @@
 
 #include "archive/archive_file.h"
 #include "platform/files.h"
-#include "shell/configuration.h"
+#include "core/configuration.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"

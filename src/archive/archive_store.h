@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/results.h"
 #include "workspace/record.h"
 
 namespace qn {

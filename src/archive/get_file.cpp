@@ -7,9 +7,10 @@
 
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
-#include "archive/screen_text.h"
+#include "ui/screen_text.h"
 #include "archive/screens.h"
-#include "shell/configuration.h"
+#include "archive/archive_path_field.h"
+#include "core/configuration.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"

@@ -3,7 +3,7 @@
 #include "archive/screens.h"
 #include "radiolink/flows.h"
 #include "ui/frame.h"
-#include "ui/keys.h"
+#include "core/results.h"
 #include "ui/menu.h"
 
 namespace qn {

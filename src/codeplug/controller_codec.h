@@ -13,15 +13,12 @@
 
 namespace qn {
 
-// The read-radio flow's decoder, on the process buffers (workspace/buffers.h).
-void decode_controller_codeplug();
-// The same on given buffers: defaults, the 2.5 s pause, the radio's ROM
-// version (read over the bus), then the image. Also sets
-// wide_deviation_values.
-void decode_controller_codeplug(ConstControllerImage image, Workspace& ws);
-// The translation alone, with the ROM version given (as read_rom_version
-// reports it: 0 for a ROM this program does not know).
+// Defaults, then the image, with the ROM version the read flow asked the
+// radio for (as read_rom_version reports it: 0 for a ROM this program does
+// not know). Also sets wide_deviation_values.
 void decode_controller_image(ConstControllerImage image, std::uint8_t rom_version, Workspace& ws);
+// The same on the process buffers (workspace/buffers.h).
+void decode_controller_codeplug(std::uint8_t rom_version);
 
 // Decodes the channel blocks of slots first..last (first is 1 or 17) into the
 // channel records. `channel_count` is the image's channel count (byte 0x079

@@ -4,14 +4,12 @@
 #include <string_view>
 
 #include "codeplug/controller_codec.h"
-#include "radiolink/radio_commands.h"
 #include "workspace/defaults.h"
 #include "workspace/tones.h"
 
 namespace qn {
 namespace {
 
-constexpr int ROM_VERSION_PAUSE = 250;  // hundredths of a second before the ROM version is asked for
 
 // Radios whose model number limits the channels decoded, whatever the count
 // byte says.
@@ -393,18 +391,9 @@ void decode_controller_image(ConstControllerImage image, std::uint8_t rom_versio
     decode_fields(image, rom_version, ws);
 }
 
-void decode_controller_codeplug(ConstControllerImage image, Workspace& ws) {
-    init_workspace_defaults(ws);
-    pause_hundredths(ROM_VERSION_PAUSE);
-    // A failed read leaves 0, which the workspace shows as "00".
-    std::uint8_t version = 0;
-    std::uint8_t second = 0;
-    read_rom_version(&version, &second);
-    decode_fields(image, version, ws);
-}
-
-void decode_controller_codeplug() {
-    decode_controller_codeplug(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE), *workspace);
+void decode_controller_codeplug(std::uint8_t rom_version) {
+    decode_controller_image(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
+                            rom_version, *workspace);
 }
 
 }  // namespace qn

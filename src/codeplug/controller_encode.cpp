@@ -6,7 +6,7 @@
 
 #include "codeplug/controller_codec.h"
 #include "codeplug/workspace_numbers.h"
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 #include "workspace/channels.h"
 
 namespace qn {

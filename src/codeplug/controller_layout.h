@@ -34,7 +34,7 @@
 // fixed (5), tx deviation (4-0); byte 1 CG deviation (7-4).
 //
 // The four check bytes the radio verifies over the deviation pairs and the
-// identity are in radiolink/block_checks.h, shared with the alignment writers.
+// identity are in codeplug/block_checks.h, shared with the alignment writers.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -13,7 +13,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
-#include "workspace/channel_select.h"
+#include "ui/channel_select.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
 #include "workspace/record.h"

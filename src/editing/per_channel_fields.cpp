@@ -1,4 +1,5 @@
 #include "editing/per_channel_fields.h"
+#include "core/results.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include "ui/screen.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
-#include "workspace/channel_select.h"
+#include "ui/channel_select.h"
 #include "workspace/channels.h"
 #include "workspace/frequency.h"
 #include "workspace/record.h"

@@ -5,6 +5,8 @@
 #pragma once
 #include <string_view>
 
+#include "codeplug/controller_layout.h"
+#include "core/results.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -22,6 +24,10 @@ inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 // answer is no failure; a front-cover word that fails returns its code, and
 // the workspace then holds the decoded controller data, counted as saved.
 int read_radio(std::string_view title_prefix);
+
+// The read flow's decoding of a controller image it has read: the 2.5 s
+// pause, the radio's ROM version asked for over the bus, then the image.
+void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 
 // Returns 0 on success or when the user cancels, RESULT_NOTHING_TO_DO (-1)
 // when it refused with the reason in pending_message, else a bus result code.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 #include "radiolink/radio_commands.h"
 #include "ui/frame.h"
 #include "ui/keys.h"

@@ -28,6 +28,7 @@ constexpr int PRESENCE_ATTEMPTS = 2;
 constexpr int WORD_ATTEMPTS = 3;
 constexpr int LAST_WORD = FRONT_COVER_WORDS - 1;
 constexpr int WORDS_PER_STEP = 9;  // of the progress bar
+constexpr int ROM_VERSION_PAUSE = 250;  // hundredths of a second before the ROM version is asked for
 
 constexpr std::uint8_t BLOCK_READ = 0xC3;
 constexpr std::uint8_t FRONT_COVER_REGISTER_READ = 0xD8;
@@ -127,6 +128,15 @@ int read_front_cover() {
 
 }  // namespace
 
+void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
+    pause_hundredths(ROM_VERSION_PAUSE);
+    // A failed read leaves 0, which the workspace shows as "00".
+    std::uint8_t version = 0;
+    std::uint8_t second = 0;
+    read_rom_version(&version, &second);
+    decode_controller_image(image, version, ws);
+}
+
 int read_radio(std::string_view title_prefix) {
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
     if (workspace_changed(workspace_snapshot, *workspace)) {
@@ -137,7 +147,8 @@ int read_radio(std::string_view title_prefix) {
 
     int r = read_controller();
     if (r == BUS_OK) {
-        decode_controller_codeplug();
+        decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
+                                     *workspace);
         r = read_front_cover();
         if (r == BUS_OK) decode_front_cover_codeplug();
         // The controller data alone is the radio's codeplug as far as it could be read.

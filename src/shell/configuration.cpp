@@ -1,4 +1,5 @@
 #include "shell/configuration.h"
+#include "core/results.h"
 
 #include <array>
 #include <cctype>
@@ -7,8 +8,6 @@
 #include "shell/startup.h"
 
 namespace qn {
-
-Configuration configuration;
 
 namespace {
 

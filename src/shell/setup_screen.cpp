@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/screen_text.h"
+#include "ui/screen_text.h"
 #include "platform/files.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
+#include "archive/archive_path_field.h"
 #include "shell/startup.h"
 #include "ui/editors.h"
 #include "ui/frame.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui/keys.h"
+#include "core/results.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"

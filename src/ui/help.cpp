@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/configuration.h"
+#include "core/configuration.h"
 #include "ui/frame.h"
 #include "ui/help_print.h"
 #include "ui/keys.h"

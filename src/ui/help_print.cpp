@@ -1,9 +1,9 @@
 #include "ui/help_print.h"
 
 #include "platform/files.h"
-#include "shell/configuration.h"
+#include "core/configuration.h"
 #include "ui/frame.h"
-#include "ui/keys.h"
+#include "core/results.h"
 #include "ui/printer.h"
 
 namespace qn {

@@ -1,6 +1,8 @@
-// Key codes, action codes, result codes and the per-screen key action tables.
+// Key codes, action codes and the per-screen key action tables.
 #pragma once
 #include <array>
+
+#include "core/results.h"
 
 namespace qn {
 
@@ -28,15 +30,6 @@ inline constexpr int ACTION_HOME = 50;
 inline constexpr int ACTION_END = 51;
 inline constexpr int ACTION_PAGE_UP = 52;
 inline constexpr int ACTION_PAGE_DOWN = 53;
-
-// What a screen returns to the menu that opened it.
-inline constexpr int RESULT_OK = 0;
-inline constexpr int RESULT_EXIT = 20;
-inline constexpr int RESULT_FILE_ERROR = 23;
-inline constexpr int RESULT_REFUSED = 28;
-inline constexpr int RESULT_PRINTER_ERROR = 43;
-inline constexpr int RESULT_ESCAPE = 46;
-inline constexpr int RESULT_NOTHING_TO_DO = -1;
 
 // Fixed for the program's life, so they are constants rather than tables
 // filled at start-up.

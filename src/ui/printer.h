@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // What print_text_line returns besides 0 and 43 (RESULT_PRINTER_ERROR).

@@ -17,4 +17,11 @@ extern Workspace* workspace;  // the one global workspace
 extern std::uint8_t* front_cover_image;
 extern Workspace workspace_snapshot;
 
+// The four buffers of start-up, taken in order; false (after freeing what
+// was taken) when one cannot be had.
+bool allocate_program_buffers();
+void free_program_buffers();
+// For tests: the n-th buffer allocation from now fails (0: none fails).
+void fail_buffer_allocation(int n);
+
 }  // namespace qn

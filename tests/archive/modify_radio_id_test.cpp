@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "codeplug_support.h"
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 #include "workspace/tones.h"
 
 namespace qn::test {

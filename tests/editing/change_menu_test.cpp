@@ -8,7 +8,6 @@
 #include "editing/editing_support.h"
 #include "editing/per_channel_fields.h"
 #include "editing/screens.h"
-#include "shell/main_menu.h"
 
 namespace qn {
 namespace {
@@ -93,19 +92,6 @@ TEST_F(ChangeMenuTest, PerChannelScreenAndHelpReturnToTheMenu) {
     });
     then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE"); });
     EXPECT_EQ(run_menu(), RESULT_OK);
-}
-
-TEST_F(ChangeMenuTest, MainMenuF4OpensIt) {
-    script_keys({key::F4});
-    then(key::F10, [] {
-        EXPECT_EQ(title_text(), "CHANGE");
-        EXPECT_EQ(prompt_line(0), "Select Function Key F1 - F10.");
-    });
-    then(key::F4, [] { EXPECT_EQ(title_text(), "MAIN"); });
-    // Esc on the Change menu: the main menu again.
-    then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE"); });
-    then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
-    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
 }
 
 // The screens name these files; the format of every shipped help file is

@@ -15,7 +15,6 @@
 #include "platform/serial.h"
 #include "radio_fixtures.h"
 #include "radiolink/serial_bus.h"
-#include "shell/startup.h"
 #include "sim/sim.h"
 #include "support/harness.h"
 #include "ui/frame.h"

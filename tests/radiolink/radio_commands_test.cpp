@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 #include "sim_fixture.h"
 #include "ui/keys.h"
 #include "workspace/defaults.h"

@@ -1,6 +1,6 @@
 // The channel selector, header references, the delete boxes and the
 // new-channel-number box, driven by scripted keys.
-#include "workspace/channel_select.h"
+#include "ui/channel_select.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// The archive-path field shared by the Setup, Get File and Save File screens.
+#include "archive/archive_path_field.h"
+
 #include "platform/files.h"
-#include "shell/configuration.h"
-#include "shell/startup.h"
+#include "core/configuration.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"

@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "codeplug_support.h"
+#include "codeplug/codeplug_support.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
+#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"
@@ -80,7 +81,7 @@ TEST_F(DecodeFromSimulatedRadio, ShippedRadiosDecodeAsTheirImages) {
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + used, file.controller.begin()));
 
         Workspace ws{};
-        decode_controller_codeplug(image, ws);
+        decode_controller_from_radio(image, ws);
         ASSERT_EQ(read_front_cover(front), BUS_OK);
         EXPECT_EQ(front, file.front_cover);
         decode_front_cover_codeplug(front, image, ws);
@@ -105,7 +106,7 @@ TEST_F(DecodeFromSimulatedRadio, PausesTwoAndAHalfSecondsThenReadsTheRomVersion)
         sim::set_rom_version(c.rom);
         Workspace ws{};
         const Micros start = platform::now_us();
-        decode_controller_codeplug(image, ws);
+        decode_controller_from_radio(image, ws);
         EXPECT_EQ(text(ws, wsf::controller_version), c.version) << int(c.rom);
         EXPECT_GE(rom_version_read_after(start) - start, 2'500'000);
         EXPECT_EQ(text(ws, wsf::serial_number), "7512345678");
@@ -118,7 +119,7 @@ TEST_F(DecodeFromSimulatedRadio, ARomVersionThatCannotBeReadShowsAsZero) {
     ASSERT_EQ(read_controller(image), BUS_OK);
     sim::faults().no_answer = true;
     Workspace ws{};
-    decode_controller_codeplug(image, ws);
+    decode_controller_from_radio(image, ws);
     EXPECT_EQ(text(ws, wsf::controller_version), "00");
     EXPECT_EQ(text(ws, wsf::bandsplit), "B");  // the image is decoded all the same
     EXPECT_EQ(channel_text(ws, 8, chf::rx_frequency), "03716000");
@@ -137,7 +138,7 @@ TEST_F(DecodeFromSimulatedRadio, OnTheProcessBuffers) {
 
     ASSERT_EQ(read_controller(image), BUS_OK);
     ASSERT_EQ(read_front_cover(front), BUS_OK);
-    decode_controller_codeplug();
+    decode_controller_codeplug(0xF5);
     decode_front_cover_codeplug();
     EXPECT_EQ(text(ws, wsf::bandsplit) + text(ws, wsf::singletone) + text(ws, wsf::controller_version), "5EF5");
 

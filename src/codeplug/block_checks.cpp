@@ -1,4 +1,4 @@
-#include "radiolink/block_checks.h"
+#include "codeplug/block_checks.h"
 
 namespace qn {
 namespace {

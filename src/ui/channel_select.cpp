@@ -1,4 +1,4 @@
-#include "workspace/channel_select.h"
+#include "ui/channel_select.h"
 
 #include <algorithm>
 #include <cstdlib>

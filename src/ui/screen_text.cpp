@@ -1,4 +1,4 @@
-#include "archive/screen_text.h"
+#include "ui/screen_text.h"
 
 #include <algorithm>
 #include <vector>

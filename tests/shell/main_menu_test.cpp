@@ -1,0 +1,29 @@
+// The main menu's ways into the subsystems below it.
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "editing/editing_support.h"
+
+namespace qn {
+namespace {
+
+using namespace qn::test;
+
+using MainMenuTest = EditingTest;
+
+TEST_F(MainMenuTest, F4OpensTheChangeMenu) {
+    script_keys({key::F4});
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE");
+        EXPECT_EQ(prompt_line(0), "Select Function Key F1 - F10.");
+    });
+    then(key::F4, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    // Esc on the Change menu: the main menu again.
+    then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+}
+
+}  // namespace
+}  // namespace qn
