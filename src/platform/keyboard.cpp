@@ -7,7 +7,7 @@ namespace {
 
 // Until a terminal or a script is installed there is nothing to read: every
 // wait ends at once with Esc, which backs out of any screen.
-int no_key() { return 0x1B; }
+int no_key() { return key::ESC; }
 bool nothing_waiting() { return false; }
 void nothing_to_discard() {}
 

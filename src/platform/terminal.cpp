@@ -33,17 +33,12 @@ namespace qn::platform {
 
 namespace {
 
-constexpr int CODE_ESC = 0x1B;
-constexpr int CODE_ENTER = 0x0D;
-constexpr int CODE_BACKSPACE = 0x08;
 constexpr int CODE_CTRL_C = 0x03;
-constexpr int CODE_F1 = 0xBB;
-constexpr int CODE_F10 = 0xC4;
 
 // Typed characters whose code page 437 code is also the code of a key the
 // system tests (Shift-Tab, the function and cursor keys): typing Å must not
 // act as Shift-Tab, nor a box-drawing character as F1.
-bool collides_with_key_code(int code) { return code == 0x8F || (code >= 0xBB && code <= 0xD3); }
+bool collides_with_key_code(int code) { return code == key::SHIFT_TAB || (code >= key::FIRST_SCAN_KEY && code <= key::LAST_SCAN_KEY); }
 
 void add(DecodedKeys& out, int code) {
     if (code != DROPPED_KEY) out.codes[out.count++] = code;
@@ -52,21 +47,21 @@ void add(DecodedKeys& out, int code) {
 }  // namespace
 
 int map_curses_key(int k) {
-    if (k >= KEY_F(1) && k <= KEY_F(10)) return CODE_F1 + (k - KEY_F(1));
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return key::F1 + (k - KEY_F(1));
     switch (k) {
-    case KEY_UP: return 0xC8;
-    case KEY_DOWN: return 0xD0;
-    case KEY_LEFT: return 0xCB;
-    case KEY_RIGHT: return 0xCD;
-    case KEY_HOME: case KEY_FIND: case KEY_A1: return 0xC7;
-    case KEY_END: case KEY_SELECT: case KEY_C1: return 0xCF;
-    case KEY_PPAGE: case KEY_A3: return 0xC9;
-    case KEY_NPAGE: case KEY_C3: return 0xD1;
-    case KEY_IC: return 0xD2;
-    case KEY_DC: return 0xD3;
-    case KEY_BTAB: return 0x8F;
-    case KEY_ENTER: return CODE_ENTER;
-    case KEY_BACKSPACE: return CODE_BACKSPACE;
+    case KEY_UP: return key::UP;
+    case KEY_DOWN: return key::DOWN;
+    case KEY_LEFT: return key::LEFT;
+    case KEY_RIGHT: return key::RIGHT;
+    case KEY_HOME: case KEY_FIND: case KEY_A1: return key::HOME;
+    case KEY_END: case KEY_SELECT: case KEY_C1: return key::END;
+    case KEY_PPAGE: case KEY_A3: return key::PAGE_UP;
+    case KEY_NPAGE: case KEY_C3: return key::PAGE_DOWN;
+    case KEY_IC: return key::INS;
+    case KEY_DC: return key::DEL;
+    case KEY_BTAB: return key::SHIFT_TAB;
+    case KEY_ENTER: return key::ENTER;
+    case KEY_BACKSPACE: return key::BACKSPACE;
     default: return DROPPED_KEY;
     }
 }
@@ -75,8 +70,8 @@ int map_typed_char(char32_t c) {
     switch (c) {
     case 0x00: return DROPPED_KEY;  // DOS has no key code 0
     case CODE_CTRL_C: return BREAK_KEY;
-    case '\r': case '\n': return CODE_ENTER;
-    case 0x7F: case 0x08: return CODE_BACKSPACE;
+    case '\r': case '\n': return key::ENTER;
+    case 0x7F: case 0x08: return key::BACKSPACE;
     default: break;
     }
     if (c < 0x80) return static_cast<int>(c);
@@ -91,24 +86,24 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
     const State was = d.state;
     d.state = State::idle;
     if (is_curses_key) {
-        if (was == State::escape) add(out, CODE_ESC);
+        if (was == State::escape) add(out, key::ESC);
         add(out, map_curses_key(input));
         return out;
     }
     switch (was) {
     case State::idle:
-        if (input == CODE_ESC)
+        if (input == key::ESC)
             d.state = State::escape;
         else
             add(out, map_typed_char(static_cast<char32_t>(input)));
         return out;
     case State::escape:
         if (input >= '1' && input <= '9') {
-            add(out, CODE_F1 + (input - '1'));
+            add(out, key::F1 + (input - '1'));
         } else if (input == '0') {
-            add(out, CODE_F10);
-        } else if (input == CODE_ESC) {
-            add(out, CODE_ESC);
+            add(out, key::F10);
+        } else if (input == key::ESC) {
+            add(out, key::ESC);
             d.state = State::escape;
         } else if (input == '[') {
             d.state = State::csi;
@@ -132,7 +127,7 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
 
 DecodedKeys decode_timeout(KeyDecoder& d) {
     DecodedKeys out;
-    if (d.state == KeyDecoder::State::escape) add(out, CODE_ESC);
+    if (d.state == KeyDecoder::State::escape) add(out, key::ESC);
     d.state = KeyDecoder::State::idle;
     return out;
 }
@@ -504,7 +499,7 @@ void read_available() {
 }
 
 int terminal_wait_key() {
-    if (!term.active) return CODE_ESC;
+    if (!term.active) return key::ESC;
     while (term.keys.empty()) read_input(decoder_waiting(term.decoder) ? ESC_DIGIT_WINDOW_MS : -1);
     const int k = term.keys.front();
     term.keys.pop_front();

@@ -3,18 +3,9 @@
 #include <array>
 
 #include "core/results.h"
+#include "platform/keyboard.h"
 
 namespace qn {
-
-// Key codes as get_key returns them: the ASCII code, or the scan code + 0x80.
-namespace key {
-inline constexpr int F1 = 0xBB, F2 = 0xBC, F3 = 0xBD, F4 = 0xBE, F5 = 0xBF;
-inline constexpr int F6 = 0xC0, F7 = 0xC1, F8 = 0xC2, F9 = 0xC3, F10 = 0xC4;
-inline constexpr int ESC = 0x1B, ENTER = 0x0D, TAB = 0x09, SHIFT_TAB = 0x8F, BACKSPACE = 0x08;
-inline constexpr int HOME = 0xC7, END = 0xCF, PAGE_UP = 0xC9, PAGE_DOWN = 0xD1;
-inline constexpr int UP = 0xC8, DOWN = 0xD0, LEFT = 0xCB, RIGHT = 0xCD;
-inline constexpr int INS = 0xD2, DEL = 0xD3;
-}  // namespace key
 
 inline constexpr int ACTION_NONE = 0;
 inline constexpr int ACTION_EXIT = 20;
