@@ -38,7 +38,9 @@ constexpr int CODE_CTRL_C = 0x03;
 // Typed characters whose code page 437 code is also the code of a key the
 // system tests (Shift-Tab, the function and cursor keys): typing Å must not
 // act as Shift-Tab, nor a box-drawing character as F1.
-bool collides_with_key_code(int code) { return code == key::SHIFT_TAB || (code >= key::FIRST_SCAN_KEY && code <= key::LAST_SCAN_KEY); }
+bool collides_with_key_code(int code) {
+    return code == key::SHIFT_TAB || (code >= key::FIRST_SCAN_KEY && code <= key::LAST_SCAN_KEY);
+}
 
 void add(DecodedKeys& out, int code) {
     if (code != DROPPED_KEY) out.codes[out.count++] = code;
