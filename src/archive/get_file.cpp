@@ -195,8 +195,8 @@ KeyActionTables find_field_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
     t.special_key_actions.fill(ACTION_NOT_DEFINED);
-    t.special_key_actions[1] = ACTION_EXIT;        // F10
-    t.special_key_actions[3] = ACTION_NEXT_FIELD;  // Enter
+    bind_key(t, key::F10, ACTION_EXIT);
+    bind_key(t, key::ENTER, ACTION_NEXT_FIELD);
     return t;
 }
 
@@ -331,7 +331,7 @@ KeyActionTables archive_path_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    t.function_key_actions[3] = ACTION_PRINT_ARCHIVE;  // F5
+    bind_key(t, key::F5, ACTION_PRINT_ARCHIVE);
     return t;
 }
 

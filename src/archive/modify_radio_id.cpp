@@ -70,7 +70,7 @@ KeyActionTables make_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    t.function_key_actions[6] = ACTION_COMMIT;  // F8
+    bind_key(t, key::F8, ACTION_COMMIT);
     return t;
 }
 

@@ -65,10 +65,10 @@ KeyActionTables field_tables(bool path_field) {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    if (!path_field) t.function_key_actions[0] = ACTION_CHANGE_ARCHIVE;  // F2
-    t.function_key_actions[6] = ACTION_COMMIT;                             // F8
-    t.special_key_actions[8] = t.special_key_actions[9] = ACTION_NOT_DEFINED;    // PgUp, PgDn
-    t.special_key_actions[10] = t.special_key_actions[11] = ACTION_NOT_DEFINED;  // Up, Down
+    if (!path_field) bind_key(t, key::F2, ACTION_CHANGE_ARCHIVE);
+    bind_key(t, key::F8, ACTION_COMMIT);
+    for (int k : {key::PAGE_UP, key::PAGE_DOWN, key::UP, key::DOWN})
+        bind_key(t, k, ACTION_NOT_DEFINED);
     return t;
 }
 

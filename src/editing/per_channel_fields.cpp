@@ -151,14 +151,14 @@ KeyActionTables make_key_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    t.function_key_actions[1] = ACTION_PREVIOUS_CHANNEL;  // F3
-    t.function_key_actions[2] = ACTION_NEXT_CHANNEL;      // F4
-    t.function_key_actions[3] = ACTION_DUPLICATE_CHANNEL; // F5
-    t.function_key_actions[4] = ACTION_ADD_CHANNEL;       // F6
-    t.function_key_actions[5] = ACTION_DELETE_CHANNEL;    // F7
-    t.function_key_actions[7] = ACTION_CHANGE_INJECTION;  // F9
-    t.special_key_actions[std::size_t(classify_key(key::PAGE_UP).index)] = ACTION_NOT_DEFINED;
-    t.special_key_actions[std::size_t(classify_key(key::PAGE_DOWN).index)] = ACTION_NOT_DEFINED;
+    bind_key(t, key::F3, ACTION_PREVIOUS_CHANNEL);
+    bind_key(t, key::F4, ACTION_NEXT_CHANNEL);
+    bind_key(t, key::F5, ACTION_DUPLICATE_CHANNEL);
+    bind_key(t, key::F6, ACTION_ADD_CHANNEL);
+    bind_key(t, key::F7, ACTION_DELETE_CHANNEL);
+    bind_key(t, key::F9, ACTION_CHANGE_INJECTION);
+    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
+    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
     return t;
 }
 

@@ -53,8 +53,8 @@ KeyActionTables setup_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    t.function_key_actions[1] = ACTION_COM_TEST;  // F3
-    t.function_key_actions[6] = ACTION_COMMIT;    // F8
+    bind_key(t, key::F3, ACTION_COM_TEST);
+    bind_key(t, key::F8, ACTION_COMMIT);
     return t;
 }
 

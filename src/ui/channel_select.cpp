@@ -115,10 +115,10 @@ KeyActionTables new_channel_keys()
     KeyActionTables tables{};
     tables.function_key_actions.fill(ACTION_NOT_DEFINED);
     tables.special_key_actions.fill(ACTION_NOT_DEFINED);
-    tables.special_key_actions[classify_key(key::F10).index] = ACTION_EXIT;
-    tables.special_key_actions[classify_key(key::ENTER).index] = ACTION_NEXT_FIELD;
-    tables.special_key_actions[classify_key(key::UP).index] = ACTION_UP;
-    tables.special_key_actions[classify_key(key::DOWN).index] = ACTION_DOWN;
+    bind_key(tables, key::F10, ACTION_EXIT);
+    bind_key(tables, key::ENTER, ACTION_NEXT_FIELD);
+    bind_key(tables, key::UP, ACTION_UP);
+    bind_key(tables, key::DOWN, ACTION_DOWN);
     return tables;
 }
 

@@ -12,6 +12,12 @@ void init_special_key_actions(KeyActionTables& tables) {
                                   ACTION_PAGE_UP, ACTION_PAGE_DOWN, ACTION_UP, ACTION_DOWN};
 }
 
+void bind_key(KeyActionTables& tables, int key_code, int action) {
+    const KeyClass k = classify_key(key_code);
+    if (k.kind > 0) tables.function_key_actions[std::size_t(k.index)] = action;
+    if (k.kind < 0) tables.special_key_actions[std::size_t(k.index)] = action;
+}
+
 KeyClass classify_key(int key_code) {
     for (int i = 0; i < int(FUNCTION_KEY_LIST.size()); ++i)
         if (FUNCTION_KEY_LIST[i] == key_code) return {+1, i};

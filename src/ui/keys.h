@@ -37,6 +37,9 @@ struct KeyActionTables {
 
 void init_function_key_actions(KeyActionTables& tables);
 void init_special_key_actions(KeyActionTables& tables);
+// Gives the key the action on this screen. Keys outside F2..F9 and the
+// special keys have no entry: they always give ACTION_NONE.
+void bind_key(KeyActionTables& tables, int key_code, int action);
 
 // kind +1: F2..F9, index 0..7; kind -1: the special keys, index 0..11;
 // kind 0, index 12: any other key.

@@ -45,6 +45,28 @@ TEST(KeyTables, DefaultsAndOverrides) {
     EXPECT_EQ(key_to_action(key::F8, t), ACTION_COMMIT);
 }
 
+TEST(KeyTables, BindKeyChangesOnlyThatKey) {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    const KeyActionTables before = t;
+    bind_key(t, key::F2, ACTION_COMMIT);
+    bind_key(t, key::F9, ACTION_UP);
+    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
+    bind_key(t, key::F1, ACTION_EXIT);
+    // Keys with no entry in either list cannot be bound.
+    bind_key(t, 'A', ACTION_COMMIT);
+    bind_key(t, key::LEFT, ACTION_COMMIT);
+    EXPECT_EQ(key_to_action(key::F2, t), ACTION_COMMIT);
+    EXPECT_EQ(key_to_action(key::F9, t), ACTION_UP);
+    EXPECT_EQ(key_to_action(key::PAGE_DOWN, t), ACTION_NOT_DEFINED);
+    EXPECT_EQ(key_to_action(key::F1, t), ACTION_EXIT);
+    EXPECT_EQ(key_to_action('A', t), ACTION_NONE);
+    EXPECT_EQ(key_to_action(key::LEFT, t), ACTION_NONE);
+    for (int k : {key::F3, key::F8, key::F10, key::ESC, key::PAGE_UP, key::DOWN})
+        EXPECT_EQ(key_to_action(k, t), key_to_action(k, before)) << std::hex << k;
+}
+
 // A small tree of menus to drive: OUTER opens INNER on F2 and a screen on F3.
 int screen_calls = 0;
 int leaf_screen(std::string_view prefix) {
