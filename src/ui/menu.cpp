@@ -9,17 +9,37 @@
 namespace qn {
 namespace {
 
+constexpr std::string_view MENU_PROMPT = "Select Function Key F1 - F10.";
+
 void draw_menu(const MenuDefinition& menu, const std::string& title) {
     draw_screen_frame();
     show_screen_title(title);
+    const bool left_texts = menu.texts == MenuTexts::status_line;
+    if (left_texts) {
+        show_prompt(MENU_PROMPT);
+        show_message(pending_message);
+        show_status(status_text);
+    }
     KeyTexts descriptions, labels;
     for (int i = 0; i < 10; ++i) {
-        descriptions[i] = menu.keys[i].description;
-        labels[i] = menu.keys[i].label;
+        descriptions[std::size_t(i)] = menu.keys[std::size_t(i)].description;
+        labels[std::size_t(i)] = menu.keys[std::size_t(i)].label;
     }
     show_key_list(descriptions);
     show_key_labels(labels);
-    show_prompt("Select Function Key F1 - F10.");
+    if (!left_texts) show_prompt(MENU_PROMPT);
+}
+
+// RESULT_OK without opening the screen when the note is not answered with F2.
+int open_item(const MenuItem& item, std::string_view prefix) {
+    if (!item.note.empty()) {
+        const std::string keys = {char(key::F2), char(key::F10)};
+        int pressed = 0;
+        if (show_message_box(item.note, keys, &pressed) != RESULT_OK || pressed != key::F2)
+            return RESULT_OK;
+    }
+    if (item.before_open) item.before_open();
+    return item.open(prefix);
 }
 
 }  // namespace
@@ -30,44 +50,72 @@ void show_pending_message(int) {
 }
 
 int run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
+    const bool on_status_line = menu.texts == MenuTexts::status_line;
     pending_message.clear();
     status_text.clear();
     const std::string title = make_title(title_prefix, menu.name);
+    const std::string handed_on = menu.root ? "" : title;
+    const std::string help_suffix = menu.root ? std::string(menu.name) + "/HELP" : "/HELP";
     int result = menu.result_on_exit;
-    draw_menu(menu, title);
+    bool redraw = true;
+    ResultDisplay display = nullptr;
+    int shown_result = 0;
     for (;;) {
+        if (redraw) {
+            draw_menu(menu, title);
+            if (display) display(shown_result);
+            // The main menu shows its status line once more before each key.
+            if (menu.root) show_status(status_text);
+        }
+        if (menu.root) {
+            pending_message.clear();
+            status_text.clear();
+        }
+        redraw = true;
+        display = nullptr;
         const int key_code = get_key();
         pending_message.clear();
-        show_message(pending_message);
+        if (on_status_line)
+            status_text.clear();
+        else
+            show_message(pending_message);
 
         int r;
-        ResultDisplay display = show_pending_message;
         if (key_code == key::F1) {
             r = show_help(menu.main_help, menu.more_help, menu.keyboard_help, menu.other_help,
-                          "/HELP", title);
-        } else if (key_code == key::F10) {
+                          help_suffix, handed_on);
+            if (!on_status_line) display = show_pending_message;
+        } else if (key_code == key::F10 || (menu.root && key_code == key::ESC)) {
             break;
         } else if (key_code == key::ESC) {
             result = RESULT_ESCAPE;
             break;
         } else if (key_code >= key::F2 && key_code <= key::F9 &&
-                   menu.keys[key_code - key::F1].open) {
-            const MenuItem& item = menu.keys[key_code - key::F1];
-            r = item.open(title);
-            if (item.show_result) display = item.show_result;
+                   menu.keys[std::size_t(key_code - key::F1)].open) {
+            const MenuItem& item = menu.keys[std::size_t(key_code - key::F1)];
+            r = open_item(item, handed_on);
+            if (!on_status_line)
+                display = item.show_result ? item.show_result : show_pending_message;
         } else {
-            pending_message = NOT_VALID_ENTRY;
-            show_message(pending_message);
+            if (on_status_line) {
+                status_text = NOT_VALID_ENTRY;
+                show_status(status_text);
+            } else {
+                pending_message = NOT_VALID_ENTRY;
+                show_message(pending_message);
+            }
+            redraw = false;
             continue;
         }
+        if (menu.root) continue;
         if (r == RESULT_ESCAPE) {
             result = RESULT_ESCAPE;
             break;
         }
         if (r == RESULT_EXIT) break;
-        draw_menu(menu, title);
-        display(r);
+        shown_result = r;
     }
+    if (on_status_line) pending_message.clear();
     status_text.clear();
     return result;
 }

@@ -16,6 +16,21 @@ struct MenuItem {
     std::string_view label;        // under the key; '|' separates its two lines
     ScreenFunction open = nullptr; // F2..F9 only; nullptr: not a valid entry
     ResultDisplay show_result = nullptr;  // nullptr: the screen's pending_message
+    // Runs just before the screen opens; ui cannot reach the layers that
+    // need it (the main menu calibrates the bus timer this way).
+    void (*before_open)() = nullptr;
+    // A box shown first: F2 goes on to the screen, F10 stays on the menu.
+    std::string_view note = {};
+};
+
+// Where a menu shows what is left for the user.
+enum class MenuTexts {
+    // Each key clears the message rows; a key the menu does not list says
+    // "Not a Valid Entry." there; a screen's texts come through show_result.
+    message_rows,
+    // Each drawing shows pending_message and status_text as the screens left
+    // them, then both are cleared; an unlisted key says so on the status line.
+    status_line,
 };
 
 struct MenuDefinition {
@@ -23,6 +38,11 @@ struct MenuDefinition {
     std::array<MenuItem, 10> keys;  // F1..F10
     std::string_view main_help, more_help, keyboard_help, other_help;
     int result_on_exit = 0;  // what F10 returns
+    MenuTexts texts = MenuTexts::message_rows;
+    // The root of the tree: its screens and help get an empty prefix (help's
+    // title is the name + "/HELP"), Esc ends it as F10 does, and whatever its
+    // screens and help return, it stays.
+    bool root = false;
 };
 
 int run_menu(const MenuDefinition& menu, std::string_view title_prefix);

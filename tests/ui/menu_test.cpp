@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/screen.h"
 #include "support/harness.h"
 #include "ui/keys.h"
@@ -165,6 +168,70 @@ TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
     int r = -1;
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
     EXPECT_EQ(r, 20);
+}
+
+// The variants: a root menu with texts on the status line, a hook before a
+// screen and a note in front of one.
+std::vector<std::string> events;
+int noisy_screen(std::string_view prefix) {
+    events.push_back("open:" + std::string(prefix));
+    pending_message = "Left Behind.";
+    status_text = "Status Left.";
+    return get_key() == key::ESC ? RESULT_ESCAPE : RESULT_EXIT;
+}
+void hook() {
+    events.push_back("hook");
+}
+
+MenuDefinition root_menu() {
+    MenuDefinition m{"ROOT", {}, "RM.HLP", "NOMORE.HLP", "RK.HLP", "OTHER.HLP", RESULT_EXIT};
+    m.texts = MenuTexts::status_line;
+    m.root = true;
+    m.keys[1] = {"Hooked", "HOOK", noisy_screen, nullptr, hook};
+    m.keys[2] = {"Noted", "NOTE", noisy_screen};
+    m.keys[2].note = "A NOTE.||Press F2.";
+    m.keys[3] = {"Hook without a screen", "NONE", nullptr, nullptr, hook};
+    return m;
+}
+
+TEST_F(MenuTest, RootMenuStaysWhateverItsScreensReturn) {
+    events.clear();
+    // Esc and F10 from the screens do not end a root menu.
+    test::script_keys({key::F2, key::ESC});
+    test::then(key::F2, [] {
+        EXPECT_EQ(test::text_at(4, 1, 5), "ROOT ");
+        // What the screen left shows once, then is cleared.
+        EXPECT_EQ(test::text_at(3, 41, 12), "Left Behind.");
+        EXPECT_EQ(test::text_at(4, 41, 12), "Status Left.");
+        EXPECT_TRUE(pending_message.empty());
+    });
+    long bells = 0;
+    test::then(key::F10, [] {});
+    test::then(key::F4, [&] { bells = platform::bell_count(); });
+    // A hook without a screen is not a valid entry: refused on the status line.
+    test::then(key::ESC, [&] {
+        EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry.");
+        EXPECT_EQ(test::text_at(3, 41, 12), "Left Behind.");  // the message rows stay
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+    });
+    // Esc ends a root menu as F10 does.
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(root_menu(), ""); }));
+    EXPECT_EQ(r, RESULT_EXIT);
+    EXPECT_EQ(events, (std::vector<std::string>{"hook", "open:", "hook", "open:"}));
+    EXPECT_TRUE(status_text.empty());
+}
+
+TEST_F(MenuTest, NoteOpensTheScreenOnlyWithF2) {
+    events.clear();
+    test::then(key::F3, [] { EXPECT_EQ(test::text_at(4, 1, 5), "ROOT "); });
+    test::then(key::F10, [] { EXPECT_NE(test::screen_text().find("A NOTE."), std::string::npos); });
+    test::then(key::F3, [] { EXPECT_EQ(test::screen_text().find("A NOTE."), std::string::npos); });
+    test::then('x', [] { EXPECT_NE(test::screen_text().find("Press F2."), std::string::npos); });
+    test::then(key::F2, [] { EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry."); });
+    test::then(key::F10, [] { EXPECT_EQ(events, std::vector<std::string>{"open:"}); });
+    test::then(key::F10, [] {});
+    ASSERT_TRUE(test::run_scripted([&] { run_menu(root_menu(), ""); }));
 }
 
 }  // namespace
