@@ -157,38 +157,6 @@ void scan(GetFile& s) {
 
 // --- Find File ---
 
-struct BoxGeometry {
-    int row, column, height, width;
-};
-
-// The box show_message_box would draw for the text, drawn without waiting
-// for a key, so that a field can be edited inside it.
-BoxGeometry open_box(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t bar = text.find('|', start);
-        lines.push_back(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    std::size_t longest = 0;
-    for (std::string_view line : lines) longest = std::max(longest, line.size());
-    BoxGeometry box{0, 0, int(lines.size()) + 4, int(longest) + 4};
-    box.row = 6 + (15 - box.height) / 2;
-    box.column = 1 + (78 - box.width) / 2;
-    save_screen_area(box.row, box.column, box.height, box.width);
-    clear_window(box.row, box.column, box.height, box.width, ATTR_BOX);
-    draw_double_box(box.row, box.column, box.height, box.width);
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        print_at(box.row + 2 + int(k), box.column + 2, lines[k]);
-    return box;
-}
-
-void close_box(const BoxGeometry& box) {
-    show_status(status_text);
-    restore_screen_area(box.row, box.column, box.height, box.width);
-}
-
 // Only Enter and F10 end the field; every other key of the lists is not a
 // valid entry here.
 KeyActionTables find_field_tables() {
@@ -202,11 +170,13 @@ KeyActionTables find_field_tables() {
 
 void find_file(GetFile& s) {
     static const KeyActionTables tables = find_field_tables();
-    const BoxGeometry box = open_box(FIND_BOX);
+    const BoxLayout box = box_layout(FIND_BOX);
+    open_box(box);
     std::string text;
-    const int action = edit_text_field(box.row + 2, box.column + 2 + FIND_FIELD_OFFSET,
+    const int action = edit_text_field(box.text_row(0), box.text_column() + FIND_FIELD_OFFSET,
                                        int(SERIAL_NUMBER_LENGTH), text, s.find_text, 0,
                                        LETTER_DIGIT_CHARS, 0, false, tables);
+    show_status(status_text);
     close_box(box);
     if (action != ACTION_NEXT_FIELD) return;
     for (int i = 0; i < s.table.count; ++i) {

@@ -74,40 +74,6 @@ int slot_of_label(const Workspace& ws, std::string_view label)
     return std::abs(find_channel_by_label(ws, label));
 }
 
-struct Box {
-    int row, column, height, width;
-    std::vector<std::string_view> lines;
-};
-
-// Placed and sized as a message box is.
-Box measure_box(std::string_view text)
-{
-    Box box{};
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t bar = text.find('|', start);
-        box.lines.push_back(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    int longest = 0;
-    for (std::string_view line : box.lines) longest = std::max(longest, int(line.size()));
-    box.height = int(box.lines.size()) + 4;
-    box.width = longest + 4;
-    box.row = 6 + (15 - box.height) / 2;
-    box.column = 1 + (78 - box.width) / 2;
-    return box;
-}
-
-void open_box(const Box& box)
-{
-    save_screen_area(box.row, box.column, box.height, box.width);
-    clear_window(box.row, box.column, box.height, box.width, ATTR_BOX);
-    draw_double_box(box.row, box.column, box.height, box.width);
-    for (int k = 0; k < int(box.lines.size()); ++k)
-        print_at(box.row + 2 + k, box.column + 2, box.lines[k]);
-}
-
 // Only F10, Enter and the arrows mean anything in the box; every other key
 // of the lists is refused with "Not a Valid Entry." by the editor.
 KeyActionTables new_channel_keys()
@@ -246,8 +212,8 @@ int ask_new_channel_number(int& slot)
     int index = step_to_free_label(ws, -1, +1);
     if (index < 0) return NO_FREE_CHANNEL;
 
-    const Box box = measure_box(NEW_CHANNEL_BOX);
-    const int field_row = box.row + 2;
+    const BoxLayout box = box_layout(NEW_CHANNEL_BOX);
+    const int field_row = box.text_row(0);
     const int field_column = box.column + box.width / 2 + 8;
     const KeyActionTables tables = new_channel_keys();
     open_box(box);
@@ -301,7 +267,7 @@ int ask_new_channel_number(int& slot)
 
     unhighlight_field(field_row, field_column - 1, 4);
     hide_cursor();
-    restore_screen_area(box.row, box.column, box.height, box.width);
+    close_box(box);
     return result;
 }
 

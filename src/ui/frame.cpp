@@ -192,27 +192,42 @@ void show_serial_bus_error(int code) {
     beep();
 }
 
-int show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
-    auto lines = split_lines(text);
+BoxLayout box_layout(std::string_view text) {
+    BoxLayout box{0, 0, 0, 0, split_lines(text)};
     int longest = 0;
-    for (auto& line : lines) {
+    for (auto& line : box.lines) {
         line = line.substr(0, 78);
         longest = std::max(longest, int(line.size()));
     }
-    const int height = int(lines.size()) + 4;
-    const int width = longest + 4;
-    const int row = 6 + (15 - height) / 2;
-    const int column = 1 + (78 - width) / 2;
-    // Eleven lines fill the work area; more would run over the header.
-    if (lines.size() > 11 || row + height <= 0 || column + width <= 0 || row + height > 23 ||
-        column + width > 78)
-        return RESULT_REFUSED;
+    box.height = int(box.lines.size()) + 4;
+    box.width = longest + 4;
+    box.row = 6 + (15 - box.height) / 2;
+    box.column = 1 + (78 - box.width) / 2;
+    return box;
+}
 
-    save_screen_area(row, column, height, width);
-    clear_window(row, column, height, width, ATTR_BOX);
-    draw_double_box(row, column, height, width);
+bool box_fits(const BoxLayout& box) {
+    return box.lines.size() <= 11 && box.row + box.height > 0 && box.column + box.width > 0 &&
+           box.row + box.height <= 23 && box.column + box.width <= 78;
+}
+
+void open_box(const BoxLayout& box) {
+    save_screen_area(box.row, box.column, box.height, box.width);
+    clear_window(box.row, box.column, box.height, box.width, ATTR_BOX);
+    draw_double_box(box.row, box.column, box.height, box.width);
+    for (int k = 0; k < int(box.lines.size()); ++k)
+        print_at(box.text_row(k), box.text_column(), box.lines[std::size_t(k)]);
+}
+
+void close_box(const BoxLayout& box) {
+    restore_screen_area(box.row, box.column, box.height, box.width);
+}
+
+int show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
+    const BoxLayout box = box_layout(text);
+    if (!box_fits(box)) return RESULT_REFUSED;
     show_cursor();
-    for (int k = 0; k < int(lines.size()); ++k) print_at(row + 2 + k, column + 2, lines[k]);
+    open_box(box);
     hide_cursor();
 
     int pressed;
@@ -224,7 +239,7 @@ int show_message_box(std::string_view text, std::string_view allowed_keys, int* 
         show_status(NOT_VALID_ENTRY);
     }
     show_status(status_text);
-    restore_screen_area(row, column, height, width);
+    close_box(box);
     if (key) *key = pressed;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qn {
 
@@ -35,6 +36,24 @@ void show_message(std::string_view text);
 void show_status(std::string_view text);
 void clear_status();
 void show_serial_bus_error(int code);
+// A box in the work area around '|'-separated lines: two cells of border
+// and margin on each side, centred. Message boxes and boxes that hold a
+// field are placed alike.
+struct BoxLayout {
+    int row, column, height, width;
+    std::vector<std::string_view> lines;  // each cut at 78 characters
+
+    int text_row(int line) const { return row + 2 + line; }
+    int text_column() const { return column + 2; }
+};
+BoxLayout box_layout(std::string_view text);
+// Eleven lines fill the work area; more would run over the header.
+bool box_fits(const BoxLayout& box);
+// Keeps what the box covers, then draws it with its lines.
+void open_box(const BoxLayout& box);
+// Puts back what the box covered.
+void close_box(const BoxLayout& box);
+
 // Returns 0 with the closing key in *key, or 28 when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
 int show_message_box(std::string_view text, std::string_view allowed_keys, int* key = nullptr);

@@ -88,6 +88,42 @@ TEST_F(FrameTest, BoxGeometry) {
     ASSERT_TRUE(test::run_scripted([] { show_message_box("ABCD", "*", nullptr); }));
 }
 
+// A box that holds a field is laid out and drawn as the message box of the
+// same text, without waiting for a key; its field goes at the text cells.
+TEST_F(FrameTest, FieldBoxIsTheMessageBoxOfItsText) {
+    constexpr std::string_view TEXT = "Enter Number:   __|Press F10 to Cancel.";
+    draw_screen_frame();
+    print_at(12, 30, "UNDER THE BOX");
+    const auto before = platform::screen_state();
+    platform::ScreenState message_box{};
+    test::script_action([&] {
+        message_box = platform::screen_state();
+        return int('a');
+    });
+    ASSERT_TRUE(test::run_scripted([&] { show_message_box(TEXT, "*"); }));
+
+    const BoxLayout box = box_layout(TEXT);
+    EXPECT_EQ(box.height, 6);
+    EXPECT_EQ(box.width, 24);
+    EXPECT_EQ(box.row, 10);
+    EXPECT_EQ(box.column, 28);
+    EXPECT_EQ(box.text_row(0), 12);
+    EXPECT_EQ(box.text_column(), 30);
+    EXPECT_TRUE(box_fits(box));
+    open_box(box);
+    EXPECT_EQ(test::text_at(box.text_row(0), box.text_column() + 16, 2), "__");
+    const auto& drawn = platform::screen_state();
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            ASSERT_EQ(drawn.cells[r][c], message_box.cells[r][c]) << r << "," << c;
+    close_box(box);
+    const auto& after = platform::screen_state();
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            ASSERT_EQ(after.cells[r][c], before.cells[r][c]) << r << "," << c;
+    EXPECT_FALSE(box_fits(box_layout("1|2|3|4|5|6|7|8|9|10|11|12")));
+}
+
 TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
     draw_screen_frame();
     print_at(12, 30, "UNDER THE BOX");
