@@ -1,6 +1,7 @@
 // The per-channel screen: the workspace's channels one at a time, with
 // adding, duplicating and deleting channels, the receiver's injection side,
 // and on exit the removal of channels that never got a receive frequency.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,12 +9,13 @@
 
 #include "editing/per_channel_fields.h"
 #include "editing/screens.h"
+#include "ui/channel_select.h"
+#include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
-#include "ui/channel_select.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
 #include "workspace/record.h"
@@ -203,6 +205,109 @@ void note_bandsplit_warning(ScreenState& s, int left_field) {
     if (s.keep_warning && s.kept_warning == own) s.keep_warning = false;
 }
 
+// The fields as the form runner takes them; their values are edited at
+// VALUE_COLUMN.
+std::array<FormField, FIELD_COUNT> form_fields() {
+    std::array<FormField, FIELD_COUNT> fields{};
+    for (int k = 0; k < FIELD_COUNT; ++k) {
+        const FieldLayout& f = FIELDS[k];
+        fields[std::size_t(k)] = {f.row, VALUE_COLUMN, f.label, f.help_file, f.help_suffix};
+    }
+    return fields;
+}
+
+const FormDefinition& per_channel_form() {
+    static const std::array<FormField, FIELD_COUNT> fields = form_fields();
+    static const FormDefinition form{fields,       "",          "CHGPCM.HLP",
+                                     "CHGPCK.HLP", "OTHER.HLP", &key_tables()};
+    return form;
+}
+
+class PerChannelScreen : public FormScreen {
+public:
+    explicit PerChannelScreen(ScreenState& s) : FormScreen(per_channel_form()), s_(s) {}
+
+    void draw() override { draw_per_channel_screen(s_); }
+
+    void before_edit(int& field) override {
+        s_.field = field;
+        show_channel_values(s_.slot);
+        if (s_.keep_warning && status_text.empty()) {
+            status_text = s_.kept_warning;
+            show_status(status_text);
+        }
+    }
+
+    int edit(int field) override { return run_field(field, s_.slot); }
+
+    bool may_leave(int, int& field) override {
+        const bool leave = exit_check(s_);
+        field = s_.field;
+        return leave;
+    }
+
+    FormStep act(int action, int& field) override {
+        Workspace& w = ws();
+        switch (action) {
+            case ACTION_PREVIOUS_CHANNEL:
+                s_.slot = previous_channel(w, s_.slot, CHANNELS_IN_USE);
+                break;
+            case ACTION_NEXT_CHANNEL:
+                s_.slot = next_channel(w, s_.slot, CHANNELS_IN_USE);
+                break;
+            case ACTION_DUPLICATE_CHANNEL:
+                duplicate_channel(s_);
+                break;
+            case ACTION_ADD_CHANNEL:
+                add_channel(s_);
+                break;
+            case ACTION_DELETE_CHANNEL:
+                delete_channel(s_.slot);
+                s_.field = FIRST_FIELD;
+                break;
+            case ACTION_CHANGE_INJECTION:
+                change_injection(s_.slot);
+                return FormStep::done;
+            case ACTION_NOT_DEFINED:
+            case ACTION_PAGE_UP:
+            case ACTION_PAGE_DOWN:
+                if (status_text != NOT_VALID_ENTRY) {
+                    status_text = NOT_VALID_ENTRY;
+                    show_status(status_text);
+                }
+                return FormStep::stay;
+            default:
+                return FormStep::stay;  // a value changed, or refused
+        }
+        s_.keep_warning = false;
+        field = s_.field;
+        return FormStep::done;
+    }
+
+    void after_action(int action, int from, int field) override {
+        // Only a move to another field carries the warning along; add,
+        // duplicate, delete and the exit check put the cursor on field 0 of
+        // another channel, which the warning is not about.
+        const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
+                                action == ACTION_HOME || action == ACTION_END;
+        if ((from == RX_FREQUENCY_FIELD || from == TX_FREQUENCY_FIELD) && field != from &&
+            field_move)
+            note_bandsplit_warning(s_, from);
+        if (action == ACTION_END) s_.keep_warning = false;
+        show_prompt(field_prompt(field));
+        pending_message.clear();
+        show_message(pending_message);
+        if (s_.keep_warning)
+            status_text = s_.kept_warning;
+        else
+            status_text.clear();
+        show_status(status_text);
+    }
+
+private:
+    ScreenState& s_;
+};
+
 }  // namespace
 
 int run_per_channel_screen(std::string_view title_prefix) {
@@ -221,94 +326,8 @@ int run_per_channel_screen(std::string_view title_prefix) {
     draw_per_channel_screen(s);
     enforce_tx_inhibit_rule(s.slot);
 
-    int result = RESULT_OK;
-    for (bool running = true; running;) {
-        show_channel_values(s.slot);
-        if (s.keep_warning && status_text.empty()) {
-            status_text = s.kept_warning;
-            show_status(status_text);
-        }
-        const int field = s.field;
-        const int action = run_field(field, s.slot);
-
-        bool stay = false;
-        switch (action) {
-            case ACTION_NEXT_FIELD: s.field = (field + 1) % FIELD_COUNT; break;
-            case ACTION_PREVIOUS_FIELD: s.field = (field + FIELD_COUNT - 1) % FIELD_COUNT; break;
-            case ACTION_HOME: s.field = FIRST_FIELD; break;
-            case ACTION_END: s.field = LAST_FIELD; break;
-            case ACTION_HELP: {
-                const FieldLayout& f = FIELDS[field];
-                const int r = show_help(f.help_file, "CHGPCM.HLP", "CHGPCK.HLP", "OTHER.HLP",
-                                        f.help_suffix, s.title);
-                draw_per_channel_screen(s);
-                // Esc from help leaves as Esc here does, through the exit check.
-                if (r == RESULT_ESCAPE && exit_check(s)) {
-                    result = RESULT_ESCAPE;
-                    running = false;
-                }
-                break;
-            }
-            case ACTION_PREVIOUS_CHANNEL:
-                s.slot = previous_channel(w, s.slot, CHANNELS_IN_USE);
-                s.keep_warning = false;
-                break;
-            case ACTION_NEXT_CHANNEL:
-                s.slot = next_channel(w, s.slot, CHANNELS_IN_USE);
-                s.keep_warning = false;
-                break;
-            case ACTION_DUPLICATE_CHANNEL:
-                duplicate_channel(s);
-                s.keep_warning = false;
-                break;
-            case ACTION_ADD_CHANNEL:
-                add_channel(s);
-                s.keep_warning = false;
-                break;
-            case ACTION_DELETE_CHANNEL:
-                delete_channel(s.slot);
-                s.field = FIRST_FIELD;
-                s.keep_warning = false;
-                break;
-            case ACTION_CHANGE_INJECTION: change_injection(s.slot); break;
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
-                if (exit_check(s)) {
-                    result = action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
-                    running = false;
-                }
-                break;
-            case ACTION_NOT_DEFINED:
-            case ACTION_PAGE_UP:
-            case ACTION_PAGE_DOWN:
-                if (status_text != NOT_VALID_ENTRY) {
-                    status_text = NOT_VALID_ENTRY;
-                    show_status(status_text);
-                }
-                stay = true;
-                break;
-            default: stay = true; break;  // a value changed, or refused
-        }
-        if (stay || !running) continue;
-
-        // Only a move to another field carries the warning along; add,
-        // duplicate, delete and the exit check put the cursor on field 0 of
-        // another channel, which the warning is not about.
-        const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-                                action == ACTION_HOME || action == ACTION_END;
-        if ((field == RX_FREQUENCY_FIELD || field == TX_FREQUENCY_FIELD) && s.field != field &&
-            field_move)
-            note_bandsplit_warning(s, field);
-        if (action == ACTION_END) s.keep_warning = false;
-        show_prompt(field_prompt(s.field));
-        pending_message.clear();
-        show_message(pending_message);
-        if (s.keep_warning)
-            status_text = s.kept_warning;
-        else
-            status_text.clear();
-        show_status(status_text);
-    }
+    PerChannelScreen screen(s);
+    const int result = run_form(screen, s.title, FIRST_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

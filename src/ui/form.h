@@ -1,0 +1,82 @@
+// The common run of an editing screen: fields at fixed rows, Tab, Shift-Tab,
+// Home and End between them, F1 for the field's help, F10 or Esc to leave,
+// and function keys for the screen's own actions. The screen gives a field
+// table and its rules; the runner does the moving.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ui/keys.h"
+
+namespace qn {
+
+struct KeyActionTables;
+
+struct FormField {
+    int row, column;             // where the value is edited
+    std::string_view label;      // shown by show_form_labels
+    std::string_view help_file;  // F1 on this field; empty: the form's main help
+    std::string_view help_suffix = "/HELP";
+    std::string_view prompt = {};
+    // One pass of the field with the form's keys; the action that ended it.
+    // Screens whose fields share state edit in FormScreen::edit instead.
+    int (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
+};
+
+struct FormDefinition {
+    std::span<const FormField> fields;
+    std::string_view main_help, more_help, keyboard_help, other_help;
+    const KeyActionTables* keys = nullptr;  // handed to FormField::edit
+};
+
+// What the screen's own handling of an action asks for next.
+enum class FormStep {
+    stay,    // on the field as it is, nothing more
+    done,    // carried out: after_action follows as for a move
+    leave,   // the screen ends with RESULT_OK
+    escape,  // the screen ends with RESULT_ESCAPE
+};
+
+// A screen's rules. Every hook has a plain default, so a form of simple
+// fields overrides only draw.
+class FormScreen {
+public:
+    explicit FormScreen(const FormDefinition& form) : form_(form) {}
+    virtual ~FormScreen() = default;
+
+    const FormDefinition& form() const { return form_; }
+    int field_count() const { return int(form_.fields.size()); }
+
+    // The whole screen, at the start and after help.
+    virtual void draw() = 0;
+    // Before each pass: the values and the field's texts; may move the
+    // cursor to another field (a field that must be put right first).
+    // Default: the field's prompt.
+    virtual void before_edit(int& field);
+    // One pass of the field. Default: its FormField::edit.
+    virtual int edit(int field);
+    // The last field that Tab, Shift-Tab and End reach. Default: the last.
+    virtual int last_field() { return field_count() - 1; }
+    // F10 or Esc (also Esc from help): true lets the screen end. Default: true.
+    virtual bool may_leave(int action, int& field);
+    // Any action that is not a move, help or leaving. Default: the keys the
+    // screen has not given a meaning say "Not a Valid Entry.", others stay.
+    virtual FormStep act(int action, int& field);
+    // After a move, help, or a refused leave or a done step; `from` is the
+    // field the pass was on. Default: nothing.
+    virtual void after_action(int action, int from, int field);
+
+private:
+    const FormDefinition& form_;
+};
+
+// Runs the form from `field` until F10 or Esc leaves it; RESULT_OK or
+// RESULT_ESCAPE. The help viewer gets `title`.
+int run_form(FormScreen& screen, std::string_view title, int field = 0);
+
+// The labels of every field at label_column; a colon at colon_column when
+// it is above zero.
+void show_form_labels(const FormDefinition& form, int label_column, int colon_column);
+
+}  // namespace qn
