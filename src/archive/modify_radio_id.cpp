@@ -8,6 +8,7 @@
 
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
+#include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
@@ -159,6 +160,86 @@ void program_radio_id(Buffers& buffers) {
     status_text = "Data Transfer Not Completed.";
 }
 
+const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
+    {FIELDS[CUSTOMER].row, VALUE_COLUMN, FIELDS[CUSTOMER].label, ""},
+    {FIELDS[MODEL].row, VALUE_COLUMN, FIELDS[MODEL].label, ""},
+    {FIELDS[SERIAL].row, VALUE_COLUMN, FIELDS[SERIAL].label, ""},
+}};
+const FormDefinition FORM{FORM_FIELDS, "MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP"};
+
+void clear_texts() {
+    pending_message.clear();
+    status_text.clear();
+}
+
+class ModifyRadioIdScreen : public FormScreen {
+public:
+    ModifyRadioIdScreen(const std::string& title, const KeyActionTables& tables)
+        : FormScreen(FORM), title_(title), tables_(tables) {}
+
+    void draw() override { draw_modify_radio_id(title_); }
+
+    void before_edit(int& field) override {
+        Workspace& ws = *workspace;
+        buffers_ = load_buffers(ws);
+        // The serial number must be put right before anything else; once
+        // valid it is the radio's and cannot be changed here.
+        serial_valid_ = serial_number_valid(buffers_[SERIAL]);
+        if (!serial_valid_) field = SERIAL;
+        for (int k = 0; k < FIELD_COUNT; ++k)
+            put_text_raw(FIELDS[k].row, VALUE_COLUMN, buffers_[k]);
+        show_model_and_serial(field_text(ws, wsf::model_number),
+                              field_text(ws, wsf::serial_number));
+        show_prompt(FIELDS[field].prompt);
+        show_message(pending_message);
+        show_status(status_text);
+    }
+
+    int edit(int field) override {
+        int action;
+        if (field == CUSTOMER) {
+            action = edit_field(CUSTOMER, buffers_[CUSTOMER], buffers_[CUSTOMER],
+                                text_end(buffers_[CUSTOMER]), PRINTABLE_CHARS, tables_);
+        } else if (field == MODEL) {
+            action = edit_field(MODEL, buffers_[MODEL], buffers_[MODEL], text_end(buffers_[MODEL]),
+                                PRINTABLE_CHARS, tables_);
+            buffers_[MODEL] = upper_case(buffers_[MODEL]);
+        } else if (!serial_valid_) {
+            action = correct_serial(buffers_[SERIAL], tables_);
+        } else {
+            std::string ignored;
+            action = edit_field(SERIAL, ignored, buffers_[SERIAL], SERIAL_PREFIX_LENGTH,
+                                LETTER_DIGIT_CHARS, tables_);
+        }
+        store_buffers(*workspace, buffers_);
+        return action;
+    }
+
+    int last_field() override { return serial_valid_ ? MODEL : SERIAL; }
+
+    bool may_leave(int, int&) override {
+        clear_texts();
+        return true;
+    }
+
+    FormStep act(int action, int&) override {
+        if (action == ACTION_COMMIT)
+            program_radio_id(buffers_);
+        else
+            status_text = NOT_VALID_ENTRY;
+        // Both are shown before the next pass.
+        return FormStep::stay;
+    }
+
+    void after_action(int, int, int) override { clear_texts(); }
+
+private:
+    const std::string& title_;
+    const KeyActionTables& tables_;
+    Buffers buffers_;
+    bool serial_valid_ = false;
+};
+
 }  // namespace
 
 bool serial_number_valid(std::string_view text) {
@@ -175,66 +256,8 @@ int run_modify_radio_id(std::string_view title_prefix) {
     pending_message.clear();
     status_text.clear();
     draw_modify_radio_id(title);
-
-    int field = CUSTOMER;
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
-        Workspace& ws = *workspace;
-        Buffers buffers = load_buffers(ws);
-        // The serial number must be put right before anything else; once
-        // valid it is the radio's and cannot be changed here.
-        const bool serial_valid = serial_number_valid(buffers[SERIAL]);
-        const int last_field = serial_valid ? MODEL : SERIAL;
-        if (!serial_valid) field = SERIAL;
-
-        for (int k = 0; k < FIELD_COUNT; ++k) put_text_raw(FIELDS[k].row, VALUE_COLUMN, buffers[k]);
-        show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
-        show_prompt(FIELDS[field].prompt);
-        show_message(pending_message);
-        show_status(status_text);
-
-        if (field == CUSTOMER) {
-            action = edit_field(CUSTOMER, buffers[CUSTOMER], buffers[CUSTOMER], text_end(buffers[CUSTOMER]),
-                                PRINTABLE_CHARS, tables);
-        } else if (field == MODEL) {
-            action = edit_field(MODEL, buffers[MODEL], buffers[MODEL], text_end(buffers[MODEL]),
-                                PRINTABLE_CHARS, tables);
-            buffers[MODEL] = upper_case(buffers[MODEL]);
-        } else if (!serial_valid) {
-            action = correct_serial(buffers[SERIAL], tables);
-        } else {
-            std::string ignored;
-            action = edit_field(SERIAL, ignored, buffers[SERIAL], SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
-        }
-        store_buffers(ws, buffers);
-
-        bool keep_texts = false;
-        switch (action) {
-            case ACTION_NEXT_FIELD: field = field + 1 > last_field ? CUSTOMER : field + 1; break;
-            case ACTION_PREVIOUS_FIELD: field = field == CUSTOMER ? last_field : field - 1; break;
-            case ACTION_HOME: field = CUSTOMER; break;
-            case ACTION_END: field = last_field; break;
-            case ACTION_HELP:
-                action = show_help("MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP", "/HELP", title);
-                draw_modify_radio_id(title);
-                break;
-            case ACTION_COMMIT:
-                program_radio_id(buffers);
-                keep_texts = true;
-                break;
-            case ACTION_EXIT:
-            case ACTION_ESCAPE: break;
-            default:
-                status_text = NOT_VALID_ENTRY;
-                keep_texts = true;
-                break;
-        }
-        if (!keep_texts) {
-            pending_message.clear();
-            status_text.clear();
-        }
-    }
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    ModifyRadioIdScreen screen(title, tables);
+    return run_form(screen, title, CUSTOMER);
 }
 
 }  // namespace qn

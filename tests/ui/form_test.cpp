@@ -1,0 +1,209 @@
+#include "ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "core/configuration.h"
+#include "core/results.h"
+#include "platform/screen.h"
+#include "support/harness.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const FormField FIELDS[] = {
+    {7, 42, "ONE", "ONE.HLP", "/HELP ONE", "First."},
+    {9, 42, "TWO", "", "/HELP", "Second."},
+    {11, 42, "THREE", "", "/HELP", "Third."},
+    {13, 42, "FOUR", "", "/HELP", "Fourth."},
+};
+const FormDefinition FORM{FIELDS, "MAIN.HLP", "NOMORE.HLP", "KEYS.HLP", "OTHER.HLP"};
+
+// The edits hand back a script of actions; the hooks record what the
+// runner asked of them.
+class ScriptedForm : public FormScreen {
+public:
+    explicit ScriptedForm(std::vector<int> script) : FormScreen(FORM), script_(std::move(script)) {}
+
+    void draw() override { ++draws; }
+    void before_edit(int& field) override {
+        visited.push_back(field);
+        FormScreen::before_edit(field);
+    }
+    int edit(int) override { return next < script_.size() ? script_[next++] : ACTION_EXIT; }
+    int last_field() override { return last < 0 ? FormScreen::last_field() : last; }
+    bool may_leave(int action, int& field) override {
+        leave_requests.push_back(action);
+        if (refuse_leave > 0) {
+            --refuse_leave;
+            field = 2;
+            return false;
+        }
+        return true;
+    }
+    FormStep act(int action, int& field) override {
+        if (action == ACTION_COMMIT) {
+            field = 0;
+            return FormStep::done;
+        }
+        return FormScreen::act(action, field);
+    }
+    void after_action(int action, int from, int field) override {
+        after.push_back({action, from, field});
+    }
+
+    struct After {
+        int action, from, field;
+        bool operator==(const After&) const = default;
+    };
+    std::vector<int> visited, leave_requests;
+    std::vector<After> after;
+    int draws = 0, last = -1, refuse_leave = 0;
+
+private:
+    std::vector<int> script_;
+    std::size_t next = 0;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::start_headless();
+        draw_screen_frame();
+        status_text.clear();
+        pending_message.clear();
+    }
+};
+
+TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
+    struct Case {
+        const char* what;
+        int last;
+        std::vector<int> script;
+        std::vector<int> visited;
+    };
+    const Case cases[] = {
+        {"Tab wraps to the first",
+         -1,
+         {ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_NEXT_FIELD},
+         {0, 1, 2, 3, 0}},
+        {"Shift-Tab wraps to the last",
+         -1,
+         {ACTION_PREVIOUS_FIELD, ACTION_PREVIOUS_FIELD},
+         {0, 3, 2}},
+        {"Home and End", -1, {ACTION_END, ACTION_HOME}, {0, 3, 0}},
+        {"a screen's last field bounds Tab, Shift-Tab and End",
+         1,
+         {ACTION_END, ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD},
+         {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedForm form(c.script);
+        form.last = c.last;
+        EXPECT_EQ(run_form(form, "T"), RESULT_OK);
+        EXPECT_EQ(form.visited, c.visited);  // the last pass is the one F10 ends
+        EXPECT_EQ(form.after.size(), c.script.size());
+    }
+    ScriptedForm form({ACTION_NEXT_FIELD});
+    run_form(form, "T", 2);
+    EXPECT_EQ(form.visited, (std::vector<int>{2, 3}));
+    EXPECT_EQ(form.after, (std::vector<ScriptedForm::After>{{ACTION_NEXT_FIELD, 2, 3}}));
+    EXPECT_EQ(test::text_at(1, 41, 8), "Fourth. ");  // the default shows the field's prompt
+}
+
+TEST_F(FormTest, LeavingAsksTheScreen) {
+    ScriptedForm escape({ACTION_ESCAPE});
+    EXPECT_EQ(run_form(escape, "T"), RESULT_ESCAPE);
+    EXPECT_EQ(escape.leave_requests, std::vector<int>{ACTION_ESCAPE});
+
+    // A refused leave goes on where the screen put the cursor.
+    ScriptedForm refused({ACTION_ESCAPE, ACTION_EXIT});
+    refused.refuse_leave = 1;
+    EXPECT_EQ(run_form(refused, "T"), RESULT_OK);
+    EXPECT_EQ(refused.visited, (std::vector<int>{0, 2}));
+    EXPECT_EQ(refused.after, (std::vector<ScriptedForm::After>{{ACTION_ESCAPE, 0, 2}}));
+}
+
+TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
+    const long bells = platform::bell_count();
+    ScriptedForm form({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
+    EXPECT_EQ(run_form(form, "T"), RESULT_OK);
+    // Commit was done and moved the cursor; the refused key and Up stay
+    // without an after_action.
+    EXPECT_EQ(form.visited, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(form.after,
+              (std::vector<ScriptedForm::After>{{ACTION_NEXT_FIELD, 0, 1}, {ACTION_COMMIT, 1, 0}}));
+    EXPECT_EQ(status_text, NOT_VALID_ENTRY);
+    EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry.");
+    EXPECT_EQ(platform::bell_count(), bells + 1);
+}
+
+TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
+    static const KeyActionTables* seen = nullptr;
+    static int seen_row = 0;
+    const FormField fields[] = {
+        {15, 42, "ONLY", "", "/HELP", "", [](const FormField& f, const KeyActionTables& k) {
+             seen = &k;
+             seen_row = f.row;
+             return int(ACTION_EXIT);
+         }}};
+    KeyActionTables keys{};
+    const FormDefinition form{fields, "MAIN.HLP", "", "", "", &keys};
+    class Plain : public FormScreen {
+    public:
+        using FormScreen::FormScreen;
+        void draw() override {}
+    } screen(form);
+    EXPECT_EQ(run_form(screen, "T"), RESULT_OK);
+    EXPECT_EQ(seen, &keys);
+    EXPECT_EQ(seen_row, 15);
+}
+
+class FormHelpTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        directory =
+            fs::temp_directory_path() / ("qn_form_help_" + std::to_string(std::random_device{}()));
+        fs::create_directories(directory);
+        configuration = Configuration{};
+        configuration.help_path = directory.string() + "/";
+        std::ofstream(directory / "ONE.HLP") << "FIELD ONE HELP\n";
+        std::ofstream(directory / "MAIN.HLP") << "FORM HELP\n";
+    }
+    void TearDown() override {
+        fs::remove_all(directory);
+        configuration = Configuration{};
+    }
+    fs::path directory;
+};
+
+TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
+    ScriptedForm form({ACTION_HELP, ACTION_NEXT_FIELD, ACTION_HELP});
+    test::then(key::F10, [] {
+        EXPECT_EQ(test::text_at(4, 1, 15), "FORM/HELP ONE  ");
+        EXPECT_TRUE(test::screen_text().find("FIELD ONE HELP") != std::string::npos);
+    });
+    test::then(key::ESC, [] {
+        EXPECT_EQ(test::text_at(4, 1, 10), "FORM/HELP ");
+        EXPECT_TRUE(test::screen_text().find("FORM HELP") != std::string::npos);
+    });
+    int r = -1;
+    ASSERT_TRUE(test::run_scripted([&] { r = run_form(form, "FORM"); }));
+    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_EQ(form.draws, 2);  // redrawn after each visit
+    EXPECT_EQ(form.leave_requests, std::vector<int>{ACTION_ESCAPE});
+    EXPECT_EQ(form.visited, (std::vector<int>{0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace qn
