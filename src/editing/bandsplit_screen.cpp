@@ -114,7 +114,7 @@ void apply_bandsplit(Workspace& ws, int position) {
     set_field_char(ws, wsf::bandsplit, POSITIONS[position].code);
     set_field_char(ws, wsf::band, band);
     set_field(ws, wsf::serial_number, placeholder_serial(band));
-    print_at(3, 20, placeholder_serial(band));
+    print_at(frame::SERIAL_ROW, frame::ID_COLUMN, placeholder_serial(band));
     const int slots = usable_slot_count(ws);
     for (int slot = 1; slot <= slots; ++slot) reset_channel_record(slot, channel_record(ws, slot));
     set_field(ws, wsf::scan_list, std::string(wsf::scan_list.width, '0'));

@@ -14,9 +14,9 @@ namespace qn {
 std::string status_text;
 std::string pending_message;
 
-namespace {
+using namespace frame;
 
-constexpr int TEXT_WIDTH = 38;  // of the prompt and message rows
+namespace {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -41,10 +41,10 @@ std::string_view up_to_nul(std::string_view text, std::size_t limit) {
 void draw_border_line(int row, std::uint8_t left, std::uint8_t middle, std::uint8_t right,
                       std::uint8_t fill) {
     repeat_char(row, 0, left, 1);
-    repeat_char(row, 1, fill, 39);
-    repeat_char(row, 40, middle, 1);
-    repeat_char(row, 41, fill, 38);
-    repeat_char(row, 79, right, 1);
+    repeat_char(row, HEADER_COLUMN, fill, HEADER_WIDTH);
+    repeat_char(row, DIVIDER_COLUMN, middle, 1);
+    repeat_char(row, TEXT_COLUMN, fill, TEXT_WIDTH);
+    repeat_char(row, SCREEN_COLS - 1, right, 1);
 }
 
 }  // namespace
@@ -60,24 +60,24 @@ void draw_screen_frame() {
     flush_keyboard();
     paint_screen_colours();
     draw_border_line(0, 0xC9, 0xCB, 0xBB, 0xCD);
-    for (int row = 1; row <= 4; ++row) {
+    for (int row = PROMPT_ROW; row <= STATUS_ROW; ++row) {
         repeat_char(row, 0, 0xBA, 1);
-        repeat_char(row, 40, 0xBA, 1);
-        repeat_char(row, 79, 0xBA, 1);
+        repeat_char(row, DIVIDER_COLUMN, 0xBA, 1);
+        repeat_char(row, SCREEN_COLS - 1, 0xBA, 1);
     }
-    draw_border_line(5, 0xCC, 0xCA, 0xB9, 0xCD);
-    for (int row = 6; row <= 20; ++row) {
+    draw_border_line(WORK_FIRST_ROW - 1, 0xCC, 0xCA, 0xB9, 0xCD);
+    for (int row = WORK_FIRST_ROW; row <= WORK_LAST_ROW; ++row) {
         repeat_char(row, 0, 0xBA, 1);
-        repeat_char(row, 79, 0xBA, 1);
+        repeat_char(row, SCREEN_COLS - 1, 0xBA, 1);
     }
-    repeat_char(21, 0, 0xD3, 1);
-    repeat_char(21, 1, 0xC4, 78);
-    repeat_char(21, 79, 0xBD, 1);
-    print_at(1, 1, PRODUCT_LINE);
-    print_at(2, 1, MODEL_FAMILY);
-    print_at(2, 14, "MODEL:");
-    print_at(3, 1, VERSION_STRING);
-    print_at(3, 14, "  S/N:");
+    repeat_char(WORK_LAST_ROW + 1, 0, 0xD3, 1);
+    repeat_char(WORK_LAST_ROW + 1, WORK_COLUMN, 0xC4, WORK_WIDTH);
+    repeat_char(WORK_LAST_ROW + 1, SCREEN_COLS - 1, 0xBD, 1);
+    print_at(PRODUCT_ROW, HEADER_COLUMN, PRODUCT_LINE);
+    print_at(FAMILY_ROW, HEADER_COLUMN, MODEL_FAMILY);
+    print_at(MODEL_ROW, ID_LABEL_COLUMN, "MODEL:");
+    print_at(VERSION_ROW, HEADER_COLUMN, VERSION_STRING);
+    print_at(SERIAL_ROW, ID_LABEL_COLUMN, "  S/N:");
     if (workspace)
         show_model_and_serial(field_text(*workspace, wsf::model_number),
                               field_text(*workspace, wsf::serial_number));
@@ -86,30 +86,30 @@ void draw_screen_frame() {
     for (int i = 1; i <= 10; ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "  F%-2d", i);
-        print_at(22, 8 * (i - 1), number);
+        print_at(KEY_BAR_ROW, KEY_SLOT_WIDTH * (i - 1), number);
     }
 }
 
 void show_model_and_serial(std::string_view model, std::string_view serial) {
-    repeat_char(2, 20, ' ', 15);
-    put_text_raw(2, 20, up_to_nul(model, 15));
-    repeat_char(3, 20, ' ', 10);
-    put_text_raw(3, 20, up_to_nul(serial, 10));
+    repeat_char(MODEL_ROW, ID_COLUMN, ' ', MODEL_WIDTH);
+    put_text_raw(MODEL_ROW, ID_COLUMN, up_to_nul(model, MODEL_WIDTH));
+    repeat_char(SERIAL_ROW, ID_COLUMN, ' ', SERIAL_WIDTH);
+    put_text_raw(SERIAL_ROW, ID_COLUMN, up_to_nul(serial, SERIAL_WIDTH));
 }
 
 void show_screen_title(std::string_view title) {
-    repeat_char(4, 1, ' ', 39);
-    print_at(4, 1, title.substr(0, 38));
+    repeat_char(TITLE_ROW, TITLE_COLUMN, ' ', HEADER_WIDTH);
+    print_at(TITLE_ROW, TITLE_COLUMN, title.substr(0, TITLE_WIDTH));
 }
 
 void show_page_indicator(int page, int total) {
     if (total == 0) {
-        repeat_char(3, 1, ' ', 13);
+        repeat_char(PAGE_ROW, HEADER_COLUMN, ' ', PAGE_WIDTH);
         return;
     }
     char text[32];
     std::snprintf(text, sizeof text, "PAGE %-2d OF %-2d", page, total);
-    print_at(3, 1, text);
+    print_at(PAGE_ROW, HEADER_COLUMN, text);
 }
 
 void show_title_screen() {
@@ -127,15 +127,15 @@ void show_key_list(const KeyTexts& texts) {
         std::snprintf(lead, sizeof lead, "F%-2d - ", i);
         std::string line = lead;
         line += texts[i - 1];
-        print_at(8 + i, 7, line);
+        print_at(KEY_LIST_ROW + i - 1, KEY_LIST_COLUMN, line);
     }
 }
 
 void show_key_labels(const KeyTexts& labels) {
-    clear_window(23, 0, 2, 80, ATTR_KEY_BAR);
+    clear_window(KEY_LABEL_ROW, 0, KEY_LABEL_ROWS, SCREEN_COLS, ATTR_KEY_BAR);
     std::string lines[2] = {std::string(79, ' '), std::string(79, ' ')};
     for (int i = 1; i <= 10; ++i) {
-        const int centre = 3 + 8 * (i - 1);
+        const int centre = 3 + KEY_SLOT_WIDTH * (i - 1);
         int k = 0;
         for (std::string_view piece : split_lines(labels[i - 1].substr(0, 23))) {
             if (piece.empty()) continue;
@@ -146,8 +146,8 @@ void show_key_labels(const KeyTexts& labels) {
             ++k;
         }
     }
-    print_at(23, 0, lines[0]);
-    print_at(24, 0, lines[1]);
+    print_at(KEY_LABEL_ROW, 0, lines[0]);
+    print_at(KEY_LABEL_ROW + 1, 0, lines[1]);
 }
 
 void show_field_labels(int row, int column, const std::string_view* labels, int count,
@@ -159,28 +159,30 @@ void show_field_labels(int row, int column, const std::string_view* labels, int 
 }
 
 void show_prompt(std::string_view text) {
-    clear_window(1, 41, 2, 38, ATTR_WORK);
+    clear_window(PROMPT_ROW, TEXT_COLUMN, PROMPT_ROWS, TEXT_WIDTH, ATTR_WORK);
     auto lines = split_lines(text);
     for (int k = 0; k < 3 && k < int(lines.size()); ++k)
-        print_at(1 + k, 41, lines[k].substr(0, TEXT_WIDTH));
+        print_at(PROMPT_ROW + k, TEXT_COLUMN, lines[k].substr(0, TEXT_WIDTH));
 }
 
 void show_message(std::string_view text) {
     if (text == NOT_VALID_ENTRY) beep();
-    clear_window(3, 41, 2, 38, ATTR_BRIGHT);
+    clear_window(MESSAGE_ROW, TEXT_COLUMN, MESSAGE_ROWS, TEXT_WIDTH, ATTR_BRIGHT);
     auto lines = split_lines(text);
-    for (int k = 0; k < 2 && k < int(lines.size()); ++k)
-        print_at(3 + k, 41, lines[k].substr(0, TEXT_WIDTH));
+    for (int k = 0; k < MESSAGE_ROWS && k < int(lines.size()); ++k)
+        print_at(MESSAGE_ROW + k, TEXT_COLUMN, lines[k].substr(0, TEXT_WIDTH));
 }
 
 void show_status(std::string_view text) {
     if (text == NOT_VALID_ENTRY) beep();
     clear_status();
     // Cut at the border so a long text cannot spill into the next row.
-    print_at(4, 41, text.substr(0, TEXT_WIDTH));
+    print_at(STATUS_ROW, TEXT_COLUMN, text.substr(0, TEXT_WIDTH));
 }
 
-void clear_status() { clear_window(4, 41, 1, 38, ATTR_BRIGHT); }
+void clear_status() {
+    clear_window(STATUS_ROW, TEXT_COLUMN, 1, TEXT_WIDTH, ATTR_BRIGHT);
+}
 
 void show_serial_bus_error(int code) {
     std::string text = "SERIAL BUS ACCESS ERROR !!!!!!";
@@ -196,19 +198,20 @@ BoxLayout box_layout(std::string_view text) {
     BoxLayout box{0, 0, 0, 0, split_lines(text)};
     int longest = 0;
     for (auto& line : box.lines) {
-        line = line.substr(0, 78);
+        line = line.substr(0, WORK_WIDTH);
         longest = std::max(longest, int(line.size()));
     }
     box.height = int(box.lines.size()) + 4;
     box.width = longest + 4;
-    box.row = 6 + (15 - box.height) / 2;
-    box.column = 1 + (78 - box.width) / 2;
+    box.row = WORK_FIRST_ROW + (WORK_ROWS - box.height) / 2;
+    box.column = WORK_COLUMN + (WORK_WIDTH - box.width) / 2;
     return box;
 }
 
 bool box_fits(const BoxLayout& box) {
-    return box.lines.size() <= 11 && box.row + box.height > 0 && box.column + box.width > 0 &&
-           box.row + box.height <= 23 && box.column + box.width <= 78;
+    return box.lines.size() <= std::size_t(WORK_ROWS - 4) && box.row + box.height > 0 &&
+           box.column + box.width > 0 && box.row + box.height <= KEY_LABEL_ROW &&
+           box.column + box.width <= WORK_WIDTH;
 }
 
 void open_box(const BoxLayout& box) {

@@ -12,6 +12,31 @@ namespace qn {
 extern std::string status_text;
 extern std::string pending_message;
 
+// Where the frame puts things (rows 0-24, columns 0-79), for the screens
+// and their tests.
+namespace frame {
+// The left header box: product, family and version; model and serial number.
+inline constexpr int HEADER_COLUMN = 1, HEADER_WIDTH = 39, DIVIDER_COLUMN = 40;
+inline constexpr int PRODUCT_ROW = 1, FAMILY_ROW = 2, VERSION_ROW = 3;
+inline constexpr int PAGE_ROW = 3, PAGE_WIDTH = 13;  // over the version
+inline constexpr int ID_LABEL_COLUMN = 14, ID_COLUMN = 20;
+inline constexpr int MODEL_ROW = 2, MODEL_WIDTH = 15, SERIAL_ROW = 3, SERIAL_WIDTH = 10;
+inline constexpr int TITLE_ROW = 4, TITLE_COLUMN = 1, TITLE_WIDTH = 38;
+// The right header box: prompt rows, message rows and the status line,
+// which is the second message row.
+inline constexpr int TEXT_COLUMN = 41, TEXT_WIDTH = 38;
+inline constexpr int PROMPT_ROW = 1, PROMPT_ROWS = 2;
+inline constexpr int MESSAGE_ROW = 3, MESSAGE_ROWS = 2;
+inline constexpr int STATUS_ROW = 4;
+// The work area between the header and the key bar.
+inline constexpr int WORK_FIRST_ROW = 6, WORK_LAST_ROW = 20, WORK_ROWS = 15;
+inline constexpr int WORK_COLUMN = 1, WORK_WIDTH = 78;
+inline constexpr int KEY_LIST_ROW = 9, KEY_LIST_COLUMN = 7;  // F1 here, F10 nine rows down
+// The key bar: the key numbers, then two rows of labels, a slot per key.
+inline constexpr int KEY_BAR_ROW = 22, KEY_BAR_ROWS = 3;
+inline constexpr int KEY_LABEL_ROW = 23, KEY_LABEL_ROWS = 2, KEY_SLOT_WIDTH = 8;
+}  // namespace frame
+
 inline constexpr std::string_view NOT_VALID_ENTRY = "Not a Valid Entry.";
 
 inline constexpr std::string_view PRODUCT_LINE = "HALVERIN Field Tuning Workbench";

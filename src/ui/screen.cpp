@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include "platform/keyboard.h"
+#include "ui/frame.h"
 
 namespace qn {
 namespace {
@@ -118,10 +119,17 @@ void paint_screen_colours() {
     move_cursor(0, 0);
     fill_run(0, 0, ' ', SCREEN_ROWS * SCREEN_COLS, ATTR_NORMAL);
     struct Band { int row, column, width, height; std::uint8_t attribute; };
+    using namespace frame;
     static constexpr Band bands[] = {
-        {1, 1, 39, 4, ATTR_WORK},   {1, 41, 38, 2, ATTR_WORK},    {3, 41, 38, 2, ATTR_BRIGHT},
-        {6, 1, 78, 15, ATTR_WORK},  {22, 0, 80, 3, ATTR_KEY_BAR}, {2, 1, 10, 1, ATTR_BRIGHT},
-        {2, 20, 15, 1, ATTR_BRIGHT}, {3, 20, 10, 1, ATTR_BRIGHT}, {4, 1, 39, 1, ATTR_BRIGHT},
+        {PRODUCT_ROW, HEADER_COLUMN, HEADER_WIDTH, 4, ATTR_WORK},
+        {PROMPT_ROW, TEXT_COLUMN, TEXT_WIDTH, PROMPT_ROWS, ATTR_WORK},
+        {MESSAGE_ROW, TEXT_COLUMN, TEXT_WIDTH, MESSAGE_ROWS, ATTR_BRIGHT},
+        {WORK_FIRST_ROW, WORK_COLUMN, WORK_WIDTH, WORK_ROWS, ATTR_WORK},
+        {KEY_BAR_ROW, 0, SCREEN_COLS, KEY_BAR_ROWS, ATTR_KEY_BAR},
+        {FAMILY_ROW, HEADER_COLUMN, 10, 1, ATTR_BRIGHT},
+        {MODEL_ROW, ID_COLUMN, MODEL_WIDTH, 1, ATTR_BRIGHT},
+        {SERIAL_ROW, ID_COLUMN, SERIAL_WIDTH, 1, ATTR_BRIGHT},
+        {TITLE_ROW, TITLE_COLUMN, HEADER_WIDTH, 1, ATTR_BRIGHT},
     };
     for (const Band& b : bands) paint_area(b.row, b.column, b.width, b.height, b.attribute);
 }
@@ -135,10 +143,13 @@ void repeat_char(int row, int column, std::uint8_t character, int count) {
 }
 
 void clear_work_rows(int first_row, int count) {
-    for (int r = first_row; r < first_row + count; ++r) fill_run(r, 1, ' ', 78, -1);
+    for (int r = first_row; r < first_row + count; ++r)
+        fill_run(r, frame::WORK_COLUMN, ' ', frame::WORK_WIDTH, -1);
 }
 
-void clear_work_area() { clear_work_rows(6, 15); }
+void clear_work_area() {
+    clear_work_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS);
+}
 
 void highlight_field(int row, int column, int width) {
     set_attributes(row, column, width, ATTR_HIGHLIGHT);
