@@ -75,11 +75,20 @@ KeyActionTables make_tables() {
     return t;
 }
 
+// Every field has the screen's one help.
+const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
+    {FIELDS[CUSTOMER].row, VALUE_COLUMN, FIELDS[CUSTOMER].label, "", "/HELP",
+     FIELDS[CUSTOMER].prompt},
+    {FIELDS[MODEL].row, VALUE_COLUMN, FIELDS[MODEL].label, "", "/HELP", FIELDS[MODEL].prompt},
+    {FIELDS[SERIAL].row, VALUE_COLUMN, FIELDS[SERIAL].label, "", "/HELP", FIELDS[SERIAL].prompt},
+}};
+const FormDefinition FORM{FORM_FIELDS, "MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP"};
+
 void draw_modify_radio_id(const std::string& title) {
     draw_screen_frame();
     show_screen_title(title);
     show_key_labels(LABELS);
-    for (const IdField& f : FIELDS) show_field_labels(f.row, LABEL_COLUMN, &f.label, 1, COLON_COLUMN);
+    show_form_labels(FORM, LABEL_COLUMN, COLON_COLUMN);
 }
 
 Buffers load_buffers(const Workspace& ws) {
@@ -159,13 +168,6 @@ void program_radio_id(Buffers& buffers) {
     pending_message = "SERIAL BUS ACCESS ERROR!!!";
     status_text = "Data Transfer Not Completed.";
 }
-
-const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
-    {FIELDS[CUSTOMER].row, VALUE_COLUMN, FIELDS[CUSTOMER].label, ""},
-    {FIELDS[MODEL].row, VALUE_COLUMN, FIELDS[MODEL].label, ""},
-    {FIELDS[SERIAL].row, VALUE_COLUMN, FIELDS[SERIAL].label, ""},
-}};
-const FormDefinition FORM{FORM_FIELDS, "MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP"};
 
 void clear_texts() {
     pending_message.clear();

@@ -90,11 +90,13 @@ struct ScreenState {
     std::string kept_warning;
 };
 
+const FormDefinition& per_channel_form();
+
 void draw_per_channel_screen(const ScreenState& s) {
     draw_screen_frame();
     show_screen_title(s.title);
     show_prompt(field_prompt(s.field));
-    for (const FieldLayout& f : FIELDS) show_field_labels(f.row, LABEL_COLUMN, &f.label, 1, 0);
+    show_form_labels(per_channel_form(), LABEL_COLUMN, 0);
     show_key_labels(LABELS);
     show_message(pending_message);
     show_status(status_text);

@@ -4,14 +4,11 @@
 // table and its rules; the runner does the moving.
 #pragma once
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "ui/keys.h"
 
 namespace qn {
-
-struct KeyActionTables;
 
 struct FormField {
     int row, column;             // where the value is edited
