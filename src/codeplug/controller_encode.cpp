@@ -374,8 +374,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
         put_image_byte(image, ctl::SCAN_LIST + m - 1, referenced_slot(ws, wsf::scan_list_entry(m)));
     }
-    put_image_byte(image, ctl::SCAN_LIST_CHECK,
-                   image_xor(image, ctl::SCAN_LIST, ctl::SCAN_LIST + ctl::SCAN_LIST_MEMBERS - 1, 0));
+    put_check_byte(image, ctl::SCAN_LIST_CHECK);
     put_image_byte(image, ctl::PARAM_50, number(wsf::param_50));
 
     const char bandsplit_code = field_char(ws, wsf::bandsplit);
@@ -389,8 +388,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     encode_channels(ws, image, 1, ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
     if (ninety_nine && count > SMALL_RADIO_SLOTS) encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
 
-    put_image_byte(image, ctl::LOW_CHANNEL_CHECK,
-                   image_xor(image, ctl::LOW_CHECKED_FIRST, ctl::LOW_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
+    put_check_byte(image, ctl::LOW_CHANNEL_CHECK);
 
     put_image_byte(image, ctl::CARRIER_SQUELCH.at,
                    (number(wsf::tone_squelch_setting) << 4) | number(wsf::carrier_squelch_setting));
@@ -399,15 +397,14 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     for (int i = 0; i < ctl::CUSTOMER_ID_LENGTH; ++i) {
         put_image_byte(image, ctl::CUSTOMER_ID + i, field_text(ws, wsf::customer_id)[static_cast<std::size_t>(i)]);
     }
-    put_image_byte(image, CUSTOMER_ID_CHECK, customer_id_check(image.data()));
-    put_image_byte(image, IDENTITY_CHECK, identity_check(image.data()));
+    put_check_byte(image, ctl::CUSTOMER_ID_CHECK);
+    put_check_byte(image, ctl::IDENTITY_CHECK);
 
     fill_spare_deviation_pairs(image);
 
-    put_image_byte(image, ctl::HIGH_CHANNEL_CHECK,
-                   image_xor(image, ctl::HIGH_CHANNELS, ctl::HIGH_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
-    put_image_byte(image, LOW_DEVIATION_CHECK, low_deviation_check(image.data()));
-    put_image_byte(image, HIGH_DEVIATION_CHECK, high_deviation_check(image.data()));
+    put_check_byte(image, ctl::HIGH_CHANNEL_CHECK);
+    put_check_byte(image, ctl::LOW_DEVIATION_CHECK);
+    put_check_byte(image, ctl::HIGH_DEVIATION_CHECK);
 
     put_image_byte(image, ctl::TRAILER, ctl::TRAILER_MARK);
     for (int at = ctl::TRAILER + 1; at < static_cast<int>(CONTROLLER_IMAGE_SIZE); ++at) {

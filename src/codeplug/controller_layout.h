@@ -33,8 +33,8 @@
 // Deviation pair (2 bytes): byte 0 mic gain low (6, slot 1 only read),
 // fixed (5), tx deviation (4-0); byte 1 CG deviation (7-4).
 //
-// The four check bytes the radio verifies over the deviation pairs and the
-// identity are in codeplug/block_checks.h, shared with the alignment writers.
+// Check bytes are named below with their ranges; codeplug/block_checks.h
+// computes them.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -144,20 +144,15 @@ inline constexpr int PARAM_4D = 0x08E;
 inline constexpr int SCAN_SQUELCH = 0x08F;
 inline constexpr int SCAN_LIST = 0x090;  // eight slot numbers
 inline constexpr int SCAN_LIST_MEMBERS = 8;
-inline constexpr int SCAN_LIST_CHECK = 0x098;
 inline constexpr int PARAM_50 = 0x099;
 
 // Channels and their deviation pairs.
 inline constexpr int CHANNEL_BLOCK_SIZE = 10;
 inline constexpr int PAIR_SIZE = 2;
 inline constexpr int LOW_CHANNELS = 0x100;  // slots 1-16
-inline constexpr int LOW_CHANNEL_CHECK = 0x1A0;  // over 0x000 up to it
-inline constexpr int LOW_CHECKED_FIRST = 0x000;
 inline constexpr int LOW_PAIRS = 0x1A1;
 inline constexpr int HIGH_CHANNELS = 0x200;  // slots 17-99
-inline constexpr int HIGH_CHANNEL_CHECK = 0x53E;  // over the slot 17-99 blocks
 inline constexpr int HIGH_PAIRS = 0x53F;
-inline constexpr int CHANNEL_CHECK_SEED = 0xA0;
 inline constexpr int FIRST_HIGH_SLOT = 17;
 
 constexpr int channel_block_offset(int slot) {  // slot = 1..99
@@ -186,6 +181,16 @@ inline constexpr int RADIO_KEPT_LAST = 0x1F3;
 inline constexpr int TRAILER = 0x5E6;  // 2, then 1 up to the end
 inline constexpr int TRAILER_MARK = 2;
 inline constexpr int TRAILER_FILL = 1;
+
+// Check bytes. The radio verifies the last four (the alignment writers
+// recompute them); the encoder writes all of them.
+inline constexpr CheckByte SCAN_LIST_CHECK{0x098, SCAN_LIST, SCAN_LIST + SCAN_LIST_MEMBERS - 1, 0x00};
+inline constexpr CheckByte LOW_CHANNEL_CHECK{0x1A0, 0x000, 0x19F, 0xA0};
+inline constexpr CheckByte HIGH_CHANNEL_CHECK{0x53E, HIGH_CHANNELS, 0x53D, 0xA0};
+inline constexpr CheckByte CUSTOMER_ID_CHECK{0x1D3, CUSTOMER_ID, CUSTOMER_ID + CUSTOMER_ID_LENGTH - 1, 0x00};
+inline constexpr CheckByte IDENTITY_CHECK{0x1F4, RADIO_KEPT_FIRST, RADIO_KEPT_LAST, 0x00};
+inline constexpr CheckByte LOW_DEVIATION_CHECK{0x1C3, LOW_PAIRS, 0x1C2, 0x05};
+inline constexpr CheckByte HIGH_DEVIATION_CHECK{0x5E5, HIGH_PAIRS, 0x5E4, 0x05};
 
 // Within a channel block.
 inline constexpr int TX_CONTROL = 0;     // range, flag, step, B counter high

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codeplug/block_checks.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/workspace_numbers.h"
 #include "workspace/channels.h"
@@ -444,12 +445,11 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
 
     put_image_byte(image, fcl::UNIT_ID_COPY, image_byte(image, fcl::UNIT_ID));
     put_image_byte(image, fcl::UNIT_ID_COPY + 1, image_byte(image, fcl::UNIT_ID + 1));
-    put_image_byte(image, fcl::SIGNALLING_CHECK, image_xor(image, fcl::PRETIME, fcl::SIGNALLING_CHECK - 1, fcl::CHECK_SEED));
-    put_image_byte(image, fcl::SINGLETONE_CHECK, image_xor(image, fcl::SINGLETONE_HIGH_KEYS, fcl::SINGLETONE_DURATION, 0));
+    put_check_byte(image, fcl::SIGNALLING_CHECK);
+    put_check_byte(image, fcl::SINGLETONE_CHECK);
     put_image_byte(image, fcl::DTMF_COPY, image_byte(image, fcl::DTMF_OPTIONS));
     put_image_byte(image, fcl::DTMF_COPY + 1, image_byte(image, fcl::DTMF_ON_TIME.at));
-    put_image_byte(image, fcl::DEVIATION_CHECK,
-                   image_xor(image, fcl::SIGNALLING_DEVIATION_A, fcl::FLAGS_A, fcl::CHECK_SEED));
+    put_check_byte(image, fcl::DEVIATION_CHECK);
 }
 
 }  // namespace qn

@@ -100,12 +100,12 @@ inline constexpr int SINGLETONE_DURATION = 0x7E;  // bits 6-0, ms / 142
 inline constexpr Bit SINGLETONE_TIMED{0x7E, 7};
 inline constexpr int DURATION_MASK = 0x7F;
 
-inline constexpr int SIGNALLING_CHECK = 0x6A;  // 0xA5 ^ 0x58..0x69
-inline constexpr int SINGLETONE_CHECK = 0x6B;  // ^ 0x72..0x7E
 inline constexpr int DTMF_COPY = 0x6C;         // 0x56 0x57 again
-inline constexpr int DEVIATION_CHECK = 0x6E;   // 0xA5 ^ 0x50..0x53
 inline constexpr int UNIT_ID_COPY = 0x70;      // 0x54 0x55 again
 inline constexpr int CHECK_SEED = 0xA5;
+inline constexpr CheckByte SIGNALLING_CHECK{0x6A, PRETIME, 0x69, CHECK_SEED};
+inline constexpr CheckByte SINGLETONE_CHECK{0x6B, SINGLETONE_HIGH_KEYS, SINGLETONE_DURATION, 0x00};
+inline constexpr CheckByte DEVIATION_CHECK{0x6E, SIGNALLING_DEVIATION_A, FLAGS_A, CHECK_SEED};
 inline constexpr int LIVE_MIC_TIME = 0x74;     // word, tens of ms
 
 inline constexpr Bit MAN_DOWN{0x7F, 7};
