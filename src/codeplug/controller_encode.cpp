@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "codeplug/controller_codec.h"
-#include "codeplug/workspace_numbers.h"
 #include "codeplug/block_checks.h"
+#include "codeplug/controller_codec.h"
+#include "codeplug/controller_fields.h"
+#include "codeplug/workspace_numbers.h"
 #include "workspace/channels.h"
 
 namespace qn {
@@ -112,12 +113,7 @@ void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage imag
 }
 
 int range_bits(char code) {
-    switch (code) {
-    case '4': return 1;
-    case '6': return 2;
-    case '8': return 3;
-    default: return 0;
-    }
+    return std::max(letter_code(ctl::RANGE_CODES, code), 0);
 }
 
 // The label in BCD: "B" is the nibble 0xB on either side.
@@ -129,6 +125,12 @@ int label_byte(std::string_view label) {
 int cg_entry_image_offset(int index) {
     return index <= ctl::CG_LOW_ENTRIES ? (index - 1) * ctl::CG_ENTRY_SIZE
                                         : (index - 17) * ctl::CG_ENTRY_SIZE + ctl::CG_HIGH_TABLE;
+}
+
+// ORs the code of `letter` into the field; a letter without a code leaves it.
+template <std::size_t N>
+void put_code(ControllerImage image, BitField f, const char (&letters)[N], char letter) {
+    if (const int code = letter_code(letters, letter); code >= 0) or_image_bits(image, f, code);
 }
 
 // Slot of a header reference: a label no slot in use carries gives 0, one
@@ -180,7 +182,6 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         const ImageSpan block = ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
         const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
         auto field = [&](Field f) { return channel_field(ch, f); };
-        auto on = [&](Field f) { return is_enabled(ws, field(f)); };
         auto letter = [&](Field f) { return field_char(ws, field(f)); };
 
         // Transmit.
@@ -231,23 +232,13 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         }
 
         put_image_byte(block, ctl::SQUELCH_FLAGS, 0);
-        put_image_bit(block, ctl::INJECTION_SWITCH, on(chf::injection_switch));
-        put_image_bit(block, ctl::RECEIVE_ONLY, on(chf::receive_only));
-        put_image_bit(block, ctl::TWO_TONE_SQUELCH, letter(chf::rx_squelch) == 'Q');
-        put_image_bit(block, ctl::TX_CG, on(chf::tx_cg));
-        put_image_bit(block, ctl::CODED_SQUELCH, letter(chf::rx_squelch) == 'P');
-        put_image_bit(block, ctl::TIME_OUT_TIMER_ON, on(chf::time_out_timer_on));
-        put_image_bit(block, ctl::SECOND_INJECTION_HIGH, letter(chf::second_injection) == 'H');
-        put_image_bit(block, ctl::PRESCALER_HIGH, letter(chf::prescaler) == 'H');
-
         put_image_byte(block, ctl::FEATURE_FLAGS, 0);
-        put_image_bit(block, ctl::PAC_RT, on(chf::pac_rt));
-        put_image_bit(block, ctl::TX_INHIBIT_ON_BUSY, on(chf::tx_inhibit_on_busy));
-        put_image_bit(block, ctl::SX_ALERT_TONE, on(chf::sx_alert_tone));
-        put_image_bit(block, ctl::CLOCK_HARMONIC, on(chf::clock_harmonic));
-        put_image_bit(block, ctl::SIGNALLING, on(chf::signalling));
+        for (const FlagBit& row : ctl::CHANNEL_FLAGS)
+            encode_flag_bit(ws, field(row.field), row, block);
+        for (const LetterBit& kind : ctl::RX_SQUELCH_KINDS) {
+            put_image_bit(block, kind.bit, letter(chf::rx_squelch) == kind.letter);
+        }
         put_image_bit(block, ctl::SX_CODE_2, letter(chf::sx_code) == '2' || dual_call);
-        put_image_bit(block, ctl::SCANNED, letter(chf::scan_lockout) == 'D');
 
         put_image_byte(block, ctl::CG_OFFSET, cg_entry_image_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
         put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
@@ -281,13 +272,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     encode_sx_tone(ws, wsf::sx_code2_tone_a, 2, image, ctl::SX_CODE2_TONE_A);
     encode_sx_tone(ws, wsf::sx_code2_tone_b, 2, image, ctl::SX_CODE2_TONE_B);
 
-    put_image_bit(image, ctl::DISPLAY_FLIP_OFF, field_char(ws, wsf::display_flip) == 'D');
-    put_image_bit(image, ctl::NINETY_NINE_SLOTS, ninety_nine);
-    put_image_bit(image, ctl::BATTERY_SAVER, on(wsf::battery_saver));
     put_image_bit(image, ctl::SCAN_FITTED, field_char(ws, wsf::scan_type) != 'N');
-    put_image_bit(image, ctl::ALL_ALERT_TONES, on(wsf::all_alert_tones));
-    put_image_bit(image, ctl::TRANSMIT_LIGHT, on(wsf::transmit_light));
-    put_image_bit(image, ctl::CLONING, on(wsf::cloning));
     put_image_bit(image, ctl::DUAL_CALL,
                   on(wsf::sx_dual_call) && field_text(ws, wsf::sx_code1_tone_a) == field_text(ws, wsf::sx_code2_tone_a));
 
@@ -296,13 +281,6 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_image_byte(image, ctl::PARAM_7A, number(wsf::param_7a));
 
     put_image_bit(image, ctl::UHF_RADIO, field_char(ws, wsf::band) == 'U');
-    put_image_bit(image, ctl::USER_SCAN_PROGRAM, on(wsf::user_scan_program));
-    put_image_bit(image, ctl::FIXED_PRIORITY, on(wsf::fixed_priority));
-    put_image_bit(image, ctl::CHANNEL_BUSY_LIGHT, on(wsf::channel_busy_light));
-    put_image_bit(image, ctl::SCAN_OPTION_3B, on(wsf::scan_option_3b));
-    put_image_bit(image, ctl::POWER_UP_ALERT_TONE, on(wsf::power_up_alert_tone));
-    put_image_bit(image, ctl::CRA_DISPLAY_FLIP, on(wsf::cra_display_flip));
-    put_image_bit(image, ctl::SX_AUTO_RESET_OFF, field_char(ws, wsf::sx_auto_reset) == 'D');
 
     const int last_slot_index = count - 1;
     put_image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE,
@@ -315,28 +293,18 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     }
 
     put_image_byte(image, ctl::DEVIATION_BYTE, ctl::DEVIATION_BYTE_FIXED);
-    switch (field_char(ws, wsf::cg_deviation)) {
-    case 'L': or_image_bits(image, ctl::CG_DEVIATION, 1); break;
-    case 'M': or_image_bits(image, ctl::CG_DEVIATION, 2); break;
-    case 'H': or_image_bits(image, ctl::CG_DEVIATION, 3); break;
-    default: break;
-    }
-    switch (field_char(ws, wsf::param_83)) {
-    case 'E': or_image_bits(image, ctl::PARAM_83, 2); break;
-    case 'F': or_image_bits(image, ctl::PARAM_83, 1); break;
-    default: break;
-    }
+    put_code(image, ctl::CG_DEVIATION, ctl::CG_DEVIATIONS, field_char(ws, wsf::cg_deviation));
+    put_code(image, ctl::PARAM_83, ctl::PARAM_83_VALUES, field_char(ws, wsf::param_83));
 
-    const char gain = field_char(ws, wsf::mic_gain);
+    const int gain = std::max(letter_code(ctl::MIC_GAINS, field_char(ws, wsf::mic_gain)), 0);
     put_image_byte(image, ctl::AUDIO_BYTE_80, ctl::AUDIO_BYTE_80_FIXED);
     put_image_byte(image, ctl::AUDIO_BYTE_81, ctl::AUDIO_BYTE_81_FIXED);
-    put_image_bit(image, ctl::NARROW_DEVIATION, on(wsf::narrow_deviation));
     put_image_bit(image, ctl::NARROW_DEVIATION_TOO, on(wsf::narrow_deviation));
-    put_image_bit(image, ctl::MIC_GAIN_HIGH, gain == 'B' || gain == 'D');
+    put_image_bit(image, ctl::MIC_GAIN_HIGH, gain & ctl::MIC_GAIN_HIGH_CODE);
     put_image_byte(image, ctl::AUDIO_BYTE_82, ctl::AUDIO_BYTE_82_VALUE);
     put_image_byte(image, ctl::AUDIO_BYTE_83, ctl::AUDIO_BYTE_83_VALUE);
 
-    const bool gain_low = gain == 'C' || gain == 'D';
+    const bool gain_low = gain & ctl::MIC_GAIN_LOW_CODE;
     const int last_gain_slot = ninety_nine && count > SMALL_RADIO_SLOTS ? count : SMALL_RADIO_SLOTS;
     for (int slot = 1; slot <= last_gain_slot; ++slot) {
         const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(slot), ctl::PAIR_SIZE);
@@ -357,19 +325,15 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     // The whole byte: "R" and "N" are 0x00.
     put_image_byte(image, ctl::SCAN_TYPE.at, 0);
-    switch (field_char(ws, wsf::scan_type)) {
-    case 'P': or_image_bits(image, ctl::SCAN_TYPE, 2); break;
-    case 'M': or_image_bits(image, ctl::SCAN_TYPE, 1); break;
-    case 'L': or_image_bits(image, ctl::SCAN_TYPE, 3); break;
-    default: break;
-    }
+    put_code(image, ctl::SCAN_TYPE, ctl::SCAN_TYPES, field_char(ws, wsf::scan_type));
 
     put_image_byte(image, ctl::PARAM_46.at, (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
     put_image_byte(image, ctl::PARAM_44.at, number(wsf::param_44) << 4);
     put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
-    put_image_bit(image, ctl::TALKBACK_SCAN_OFF, field_char(ws, wsf::talkback_scan) == 'D');
     put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
     put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
+
+    for (const FlagBit& row : ctl::RADIO_FLAGS) encode_flag_bit(ws, row.field, row, image);
 
     for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
         put_image_byte(image, ctl::SCAN_LIST + m - 1, referenced_slot(ws, wsf::scan_list_entry(m)));
