@@ -47,7 +47,15 @@ inline constexpr int SIGNALLING_DEVIATION_C = 0x52;
 inline constexpr int FLAGS_A = 0x53;  // bits 7..0: the eight flags in order
 inline constexpr int UNIT_ID = 0x54;  // word
 
-inline constexpr int DTMF_OPTIONS = 0x56;  // bits 7..0, see the decoder
+inline constexpr int DTMF_OPTIONS = 0x56;
+inline constexpr Bit DTMF_OPTION_277{0x56, 7};
+inline constexpr Bit DTMF_OPTION_278{0x56, 6};
+inline constexpr Bit DTMF_OPTION_279{0x56, 5};
+inline constexpr Bit DTMF_PRE_EMPHASIS{0x56, 4};
+inline constexpr Bit DTMF_AUTO_PTT{0x56, 3};
+inline constexpr Bit DTMF_TONE_TYPE{0x56, 2};
+inline constexpr Bit DTMF_AUTODIAL_OFF{0x56, 1};
+inline constexpr Bit DTMF_ANI{0x56, 0};
 inline constexpr BitField DTMF_ON_TIME{0x57, 4, 0x0F};
 inline constexpr BitField DTMF_OFF_TIME{0x57, 0, 0x0F};
 inline constexpr int PRETIME = 0x58;
