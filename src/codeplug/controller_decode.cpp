@@ -347,7 +347,7 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         if (b <= ctl::cg_entry_offset(ctl::CG_LOW_ENTRIES)) {
             index = b / ctl::CG_ENTRY_SIZE + 1;
         } else if (b >= ctl::CG_HIGH_TABLE) {
-            index = (b - ctl::CG_HIGH_TABLE) / ctl::CG_ENTRY_SIZE + 17;
+            index = (b - ctl::CG_HIGH_TABLE) / ctl::CG_ENTRY_SIZE + ctl::FIRST_HIGH_CG_ENTRY;
         }
         set_number_in_range(ws, channel_field(ch, chf::cg_index), index, 1, wsf::CG_TABLE_ENTRIES);
 

@@ -75,7 +75,7 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
     if (kind == 'D') {
         const std::string_view t = field_text(ws, tx);
         const int code = (t[1] - '0') * 64 + (t[2] - '0') * 8 + (t[3] - '0');
-        put_image_byte(entry, 0, DCG_HEAD);
+        put_image_byte(entry, ctl::CG_HEAD, DCG_HEAD);
         put_image_bit(entry, ctl::CG_DCG_CODE_BIT_8, (code >> 8) & 1);
         put_image_byte(entry, ctl::CG_DCG_CODE_LOW, code);
         put_image_byte(entry, ctl::CG_DCG_FILL, DCG_FILL[0]);
@@ -97,19 +97,21 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
 }
 
 void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage image, int at) {
+    const ImageSpan tone = ImageSpan(image).subspan(at, ctl::SX_TONE_BLOCK_SIZE);
     if (field_char(ws, f) == 'N') {
-        put_image_byte(image, at, 0);
+        put_image_byte(tone, ctl::SX_TONE_WORD, 0);
         return;
     }
     // w = nearest(f x 65536 / 7314) with f in tenths of Hz.
     const std::int64_t tenths = text_value(ws, f);
     const std::int64_t w = floor_div(2 * tenths * 65536 + 73140, 146280);
-    put_image_word(image, at, static_cast<int>(w));
-    put_image_word(image, at + 2, static_cast<int>(w * 8));
+    put_image_word(tone, ctl::SX_TONE_WORD, static_cast<int>(w));
+    put_image_word(tone, ctl::SX_TONE_WORD_X8, static_cast<int>(w * 8));
     const std::uint8_t* band = tenths < SX_MID_TENTHS    ? SX_BAND_LOW
                                : tenths < SX_HIGH_TENTHS ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
                                                          : SX_BAND_HIGH;
-    for (int i = 0; i < 4; ++i) put_image_byte(image, at + 4 + i, band[i]);
+    for (int i = 0; i < ctl::SX_TONE_BAND_LENGTH; ++i)
+        put_image_byte(tone, ctl::SX_TONE_BAND + i, band[i]);
 }
 
 int range_bits(char code) {
@@ -120,11 +122,6 @@ int range_bits(char code) {
 int label_byte(std::string_view label) {
     auto nibble = [](char c) { return c == 'B' ? ctl::LABEL_B : (c - '0') & 0x0F; };
     return (nibble(label[0]) << 4) | nibble(label[1]);
-}
-
-int cg_entry_image_offset(int index) {
-    return index <= ctl::CG_LOW_ENTRIES ? (index - 1) * ctl::CG_ENTRY_SIZE
-                                        : (index - 17) * ctl::CG_ENTRY_SIZE + ctl::CG_HIGH_TABLE;
 }
 
 // ORs the code of `letter` into the field; a letter without a code leaves it.
@@ -240,7 +237,9 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         }
         put_image_bit(block, ctl::SX_CODE_2, letter(chf::sx_code) == '2' || dual_call);
 
-        put_image_byte(block, ctl::CG_OFFSET, cg_entry_image_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
+        put_image_byte(
+            block, ctl::CG_OFFSET,
+            ctl::cg_entry_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
         put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
 
         // Bit 6 of the first byte, the microphone gain, is already in place.

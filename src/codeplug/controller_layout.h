@@ -56,13 +56,15 @@ inline constexpr int CG_ENTRY_SIZE = 6;
 inline constexpr int CG_LOW_TABLE = 0x000;   // entries 1-16
 inline constexpr int CG_HIGH_TABLE = 0x0AB;  // entries 17-30
 inline constexpr int CG_LOW_ENTRIES = 16;
+inline constexpr int FIRST_HIGH_CG_ENTRY = 17;
 
 constexpr int cg_entry_offset(int k) {  // k = 1..30
     return k <= CG_LOW_ENTRIES ? CG_LOW_TABLE + CG_ENTRY_SIZE * (k - 1)
-                               : CG_HIGH_TABLE + CG_ENTRY_SIZE * (k - 17);
+                               : CG_HIGH_TABLE + CG_ENTRY_SIZE * (k - FIRST_HIGH_CG_ENTRY);
 }
 
 // Within a CG entry.
+inline constexpr int CG_HEAD = 0;             // the byte holding the two bits below
 inline constexpr Bit CG_IS_TONE{0, 0};        // clear: digital code
 inline constexpr Bit CG_DCG_CODE_BIT_8{0, 7};  // digital: bit 8 of the code
 inline constexpr int CG_DCG_CODE_LOW = 1;
@@ -80,7 +82,12 @@ inline constexpr int SX_CODE1_TONE_B = 0x06C;
 inline constexpr int SX_CODE2_VALUE = 0x09A;
 inline constexpr int SX_CODE2_TONE_A = 0x09B;
 inline constexpr int SX_CODE2_TONE_B = 0x0A3;
-inline constexpr int SX_TONE_BLOCK_SIZE = 8;  // word, word x 8, four band bytes
+inline constexpr int SX_TONE_BLOCK_SIZE = 8;
+// Within a two-tone tone block.
+inline constexpr int SX_TONE_WORD = 0;
+inline constexpr int SX_TONE_WORD_X8 = 2;  // the word times 8
+inline constexpr int SX_TONE_BAND = 4;     // four band bytes
+inline constexpr int SX_TONE_BAND_LENGTH = 4;
 inline constexpr int SX_GROUP_CALL = 42;      // code value of a group call
 
 inline constexpr Bit DISPLAY_FLIP_OFF{0x074, 7};

@@ -108,7 +108,7 @@ void decode_phone_numbers(ConstFrontCoverImage image, Workspace& ws) {
     for (int k = 0; k < wsf::PHONE_NUMBERS; ++k) {
         char text[16];
         for (int i = 0; i < fcl::PHONE_NUMBER_SIZE; ++i) {
-            const int byte = image_byte(image, fcl::PHONE_NUMBERS + fcl::PHONE_NUMBER_SIZE * k + i);
+            const int byte = image_byte(image, fcl::phone_number_offset(k) + i);
             text[2 * i] = NIBBLE_CHARACTERS[high_nibble(byte)];
             text[2 * i + 1] = NIBBLE_CHARACTERS[low_nibble(byte)];
         }
@@ -118,7 +118,7 @@ void decode_phone_numbers(ConstFrontCoverImage image, Workspace& ws) {
 
 void encode_phone_numbers(const Workspace& ws, FrontCoverImage image) {
     for (int k = 0; k < wsf::PHONE_NUMBERS; ++k) {
-        const int at = fcl::PHONE_NUMBERS + fcl::PHONE_NUMBER_SIZE * k;
+        const int at = fcl::phone_number_offset(k);
         for (int i = 0; i < fcl::PHONE_NUMBER_SIZE; ++i) put_image_byte(image, at + i, 0xFF);
         int nibble = 0;
         for (char c : field_text(ws, wsf::phone_number(k))) {
