@@ -202,10 +202,8 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
 
     set_field_number(ws, wsf::signalling_deviation_a, image_byte(image, fcl::SIGNALLING_DEVIATION_A));
     set_field_number(ws, wsf::signalling_deviation_b, image_byte(image, fcl::SIGNALLING_DEVIATION_B));
-    set_field_number(ws, wsf::signalling_deviation_c, image_byte(image, fcl::SIGNALLING_DEVIATION_C));
-    for (int i = 0; i < 8; ++i) {
-        set_flag(ws, field_at(wsf::front_cover_flags_a.offset + i, 1), image_bit(image, Bit{fcl::FLAGS_A, 7 - i}));
-    }
+    set_field_number(ws, wsf::signalling_deviation_c,
+                     image_byte(image, fcl::SIGNALLING_DEVIATION_C));
 
     decode_unit_id(image, ws);
 
@@ -238,11 +236,6 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
     }
     if (!image_bit(image, fcl::SIGNALLING_PRESENT)) type = 'N';
     set_field_char(ws, wsf::signalling_type, type);
-
-    const int flags_298 = image_bits(image, fcl::SIGNALLING_FLAGS_298);
-    for (int i = 0; i < 4; ++i) {
-        set_flag(ws, field_at(wsf::signalling_flags_298.offset + i, 1), (flags_298 >> (3 - i)) & 1);
-    }
 
     auto count = [&](int at) {
         const int c = image_byte(image, at) & fcl::COUNT_MASK;
@@ -320,10 +313,6 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     put_image_byte(image, fcl::SIGNALLING_DEVIATION_B, below_both(deviation_b) ? deviation_b : 0);
     put_image_byte(image, fcl::SIGNALLING_DEVIATION_C, below_both(deviation_c) ? deviation_c : 0);
 
-    for (int i = 0; i < 8; ++i) {
-        put_image_bit(image, Bit{fcl::FLAGS_A, 7 - i}, on(field_at(wsf::front_cover_flags_a.offset + i, 1)));
-    }
-
     const char type = field_char(ws, wsf::signalling_type);
     const int type_code = letter_code(fcl::SIGNALLING_TYPES, type);
     const bool digital = type_code >= 0;
@@ -350,11 +339,6 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     put_image_bit(image, fcl::NOVA, nova);
     put_image_bit(image, fcl::HIGH_RATE, high_rate);
 
-    for (int i = 0; i < 4; ++i) {
-        if (on(field_at(wsf::signalling_flags_298.offset + i, 1))) {
-            or_image_bits(image, fcl::SIGNALLING_FLAGS_298, 1 << (3 - i));
-        }
-    }
     put_image_bit(image, fcl::SIGNALLING_PRESENT, digital);
 
     // A count of 0 would be no transmission at all in the kind of emergency

@@ -1,14 +1,15 @@
 // The front-cover codec's mappings between workspace letters and image bits,
-// written once for both directions (see codeplug/controller_fields.h).
+// written once for both directions.
 #pragma once
-#include "codeplug/controller_fields.h"
+#include <array>
+#include <iterator>
+
+#include "codeplug/flag_bits.h"
 #include "codeplug/front_cover_layout.h"
 
 namespace qn::fcl {
 
-// Flags both directions always carry. The encoder writes them before the
-// singletone part, which puts its own sidetone letter into SIDETONES_OFF.
-inline constexpr FlagBit FRONT_COVER_FLAGS[] = {
+inline constexpr FlagBit NAMED_FLAGS[] = {
     {wsf::dtmf_option_277, DTMF_OPTION_277},
     {wsf::dtmf_option_278, DTMF_OPTION_278},
     {wsf::dtmf_option_279, DTMF_OPTION_279},
@@ -31,6 +32,32 @@ inline constexpr FlagBit FRONT_COVER_FLAGS[] = {
     {wsf::silent_emergency, SILENT_EMERGENCY},
     {wsf::data_operated_squelch, DATA_OPERATED_SQUELCH},
 };
+// front_cover_flags_a is in bits 7..0 of FLAGS_A, signalling_flags_298 in
+// SIGNALLING_FLAGS_298 from its top bit: letter by letter, in order.
+inline constexpr int FLAGS_A_COUNT = 8;
+inline constexpr int FLAGS_298_COUNT = 4;
+
+static_assert(wsf::front_cover_flags_a.width == FLAGS_A_COUNT);
+static_assert(wsf::signalling_flags_298.width == FLAGS_298_COUNT &&
+              SIGNALLING_FLAGS_298.mask == 0x0F);
+
+// Flags both directions always carry. The encoder writes them before the
+// singletone part, which puts its own sidetone letter into SIDETONES_OFF.
+inline constexpr auto FRONT_COVER_FLAGS = [] {
+    std::array<FlagBit, std::size(NAMED_FLAGS) + FLAGS_A_COUNT + FLAGS_298_COUNT> rows{};
+    std::size_t n = 0;
+    for (const FlagBit& row : NAMED_FLAGS) rows[n++] = row;
+    for (int i = 0; i < FLAGS_A_COUNT; ++i) {
+        rows[n++] = {field_at(wsf::front_cover_flags_a.offset + i, 1),
+                     Bit{FLAGS_A, FLAGS_A_COUNT - 1 - i}};
+    }
+    for (int i = 0; i < FLAGS_298_COUNT; ++i) {
+        rows[n++] = {
+            field_at(wsf::signalling_flags_298.offset + i, 1),
+            Bit{SIGNALLING_FLAGS_298.at, SIGNALLING_FLAGS_298.shift + FLAGS_298_COUNT - 1 - i}};
+    }
+    return rows;
+}();
 
 // `signalling_type` by NOVA x 2 + high rate; "N" is none. High rate is
 // HIGH_RATE for NOVA and ZKB1200 (against ZKB600) for ZKB; the encoder sets
