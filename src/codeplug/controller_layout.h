@@ -44,12 +44,17 @@
 
 namespace qn {
 
+inline constexpr int CONTROLLER_BLOCK_SIZE = 128;
+inline constexpr int CONTROLLER_BLOCKS = 12;
+inline constexpr int SMALL_CONTROLLER_BLOCKS = 4;  // what a 16-slot radio has
+static_assert(CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE == CONTROLLER_IMAGE_SIZE);
+
 using ControllerImage = std::span<std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 using ConstControllerImage = std::span<const std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 
 namespace ctl {
 
-inline constexpr int SMALL_IMAGE_SIZE = 0x200;  // what a 16-slot radio has
+inline constexpr int SMALL_IMAGE_SIZE = SMALL_CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE;
 
 // CG table.
 inline constexpr int CG_ENTRY_SIZE = 6;
@@ -84,7 +89,7 @@ inline constexpr int SX_TONE_BLOCK_SIZE = 8;  // word, word x 8, four band bytes
 inline constexpr int SX_GROUP_CALL = 42;      // code value of a group call
 
 inline constexpr Bit DISPLAY_FLIP_OFF{0x074, 7};
-inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};
+inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};  // and twelve blocks
 inline constexpr Bit BATTERY_SAVER{0x074, 5};
 inline constexpr Bit SCAN_FITTED{0x074, 4};
 inline constexpr Bit ALL_ALERT_TONES{0x074, 3};
@@ -240,6 +245,11 @@ inline constexpr BitField PAIR_CG_DEVIATION{1, 4, 0x0F};
 // bit.
 inline constexpr int STEP_LOW_HZ = 5000;   // "L"
 inline constexpr int STEP_HIGH_HZ = 6250;  // "H"
+
+// Whether the image whose block 0 is read has twelve blocks.
+inline bool has_twelve_blocks(const std::uint8_t* image) {
+    return (image[NINETY_NINE_SLOTS.at] >> NINETY_NINE_SLOTS.bit) & 1;
+}
 
 }  // namespace ctl
 }  // namespace qn
