@@ -56,7 +56,6 @@ constexpr int RX_SQUELCH_GAP = 5;
 constexpr int CG_POINTER_WIDTH = 22;
 constexpr int SX_POINTER_OFFSET = 4;
 constexpr int SX_POINTER_WIDTH = 29;
-constexpr int FREQUENCY_DECIMALS = 5;
 // A TCG entry's tone code ends two cells past the 20 its text is given, so
 // the squelch values are blanked this far before they are written again.
 constexpr int SQUELCH_VALUE_SPAN = 32;
@@ -456,12 +455,12 @@ int edit_channel_frequency(int row, int slot, bool transmit) {
 
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
     const std::string stored{field_text(w, f)};
-    const bool low_band = bandsplit_is_low_band(bandsplit);
+    const int integer_digits = bandsplit_integer_digits(bandsplit);
     double typed = -1;  // stays negative unless a number was entered
     char digits[8] = {};
-    const int action = edit_decimal_field(
-        row, VALUE_COLUMN, low_band ? 2 : 3, FREQUENCY_DECIMALS, typed, digits,
-        DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
+    const int action =
+        edit_decimal_field(row, VALUE_COLUMN, integer_digits, FREQUENCY_DECIMALS, typed, digits,
+                           DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
 
     bool refused = false;
     if (typed < 0) {
@@ -474,7 +473,10 @@ int edit_channel_frequency(int row, int slot, bool transmit) {
         status_text = NO_BANDSPLIT;
         refused = true;
     } else {
-        const std::string text = low_band ? "0" + std::string(digits, 7) : std::string(digits, 8);
+        // A low-band text keeps its hundreds digit, "0".
+        const std::string text =
+            std::string(std::size_t(FREQUENCY_INTEGER_DIGITS - integer_digits), '0') +
+            std::string(digits, std::size_t(integer_digits + FREQUENCY_DECIMALS));
         if (transmit && frequency_of_text(text).units == 0) {
             set_field(w, f, "NONE");
             status_text.clear();

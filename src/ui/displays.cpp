@@ -46,10 +46,11 @@ bool is_record_slot(int slot) { return slot >= 1 && slot <= MAX_CHANNEL_SLOTS; }
 // The eight digits as MHz; the low bands have no hundreds digit to show.
 void show_frequency(int row, int column, std::string_view digits)
 {
-    const bool low_band = bandsplit_is_low_band(field_char(*workspace, wsf::bandsplit));
-    std::string text{low_band ? digits.substr(1, 2) : digits.substr(0, 3)};
+    const auto shown =
+        static_cast<std::size_t>(bandsplit_integer_digits(field_char(*workspace, wsf::bandsplit)));
+    std::string text{digits.substr(FREQUENCY_INTEGER_DIGITS - shown, shown)};
     text += '.';
-    text += digits.substr(3, 5);
+    text += digits.substr(FREQUENCY_INTEGER_DIGITS, FREQUENCY_DECIMALS);
     // The characters come from a file or a radio: shown as they are, so a
     // stray control byte cannot move the cursor.
     put_text_raw(row, column, text);

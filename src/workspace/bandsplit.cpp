@@ -118,6 +118,10 @@ bool bandsplit_is_low_band(char code) {
     return row && row->band == 'L';
 }
 
+int bandsplit_integer_digits(char code) {
+    return bandsplit_is_low_band(code) ? FREQUENCY_INTEGER_DIGITS - 1 : FREQUENCY_INTEGER_DIGITS;
+}
+
 std::string_view bandsplit_name(char code) {
     const BandsplitRow* row = bandsplit_row(code);
     return row ? std::string_view{row->name} : std::string_view{};

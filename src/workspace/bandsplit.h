@@ -74,6 +74,10 @@ int bandsplit_number(char code);
 
 bool bandsplit_is_low_band(char code);
 
+// The integer MHz digits a frequency of the bandsplit is typed and shown
+// with: the low band has no hundreds (its text still begins "0").
+int bandsplit_integer_digits(char code);
+
 // The row's name, or an empty text for a code outside the twelve.
 std::string_view bandsplit_name(char code);
 

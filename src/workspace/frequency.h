@@ -86,6 +86,8 @@ struct Frequency {
 };
 
 inline constexpr int FREQUENCY_DIGITS = 8;
+inline constexpr int FREQUENCY_DECIMALS = 5;  // of a MHz
+inline constexpr int FREQUENCY_INTEGER_DIGITS = FREQUENCY_DIGITS - FREQUENCY_DECIMALS;
 
 // The record's text as the encoders read it: the first eight characters
 // each minus "0", weighted by place. Nothing checks that they are digits; a
