@@ -12,44 +12,16 @@ constexpr Frequency NONE{};
 
 }  // namespace
 
+// IF offset, prescaler moduli, plausible decoded frequencies, band bytes,
+// serial prefix.
+// clang-format off
 constexpr BandRow BAND_TABLE[BAND_KIND_COUNT] = {
-    {BandKind::vhf,
-     'V',
-     mhz("53.55"),
-     63,
-     61,
-     mhz("130.0"),
-     mhz("180.0"),
-     {0x0A, 0x27, 0x0A, 0x87},
-     "751"},
-    {BandKind::uhf,
-     'U',
-     -mhz("53.55"),
-     127,
-     123,
-     mhz("390.0"),
-     mhz("530.0"),
-     {0x4A, 0x27, 0x4A, 0x87},
-     "749"},
-    {BandKind::low,
-     'L',
-     mhz("19.95"),
-     63,
-     61,
-     mhz("0.0"),
-     mhz("100.0"),
-     {0x00, 0x45, 0x01, 0x05},
-     "546"},
-    {BandKind::low_second_if,
-     'L',
-     mhz("16.65"),
-     63,
-     61,
-     mhz("0.0"),
-     mhz("100.0"),
-     {0x1F, 0x03, 0x14, 0x83},
-     "546"},
+    {BandKind::vhf, 'V', mhz("53.55"), 63, 61, mhz("130.0"), mhz("180.0"), {0x0A, 0x27, 0x0A, 0x87}, "751"},
+    {BandKind::uhf, 'U', -mhz("53.55"), 127, 123, mhz("390.0"), mhz("530.0"), {0x4A, 0x27, 0x4A, 0x87}, "749"},
+    {BandKind::low, 'L', mhz("19.95"), 63, 61, mhz("0.0"), mhz("100.0"), {0x00, 0x45, 0x01, 0x05}, "546"},
+    {BandKind::low_second_if, 'L', mhz("16.65"), 63, 61, mhz("0.0"), mhz("100.0"), {0x1F, 0x03, 0x14, 0x83}, "546"},
 };
+// clang-format on
 
 // Code 5's name ends at 470.0 MHz but its radios tune to 475.0; texts and the
 // bandsplit warning use the name, the range check the limit.
