@@ -2,16 +2,16 @@
 #include <string>
 
 #include "archive/archive_file.h"
-#include "archive/archive_path_field.h"
 #include "archive/archive_store.h"
+#include "ui/screen_text.h"
 #include "archive/screens.h"
+#include "archive/archive_path_field.h"
 #include "core/configuration.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/screen_text.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
