@@ -1,18 +1,18 @@
 #include "editing/per_channel_fields.h"
+#include "core/results.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
-#include "core/results.h"
 #include "editing/screens.h"
-#include "ui/channel_select.h"
 #include "ui/displays.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
+#include "ui/channel_select.h"
 #include "workspace/channels.h"
 #include "workspace/frequency.h"
 #include "workspace/record.h"
