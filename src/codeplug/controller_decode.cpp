@@ -28,35 +28,6 @@ constexpr std::size_t MODEL_PREFIX = 10;
 constexpr int SX_WORD_MIN = 2508;
 constexpr int SX_WORD_MAX = 28674;
 
-// Bandsplit inference: the receive frequency windows (Hz, both ends
-// inclusive) by range code, for bandsplits 1 to 7, tried in the order below;
-// the last window that holds the frequency gets the vote.
-struct Window {
-    std::int64_t low;
-    std::int64_t high;
-};
-constexpr std::int64_t NO_LOWER_END = INT64_MIN;
-constexpr int VOTE_ORDER[] = {1, 2, 3, 5, 4, 6, 7};
-constexpr int INFERRED_BANDSPLITS = 7;
-constexpr Window WINDOWS[4][INFERRED_BANDSPLITS] = {
-    // range "2"
-    {{NO_LOWER_END, 139'450'000}, {146'000'000, 150'950'000}, {154'000'000, 161'150'000},
-     {400'000'000, 414'550'000}, {437'550'000, 444'550'000}, {469'550'000, 477'550'000},
-     {487'550'000, 495'550'000}},
-    // range "4"
-    {{139'000'000, 144'450'000}, {150'950'000, 155'350'000}, {161'150'000, 165'950'000},
-     {410'750'000, 418'750'000}, {444'550'000, 454'550'000}, {477'550'000, 486'050'000},
-     {495'550'000, 504'250'000}},
-    // range "6"
-    {{144'450'000, 148'450'000}, {155'350'000, 159'850'000}, {165'950'000, 171'450'000},
-     {418'550'000, 427'350'000}, {454'550'000, 462'550'000}, {486'050'000, 494'500'000},
-     {504'250'000, 513'250'000}},
-    // range "8"
-    {{148'450'000, 153'000'000}, {159'850'000, 164'000'000}, {171'450'000, 176'000'000},
-     {427'350'000, 435'550'000}, {462'550'000, 477'000'000}, {494'050'000, 502'000'000},
-     {513'250'000, 522'000'000}},
-};
-
 using ctl::RANGE_CODES;
 
 void set_flag(Workspace& ws, Field f, bool enabled) { set_field_char(ws, f, enabled ? 'E' : 'D'); }
@@ -120,15 +91,6 @@ void decode_cg_entry(ConstControllerImage image, int k, Workspace& ws) {
     set_field_number(ws, rx, static_cast<int>(t2));
 }
 
-const ctl::BandConstants& band_of(int band_code) {
-    switch (band_code) {
-    case ctl::BAND_CODE_VHF: return ctl::VHF_BAND;
-    case ctl::BAND_CODE_UHF: return ctl::UHF_BAND;
-    case ctl::BAND_CODE_LOW: return ctl::LOW_BAND;
-    default: return ctl::LOW_BAND_SECOND_IF;
-    }
-}
-
 // The label byte: BCD, a high nibble 0xB for "B" and a digit. A low nibble
 // 0xB is the "B" of the labels "1B".."9B". Anything else is no label the radio
 // shows; slot and label then keep their defaults.
@@ -160,10 +122,10 @@ void decode_label(int byte, Workspace& ws, int slot) {
 // slot lies within the channel count and the frequency is plausible for the
 // band; else "NONE    ".
 void decode_frequency(Workspace& ws, Field f, std::int32_t hz, int a, int b, bool within_count,
-                      const ctl::BandConstants& band) {
-    const bool plausible = hz > band.plausible_low_hz && hz < band.plausible_high_hz;
+                      const BandRow& band) {
+    const bool plausible = hz > band.plausible_low.hz() && hz < band.plausible_high.hz();
     if ((a > 0 || b > 0) && within_count && plausible && hz >= 0 && hz < 1'000'000'000) {
-        set_field_number(ws, f, (hz + 5) / 10);
+        set_field(ws, f, frequency_digits(Frequency::from_hz(hz)));
     } else {
         set_field(ws, f, "NONE    ");
     }
@@ -172,15 +134,6 @@ void decode_frequency(Workspace& ws, Field f, std::int32_t hz, int a, int b, boo
 // step x ((P + 1) x A + P x B): at most 6250 x 292609, inside 32 bits.
 std::int32_t synthesizer_hz(int step, int prescaler, int a, int b) {
     return static_cast<std::int32_t>(step * ((prescaler + 1) * a + prescaler * b));
-}
-
-int inferred_bandsplit_vote(std::int64_t rx_hz, int range_index) {
-    int vote = 0;
-    for (int bandsplit : VOTE_ORDER) {
-        const Window& w = WINDOWS[range_index][bandsplit - 1];
-        if (rx_hz >= w.low && rx_hz <= w.high) vote = bandsplit;
-    }
-    return vote;
 }
 
 void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspace& ws) {
@@ -233,11 +186,14 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
     if (const char c = ctl::CG_DEVIATIONS[image_bits(image, ctl::CG_DEVIATION)]) {
         set_field_char(ws, wsf::cg_deviation, c);
     }
-    if (const char c = ctl::PARAM_83_VALUES[image_bits(image, ctl::PARAM_83)])
+    if (const char c = ctl::PARAM_83_VALUES[image_bits(image, ctl::PARAM_83)]) {
         set_field_char(ws, wsf::param_83, c);
+    }
 
     const int bandsplit = image_byte(image, ctl::BANDSPLIT);
-    set_field_char(ws, wsf::bandsplit, bandsplit >= 1 && bandsplit <= 12 ? "0123456789ABC"[bandsplit] : '0');
+    set_field_char(
+        ws, wsf::bandsplit,
+        bandsplit >= 1 && bandsplit <= BANDSPLIT_COUNT ? BANDSPLIT_TABLE[bandsplit - 1].code : '0');
 
     set_field_char(
         ws, wsf::mic_gain,
@@ -284,7 +240,7 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
 }  // namespace
 
 void decode_channels(ConstControllerImage image, Workspace& ws, int first, int last, int n) {
-    const ctl::BandConstants& band = band_of(image_byte(image, ctl::BAND_CODE));
+    const BandRow& band = band_of_code(image_byte(image, ctl::BAND_CODE));
     const bool infer = first == 1 && field_char(ws, wsf::bandsplit) == '0';
     std::array<int, INFERRED_BANDSPLITS + 1> votes{};
 
@@ -310,7 +266,8 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         const int rx_a = image_byte(block, ctl::RX_A);
         const int rx_b = image_bits(block, ctl::RX_B_HIGH) * 256 + image_byte(block, ctl::RX_B_LOW);
         const std::int32_t rx_hz =
-            synthesizer_hz(rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, rx_a, rx_b) - band.if_offset_hz;
+            synthesizer_hz(rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, rx_a, rx_b) -
+            static_cast<std::int32_t>(band.if_offset.hz());
         decode_frequency(ws, channel_field(ch, chf::rx_frequency), rx_hz, rx_a, rx_b, within_count, band);
 
         char squelch = ctl::RX_SQUELCH_CARRIER;

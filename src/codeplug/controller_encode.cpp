@@ -13,25 +13,10 @@
 namespace qn {
 namespace {
 
-// By bandsplit: the band bytes 0x07B..0x07E and the synthesizer constants.
-struct BandsplitBand {
-    std::uint8_t bytes[4];
-    const ctl::BandConstants* band;
-};
-constexpr BandsplitBand VHF_BANDSPLIT{{0x0A, 0x27, 0x0A, 0x87}, &ctl::VHF_BAND};
-constexpr BandsplitBand UHF_BANDSPLIT{{0x4A, 0x27, 0x4A, 0x87}, &ctl::UHF_BAND};
-constexpr BandsplitBand LOW_BANDSPLIT{{0x00, 0x45, 0x01, 0x05}, &ctl::LOW_BAND};
-constexpr BandsplitBand LOW_SECOND_IF_BANDSPLIT{{0x1F, 0x03, 0x14, 0x83}, &ctl::LOW_BAND_SECOND_IF};
-
 // Null for a bandsplit outside the twelve, which the flows never let through.
-const BandsplitBand* bandsplit_band(char code) {
-    switch (code) {
-    case '1': case '2': case '3': case '8': case '9': return &VHF_BANDSPLIT;
-    case '4': case '5': case '6': case '7': return &UHF_BANDSPLIT;
-    case 'A': return &LOW_BANDSPLIT;
-    case 'B': case 'C': return &LOW_SECOND_IF_BANDSPLIT;
-    default: return nullptr;
-    }
+const BandRow* bandsplit_band(char code) {
+    const BandsplitRow* row = bandsplit_row(code);
+    return row ? &band_row(row->kind) : nullptr;
 }
 
 // The four band bytes of a two-tone tone block, by tone and code.
@@ -173,7 +158,7 @@ int workspace_channel_count(const Workspace& ws) {
 }
 
 void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
-                     const ctl::BandConstants& band) {
+                     const BandRow& band) {
     const bool dual_call = is_enabled(ws, wsf::sx_dual_call);
     for (int ch = std::max(first, 1); ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
         const ImageSpan block = ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
@@ -191,7 +176,7 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         const int p = letter(chf::prescaler) == 'L' ? band.prescaler_low : band.prescaler_high;
         const bool tx_fine = letter(chf::tx_step) == 'H';
         put_image_bit(block, ctl::TX_STEP_6250, tx_fine);
-        const std::int64_t tx_hz = text_value(ws, field(chf::tx_frequency)) * 10;
+        const std::int64_t tx_hz = frequency_of_text(field_text(ws, field(chf::tx_frequency))).hz();
         SynthesizerCounters tx{0, 0};
         if (tx_hz > SYNTHESIZER_MIN_HZ && tx_hz < SYNTHESIZER_MAX_HZ) {
             tx = synthesizer_counters(static_cast<std::int32_t>(tx_hz), tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
@@ -214,7 +199,8 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         put_image_bit(block, ctl::RX_FLAG_38, true);
         const bool rx_fine = letter(chf::rx_step) == 'H';
         put_image_bit(block, ctl::RX_STEP_6250, rx_fine);
-        const std::int64_t rx_hz = text_value(ws, field(chf::rx_frequency)) * 10 + band.if_offset_hz;
+        const std::int64_t rx_hz =
+            (frequency_of_text(field_text(ws, field(chf::rx_frequency))) + band.if_offset).hz();
         SynthesizerCounters rx{0, 0};
         if (rx_hz > SYNTHESIZER_MIN_HZ && rx_hz < SYNTHESIZER_MAX_HZ) {
             rx = synthesizer_counters(static_cast<std::int32_t>(rx_hz), rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
@@ -286,9 +272,10 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
                    !ninety_nine && last_slot_index > SMALL_RADIO_SLOTS - 1 ? SMALL_RADIO_SLOTS - 1 : last_slot_index);
     put_image_byte(image, ctl::TIME_OUT_TIMER, number(wsf::time_out_timer));
 
-    const BandsplitBand* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
+    const BandRow* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
     if (bandsplit) {
-        for (int i = 0; i < 4; ++i) put_image_byte(image, ctl::BAND_BYTES + i, bandsplit->bytes[i]);
+        for (int i = 0; i < ctl::BAND_BYTE_COUNT; ++i)
+            put_image_byte(image, ctl::BAND_BYTES + i, bandsplit->band_bytes[i]);
     }
 
     put_image_byte(image, ctl::DEVIATION_BYTE, ctl::DEVIATION_BYTE_FIXED);
@@ -340,14 +327,12 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_check_byte(image, ctl::SCAN_LIST_CHECK);
     put_image_byte(image, ctl::PARAM_50, number(wsf::param_50));
 
-    const char bandsplit_code = field_char(ws, wsf::bandsplit);
-    put_image_byte(image, ctl::BANDSPLIT, bandsplit_code >= '0' && bandsplit_code <= '9' ? bandsplit_code - '0'
-                                          : bandsplit_code >= 'A' && bandsplit_code <= 'F' ? bandsplit_code - 'A' + 10
-                                                                                            : 0);
+    put_image_byte(image, ctl::BANDSPLIT,
+                   std::max(bandsplit_number(field_char(ws, wsf::bandsplit)), 0));
 
     // The flows never let an unknown bandsplit through; its channels get the
     // VHF constants and no band bytes.
-    const ctl::BandConstants& band = bandsplit ? *bandsplit->band : ctl::VHF_BAND;
+    const BandRow& band = bandsplit ? *bandsplit : band_row(BandKind::vhf);
     encode_channels(ws, image, 1, ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
     if (ninety_nine && count > SMALL_RADIO_SLOTS) encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
 

@@ -44,12 +44,17 @@
 
 namespace qn {
 
+inline constexpr int CONTROLLER_BLOCK_SIZE = 128;
+inline constexpr int CONTROLLER_BLOCKS = 12;
+inline constexpr int SMALL_CONTROLLER_BLOCKS = 4;  // what a 16-slot radio has
+static_assert(CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE == CONTROLLER_IMAGE_SIZE);
+
 using ControllerImage = std::span<std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 using ConstControllerImage = std::span<const std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 
 namespace ctl {
 
-inline constexpr int SMALL_IMAGE_SIZE = 0x200;  // what a 16-slot radio has
+inline constexpr int SMALL_IMAGE_SIZE = SMALL_CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE;
 
 // CG table.
 inline constexpr int CG_ENTRY_SIZE = 6;
@@ -91,7 +96,7 @@ inline constexpr int SX_TONE_BAND_LENGTH = 4;
 inline constexpr int SX_GROUP_CALL = 42;      // code value of a group call
 
 inline constexpr Bit DISPLAY_FLIP_OFF{0x074, 7};
-inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};
+inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};  // and twelve blocks
 inline constexpr Bit BATTERY_SAVER{0x074, 5};
 inline constexpr Bit SCAN_FITTED{0x074, 4};
 inline constexpr Bit ALL_ALERT_TONES{0x074, 3};
@@ -114,8 +119,10 @@ inline constexpr Bit SX_AUTO_RESET_OFF{0x078, 0};
 
 inline constexpr int CHANNEL_COUNT_LESS_ONE = 0x079;
 inline constexpr int TIME_OUT_TIMER = 0x07A;
-inline constexpr int BAND_BYTES = 0x07B;  // four bytes, by bandsplit
-inline constexpr int BAND_CODE = 0x07D;   // the third of them
+// Four bytes, by band kind (BandRow::band_bytes in workspace/bandsplit.h).
+inline constexpr int BAND_BYTES = 0x07B;
+inline constexpr int BAND_BYTE_COUNT = 4;
+inline constexpr int BAND_CODE = 0x07D;  // the third of them
 
 inline constexpr BitField CG_DEVIATION{0x07F, 5, 3};
 inline constexpr BitField PARAM_83{0x07F, 2, 3};
@@ -246,29 +253,15 @@ inline constexpr BitField PAIR_CG_DEVIATION{1, 4, 0x0F};
 
 // What the counters mean. A synthesizer frequency is
 // step x ((P + 1) x A + P x B), with the step of the block's step bit and the
-// prescaler modulus P of its band and prescaler bit.
+// prescaler modulus P of its band kind (workspace/bandsplit.h) and prescaler
+// bit.
 inline constexpr int STEP_LOW_HZ = 5000;   // "L"
 inline constexpr int STEP_HIGH_HZ = 6250;  // "H"
 
-// Band code byte 0x07D, as the decoder reads it.
-inline constexpr int BAND_CODE_VHF = 0x0A;
-inline constexpr int BAND_CODE_UHF = 0x4A;
-inline constexpr int BAND_CODE_LOW = 0x01;  // any other value: low band, second IF
-
-struct BandConstants {
-    char band;                  // the workspace's `band`
-    int band_index;
-    std::int32_t if_offset_hz;  // receive synthesizer frequency minus receive frequency
-    int prescaler_high;         // P with the prescaler bit set
-    int prescaler_low;          // P with it clear
-    std::int32_t plausible_low_hz;  // a decoded frequency must lie strictly between
-    std::int32_t plausible_high_hz;
-};
-
-inline constexpr BandConstants VHF_BAND{'V', 1, 53'550'000, 63, 61, 130'000'000, 180'000'000};
-inline constexpr BandConstants UHF_BAND{'U', 5, -53'550'000, 127, 123, 390'000'000, 530'000'000};
-inline constexpr BandConstants LOW_BAND{'L', 10, 19'950'000, 63, 61, 0, 100'000'000};
-inline constexpr BandConstants LOW_BAND_SECOND_IF{'L', 11, 16'650'000, 63, 61, 0, 100'000'000};
+// Whether the image whose block 0 is read has twelve blocks.
+inline bool has_twelve_blocks(const std::uint8_t* image) {
+    return (image[NINETY_NINE_SLOTS.at] >> NINETY_NINE_SLOTS.bit) & 1;
+}
 
 }  // namespace ctl
 }  // namespace qn

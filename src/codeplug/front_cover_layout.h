@@ -28,6 +28,9 @@
 
 namespace qn {
 
+inline constexpr int FRONT_COVER_WORDS = 64;
+static_assert(2 * FRONT_COVER_WORDS == FRONT_COVER_IMAGE_SIZE);
+
 using FrontCoverImage = std::span<std::uint8_t, FRONT_COVER_IMAGE_SIZE>;
 using ConstFrontCoverImage = std::span<const std::uint8_t, FRONT_COVER_IMAGE_SIZE>;
 
