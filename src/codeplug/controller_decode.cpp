@@ -291,8 +291,9 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         flag(chf::tx_flag_37, image_bit(block, ctl::TX_FLAG_37));
         letter(chf::tx_range, RANGE_CODES[image_bits(block, ctl::TX_RANGE)]);
 
-        for (const FlagBit& row : ctl::CHANNEL_FLAGS)
+        for (const FlagBit& row : ctl::CHANNEL_FLAGS) {
             decode_flag_bit(block, row, ws, channel_field(ch, row.field));
+        }
         letter(chf::sx_code, image_bit(block, ctl::SX_CODE_2) ? '2' : '1');
         letter(chf::reserved_45, '0');
 

@@ -95,8 +95,9 @@ void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage imag
     const std::uint8_t* band = tenths < SX_MID_TENTHS    ? SX_BAND_LOW
                                : tenths < SX_HIGH_TENTHS ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
                                                          : SX_BAND_HIGH;
-    for (int i = 0; i < ctl::SX_TONE_BAND_LENGTH; ++i)
+    for (int i = 0; i < ctl::SX_TONE_BAND_LENGTH; ++i) {
         put_image_byte(tone, ctl::SX_TONE_BAND + i, band[i]);
+    }
 }
 
 int range_bits(char code) {
@@ -216,8 +217,9 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
 
         put_image_byte(block, ctl::SQUELCH_FLAGS, 0);
         put_image_byte(block, ctl::FEATURE_FLAGS, 0);
-        for (const FlagBit& row : ctl::CHANNEL_FLAGS)
+        for (const FlagBit& row : ctl::CHANNEL_FLAGS) {
             encode_flag_bit(ws, field(row.field), row, block);
+        }
         for (const LetterBit& kind : ctl::RX_SQUELCH_KINDS) {
             put_image_bit(block, kind.bit, letter(chf::rx_squelch) == kind.letter);
         }

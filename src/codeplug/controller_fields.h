@@ -7,9 +7,7 @@
 #include "codeplug/controller_layout.h"
 #include "codeplug/flag_bits.h"
 
-namespace qn {
-
-namespace ctl {
+namespace qn::ctl {
 
 // Radio-wide flags. The encoder writes them after the whole bytes they share
 // (0x080, 0x08D).
@@ -68,5 +66,4 @@ static_assert(std::size(PARAM_83_VALUES) == PARAM_83.mask + 1);
 static_assert(std::size(RANGE_CODES) == TX_RANGE.mask + 1 &&
               std::size(RANGE_CODES) == RX_RANGE.mask + 1);
 
-}  // namespace ctl
-}  // namespace qn
+}  // namespace qn::ctl

@@ -38,9 +38,7 @@ namespace fcl {
 
 inline constexpr int PHONE_NUMBERS = 0x00;
 inline constexpr int PHONE_NUMBER_SIZE = 8;
-constexpr int phone_number_offset(int k) {
-    return PHONE_NUMBERS + PHONE_NUMBER_SIZE * k;
-}  // k = 0..9
+constexpr int phone_number_offset(int k) { return PHONE_NUMBERS + PHONE_NUMBER_SIZE * k; }  // k = 0..9
 // Nibbles: 0-9 the digits, then "*", "#", "P"; 0xD-0xF are blank.
 inline constexpr int NIBBLE_STAR = 0xA;
 inline constexpr int NIBBLE_HASH = 0xB;
