@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "codeplug/controller_layout.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/form.h"
@@ -13,6 +14,7 @@
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"
 
@@ -41,7 +43,6 @@ constexpr int LABEL_COLUMN = 28;
 constexpr int COLON_COLUMN = 40;
 constexpr int VALUE_COLUMN = 42;
 constexpr int SERIAL_PREFIX_LENGTH = 3;
-constexpr int RADIO_SERIAL_NUMBER = 0x1D4;  // in the controller image
 constexpr int CLOSING_PAUSE = 30;           // hundredths, before the reset
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "PROGRAM|ID", "", "EXIT"};
@@ -146,8 +147,9 @@ void program_radio_id(Buffers& buffers) {
         finish_radio_use();
         return;
     }
-    const std::string radio_serial(reinterpret_cast<const char*>(controller_image) + RADIO_SERIAL_NUMBER,
-                                   FIELDS[SERIAL].field.width);
+    const std::string radio_serial(
+        reinterpret_cast<const char*>(controller_image) + ctl::SERIAL_NUMBER,
+        FIELDS[SERIAL].field.width);
     if (serial_number_valid(radio_serial)) {
         buffers[SERIAL] = radio_serial;
         status_text = "Serial Number Not Programmed.";
@@ -249,7 +251,7 @@ bool serial_number_valid(std::string_view text) {
     for (char c : text)
         if (!is_letter_or_digit(c)) return false;
     const std::string_view prefix = text.substr(0, SERIAL_PREFIX_LENGTH);
-    return prefix == "749" || prefix == "751" || prefix == "546";
+    return is_band_serial_prefix(prefix);
 }
 
 int run_modify_radio_id(std::string_view title_prefix) {

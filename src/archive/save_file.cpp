@@ -12,6 +12,7 @@
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 #include "workspace/record.h"
@@ -44,19 +45,11 @@ bool is_letter_or_digit(char c) {
 
 char to_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-// The archive names the Get File list shows start with these, so a band
-// that is none of the three is saved under the VHF prefix rather than
-// under a name the list would never show.
-std::string_view band_prefix(char band) {
-    switch (band) {
-        case 'U': return "749";
-        case 'L': return "546";
-        default: return "751";
-    }
-}
-
+// The archive names the Get File list shows start with the band's serial
+// prefix, so a band that is none of the three is saved under the VHF prefix
+// rather than under a name the list would never show.
 std::string proposed_file_name(const Workspace& ws) {
-    std::string name(band_prefix(field_char(ws, wsf::band)));
+    std::string name(band_serial_prefix(field_char(ws, wsf::band)));
     name += field_text(ws, wsf::serial_number).substr(PREFIX_LENGTH);
     return name;
 }

@@ -3,24 +3,34 @@
 namespace qn {
 namespace {
 
-std::uint8_t xor_of(const std::uint8_t* image, int first, int last, std::uint8_t start) {
-    for (int i = first; i <= last; ++i) start ^= image[i];
-    return start;
+std::uint8_t controller_check(const std::uint8_t* image, CheckByte c) {
+    return static_cast<std::uint8_t>(
+        check_byte(ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), c));
 }
 
 }  // namespace
 
+int check_byte(ImageView image, CheckByte c) {
+    int x = c.seed;
+    for (int at = c.first; at <= c.last; ++at) x ^= image_byte(image, at);
+    return x & 0xFF;
+}
+
+void put_check_byte(ImageSpan image, CheckByte c) {
+    put_image_byte(image, c.at, check_byte(image, c));
+}
+
 std::uint8_t customer_id_check(const std::uint8_t* image) {
-    return xor_of(image, 0x1C4, 0x1D2, 0x00);
+    return controller_check(image, ctl::CUSTOMER_ID_CHECK);
 }
 std::uint8_t identity_check(const std::uint8_t* image) {
-    return xor_of(image, 0x1D4, 0x1F3, 0x00);
+    return controller_check(image, ctl::IDENTITY_CHECK);
 }
 std::uint8_t low_deviation_check(const std::uint8_t* image) {
-    return xor_of(image, 0x1A1, 0x1C2, 0x05);
+    return controller_check(image, ctl::LOW_DEVIATION_CHECK);
 }
 std::uint8_t high_deviation_check(const std::uint8_t* image) {
-    return xor_of(image, 0x53F, 0x5E4, 0x05);
+    return controller_check(image, ctl::HIGH_DEVIATION_CHECK);
 }
 
 }  // namespace qn

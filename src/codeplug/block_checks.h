@@ -1,15 +1,24 @@
-// The check bytes inside the controller image that the radio verifies. The
-// writers of alignment values and of the radio's identity recompute them just
-// before writing; the codeplug encoder computes the same.
+// Every check byte of the codeplug images: the XOR of a byte range and a
+// seed, each named with its range in the layout headers. The encoders and the
+// writers of alignment values and of the radio's identity compute them here
+// and nowhere else.
 #pragma once
 #include <cstdint>
 
+#include "codeplug/controller_layout.h"
+#include "codeplug/front_cover_layout.h"
+
 namespace qn {
 
-inline constexpr int CUSTOMER_ID_CHECK = 0x1D3;     // over the customer ID, 0x1C4..0x1D2
-inline constexpr int IDENTITY_CHECK = 0x1F4;        // serial, model, wide deviations, 0x1D4..0x1F3
-inline constexpr int LOW_DEVIATION_CHECK = 0x1C3;   // deviations of slots 1-16, 0x1A1..0x1C2
-inline constexpr int HIGH_DEVIATION_CHECK = 0x5E5;  // deviations of slots 17-99, 0x53F..0x5E4
+int check_byte(ImageView image, CheckByte c);
+void put_check_byte(ImageSpan image, CheckByte c);
+
+// The four the radio verifies, for the writers that hold a whole controller
+// image (CONTROLLER_IMAGE_SIZE bytes) as a plain buffer.
+inline constexpr int CUSTOMER_ID_CHECK = ctl::CUSTOMER_ID_CHECK.at;
+inline constexpr int IDENTITY_CHECK = ctl::IDENTITY_CHECK.at;
+inline constexpr int LOW_DEVIATION_CHECK = ctl::LOW_DEVIATION_CHECK.at;
+inline constexpr int HIGH_DEVIATION_CHECK = ctl::HIGH_DEVIATION_CHECK.at;
 
 std::uint8_t customer_id_check(const std::uint8_t* image);
 std::uint8_t identity_check(const std::uint8_t* image);

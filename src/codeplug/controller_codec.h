@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "codeplug/controller_layout.h"
+#include "workspace/bandsplit.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -41,7 +42,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image);
 // to a receive frequency to give its synthesizer frequency) and prescaler
 // moduli.
 void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
-                     const ctl::BandConstants& band);
+                     const BandRow& band);
 
 struct SynthesizerCounters {
     int a;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "codeplug/controller_codec.h"
+#include "codeplug/controller_fields.h"
 #include "workspace/defaults.h"
 #include "workspace/tones.h"
 
@@ -27,36 +28,7 @@ constexpr std::size_t MODEL_PREFIX = 10;
 constexpr int SX_WORD_MIN = 2508;
 constexpr int SX_WORD_MAX = 28674;
 
-// Bandsplit inference: the receive frequency windows (Hz, both ends
-// inclusive) by range code, for bandsplits 1 to 7, tried in the order below;
-// the last window that holds the frequency gets the vote.
-struct Window {
-    std::int64_t low;
-    std::int64_t high;
-};
-constexpr std::int64_t NO_LOWER_END = INT64_MIN;
-constexpr int VOTE_ORDER[] = {1, 2, 3, 5, 4, 6, 7};
-constexpr int INFERRED_BANDSPLITS = 7;
-constexpr Window WINDOWS[4][INFERRED_BANDSPLITS] = {
-    // range "2"
-    {{NO_LOWER_END, 139'450'000}, {146'000'000, 150'950'000}, {154'000'000, 161'150'000},
-     {400'000'000, 414'550'000}, {437'550'000, 444'550'000}, {469'550'000, 477'550'000},
-     {487'550'000, 495'550'000}},
-    // range "4"
-    {{139'000'000, 144'450'000}, {150'950'000, 155'350'000}, {161'150'000, 165'950'000},
-     {410'750'000, 418'750'000}, {444'550'000, 454'550'000}, {477'550'000, 486'050'000},
-     {495'550'000, 504'250'000}},
-    // range "6"
-    {{144'450'000, 148'450'000}, {155'350'000, 159'850'000}, {165'950'000, 171'450'000},
-     {418'550'000, 427'350'000}, {454'550'000, 462'550'000}, {486'050'000, 494'500'000},
-     {504'250'000, 513'250'000}},
-    // range "8"
-    {{148'450'000, 153'000'000}, {159'850'000, 164'000'000}, {171'450'000, 176'000'000},
-     {427'350'000, 435'550'000}, {462'550'000, 477'000'000}, {494'050'000, 502'000'000},
-     {513'250'000, 522'000'000}},
-};
-
-constexpr char RANGE_CODES[4] = {'2', '4', '6', '8'};
+using ctl::RANGE_CODES;
 
 void set_flag(Workspace& ws, Field f, bool enabled) { set_field_char(ws, f, enabled ? 'E' : 'D'); }
 
@@ -119,15 +91,6 @@ void decode_cg_entry(ConstControllerImage image, int k, Workspace& ws) {
     set_field_number(ws, rx, static_cast<int>(t2));
 }
 
-const ctl::BandConstants& band_of(int band_code) {
-    switch (band_code) {
-    case ctl::BAND_CODE_VHF: return ctl::VHF_BAND;
-    case ctl::BAND_CODE_UHF: return ctl::UHF_BAND;
-    case ctl::BAND_CODE_LOW: return ctl::LOW_BAND;
-    default: return ctl::LOW_BAND_SECOND_IF;
-    }
-}
-
 // The label byte: BCD, a high nibble 0xB for "B" and a digit. A low nibble
 // 0xB is the "B" of the labels "1B".."9B". Anything else is no label the radio
 // shows; slot and label then keep their defaults.
@@ -159,10 +122,10 @@ void decode_label(int byte, Workspace& ws, int slot) {
 // slot lies within the channel count and the frequency is plausible for the
 // band; else "NONE    ".
 void decode_frequency(Workspace& ws, Field f, std::int32_t hz, int a, int b, bool within_count,
-                      const ctl::BandConstants& band) {
-    const bool plausible = hz > band.plausible_low_hz && hz < band.plausible_high_hz;
+                      const BandRow& band) {
+    const bool plausible = hz > band.plausible_low.hz() && hz < band.plausible_high.hz();
     if ((a > 0 || b > 0) && within_count && plausible && hz >= 0 && hz < 1'000'000'000) {
-        set_field_number(ws, f, (hz + 5) / 10);
+        set_field(ws, f, frequency_digits(Frequency::from_hz(hz)));
     } else {
         set_field(ws, f, "NONE    ");
     }
@@ -171,15 +134,6 @@ void decode_frequency(Workspace& ws, Field f, std::int32_t hz, int a, int b, boo
 // step x ((P + 1) x A + P x B): at most 6250 x 292609, inside 32 bits.
 std::int32_t synthesizer_hz(int step, int prescaler, int a, int b) {
     return static_cast<std::int32_t>(step * ((prescaler + 1) * a + prescaler * b));
-}
-
-int inferred_bandsplit_vote(std::int64_t rx_hz, int range_index) {
-    int vote = 0;
-    for (int bandsplit : VOTE_ORDER) {
-        const Window& w = WINDOWS[range_index][bandsplit - 1];
-        if (rx_hz >= w.low && rx_hz <= w.high) vote = bandsplit;
-    }
-    return vote;
 }
 
 void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspace& ws) {
@@ -195,7 +149,6 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
     }
 
     const bool ninety_nine = image_bit(image, ctl::NINETY_NINE_SLOTS);
-    set_field_char(ws, wsf::channel_capacity, ninety_nine ? 'N' : 'S');
     set_field(ws, wsf::channel_slots, ninety_nine ? "99" : "16");
 
     int n = image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE) + 1;
@@ -207,23 +160,9 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
     if (model_limit) n = model_limit;
     if (n <= MAX_CHANNEL_SLOTS) set_field_number(ws, wsf::channel_count, n);
 
-    set_flag(ws, wsf::display_flip, !image_bit(image, ctl::DISPLAY_FLIP_OFF));
-    set_flag(ws, wsf::battery_saver, image_bit(image, ctl::BATTERY_SAVER));
-    set_flag(ws, wsf::all_alert_tones, image_bit(image, ctl::ALL_ALERT_TONES));
-    set_flag(ws, wsf::fixed_priority, image_bit(image, ctl::FIXED_PRIORITY));
-    set_flag(ws, wsf::channel_busy_light, image_bit(image, ctl::CHANNEL_BUSY_LIGHT));
-    set_flag(ws, wsf::transmit_light, image_bit(image, ctl::TRANSMIT_LIGHT));
-    set_flag(ws, wsf::scan_option_3b, image_bit(image, ctl::SCAN_OPTION_3B));
-    set_flag(ws, wsf::cloning, image_bit(image, ctl::CLONING));
-    set_flag(ws, wsf::user_scan_program, image_bit(image, ctl::USER_SCAN_PROGRAM));
-    set_flag(ws, wsf::power_up_alert_tone, image_bit(image, ctl::POWER_UP_ALERT_TONE));
-    set_flag(ws, wsf::cra_display_flip, image_bit(image, ctl::CRA_DISPLAY_FLIP));
-    set_flag(ws, wsf::sx_auto_reset, !image_bit(image, ctl::SX_AUTO_RESET_OFF));
-    set_flag(ws, wsf::talkback_scan, !image_bit(image, ctl::TALKBACK_SCAN_OFF));
-    set_flag(ws, wsf::narrow_deviation, image_bit(image, ctl::NARROW_DEVIATION));
+    for (const FlagBit& row : ctl::RADIO_FLAGS) decode_flag_bit(image, row, ws, row.field);
 
-    constexpr char SCAN_TYPES[4] = {'R', 'M', 'P', 'L'};
-    set_field_char(ws, wsf::scan_type, SCAN_TYPES[image_bits(image, ctl::SCAN_TYPE)]);
+    set_field_char(ws, wsf::scan_type, ctl::SCAN_TYPES[image_bits(image, ctl::SCAN_TYPE)]);
     if (!image_bit(image, ctl::SCAN_FITTED)) set_field_char(ws, wsf::scan_type, 'N');
 
     set_number_in_range(ws, wsf::param_44, image_bits(image, ctl::PARAM_44), 1, 7);
@@ -244,20 +183,22 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
     set_number_in_range(ws, wsf::param_7a, image_byte(image, ctl::PARAM_7A), 0, 255);
     set_number_in_range(ws, wsf::time_out_timer, image_byte(image, ctl::TIME_OUT_TIMER), 0, 255);
 
-    constexpr char CG_DEVIATIONS[4] = {0, 'L', 'M', 'H'};
-    if (const char c = CG_DEVIATIONS[image_bits(image, ctl::CG_DEVIATION)]) set_field_char(ws, wsf::cg_deviation, c);
-    constexpr char PARAM_83_VALUES[4] = {'J', 'F', 'E', 0};
-    if (const char c = PARAM_83_VALUES[image_bits(image, ctl::PARAM_83)]) set_field_char(ws, wsf::param_83, c);
+    if (const char c = ctl::CG_DEVIATIONS[image_bits(image, ctl::CG_DEVIATION)]) {
+        set_field_char(ws, wsf::cg_deviation, c);
+    }
+    if (const char c = ctl::PARAM_83_VALUES[image_bits(image, ctl::PARAM_83)]) {
+        set_field_char(ws, wsf::param_83, c);
+    }
 
     const int bandsplit = image_byte(image, ctl::BANDSPLIT);
-    set_field_char(ws, wsf::bandsplit, bandsplit >= 1 && bandsplit <= 12 ? "0123456789ABC"[bandsplit] : '0');
+    set_field_char(
+        ws, wsf::bandsplit,
+        bandsplit >= 1 && bandsplit <= BANDSPLIT_COUNT ? BANDSPLIT_TABLE[bandsplit - 1].code : '0');
 
-    const bool gain_high = image_bit(image, ctl::MIC_GAIN_HIGH);
-    if (image_bit(image, ctl::MIC_GAIN_LOW)) {
-        set_field_char(ws, wsf::mic_gain, gain_high ? 'D' : 'C');
-    } else {
-        set_field_char(ws, wsf::mic_gain, gain_high ? 'B' : 'A');
-    }
+    set_field_char(
+        ws, wsf::mic_gain,
+        ctl::MIC_GAINS[(image_bit(image, ctl::MIC_GAIN_LOW) ? ctl::MIC_GAIN_LOW_CODE : 0) +
+                       (image_bit(image, ctl::MIC_GAIN_HIGH) ? ctl::MIC_GAIN_HIGH_CODE : 0)]);
 
     set_field_char(ws, wsf::flag_85, 'E');
     set_field(ws, wsf::reserved_086, "000000000000000000000000");
@@ -299,7 +240,7 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
 }  // namespace
 
 void decode_channels(ConstControllerImage image, Workspace& ws, int first, int last, int n) {
-    const ctl::BandConstants& band = band_of(image_byte(image, ctl::BAND_CODE));
+    const BandRow& band = band_of_code(image_byte(image, ctl::BAND_CODE));
     const bool infer = first == 1 && field_char(ws, wsf::bandsplit) == '0';
     std::array<int, INFERRED_BANDSPLITS + 1> votes{};
 
@@ -325,14 +266,18 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         const int rx_a = image_byte(block, ctl::RX_A);
         const int rx_b = image_bits(block, ctl::RX_B_HIGH) * 256 + image_byte(block, ctl::RX_B_LOW);
         const std::int32_t rx_hz =
-            synthesizer_hz(rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, rx_a, rx_b) - band.if_offset_hz;
+            synthesizer_hz(rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, rx_a, rx_b) -
+            static_cast<std::int32_t>(band.if_offset.hz());
         decode_frequency(ws, channel_field(ch, chf::rx_frequency), rx_hz, rx_a, rx_b, within_count, band);
 
-        if (image_bit(block, ctl::CODED_SQUELCH)) {
-            letter(chf::rx_squelch, 'P');
-        } else {
-            letter(chf::rx_squelch, image_bit(block, ctl::TWO_TONE_SQUELCH) ? 'Q' : 'C');
+        char squelch = ctl::RX_SQUELCH_CARRIER;
+        for (const LetterBit& kind : ctl::RX_SQUELCH_KINDS) {
+            if (image_bit(block, kind.bit)) {
+                squelch = kind.letter;
+                break;
+            }
         }
+        letter(chf::rx_squelch, squelch);
         flag(chf::rx_flag_38, image_bit(block, ctl::RX_FLAG_38));
         const int rx_range = image_bits(block, ctl::RX_RANGE);
         letter(chf::rx_range, RANGE_CODES[rx_range]);
@@ -346,20 +291,10 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         flag(chf::tx_flag_37, image_bit(block, ctl::TX_FLAG_37));
         letter(chf::tx_range, RANGE_CODES[image_bits(block, ctl::TX_RANGE)]);
 
-        flag(chf::tx_cg, image_bit(block, ctl::TX_CG));
-        flag(chf::time_out_timer_on, image_bit(block, ctl::TIME_OUT_TIMER_ON));
-        flag(chf::receive_only, image_bit(block, ctl::RECEIVE_ONLY));
-        letter(chf::second_injection, image_bit(block, ctl::SECOND_INJECTION_HIGH) ? 'H' : 'L');
-        letter(chf::prescaler, prescaler_high ? 'H' : 'L');
-        flag(chf::injection_switch, image_bit(block, ctl::INJECTION_SWITCH));
-
-        flag(chf::pac_rt, image_bit(block, ctl::PAC_RT));
-        flag(chf::tx_inhibit_on_busy, image_bit(block, ctl::TX_INHIBIT_ON_BUSY));
-        flag(chf::sx_alert_tone, image_bit(block, ctl::SX_ALERT_TONE));
-        flag(chf::clock_harmonic, image_bit(block, ctl::CLOCK_HARMONIC));
-        flag(chf::signalling, image_bit(block, ctl::SIGNALLING));
+        for (const FlagBit& row : ctl::CHANNEL_FLAGS) {
+            decode_flag_bit(block, row, ws, channel_field(ch, row.field));
+        }
         letter(chf::sx_code, image_bit(block, ctl::SX_CODE_2) ? '2' : '1');
-        flag(chf::scan_lockout, !image_bit(block, ctl::SCANNED));
         letter(chf::reserved_45, '0');
 
         set_field_number(ws, channel_field(ch, chf::tx_deviation_level), image_bits(pair, ctl::PAIR_TX_DEVIATION));
@@ -370,7 +305,7 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         if (b <= ctl::cg_entry_offset(ctl::CG_LOW_ENTRIES)) {
             index = b / ctl::CG_ENTRY_SIZE + 1;
         } else if (b >= ctl::CG_HIGH_TABLE) {
-            index = (b - ctl::CG_HIGH_TABLE) / ctl::CG_ENTRY_SIZE + 17;
+            index = (b - ctl::CG_HIGH_TABLE) / ctl::CG_ENTRY_SIZE + ctl::FIRST_HIGH_CG_ENTRY;
         }
         set_number_in_range(ws, channel_field(ch, chf::cg_index), index, 1, wsf::CG_TABLE_ENTRIES);
 

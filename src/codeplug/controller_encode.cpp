@@ -4,33 +4,19 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "codeplug/controller_codec.h"
-#include "codeplug/workspace_numbers.h"
 #include "codeplug/block_checks.h"
+#include "codeplug/controller_codec.h"
+#include "codeplug/controller_fields.h"
+#include "codeplug/workspace_numbers.h"
 #include "workspace/channels.h"
 
 namespace qn {
 namespace {
 
-// By bandsplit: the band bytes 0x07B..0x07E and the synthesizer constants.
-struct BandsplitBand {
-    std::uint8_t bytes[4];
-    const ctl::BandConstants* band;
-};
-constexpr BandsplitBand VHF_BANDSPLIT{{0x0A, 0x27, 0x0A, 0x87}, &ctl::VHF_BAND};
-constexpr BandsplitBand UHF_BANDSPLIT{{0x4A, 0x27, 0x4A, 0x87}, &ctl::UHF_BAND};
-constexpr BandsplitBand LOW_BANDSPLIT{{0x00, 0x45, 0x01, 0x05}, &ctl::LOW_BAND};
-constexpr BandsplitBand LOW_SECOND_IF_BANDSPLIT{{0x1F, 0x03, 0x14, 0x83}, &ctl::LOW_BAND_SECOND_IF};
-
 // Null for a bandsplit outside the twelve, which the flows never let through.
-const BandsplitBand* bandsplit_band(char code) {
-    switch (code) {
-    case '1': case '2': case '3': case '8': case '9': return &VHF_BANDSPLIT;
-    case '4': case '5': case '6': case '7': return &UHF_BANDSPLIT;
-    case 'A': return &LOW_BANDSPLIT;
-    case 'B': case 'C': return &LOW_SECOND_IF_BANDSPLIT;
-    default: return nullptr;
-    }
+const BandRow* bandsplit_band(char code) {
+    const BandsplitRow* row = bandsplit_row(code);
+    return row ? &band_row(row->kind) : nullptr;
 }
 
 // The four band bytes of a two-tone tone block, by tone and code.
@@ -74,7 +60,7 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
     if (kind == 'D') {
         const std::string_view t = field_text(ws, tx);
         const int code = (t[1] - '0') * 64 + (t[2] - '0') * 8 + (t[3] - '0');
-        put_image_byte(entry, 0, DCG_HEAD);
+        put_image_byte(entry, ctl::CG_HEAD, DCG_HEAD);
         put_image_bit(entry, ctl::CG_DCG_CODE_BIT_8, (code >> 8) & 1);
         put_image_byte(entry, ctl::CG_DCG_CODE_LOW, code);
         put_image_byte(entry, ctl::CG_DCG_FILL, DCG_FILL[0]);
@@ -96,28 +82,26 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
 }
 
 void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage image, int at) {
+    const ImageSpan tone = ImageSpan(image).subspan(at, ctl::SX_TONE_BLOCK_SIZE);
     if (field_char(ws, f) == 'N') {
-        put_image_byte(image, at, 0);
+        put_image_byte(tone, ctl::SX_TONE_WORD, 0);
         return;
     }
     // w = nearest(f x 65536 / 7314) with f in tenths of Hz.
     const std::int64_t tenths = text_value(ws, f);
     const std::int64_t w = floor_div(2 * tenths * 65536 + 73140, 146280);
-    put_image_word(image, at, static_cast<int>(w));
-    put_image_word(image, at + 2, static_cast<int>(w * 8));
+    put_image_word(tone, ctl::SX_TONE_WORD, static_cast<int>(w));
+    put_image_word(tone, ctl::SX_TONE_WORD_X8, static_cast<int>(w * 8));
     const std::uint8_t* band = tenths < SX_MID_TENTHS    ? SX_BAND_LOW
                                : tenths < SX_HIGH_TENTHS ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
                                                          : SX_BAND_HIGH;
-    for (int i = 0; i < 4; ++i) put_image_byte(image, at + 4 + i, band[i]);
+    for (int i = 0; i < ctl::SX_TONE_BAND_LENGTH; ++i) {
+        put_image_byte(tone, ctl::SX_TONE_BAND + i, band[i]);
+    }
 }
 
 int range_bits(char code) {
-    switch (code) {
-    case '4': return 1;
-    case '6': return 2;
-    case '8': return 3;
-    default: return 0;
-    }
+    return std::max(letter_code(ctl::RANGE_CODES, code), 0);
 }
 
 // The label in BCD: "B" is the nibble 0xB on either side.
@@ -126,9 +110,10 @@ int label_byte(std::string_view label) {
     return (nibble(label[0]) << 4) | nibble(label[1]);
 }
 
-int cg_entry_image_offset(int index) {
-    return index <= ctl::CG_LOW_ENTRIES ? (index - 1) * ctl::CG_ENTRY_SIZE
-                                        : (index - 17) * ctl::CG_ENTRY_SIZE + ctl::CG_HIGH_TABLE;
+// ORs the code of `letter` into the field; a letter without a code leaves it.
+template <std::size_t N>
+void put_code(ControllerImage image, BitField f, const char (&letters)[N], char letter) {
+    if (const int code = letter_code(letters, letter); code >= 0) or_image_bits(image, f, code);
 }
 
 // Slot of a header reference: a label no slot in use carries gives 0, one
@@ -174,13 +159,12 @@ int workspace_channel_count(const Workspace& ws) {
 }
 
 void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
-                     const ctl::BandConstants& band) {
+                     const BandRow& band) {
     const bool dual_call = is_enabled(ws, wsf::sx_dual_call);
     for (int ch = std::max(first, 1); ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
         const ImageSpan block = ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
         const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
         auto field = [&](Field f) { return channel_field(ch, f); };
-        auto on = [&](Field f) { return is_enabled(ws, field(f)); };
         auto letter = [&](Field f) { return field_char(ws, field(f)); };
 
         // Transmit.
@@ -193,7 +177,7 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         const int p = letter(chf::prescaler) == 'L' ? band.prescaler_low : band.prescaler_high;
         const bool tx_fine = letter(chf::tx_step) == 'H';
         put_image_bit(block, ctl::TX_STEP_6250, tx_fine);
-        const std::int64_t tx_hz = text_value(ws, field(chf::tx_frequency)) * 10;
+        const std::int64_t tx_hz = frequency_of_text(field_text(ws, field(chf::tx_frequency))).hz();
         SynthesizerCounters tx{0, 0};
         if (tx_hz > SYNTHESIZER_MIN_HZ && tx_hz < SYNTHESIZER_MAX_HZ) {
             tx = synthesizer_counters(static_cast<std::int32_t>(tx_hz), tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
@@ -216,7 +200,8 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         put_image_bit(block, ctl::RX_FLAG_38, true);
         const bool rx_fine = letter(chf::rx_step) == 'H';
         put_image_bit(block, ctl::RX_STEP_6250, rx_fine);
-        const std::int64_t rx_hz = text_value(ws, field(chf::rx_frequency)) * 10 + band.if_offset_hz;
+        const std::int64_t rx_hz =
+            (frequency_of_text(field_text(ws, field(chf::rx_frequency))) + band.if_offset).hz();
         SynthesizerCounters rx{0, 0};
         if (rx_hz > SYNTHESIZER_MIN_HZ && rx_hz < SYNTHESIZER_MAX_HZ) {
             rx = synthesizer_counters(static_cast<std::int32_t>(rx_hz), rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
@@ -231,25 +216,18 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         }
 
         put_image_byte(block, ctl::SQUELCH_FLAGS, 0);
-        put_image_bit(block, ctl::INJECTION_SWITCH, on(chf::injection_switch));
-        put_image_bit(block, ctl::RECEIVE_ONLY, on(chf::receive_only));
-        put_image_bit(block, ctl::TWO_TONE_SQUELCH, letter(chf::rx_squelch) == 'Q');
-        put_image_bit(block, ctl::TX_CG, on(chf::tx_cg));
-        put_image_bit(block, ctl::CODED_SQUELCH, letter(chf::rx_squelch) == 'P');
-        put_image_bit(block, ctl::TIME_OUT_TIMER_ON, on(chf::time_out_timer_on));
-        put_image_bit(block, ctl::SECOND_INJECTION_HIGH, letter(chf::second_injection) == 'H');
-        put_image_bit(block, ctl::PRESCALER_HIGH, letter(chf::prescaler) == 'H');
-
         put_image_byte(block, ctl::FEATURE_FLAGS, 0);
-        put_image_bit(block, ctl::PAC_RT, on(chf::pac_rt));
-        put_image_bit(block, ctl::TX_INHIBIT_ON_BUSY, on(chf::tx_inhibit_on_busy));
-        put_image_bit(block, ctl::SX_ALERT_TONE, on(chf::sx_alert_tone));
-        put_image_bit(block, ctl::CLOCK_HARMONIC, on(chf::clock_harmonic));
-        put_image_bit(block, ctl::SIGNALLING, on(chf::signalling));
+        for (const FlagBit& row : ctl::CHANNEL_FLAGS) {
+            encode_flag_bit(ws, field(row.field), row, block);
+        }
+        for (const LetterBit& kind : ctl::RX_SQUELCH_KINDS) {
+            put_image_bit(block, kind.bit, letter(chf::rx_squelch) == kind.letter);
+        }
         put_image_bit(block, ctl::SX_CODE_2, letter(chf::sx_code) == '2' || dual_call);
-        put_image_bit(block, ctl::SCANNED, letter(chf::scan_lockout) == 'D');
 
-        put_image_byte(block, ctl::CG_OFFSET, cg_entry_image_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
+        put_image_byte(
+            block, ctl::CG_OFFSET,
+            ctl::cg_entry_offset(static_cast<int>(text_value(ws, field(chf::cg_index)))));
         put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
 
         // Bit 6 of the first byte, the microphone gain, is already in place.
@@ -281,13 +259,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     encode_sx_tone(ws, wsf::sx_code2_tone_a, 2, image, ctl::SX_CODE2_TONE_A);
     encode_sx_tone(ws, wsf::sx_code2_tone_b, 2, image, ctl::SX_CODE2_TONE_B);
 
-    put_image_bit(image, ctl::DISPLAY_FLIP_OFF, field_char(ws, wsf::display_flip) == 'D');
-    put_image_bit(image, ctl::NINETY_NINE_SLOTS, ninety_nine);
-    put_image_bit(image, ctl::BATTERY_SAVER, on(wsf::battery_saver));
     put_image_bit(image, ctl::SCAN_FITTED, field_char(ws, wsf::scan_type) != 'N');
-    put_image_bit(image, ctl::ALL_ALERT_TONES, on(wsf::all_alert_tones));
-    put_image_bit(image, ctl::TRANSMIT_LIGHT, on(wsf::transmit_light));
-    put_image_bit(image, ctl::CLONING, on(wsf::cloning));
     put_image_bit(image, ctl::DUAL_CALL,
                   on(wsf::sx_dual_call) && field_text(ws, wsf::sx_code1_tone_a) == field_text(ws, wsf::sx_code2_tone_a));
 
@@ -296,47 +268,31 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_image_byte(image, ctl::PARAM_7A, number(wsf::param_7a));
 
     put_image_bit(image, ctl::UHF_RADIO, field_char(ws, wsf::band) == 'U');
-    put_image_bit(image, ctl::USER_SCAN_PROGRAM, on(wsf::user_scan_program));
-    put_image_bit(image, ctl::FIXED_PRIORITY, on(wsf::fixed_priority));
-    put_image_bit(image, ctl::CHANNEL_BUSY_LIGHT, on(wsf::channel_busy_light));
-    put_image_bit(image, ctl::SCAN_OPTION_3B, on(wsf::scan_option_3b));
-    put_image_bit(image, ctl::POWER_UP_ALERT_TONE, on(wsf::power_up_alert_tone));
-    put_image_bit(image, ctl::CRA_DISPLAY_FLIP, on(wsf::cra_display_flip));
-    put_image_bit(image, ctl::SX_AUTO_RESET_OFF, field_char(ws, wsf::sx_auto_reset) == 'D');
 
     const int last_slot_index = count - 1;
     put_image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE,
                    !ninety_nine && last_slot_index > SMALL_RADIO_SLOTS - 1 ? SMALL_RADIO_SLOTS - 1 : last_slot_index);
     put_image_byte(image, ctl::TIME_OUT_TIMER, number(wsf::time_out_timer));
 
-    const BandsplitBand* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
+    const BandRow* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
     if (bandsplit) {
-        for (int i = 0; i < 4; ++i) put_image_byte(image, ctl::BAND_BYTES + i, bandsplit->bytes[i]);
+        for (int i = 0; i < ctl::BAND_BYTE_COUNT; ++i)
+            put_image_byte(image, ctl::BAND_BYTES + i, bandsplit->band_bytes[i]);
     }
 
     put_image_byte(image, ctl::DEVIATION_BYTE, ctl::DEVIATION_BYTE_FIXED);
-    switch (field_char(ws, wsf::cg_deviation)) {
-    case 'L': or_image_bits(image, ctl::CG_DEVIATION, 1); break;
-    case 'M': or_image_bits(image, ctl::CG_DEVIATION, 2); break;
-    case 'H': or_image_bits(image, ctl::CG_DEVIATION, 3); break;
-    default: break;
-    }
-    switch (field_char(ws, wsf::param_83)) {
-    case 'E': or_image_bits(image, ctl::PARAM_83, 2); break;
-    case 'F': or_image_bits(image, ctl::PARAM_83, 1); break;
-    default: break;
-    }
+    put_code(image, ctl::CG_DEVIATION, ctl::CG_DEVIATIONS, field_char(ws, wsf::cg_deviation));
+    put_code(image, ctl::PARAM_83, ctl::PARAM_83_VALUES, field_char(ws, wsf::param_83));
 
-    const char gain = field_char(ws, wsf::mic_gain);
+    const int gain = std::max(letter_code(ctl::MIC_GAINS, field_char(ws, wsf::mic_gain)), 0);
     put_image_byte(image, ctl::AUDIO_BYTE_80, ctl::AUDIO_BYTE_80_FIXED);
     put_image_byte(image, ctl::AUDIO_BYTE_81, ctl::AUDIO_BYTE_81_FIXED);
-    put_image_bit(image, ctl::NARROW_DEVIATION, on(wsf::narrow_deviation));
     put_image_bit(image, ctl::NARROW_DEVIATION_TOO, on(wsf::narrow_deviation));
-    put_image_bit(image, ctl::MIC_GAIN_HIGH, gain == 'B' || gain == 'D');
+    put_image_bit(image, ctl::MIC_GAIN_HIGH, gain & ctl::MIC_GAIN_HIGH_CODE);
     put_image_byte(image, ctl::AUDIO_BYTE_82, ctl::AUDIO_BYTE_82_VALUE);
     put_image_byte(image, ctl::AUDIO_BYTE_83, ctl::AUDIO_BYTE_83_VALUE);
 
-    const bool gain_low = gain == 'C' || gain == 'D';
+    const bool gain_low = gain & ctl::MIC_GAIN_LOW_CODE;
     const int last_gain_slot = ninety_nine && count > SMALL_RADIO_SLOTS ? count : SMALL_RADIO_SLOTS;
     for (int slot = 1; slot <= last_gain_slot; ++slot) {
         const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(slot), ctl::PAIR_SIZE);
@@ -357,40 +313,32 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     // The whole byte: "R" and "N" are 0x00.
     put_image_byte(image, ctl::SCAN_TYPE.at, 0);
-    switch (field_char(ws, wsf::scan_type)) {
-    case 'P': or_image_bits(image, ctl::SCAN_TYPE, 2); break;
-    case 'M': or_image_bits(image, ctl::SCAN_TYPE, 1); break;
-    case 'L': or_image_bits(image, ctl::SCAN_TYPE, 3); break;
-    default: break;
-    }
+    put_code(image, ctl::SCAN_TYPE, ctl::SCAN_TYPES, field_char(ws, wsf::scan_type));
 
     put_image_byte(image, ctl::PARAM_46.at, (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
     put_image_byte(image, ctl::PARAM_44.at, number(wsf::param_44) << 4);
     put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
-    put_image_bit(image, ctl::TALKBACK_SCAN_OFF, field_char(ws, wsf::talkback_scan) == 'D');
     put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
     put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
+
+    for (const FlagBit& row : ctl::RADIO_FLAGS) encode_flag_bit(ws, row.field, row, image);
 
     for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
         put_image_byte(image, ctl::SCAN_LIST + m - 1, referenced_slot(ws, wsf::scan_list_entry(m)));
     }
-    put_image_byte(image, ctl::SCAN_LIST_CHECK,
-                   image_xor(image, ctl::SCAN_LIST, ctl::SCAN_LIST + ctl::SCAN_LIST_MEMBERS - 1, 0));
+    put_check_byte(image, ctl::SCAN_LIST_CHECK);
     put_image_byte(image, ctl::PARAM_50, number(wsf::param_50));
 
-    const char bandsplit_code = field_char(ws, wsf::bandsplit);
-    put_image_byte(image, ctl::BANDSPLIT, bandsplit_code >= '0' && bandsplit_code <= '9' ? bandsplit_code - '0'
-                                          : bandsplit_code >= 'A' && bandsplit_code <= 'F' ? bandsplit_code - 'A' + 10
-                                                                                            : 0);
+    put_image_byte(image, ctl::BANDSPLIT,
+                   std::max(bandsplit_number(field_char(ws, wsf::bandsplit)), 0));
 
     // The flows never let an unknown bandsplit through; its channels get the
     // VHF constants and no band bytes.
-    const ctl::BandConstants& band = bandsplit ? *bandsplit->band : ctl::VHF_BAND;
+    const BandRow& band = bandsplit ? *bandsplit : band_row(BandKind::vhf);
     encode_channels(ws, image, 1, ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
     if (ninety_nine && count > SMALL_RADIO_SLOTS) encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
 
-    put_image_byte(image, ctl::LOW_CHANNEL_CHECK,
-                   image_xor(image, ctl::LOW_CHECKED_FIRST, ctl::LOW_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
+    put_check_byte(image, ctl::LOW_CHANNEL_CHECK);
 
     put_image_byte(image, ctl::CARRIER_SQUELCH.at,
                    (number(wsf::tone_squelch_setting) << 4) | number(wsf::carrier_squelch_setting));
@@ -399,15 +347,14 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     for (int i = 0; i < ctl::CUSTOMER_ID_LENGTH; ++i) {
         put_image_byte(image, ctl::CUSTOMER_ID + i, field_text(ws, wsf::customer_id)[static_cast<std::size_t>(i)]);
     }
-    put_image_byte(image, CUSTOMER_ID_CHECK, customer_id_check(image.data()));
-    put_image_byte(image, IDENTITY_CHECK, identity_check(image.data()));
+    put_check_byte(image, ctl::CUSTOMER_ID_CHECK);
+    put_check_byte(image, ctl::IDENTITY_CHECK);
 
     fill_spare_deviation_pairs(image);
 
-    put_image_byte(image, ctl::HIGH_CHANNEL_CHECK,
-                   image_xor(image, ctl::HIGH_CHANNELS, ctl::HIGH_CHANNEL_CHECK - 1, ctl::CHANNEL_CHECK_SEED));
-    put_image_byte(image, LOW_DEVIATION_CHECK, low_deviation_check(image.data()));
-    put_image_byte(image, HIGH_DEVIATION_CHECK, high_deviation_check(image.data()));
+    put_check_byte(image, ctl::HIGH_CHANNEL_CHECK);
+    put_check_byte(image, ctl::LOW_DEVIATION_CHECK);
+    put_check_byte(image, ctl::HIGH_DEVIATION_CHECK);
 
     put_image_byte(image, ctl::TRAILER, ctl::TRAILER_MARK);
     for (int at = ctl::TRAILER + 1; at < static_cast<int>(CONTROLLER_IMAGE_SIZE); ++at) {

@@ -33,8 +33,8 @@
 // Deviation pair (2 bytes): byte 0 mic gain low (6, slot 1 only read),
 // fixed (5), tx deviation (4-0); byte 1 CG deviation (7-4).
 //
-// The four check bytes the radio verifies over the deviation pairs and the
-// identity are in codeplug/block_checks.h, shared with the alignment writers.
+// Check bytes are named below with their ranges; codeplug/block_checks.h
+// computes them.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -44,25 +44,32 @@
 
 namespace qn {
 
+inline constexpr int CONTROLLER_BLOCK_SIZE = 128;
+inline constexpr int CONTROLLER_BLOCKS = 12;
+inline constexpr int SMALL_CONTROLLER_BLOCKS = 4;  // what a 16-slot radio has
+static_assert(CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE == CONTROLLER_IMAGE_SIZE);
+
 using ControllerImage = std::span<std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 using ConstControllerImage = std::span<const std::uint8_t, CONTROLLER_IMAGE_SIZE>;
 
 namespace ctl {
 
-inline constexpr int SMALL_IMAGE_SIZE = 0x200;  // what a 16-slot radio has
+inline constexpr int SMALL_IMAGE_SIZE = SMALL_CONTROLLER_BLOCKS * CONTROLLER_BLOCK_SIZE;
 
 // CG table.
 inline constexpr int CG_ENTRY_SIZE = 6;
 inline constexpr int CG_LOW_TABLE = 0x000;   // entries 1-16
 inline constexpr int CG_HIGH_TABLE = 0x0AB;  // entries 17-30
 inline constexpr int CG_LOW_ENTRIES = 16;
+inline constexpr int FIRST_HIGH_CG_ENTRY = 17;
 
 constexpr int cg_entry_offset(int k) {  // k = 1..30
     return k <= CG_LOW_ENTRIES ? CG_LOW_TABLE + CG_ENTRY_SIZE * (k - 1)
-                               : CG_HIGH_TABLE + CG_ENTRY_SIZE * (k - 17);
+                               : CG_HIGH_TABLE + CG_ENTRY_SIZE * (k - FIRST_HIGH_CG_ENTRY);
 }
 
 // Within a CG entry.
+inline constexpr int CG_HEAD = 0;             // the byte holding the two bits below
 inline constexpr Bit CG_IS_TONE{0, 0};        // clear: digital code
 inline constexpr Bit CG_DCG_CODE_BIT_8{0, 7};  // digital: bit 8 of the code
 inline constexpr int CG_DCG_CODE_LOW = 1;
@@ -80,11 +87,16 @@ inline constexpr int SX_CODE1_TONE_B = 0x06C;
 inline constexpr int SX_CODE2_VALUE = 0x09A;
 inline constexpr int SX_CODE2_TONE_A = 0x09B;
 inline constexpr int SX_CODE2_TONE_B = 0x0A3;
-inline constexpr int SX_TONE_BLOCK_SIZE = 8;  // word, word x 8, four band bytes
+inline constexpr int SX_TONE_BLOCK_SIZE = 8;
+// Within a two-tone tone block.
+inline constexpr int SX_TONE_WORD = 0;
+inline constexpr int SX_TONE_WORD_X8 = 2;  // the word times 8
+inline constexpr int SX_TONE_BAND = 4;     // four band bytes
+inline constexpr int SX_TONE_BAND_LENGTH = 4;
 inline constexpr int SX_GROUP_CALL = 42;      // code value of a group call
 
 inline constexpr Bit DISPLAY_FLIP_OFF{0x074, 7};
-inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};
+inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};  // and twelve blocks
 inline constexpr Bit BATTERY_SAVER{0x074, 5};
 inline constexpr Bit SCAN_FITTED{0x074, 4};
 inline constexpr Bit ALL_ALERT_TONES{0x074, 3};
@@ -107,8 +119,10 @@ inline constexpr Bit SX_AUTO_RESET_OFF{0x078, 0};
 
 inline constexpr int CHANNEL_COUNT_LESS_ONE = 0x079;
 inline constexpr int TIME_OUT_TIMER = 0x07A;
-inline constexpr int BAND_BYTES = 0x07B;  // four bytes, by bandsplit
-inline constexpr int BAND_CODE = 0x07D;   // the third of them
+// Four bytes, by band kind (BandRow::band_bytes in workspace/bandsplit.h).
+inline constexpr int BAND_BYTES = 0x07B;
+inline constexpr int BAND_BYTE_COUNT = 4;
+inline constexpr int BAND_CODE = 0x07D;  // the third of them
 
 inline constexpr BitField CG_DEVIATION{0x07F, 5, 3};
 inline constexpr BitField PARAM_83{0x07F, 2, 3};
@@ -144,20 +158,15 @@ inline constexpr int PARAM_4D = 0x08E;
 inline constexpr int SCAN_SQUELCH = 0x08F;
 inline constexpr int SCAN_LIST = 0x090;  // eight slot numbers
 inline constexpr int SCAN_LIST_MEMBERS = 8;
-inline constexpr int SCAN_LIST_CHECK = 0x098;
 inline constexpr int PARAM_50 = 0x099;
 
 // Channels and their deviation pairs.
 inline constexpr int CHANNEL_BLOCK_SIZE = 10;
 inline constexpr int PAIR_SIZE = 2;
 inline constexpr int LOW_CHANNELS = 0x100;  // slots 1-16
-inline constexpr int LOW_CHANNEL_CHECK = 0x1A0;  // over 0x000 up to it
-inline constexpr int LOW_CHECKED_FIRST = 0x000;
 inline constexpr int LOW_PAIRS = 0x1A1;
 inline constexpr int HIGH_CHANNELS = 0x200;  // slots 17-99
-inline constexpr int HIGH_CHANNEL_CHECK = 0x53E;  // over the slot 17-99 blocks
 inline constexpr int HIGH_PAIRS = 0x53F;
-inline constexpr int CHANNEL_CHECK_SEED = 0xA0;
 inline constexpr int FIRST_HIGH_SLOT = 17;
 
 constexpr int channel_block_offset(int slot) {  // slot = 1..99
@@ -186,6 +195,16 @@ inline constexpr int RADIO_KEPT_LAST = 0x1F3;
 inline constexpr int TRAILER = 0x5E6;  // 2, then 1 up to the end
 inline constexpr int TRAILER_MARK = 2;
 inline constexpr int TRAILER_FILL = 1;
+
+// Check bytes. The radio verifies the last four (the alignment writers
+// recompute them); the encoder writes all of them.
+inline constexpr CheckByte SCAN_LIST_CHECK{0x098, SCAN_LIST, SCAN_LIST + SCAN_LIST_MEMBERS - 1, 0x00};
+inline constexpr CheckByte LOW_CHANNEL_CHECK{0x1A0, 0x000, 0x19F, 0xA0};
+inline constexpr CheckByte HIGH_CHANNEL_CHECK{0x53E, HIGH_CHANNELS, 0x53D, 0xA0};
+inline constexpr CheckByte CUSTOMER_ID_CHECK{0x1D3, CUSTOMER_ID, CUSTOMER_ID + CUSTOMER_ID_LENGTH - 1, 0x00};
+inline constexpr CheckByte IDENTITY_CHECK{0x1F4, RADIO_KEPT_FIRST, RADIO_KEPT_LAST, 0x00};
+inline constexpr CheckByte LOW_DEVIATION_CHECK{0x1C3, LOW_PAIRS, 0x1C2, 0x05};
+inline constexpr CheckByte HIGH_DEVIATION_CHECK{0x5E5, HIGH_PAIRS, 0x5E4, 0x05};
 
 // Within a channel block.
 inline constexpr int TX_CONTROL = 0;     // range, flag, step, B counter high
@@ -234,29 +253,15 @@ inline constexpr BitField PAIR_CG_DEVIATION{1, 4, 0x0F};
 
 // What the counters mean. A synthesizer frequency is
 // step x ((P + 1) x A + P x B), with the step of the block's step bit and the
-// prescaler modulus P of its band and prescaler bit.
+// prescaler modulus P of its band kind (workspace/bandsplit.h) and prescaler
+// bit.
 inline constexpr int STEP_LOW_HZ = 5000;   // "L"
 inline constexpr int STEP_HIGH_HZ = 6250;  // "H"
 
-// Band code byte 0x07D, as the decoder reads it.
-inline constexpr int BAND_CODE_VHF = 0x0A;
-inline constexpr int BAND_CODE_UHF = 0x4A;
-inline constexpr int BAND_CODE_LOW = 0x01;  // any other value: low band, second IF
-
-struct BandConstants {
-    char band;                  // the workspace's `band`
-    int band_index;
-    std::int32_t if_offset_hz;  // receive synthesizer frequency minus receive frequency
-    int prescaler_high;         // P with the prescaler bit set
-    int prescaler_low;          // P with it clear
-    std::int32_t plausible_low_hz;  // a decoded frequency must lie strictly between
-    std::int32_t plausible_high_hz;
-};
-
-inline constexpr BandConstants VHF_BAND{'V', 1, 53'550'000, 63, 61, 130'000'000, 180'000'000};
-inline constexpr BandConstants UHF_BAND{'U', 5, -53'550'000, 127, 123, 390'000'000, 530'000'000};
-inline constexpr BandConstants LOW_BAND{'L', 10, 19'950'000, 63, 61, 0, 100'000'000};
-inline constexpr BandConstants LOW_BAND_SECOND_IF{'L', 11, 16'650'000, 63, 61, 0, 100'000'000};
+// Whether the image whose block 0 is read has twelve blocks.
+inline bool has_twelve_blocks(const std::uint8_t* image) {
+    return (image[NINETY_NINE_SLOTS.at] >> NINETY_NINE_SLOTS.bit) & 1;
+}
 
 }  // namespace ctl
 }  // namespace qn

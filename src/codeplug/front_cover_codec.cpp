@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codeplug/block_checks.h"
 #include "codeplug/controller_codec.h"
+#include "codeplug/front_cover_fields.h"
 #include "codeplug/workspace_numbers.h"
 #include "workspace/channels.h"
 
@@ -12,13 +14,6 @@ namespace qn {
 namespace {
 
 constexpr char NIBBLE_CHARACTERS[17] = "0123456789*#P   ";
-
-// The DTMF option flags of byte 0x56, bit 7 first.
-constexpr Field DTMF_OPTION_FIELDS[8] = {
-    wsf::dtmf_option_277, wsf::dtmf_option_278, wsf::dtmf_option_279, wsf::dtmf_pre_emphasis,
-    wsf::dtmf_auto_ptt,   wsf::dtmf_tone_type,  wsf::dtmf_autodial,   wsf::dtmf_ani,
-};
-constexpr int DTMF_AUTODIAL_BIT = 1;  // set means "D"
 
 // NOVA unit IDs come in banks of 2048; the bank is told by the high byte of
 // signalling word A, whose values depend on the NOVA variant.
@@ -113,7 +108,7 @@ void decode_phone_numbers(ConstFrontCoverImage image, Workspace& ws) {
     for (int k = 0; k < wsf::PHONE_NUMBERS; ++k) {
         char text[16];
         for (int i = 0; i < fcl::PHONE_NUMBER_SIZE; ++i) {
-            const int byte = image_byte(image, fcl::PHONE_NUMBERS + fcl::PHONE_NUMBER_SIZE * k + i);
+            const int byte = image_byte(image, fcl::phone_number_offset(k) + i);
             text[2 * i] = NIBBLE_CHARACTERS[high_nibble(byte)];
             text[2 * i + 1] = NIBBLE_CHARACTERS[low_nibble(byte)];
         }
@@ -123,7 +118,7 @@ void decode_phone_numbers(ConstFrontCoverImage image, Workspace& ws) {
 
 void encode_phone_numbers(const Workspace& ws, FrontCoverImage image) {
     for (int k = 0; k < wsf::PHONE_NUMBERS; ++k) {
-        const int at = fcl::PHONE_NUMBERS + fcl::PHONE_NUMBER_SIZE * k;
+        const int at = fcl::phone_number_offset(k);
         for (int i = 0; i < fcl::PHONE_NUMBER_SIZE; ++i) put_image_byte(image, at + i, 0xFF);
         int nibble = 0;
         for (char c : field_text(ws, wsf::phone_number(k))) {
@@ -207,29 +202,19 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
 
     set_field_number(ws, wsf::signalling_deviation_a, image_byte(image, fcl::SIGNALLING_DEVIATION_A));
     set_field_number(ws, wsf::signalling_deviation_b, image_byte(image, fcl::SIGNALLING_DEVIATION_B));
-    set_field_number(ws, wsf::signalling_deviation_c, image_byte(image, fcl::SIGNALLING_DEVIATION_C));
-    for (int i = 0; i < 8; ++i) {
-        set_flag(ws, field_at(wsf::front_cover_flags_a.offset + i, 1), image_bit(image, Bit{fcl::FLAGS_A, 7 - i}));
-    }
+    set_field_number(ws, wsf::signalling_deviation_c,
+                     image_byte(image, fcl::SIGNALLING_DEVIATION_C));
 
     decode_unit_id(image, ws);
 
-    for (int i = 0; i < 8; ++i) {
-        const bool set = image_bit(image, Bit{fcl::DTMF_OPTIONS, 7 - i});
-        set_flag(ws, DTMF_OPTION_FIELDS[i], 7 - i == DTMF_AUTODIAL_BIT ? !set : set);
-    }
+    for (const FlagBit& row : fcl::FRONT_COVER_FLAGS) decode_flag_bit(image, row, ws, row.field);
     set_field_number(ws, wsf::dtmf_tone_on_time,
                      DTMF_TIME_MIN + DTMF_TIME_STEP * image_bits(image, fcl::DTMF_ON_TIME));
     set_field_number(ws, wsf::dtmf_tone_off_time,
                      DTMF_TIME_MIN + DTMF_TIME_STEP * image_bits(image, fcl::DTMF_OFF_TIME));
     set_field_number(ws, wsf::pretime, 10 * image_byte(image, fcl::PRETIME));
 
-    set_flag(ws, wsf::emergency_sidetones, image_bit(image, fcl::EMERGENCY_SIDETONES));
-    set_flag(ws, wsf::transmit_light_emergency, image_bit(image, fcl::TRANSMIT_LIGHT_EMERGENCY));
-    set_flag(ws, wsf::emergency_revert, image_bit(image, fcl::EMERGENCY_REVERT));
-    set_flag(ws, wsf::emergency, image_bit(image, fcl::EMERGENCY));
     set_flag(ws, wsf::high_rate_signalling, image_bit(image, fcl::HIGH_RATE));
-    set_flag(ws, wsf::unit_id_sidetones, !image_bit(image, fcl::SIDETONES_OFF));
 
     const bool singletone = image_bit(image, fcl::SINGLETONE);
     char unit_id_mode = 'K';
@@ -242,30 +227,15 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
     }
     set_field_char(ws, wsf::tx_unit_id, unit_id_mode);
 
-    set_flag(ws, wsf::reenable_on_revert, image_bit(image, fcl::REENABLE_ON_REVERT));
-    set_flag(ws, wsf::emergency_priority, image_bit(image, fcl::IMPOLITE));
-    set_flag(ws, wsf::singletone, singletone);
-    set_flag(ws, wsf::revert_warning_tone, image_bit(image, fcl::REVERT_WARNING_TONE));
-    set_flag(ws, wsf::dtmf, image_bit(image, fcl::DTMF));
-
     char type = 'N';
     if (!singletone) {
-        if (image_bit(image, fcl::NOVA)) {
-            type = image_bit(image, fcl::HIGH_RATE) ? 'H' : 'G';
-        } else {
-            type = image_bit(image, fcl::ZKB1200) ? 'T' : 'S';
-        }
+        const bool nova = image_bit(image, fcl::NOVA);
+        const bool high_rate = image_bit(image, nova ? fcl::HIGH_RATE : fcl::ZKB1200);
+        type = fcl::SIGNALLING_TYPES[(nova ? fcl::SIGNALLING_NOVA_CODE : 0) +
+                                     (high_rate ? fcl::SIGNALLING_HIGH_RATE_CODE : 0)];
     }
     if (!image_bit(image, fcl::SIGNALLING_PRESENT)) type = 'N';
     set_field_char(ws, wsf::signalling_type, type);
-
-    const int flags_298 = image_bits(image, fcl::SIGNALLING_FLAGS_298);
-    for (int i = 0; i < 4; ++i) {
-        set_flag(ws, field_at(wsf::signalling_flags_298.offset + i, 1), (flags_298 >> (3 - i)) & 1);
-    }
-    set_field_char(ws, wsf::nova_variant, image_bit(image, fcl::NOVA_VARIANT_E) ? 'E' : 'P');
-    set_flag(ws, wsf::silent_emergency, image_bit(image, fcl::SILENT_EMERGENCY));
-    set_flag(ws, wsf::data_operated_squelch, image_bit(image, fcl::DATA_OPERATED_SQUELCH));
 
     auto count = [&](int at) {
         const int c = image_byte(image, at) & fcl::COUNT_MASK;
@@ -343,18 +313,14 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     put_image_byte(image, fcl::SIGNALLING_DEVIATION_B, below_both(deviation_b) ? deviation_b : 0);
     put_image_byte(image, fcl::SIGNALLING_DEVIATION_C, below_both(deviation_c) ? deviation_c : 0);
 
-    for (int i = 0; i < 8; ++i) {
-        put_image_bit(image, Bit{fcl::FLAGS_A, 7 - i}, on(field_at(wsf::front_cover_flags_a.offset + i, 1)));
-    }
-
     const char type = field_char(ws, wsf::signalling_type);
-    const bool digital = type == 'S' || type == 'T' || type == 'G' || type == 'H';
+    const int type_code = letter_code(fcl::SIGNALLING_TYPES, type);
+    const bool digital = type_code >= 0;
+    const bool nova = digital && (type_code & fcl::SIGNALLING_NOVA_CODE);
+    const bool high_rate = digital && (type_code & fcl::SIGNALLING_HIGH_RATE_CODE);
     encode_unit_id(ws, type, image);
 
-    for (int i = 0; i < 8; ++i) {
-        const bool enabled = on(DTMF_OPTION_FIELDS[i]);
-        put_image_bit(image, Bit{fcl::DTMF_OPTIONS, 7 - i}, 7 - i == DTMF_AUTODIAL_BIT ? field_char(ws, wsf::dtmf_autodial) == 'D' : enabled);
-    }
+    for (const FlagBit& row : fcl::FRONT_COVER_FLAGS) encode_flag_bit(ws, row.field, row, image);
     auto dtmf_time_code = [&](Field f) {
         const int ms = std::clamp(decimal_count(ws, f), DTMF_TIME_MIN, DTMF_TIME_MAX);
         return (ms - DTMF_TIME_MIN) / DTMF_TIME_STEP;
@@ -363,35 +329,17 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     or_image_bits(image, fcl::DTMF_OFF_TIME, dtmf_time_code(wsf::dtmf_tone_off_time));
     put_image_byte(image, fcl::PRETIME, std::clamp(decimal_count(ws, wsf::pretime), PRETIME_MIN, PRETIME_MAX) / 10);
 
-    put_image_bit(image, fcl::EMERGENCY_SIDETONES, on(wsf::emergency_sidetones));
-    put_image_bit(image, fcl::TRANSMIT_LIGHT_EMERGENCY, on(wsf::transmit_light_emergency));
-    put_image_bit(image, fcl::EMERGENCY_REVERT, on(wsf::emergency_revert));
-    put_image_bit(image, fcl::EMERGENCY, on(wsf::emergency));
-    put_image_bit(image, fcl::SIDETONES_OFF, field_char(ws, wsf::unit_id_sidetones) == 'D');
     const char unit_id_mode = field_char(ws, wsf::tx_unit_id);
     put_image_bit(image, fcl::UNIT_ID_AT_DEKEY, unit_id_mode == 'R' || unit_id_mode == 'B');
     put_image_bit(image, fcl::UNIT_ID_AT_KEYUP, unit_id_mode == 'K' || unit_id_mode == 'B');
 
     const bool singletone = on(wsf::singletone);
-    put_image_bit(image, fcl::REENABLE_ON_REVERT, on(wsf::reenable_on_revert));
-    put_image_bit(image, fcl::IMPOLITE, on(wsf::emergency_priority));
-    put_image_bit(image, fcl::SINGLETONE, singletone);
-    put_image_bit(image, fcl::REVERT_WARNING_TONE, on(wsf::revert_warning_tone));
-    put_image_bit(image, fcl::DTMF, on(wsf::dtmf));
-    put_image_bit(image, fcl::ZKB1200, type == 'T');
-    put_image_bit(image, fcl::ZKB600, type == 'S');
-    put_image_bit(image, fcl::NOVA, type == 'G' || type == 'H');
-    put_image_bit(image, fcl::HIGH_RATE, type == 'T' || type == 'H');
+    put_image_bit(image, fcl::ZKB1200, digital && !nova && high_rate);
+    put_image_bit(image, fcl::ZKB600, digital && !nova && !high_rate);
+    put_image_bit(image, fcl::NOVA, nova);
+    put_image_bit(image, fcl::HIGH_RATE, high_rate);
 
-    for (int i = 0; i < 4; ++i) {
-        if (on(field_at(wsf::signalling_flags_298.offset + i, 1))) {
-            or_image_bits(image, fcl::SIGNALLING_FLAGS_298, 1 << (3 - i));
-        }
-    }
-    put_image_bit(image, fcl::NOVA_VARIANT_E, field_char(ws, wsf::nova_variant) == 'E');
     put_image_bit(image, fcl::SIGNALLING_PRESENT, digital);
-    put_image_bit(image, fcl::SILENT_EMERGENCY, on(wsf::silent_emergency));
-    put_image_bit(image, fcl::DATA_OPERATED_SQUELCH, on(wsf::data_operated_squelch));
 
     // A count of 0 would be no transmission at all in the kind of emergency
     // the radio uses.
@@ -444,12 +392,11 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
 
     put_image_byte(image, fcl::UNIT_ID_COPY, image_byte(image, fcl::UNIT_ID));
     put_image_byte(image, fcl::UNIT_ID_COPY + 1, image_byte(image, fcl::UNIT_ID + 1));
-    put_image_byte(image, fcl::SIGNALLING_CHECK, image_xor(image, fcl::PRETIME, fcl::SIGNALLING_CHECK - 1, fcl::CHECK_SEED));
-    put_image_byte(image, fcl::SINGLETONE_CHECK, image_xor(image, fcl::SINGLETONE_HIGH_KEYS, fcl::SINGLETONE_DURATION, 0));
+    put_check_byte(image, fcl::SIGNALLING_CHECK);
+    put_check_byte(image, fcl::SINGLETONE_CHECK);
     put_image_byte(image, fcl::DTMF_COPY, image_byte(image, fcl::DTMF_OPTIONS));
     put_image_byte(image, fcl::DTMF_COPY + 1, image_byte(image, fcl::DTMF_ON_TIME.at));
-    put_image_byte(image, fcl::DEVIATION_CHECK,
-                   image_xor(image, fcl::SIGNALLING_DEVIATION_A, fcl::FLAGS_A, fcl::CHECK_SEED));
+    put_check_byte(image, fcl::DEVIATION_CHECK);
 }
 
 }  // namespace qn

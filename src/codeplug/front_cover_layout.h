@@ -28,6 +28,9 @@
 
 namespace qn {
 
+inline constexpr int FRONT_COVER_WORDS = 64;
+static_assert(2 * FRONT_COVER_WORDS == FRONT_COVER_IMAGE_SIZE);
+
 using FrontCoverImage = std::span<std::uint8_t, FRONT_COVER_IMAGE_SIZE>;
 using ConstFrontCoverImage = std::span<const std::uint8_t, FRONT_COVER_IMAGE_SIZE>;
 
@@ -35,6 +38,7 @@ namespace fcl {
 
 inline constexpr int PHONE_NUMBERS = 0x00;
 inline constexpr int PHONE_NUMBER_SIZE = 8;
+constexpr int phone_number_offset(int k) { return PHONE_NUMBERS + PHONE_NUMBER_SIZE * k; }  // k = 0..9
 // Nibbles: 0-9 the digits, then "*", "#", "P"; 0xD-0xF are blank.
 inline constexpr int NIBBLE_STAR = 0xA;
 inline constexpr int NIBBLE_HASH = 0xB;
@@ -47,7 +51,15 @@ inline constexpr int SIGNALLING_DEVIATION_C = 0x52;
 inline constexpr int FLAGS_A = 0x53;  // bits 7..0: the eight flags in order
 inline constexpr int UNIT_ID = 0x54;  // word
 
-inline constexpr int DTMF_OPTIONS = 0x56;  // bits 7..0, see the decoder
+inline constexpr int DTMF_OPTIONS = 0x56;
+inline constexpr Bit DTMF_OPTION_277{0x56, 7};
+inline constexpr Bit DTMF_OPTION_278{0x56, 6};
+inline constexpr Bit DTMF_OPTION_279{0x56, 5};
+inline constexpr Bit DTMF_PRE_EMPHASIS{0x56, 4};
+inline constexpr Bit DTMF_AUTO_PTT{0x56, 3};
+inline constexpr Bit DTMF_TONE_TYPE{0x56, 2};
+inline constexpr Bit DTMF_AUTODIAL_OFF{0x56, 1};
+inline constexpr Bit DTMF_ANI{0x56, 0};
 inline constexpr BitField DTMF_ON_TIME{0x57, 4, 0x0F};
 inline constexpr BitField DTMF_OFF_TIME{0x57, 0, 0x0F};
 inline constexpr int PRETIME = 0x58;
@@ -100,12 +112,12 @@ inline constexpr int SINGLETONE_DURATION = 0x7E;  // bits 6-0, ms / 142
 inline constexpr Bit SINGLETONE_TIMED{0x7E, 7};
 inline constexpr int DURATION_MASK = 0x7F;
 
-inline constexpr int SIGNALLING_CHECK = 0x6A;  // 0xA5 ^ 0x58..0x69
-inline constexpr int SINGLETONE_CHECK = 0x6B;  // ^ 0x72..0x7E
 inline constexpr int DTMF_COPY = 0x6C;         // 0x56 0x57 again
-inline constexpr int DEVIATION_CHECK = 0x6E;   // 0xA5 ^ 0x50..0x53
 inline constexpr int UNIT_ID_COPY = 0x70;      // 0x54 0x55 again
 inline constexpr int CHECK_SEED = 0xA5;
+inline constexpr CheckByte SIGNALLING_CHECK{0x6A, PRETIME, 0x69, CHECK_SEED};
+inline constexpr CheckByte SINGLETONE_CHECK{0x6B, SINGLETONE_HIGH_KEYS, SINGLETONE_DURATION, 0x00};
+inline constexpr CheckByte DEVIATION_CHECK{0x6E, SIGNALLING_DEVIATION_A, FLAGS_A, CHECK_SEED};
 inline constexpr int LIVE_MIC_TIME = 0x74;     // word, tens of ms
 
 inline constexpr Bit MAN_DOWN{0x7F, 7};

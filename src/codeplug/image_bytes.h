@@ -23,6 +23,15 @@ struct BitField {
     int mask;  // the field's value mask, before shifting
 };
 
+// A check byte at `at`: the XOR of the bytes first..last (inclusive) and
+// `seed`. Only codeplug/block_checks.h computes them.
+struct CheckByte {
+    int at;
+    int first;
+    int last;
+    int seed;
+};
+
 using ImageView = std::span<const std::uint8_t>;
 using ImageSpan = std::span<std::uint8_t>;
 
@@ -70,12 +79,5 @@ inline void put_image_word(ImageSpan image, int at, int value) {
 
 inline int high_nibble(int byte) { return (byte >> 4) & 0x0F; }
 inline int low_nibble(int byte) { return byte & 0x0F; }
-
-// XOR of the bytes first..last (inclusive), starting from `seed`.
-inline int image_xor(ImageView image, int first, int last, int seed) {
-    int x = seed;
-    for (int at = first; at <= last; ++at) x ^= image_byte(image, at);
-    return x & 0xFF;
-}
 
 }  // namespace qn

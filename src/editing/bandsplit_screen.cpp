@@ -39,7 +39,6 @@ constexpr Position POSITIONS[POSITION_COUNT] = {
     {10, LOWBAND_COLUMN, 'A'}, {12, LOWBAND_COLUMN, 'B'}, {14, LOWBAND_COLUMN, 'C'},
 };
 constexpr int FIRST_VHF = 0;
-constexpr int FIRST_UHF = 5;
 constexpr int FIRST_LOWBAND = 9;
 constexpr int TOP_OF_LOWBAND = FIRST_LOWBAND;
 constexpr int BOTTOM_OF_UHF = 8;
@@ -54,19 +53,15 @@ constexpr std::string_view CONFIRM_BOX =
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "SELECT| BANDSPLIT", "", "", "", "", "   EXIT"};
 
 char band_of(int position) {
-    if (position >= FIRST_LOWBAND) return 'L';
-    if (position < FIRST_UHF) return 'V';
-    return 'U';
+    return bandsplit_row(POSITIONS[position].code)->band;
 }
 
 // The serial number written with a new bandsplit: the band's serial prefix
 // and zeros.
-std::string_view placeholder_serial(char band) {
-    switch (band) {
-        case 'L': return "5460000000";
-        case 'V': return "7510000000";
-        default: return "7490000000";
-    }
+std::string placeholder_serial(char band) {
+    std::string serial(band_serial_prefix(band));
+    serial.resize(wsf::serial_number.width, '0');
+    return serial;
 }
 
 int highlight_width(int position) { return position >= FIRST_LOWBAND ? 13 : 15; }

@@ -1,10 +1,9 @@
 #include "editing/per_channel_fields.h"
 #include "core/results.h"
 
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 
 #include "editing/screens.h"
@@ -57,18 +56,9 @@ constexpr int RX_SQUELCH_GAP = 5;
 constexpr int CG_POINTER_WIDTH = 22;
 constexpr int SX_POINTER_OFFSET = 4;
 constexpr int SX_POINTER_WIDTH = 29;
-constexpr int FREQUENCY_DECIMALS = 5;
 // A TCG entry's tone code ends two cells past the 20 its text is given, so
 // the squelch values are blanked this far before they are written again.
 constexpr int SQUELCH_VALUE_SPAN = 32;
-
-// Ten-hertz units, the frequency texts' own.
-constexpr long UNITS_PER_MHZ = 100000;
-constexpr long RANGE_MARGIN = 2 * UNITS_PER_MHZ;
-constexpr long LOWEST_A_FREQUENCY = 2950000;  // 29.5 MHz
-// Bandsplit 5 is named 438.0 - 470.0 MHz but takes up to 475.0 + 2 MHz.
-constexpr long BANDSPLIT_5_LOW = 43800000;
-constexpr long BANDSPLIT_5_HIGH = 47000000;
 
 constexpr std::string_view CHANNEL_PROMPT =
     "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
@@ -80,6 +70,7 @@ constexpr std::string_view SELECT_PROMPT = "Use \x18\x19 Keys to Select.";
 constexpr std::string_view SELECT_TYPE_PROMPT = "Use \x18\x19 Keys to Select Type.";
 constexpr std::string_view NO_BANDSPLIT_PROMPT =
     "Enter FREQ in MHz.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view NEXT_FEATURE_LINE = "|Use <ENTER> to Go to Next Feature.";
 
 constexpr std::string_view OUT_OF_RANGE = "Frequency Out of Range.";
 constexpr std::string_view NOT_ON_STEP = "Freq Must be Divisible by 5000 or 6250";
@@ -141,10 +132,6 @@ bool all_digits(std::string_view text) {
 // Added on this screen and still waiting for its receive frequency.
 bool lacks_rx_frequency(int slot) {
     return field_text(ws(), channel_field(slot, chf::rx_frequency)).starts_with("00");
-}
-
-bool is_low_band(char bandsplit) {
-    return bandsplit == 'A' || bandsplit == 'B' || bandsplit == 'C';
 }
 
 KeyActionTables make_key_tables() {
@@ -247,57 +234,42 @@ void show_rx_squelch(int slot) {
     show_rx_squelch_text(RX_SQUELCH_ROW, VALUE_COLUMN, slot, RX_SQUELCH_GAP);
 }
 
+// The low-band prompts have "Ex." where the others have "Ex:".
 std::string_view frequency_prompt(char bandsplit) {
-    switch (bandsplit) {
-        case '1': return "Enter FREQ in MHz.  Ex:  148.00000|Use <ENTER> to Go to Next Feature.";
-        case '2': return "Enter FREQ in MHz.  Ex:  155.00000|Use <ENTER> to Go to Next Feature.";
-        case '3':
-        case '8':
-        case '9': return "Enter FREQ in MHz.  Ex:  159.00000|Use <ENTER> to Go to Next Feature.";
-        case '4': return "Enter FREQ in MHz.  Ex:  427.00000|Use <ENTER> to Go to Next Feature.";
-        case '5': return "Enter FREQ in MHz.  Ex:  451.00000|Use <ENTER> to Go to Next Feature.";
-        case '6': return "Enter FREQ in MHz.  Ex:  488.00000|Use <ENTER> to Go to Next Feature.";
-        case '7': return "Enter FREQ in MHz.  Ex:  512.00000|Use <ENTER> to Go to Next Feature.";
-        case 'A': return "Enter FREQ in MHz.  Ex.  32.00000|Use <ENTER> to Go to Next Feature.";
-        case 'B': return "Enter FREQ in MHz.  Ex.  38.00000|Use <ENTER> to Go to Next Feature.";
-        case 'C': return "Enter FREQ in MHz.  Ex.  44.00000|Use <ENTER> to Go to Next Feature.";
-        default: return NO_BANDSPLIT_PROMPT;
-    }
+    static const std::array<std::string, BANDSPLIT_COUNT> prompts = [] {
+        std::array<std::string, BANDSPLIT_COUNT> texts;
+        for (int i = 0; i < BANDSPLIT_COUNT; ++i) {
+            const BandsplitRow& row = BANDSPLIT_TABLE[i];
+            texts[std::size_t(i)] = std::string("Enter FREQ in MHz.  Ex") +
+                                    (bandsplit_is_low_band(row.code) ? "." : ":") + "  " +
+                                    row.example + std::string(NEXT_FEATURE_LINE);
+        }
+        return texts;
+    }();
+    const int i = bandsplit_index(bandsplit);
+    return i < 0 ? NO_BANDSPLIT_PROMPT : std::string_view(prompts[std::size_t(i)]);
 }
-
-long units_of(std::string_view eight) {
-    long units = 0;
-    for (char c : eight.substr(0, 8)) units = units * 10 + (c - '0');
-    return units;
-}
-
-long units_of(double mhz) { return std::lround(mhz * double(UNITS_PER_MHZ)); }
 
 // A frequency about to be stored: the range, the bandsplit warning and, for a new
 // value, the frequency rules. Returns false when refused, with the reason
 // on the status line.
-bool check_and_store(int slot, bool transmit, std::string_view text, const BandsplitLimits& limits,
-                     char bandsplit) {
+bool check_and_store(int slot, bool transmit, std::string_view text, char bandsplit) {
     Workspace& w = ws();
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
-    const long units = units_of(text);
-    const long low = units_of(limits.low_mhz);
-    const long high = units_of(limits.high_mhz);
-    if (units < low - RANGE_MARGIN || units > high + RANGE_MARGIN ||
-        (bandsplit == 'A' && units < LOWEST_A_FREQUENCY)) {
+    const Frequency frequency = frequency_of_text(text);
+    const FrequencyRange range = frequency_range(frequency, bandsplit);
+    if (range == FrequencyRange::out_of_range) {
         beep();
         status_text = OUT_OF_RANGE;
         return false;
     }
-    const bool outside = bandsplit == '5' ? units < BANDSPLIT_5_LOW || units > BANDSPLIT_5_HIGH
-                                          : units < low || units > high;
-    if (outside)
+    if (range == FrequencyRange::outside_bandsplit)
         status_text = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
     else
         status_text.clear();
     if (text == field_text(w, f)) return true;
-    if (check_frequency_rules(double(units) / double(UNITS_PER_MHZ), text, transmit,
-                              channel_record(w, slot), bandsplit) != FREQUENCY_ACCEPTED) {
+    if (check_frequency_rules(frequency.mhz(), text, transmit, channel_record(w, slot),
+                              bandsplit) != FREQUENCY_ACCEPTED) {
         beep();
         status_text = NOT_ON_STEP;
         return false;
@@ -472,10 +444,9 @@ using namespace per_channel;
 int edit_channel_frequency(int row, int slot, bool transmit) {
     Workspace& w = ws();
     const char bandsplit = field_char(w, wsf::bandsplit);
-    const std::optional<BandsplitLimits> limits = bandsplit_limits(bandsplit);
+    const BandsplitRow* split = bandsplit_row(bandsplit);
     const std::string message =
-        "Freq Range: " +
-        std::string(limits ? bandsplit_name(bandsplit) : std::string_view("Invalid Bandsplit"));
+        "Freq Range: " + std::string(split ? split->name : "Invalid Bandsplit");
     show_message(message);
     // The status left for this field, once; "Not a Valid Entry." is on the
     // line already and would only beep again.
@@ -484,30 +455,33 @@ int edit_channel_frequency(int row, int slot, bool transmit) {
 
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
     const std::string stored{field_text(w, f)};
-    const bool low_band = is_low_band(bandsplit);
+    const int integer_digits = bandsplit_integer_digits(bandsplit);
     double typed = -1;  // stays negative unless a number was entered
     char digits[8] = {};
-    const int action = edit_decimal_field(
-        row, VALUE_COLUMN, low_band ? 2 : 3, FREQUENCY_DECIMALS, typed, digits,
-        DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
+    const int action =
+        edit_decimal_field(row, VALUE_COLUMN, integer_digits, FREQUENCY_DECIMALS, typed, digits,
+                           DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
 
     bool refused = false;
     if (typed < 0) {
         // Passing through re-checks the stored value of a channel that has
         // its receive frequency.
-        if (limits && all_digits(stored) && !lacks_rx_frequency(slot))
-            refused = !check_and_store(slot, transmit, stored, *limits, bandsplit);
-    } else if (!limits) {
+        if (split && all_digits(stored) && !lacks_rx_frequency(slot))
+            refused = !check_and_store(slot, transmit, stored, bandsplit);
+    } else if (!split) {
         beep();
         status_text = NO_BANDSPLIT;
         refused = true;
     } else {
-        const std::string text = low_band ? "0" + std::string(digits, 7) : std::string(digits, 8);
-        if (transmit && units_of(text) == 0) {
+        // A low-band text keeps its hundreds digit, "0".
+        const std::string text =
+            std::string(std::size_t(FREQUENCY_INTEGER_DIGITS - integer_digits), '0') +
+            std::string(digits, std::size_t(integer_digits + FREQUENCY_DECIMALS));
+        if (transmit && frequency_of_text(text).units == 0) {
             set_field(w, f, "NONE");
             status_text.clear();
         } else {
-            refused = !check_and_store(slot, transmit, text, *limits, bandsplit);
+            refused = !check_and_store(slot, transmit, text, bandsplit);
         }
     }
 

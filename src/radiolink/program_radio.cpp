@@ -14,6 +14,7 @@
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
@@ -99,16 +100,6 @@ bool passed(std::string_view warning) { return ask_key(warning) == key::F8; }
 
 bool enabled(const Workspace& ws, Field f) { return field_char(ws, f) == 'E'; }
 
-// The bandsplit digit as the radio's byte holds it; -1 for a character that
-// is no hex digit, which matches no radio.
-int workspace_bandsplit(const Workspace& ws) {
-    const char c = field_char(ws, wsf::bandsplit);
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // False when the user cancelled at a warning. A radio whose checks cannot be
 // read is programmed without them.
 bool check_before_programming(const Workspace& ws) {
@@ -123,7 +114,8 @@ bool check_before_programming(const Workspace& ws) {
     if (enabled(ws, wsf::man_down) && !passed(MAN_DOWN_WARNING)) return false;
     std::uint8_t radio_bandsplit = 0;
     if (read_radio_bandsplit(&radio_bandsplit) != BUS_OK) return true;
-    if (workspace_bandsplit(ws) != radio_bandsplit) return passed(BANDSPLIT_WARNING);
+    if (bandsplit_number(field_char(ws, wsf::bandsplit)) != radio_bandsplit)
+        return passed(BANDSPLIT_WARNING);
     return true;
 }
 

@@ -19,10 +19,6 @@ constexpr std::string_view PROGRAM_VALUES_CONFIRMATION =
     "             Press F8 to PROGRAM the Radio's Codeplug.|"
     "              Press Any Other Key to Cancel Request.";
 
-bool has_12_blocks(const std::uint8_t* image) {
-    return image[IMAGE_FLAGS] & IMAGE_FLAG_12_BLOCKS;
-}
-
 int finish_radio_use(int r) {
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
@@ -39,7 +35,7 @@ void copy_field(const Workspace& ws, Field f, std::uint8_t* to) {
 int read_alignment_blocks(std::uint8_t* image) {
     int r = read_controller_block(0, image);
     if (r == BUS_OK) r = read_controller_block(3, image);
-    if (r == BUS_OK && has_12_blocks(image)) {
+    if (r == BUS_OK && ctl::has_twelve_blocks(image)) {
         r = read_controller_block(10, image);
         if (r == BUS_OK) r = read_controller_block(11, image);
     }
@@ -52,7 +48,7 @@ int write_alignment_blocks(std::uint8_t* image) {
     if (show_message_box(PROGRAM_VALUES_CONFIRMATION, "*", &key) != 0 || key != key::F8) {
         return RADIO_CANCELLED;
     }
-    bool twelve = has_12_blocks(image);
+    bool twelve = ctl::has_twelve_blocks(image);
     image[IDENTITY_CHECK] = identity_check(image);
     image[LOW_DEVIATION_CHECK] = low_deviation_check(image);
     if (twelve) image[HIGH_DEVIATION_CHECK] = high_deviation_check(image);
@@ -69,9 +65,9 @@ int write_alignment_blocks(std::uint8_t* image) {
 int write_radio_id(const Workspace& ws, std::uint8_t* image) {
     int r = read_controller_block(3, image);
     if (r == BUS_OK) {
-        copy_field(ws, wsf::customer_id, image + 0x1C4);
-        copy_field(ws, wsf::serial_number, image + 0x1D4);
-        copy_field(ws, wsf::model_number, image + 0x1DE);
+        copy_field(ws, wsf::customer_id, image + ctl::CUSTOMER_ID);
+        copy_field(ws, wsf::serial_number, image + ctl::SERIAL_NUMBER);
+        copy_field(ws, wsf::model_number, image + ctl::MODEL_NUMBER);
         image[CUSTOMER_ID_CHECK] = customer_id_check(image);
         image[IDENTITY_CHECK] = identity_check(image);
         r = write_controller_block(3, image);

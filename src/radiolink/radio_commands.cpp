@@ -55,7 +55,7 @@ int read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image) {
     int r = send_with_retries(ATTEMPTS);
     if (r != BUS_OK) return r;
     copy_block_reply(bus_reply, second_image);
-    *value = second_image[IMAGE_BANDSPLIT];
+    *value = second_image[ctl::BANDSPLIT];
     return BUS_OK;
 }
 

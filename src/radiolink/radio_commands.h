@@ -5,20 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "codeplug/controller_layout.h"
+#include "codeplug/front_cover_layout.h"
 #include "radiolink/serial_bus.h"
 #include "workspace/record.h"
 
 namespace qn {
-
-inline constexpr int CONTROLLER_BLOCK_SIZE = 128;
-inline constexpr int CONTROLLER_BLOCKS = 12;
-inline constexpr int SMALL_CONTROLLER_BLOCKS = 4;
-inline constexpr int FRONT_COVER_WORDS = 64;
-
-// Controller image bytes these commands look at.
-inline constexpr int IMAGE_FLAGS = 0x074;
-inline constexpr std::uint8_t IMAGE_FLAG_12_BLOCKS = 0x40;
-inline constexpr int IMAGE_BANDSPLIT = 0x062;
 
 // The cancel result of write_alignment_blocks.
 inline constexpr int RADIO_CANCELLED = 20;

@@ -97,8 +97,8 @@ int read_controller() {
     show_progress(-1, 1);
     if (int r = read_block(0); r != BUS_OK) return r;
     // Block 0 says whether the codeplug has 12 blocks or only 4.
-    const int count = (controller_image[IMAGE_FLAGS] & IMAGE_FLAG_12_BLOCKS) ? CONTROLLER_BLOCKS
-                                                                             : SMALL_CONTROLLER_BLOCKS;
+    const int count =
+        ctl::has_twelve_blocks(controller_image) ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
     show_progress(1, count);
     for (int b = 1; b < count; ++b) {
         show_reading_block(b);

@@ -39,14 +39,6 @@ void print_here(std::string_view text)
 int cursor_row() { return platform::screen_state().cursor_row; }
 int cursor_column() { return platform::screen_state().cursor_col; }
 
-int hex_digit_value(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_record_slot(int slot) { return slot >= 1 && slot <= MAX_CHANNEL_SLOTS; }
@@ -54,10 +46,11 @@ bool is_record_slot(int slot) { return slot >= 1 && slot <= MAX_CHANNEL_SLOTS; }
 // The eight digits as MHz; the low bands have no hundreds digit to show.
 void show_frequency(int row, int column, std::string_view digits)
 {
-    const bool low_band = hex_digit_value(field_char(*workspace, wsf::bandsplit)) > 9;
-    std::string text{low_band ? digits.substr(1, 2) : digits.substr(0, 3)};
+    const auto shown =
+        static_cast<std::size_t>(bandsplit_integer_digits(field_char(*workspace, wsf::bandsplit)));
+    std::string text{digits.substr(FREQUENCY_INTEGER_DIGITS - shown, shown)};
     text += '.';
-    text += digits.substr(3, 5);
+    text += digits.substr(FREQUENCY_INTEGER_DIGITS, FREQUENCY_DECIMALS);
     // The characters come from a file or a radio: shown as they are, so a
     // stray control byte cannot move the cursor.
     put_text_raw(row, column, text);
@@ -207,11 +200,8 @@ void show_enabled_disabled(int row, int column, Field field)
 void show_bandsplit_name(int row, int column)
 {
     if (!workspace) return;
-    const int code = hex_digit_value(field_char(*workspace, wsf::bandsplit));
-    if (code >= 1 && code <= BANDSPLIT_COUNT)
-        print_at(row, column, BANDSPLIT_TABLE[code - 1].name);
-    else
-        print_at(row, column, "Invalid Bandsplit");
+    const std::string_view name = bandsplit_name(field_char(*workspace, wsf::bandsplit));
+    print_at(row, column, name.empty() ? std::string_view("Invalid Bandsplit") : name);
 }
 
 void show_cg_tone_frequency(int row, int column, std::string_view four)

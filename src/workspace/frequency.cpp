@@ -1,7 +1,5 @@
 #include "workspace/frequency.h"
 
-#include <cmath>
-
 #include "workspace/bandsplit.h"
 #include "workspace/record.h"
 
@@ -9,41 +7,8 @@ namespace qn {
 
 namespace {
 
-// Frequencies are compared in tenths of a hertz: fine enough to hold every
-// boundary below exactly, tolerances included.
-using Decihertz = std::int64_t;
-
-consteval Decihertz mhz(const char* text)
-{
-    Decihertz whole = 0;
-    Decihertz fraction = 0;
-    int decimals = -1;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '.') {
-            decimals = 0;
-            continue;
-        }
-        if (*p < '0' || *p > '9')
-            throw "not a frequency";
-        if (decimals < 0) {
-            whole = whole * 10 + (*p - '0');
-        } else {
-            fraction = fraction * 10 + (*p - '0');
-            ++decimals;
-        }
-    }
-    if (decimals > 7)
-        throw "finer than 0.1 Hz";
-    for (; decimals < 7; ++decimals)
-        fraction *= 10;
-    return whole * 10'000'000 + fraction;
-}
-
-// A caller's double lies within far less than 0.05 Hz of the 10 Hz grid, so
-// rounding gives back the exact frequency.
-Decihertz to_decihertz(double megahertz)
-{
-    return std::llround(megahertz * 1e7);
+consteval Decihertz mhz(const char* text) {
+    return decihertz_of_mhz(text);
 }
 
 void put(std::uint8_t* record, Field f, char c)
@@ -156,18 +121,40 @@ char range_code(Decihertz x, bool transmit, char bandsplit)
 
 }  // namespace
 
-int derive_step(std::string_view digits, bool transmit, std::uint8_t* record)
-{
-    // Eight digits in units of 10 Hz fit 32 bits as hertz.
-    if (digits.size() != 8)
-        return FREQUENCY_NOT_ON_STEP;
-    std::int32_t hz = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return FREQUENCY_NOT_ON_STEP;
-        hz = hz * 10 + (c - '0');
+std::optional<Frequency> parse_frequency_digits(std::string_view text) {
+    if (text.size() != FREQUENCY_DIGITS) return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
     }
-    hz *= 10;
+    return frequency_of_text(text);
+}
+
+std::string frequency_digits(Frequency f) {
+    constexpr std::int64_t LARGEST = 99'999'999;
+    std::string text(FREQUENCY_DIGITS, '0');
+    std::int64_t units = f.units < 0 ? 0 : f.units > LARGEST ? LARGEST : f.units;
+    for (int i = FREQUENCY_DIGITS - 1; i >= 0 && units > 0; --i, units /= 10)
+        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + units % 10);
+    return text;
+}
+
+FrequencyRange frequency_range(Frequency f, char bandsplit) {
+    const BandsplitRow* row = bandsplit_row(bandsplit);
+    if (!row) return FrequencyRange::out_of_range;
+    const Frequency low = Frequency::from_mhz(row->low_mhz);
+    const Frequency high = Frequency::from_mhz(row->high_mhz);
+    if (f < low - RANGE_MARGIN || f > high + RANGE_MARGIN || f < row->lowest)
+        return FrequencyRange::out_of_range;
+    const Frequency warning_high = row->warning_high.units != 0 ? row->warning_high : high;
+    if (f < low || f > warning_high) return FrequencyRange::outside_bandsplit;
+    return FrequencyRange::inside;
+}
+
+int derive_step(std::string_view digits, bool transmit, std::uint8_t* record) {
+    const std::optional<Frequency> f = parse_frequency_digits(digits);
+    if (!f) return FREQUENCY_NOT_ON_STEP;
+    // Eight digits in units of 10 Hz fit 32 bits as hertz.
+    const auto hz = static_cast<std::int32_t>(f->hz());
     Field step = transmit ? chf::tx_step : chf::rx_step;
     // A multiple of 25 kHz suits both steps and takes the 5 kHz one.
     if (hz % 5000 == 0)
@@ -181,7 +168,7 @@ int derive_step(std::string_view digits, bool transmit, std::uint8_t* record)
 
 void derive_second_injection(double megahertz, std::uint8_t* record, char bandsplit)
 {
-    Decihertz f = to_decihertz(megahertz);
+    Decihertz f = decihertz_of_mhz(megahertz);
     char side;
     switch (bandsplit) {
     case 'A':
@@ -202,14 +189,14 @@ void derive_second_injection(double megahertz, std::uint8_t* record, char bandsp
 
 void derive_prescaler(double megahertz, std::uint8_t* record)
 {
-    Decihertz f = to_decihertz(megahertz);
+    Decihertz f = decihertz_of_mhz(megahertz);
     bool small_modulus = f > mhz("157.2") && f <= mhz("157.5");
     put(record, chf::prescaler, small_modulus ? 'L' : 'H');
 }
 
 void derive_clock_harmonic(double megahertz, std::uint8_t* record)
 {
-    Decihertz f = to_decihertz(megahertz);
+    Decihertz f = decihertz_of_mhz(megahertz);
     // The nearest harmonic of the 1.8432 MHz clock, then a window from its
     // n-th harmonic at the crystal's low end (1.843096 MHz) less 7.5 kHz to
     // the one at its high end (1.8434065 MHz) plus 7.5 kHz.
@@ -221,15 +208,14 @@ void derive_clock_harmonic(double megahertz, std::uint8_t* record)
 
 void derive_range_code(double megahertz, bool transmit, std::uint8_t* record, char bandsplit)
 {
-    Decihertz x = to_decihertz(megahertz);
-    if (!transmit)
-        x += Decihertz{receive_synthesizer_offset_hz(bandsplit)} * 10;
+    Decihertz x = decihertz_of_mhz(megahertz);
+    if (!transmit) x += receive_synthesizer_offset(bandsplit).decihertz();
     put(record, transmit ? chf::tx_range : chf::rx_range, range_code(x, transmit, bandsplit));
 }
 
 void derive_injection_switch(double megahertz, std::uint8_t* record)
 {
-    Decihertz f = to_decihertz(megahertz);
+    Decihertz f = decihertz_of_mhz(megahertz);
     char side = static_cast<char>(record[chf::second_injection.offset]);
     char off_side = f < mhz("300.0") ? 'L' : 'H';
     put(record, chf::injection_switch, side == off_side ? 'D' : 'E');

@@ -365,5 +365,86 @@ TEST(Bandsplit, TableNamesLimitsAndUnknownCodes)
     }
 }
 
+TEST(FrequencyRange, MarginFloorOfAAndTheWarningWindowOfFive) {
+    using R = FrequencyRange;
+    struct Case {
+        char bandsplit;
+        const char* digits;
+        R want;
+    } const cases[] = {
+        {'1', "13600000", R::inside},
+        {'1', "15100000", R::inside},
+        {'1', "13599999", R::outside_bandsplit},
+        {'1', "13400000", R::outside_bandsplit},
+        {'1', "13399999", R::out_of_range},
+        {'1', "15300000", R::outside_bandsplit},
+        {'1', "15300001", R::out_of_range},
+        {'1', "00000000", R::out_of_range},
+        // 152.9 MHz is not a whole number of MHz: the limit still holds to the digit.
+        {'8', "15290000", R::inside},
+        {'8', "15289999", R::outside_bandsplit},
+        {'8', "15090000", R::outside_bandsplit},
+        {'8', "15089999", R::out_of_range},
+        // Code 5 tunes to 475.0 MHz but warns above its name's 470.0.
+        {'5', "47000000", R::inside},
+        {'5', "47000001", R::outside_bandsplit},
+        {'5', "47200000", R::outside_bandsplit},
+        {'5', "47700000", R::outside_bandsplit},
+        {'5', "47750000", R::out_of_range},
+        {'5', "43600000", R::outside_bandsplit},
+        {'5', "43599999", R::out_of_range},
+        // Code A refuses below 29.5 MHz though the margin reaches 28.0.
+        {'A', "02940000", R::out_of_range},
+        {'A', "02949999", R::out_of_range},
+        {'A', "02950000", R::outside_bandsplit},
+        {'A', "02960000", R::outside_bandsplit},
+        {'A', "03000000", R::inside},
+        {'A', "03800000", R::outside_bandsplit},
+        {'A', "03800001", R::out_of_range},
+        {'B', "03400000", R::outside_bandsplit},
+        {'B', "03399999", R::out_of_range},
+        {'C', "05000000", R::inside},
+        {'C', "05200001", R::out_of_range},
+        // No bandsplit, no frequency.
+        {'0', "15000000", R::out_of_range},
+        {'D', "15000000", R::out_of_range},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frequency_range(frequency_of_text(c.digits), c.bandsplit), c.want)
+            << c.bandsplit << " " << c.digits;
+    }
+}
+
+TEST(Frequency, ConversionsBetweenTextHzAndMegahertz) {
+    EXPECT_EQ(frequency_of_text("14800000").units, 14'800'000);
+    EXPECT_EQ(frequency_of_text("14800000").hz(), 148'000'000);
+    EXPECT_EQ(frequency_of_text("03200000").mhz(), 32.0);
+    EXPECT_EQ(Frequency::from_mhz(152.9).units, 15'290'000);
+    EXPECT_EQ(Frequency::from_hz(148'000'004).units, 14'800'000);
+    EXPECT_EQ(Frequency::from_hz(148'000'005).units, 14'800'001);
+    EXPECT_EQ(frequency_digits(Frequency::from_units(3'200'000)), "03200000");
+    EXPECT_EQ(frequency_digits(Frequency::from_units(100'000'000)), "99999999");
+    EXPECT_EQ(parse_frequency_digits("15000625")->hz(), 150'006'250);
+    for (const char* bad : {"NONE    ", "1500062", "150006250", "15 00625", ""})
+        EXPECT_FALSE(parse_frequency_digits(bad)) << bad;
+}
+
+TEST(Bandsplit, BandKindsOfCodesAndImages) {
+    EXPECT_EQ(receive_synthesizer_offset('4').hz(), -53'550'000);
+    EXPECT_EQ(receive_synthesizer_offset('A').hz(), 19'950'000);
+    EXPECT_EQ(receive_synthesizer_offset('C').hz(), 16'650'000);
+    EXPECT_EQ(receive_synthesizer_offset('0').hz(), 0);
+    // Each kind is found again by the band code its band bytes write.
+    for (const BandRow& b : BAND_TABLE) EXPECT_EQ(band_of_code(b.band_bytes[2]).kind, b.kind);
+    EXPECT_EQ(band_of_code(0x77).kind, BandKind::low_second_if);
+    for (char code : {'A', 'B', 'C'}) EXPECT_TRUE(bandsplit_is_low_band(code)) << code;
+    for (char code : {'1', '9', '0', 'D', 'a'}) EXPECT_FALSE(bandsplit_is_low_band(code)) << code;
+    EXPECT_EQ(bandsplit_number('C'), 12);
+    EXPECT_EQ(bandsplit_number('0'), 0);
+    EXPECT_EQ(bandsplit_number('a'), -1);
+    EXPECT_EQ(band_serial_prefix('U'), "749");
+    EXPECT_EQ(band_serial_prefix('?'), "751");
+}
+
 }  // namespace
 }  // namespace qn
