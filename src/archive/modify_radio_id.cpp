@@ -83,7 +83,22 @@ const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
     {FIELDS[MODEL].row, VALUE_COLUMN, FIELDS[MODEL].label, "", "/HELP", FIELDS[MODEL].prompt},
     {FIELDS[SERIAL].row, VALUE_COLUMN, FIELDS[SERIAL].label, "", "/HELP", FIELDS[SERIAL].prompt},
 }};
-const FormDefinition FORM{FORM_FIELDS, "MODIFYM.HLP", "NOMORE.HLP", "MODIFYK.HLP", "OTHER.HLP"};
+void draw_screen();
+void before_field(int& field);
+int edit_id_field(int field);
+int last_field();
+bool may_leave(int, int&);
+FormStep act(int action, int&);
+void after_action(int, int, int);
+
+const FormDefinition FORM{FORM_FIELDS,
+                          "MODIFYM.HLP",
+                          "NOMORE.HLP",
+                          "MODIFYK.HLP",
+                          "OTHER.HLP",
+                          nullptr,
+                          {draw_screen, before_field, edit_id_field, last_field, may_leave, act,
+                           after_action}};
 
 void draw_modify_radio_id(const std::string& title) {
     draw_screen_frame();
@@ -176,73 +191,70 @@ void clear_texts() {
     status_text.clear();
 }
 
-class ModifyRadioIdScreen : public FormScreen {
-public:
-    ModifyRadioIdScreen(const std::string& title, const KeyActionTables& tables)
-        : FormScreen(FORM), title_(title), tables_(tables) {}
-
-    void draw() override { draw_modify_radio_id(title_); }
-
-    void before_edit(int& field) override {
-        Workspace& ws = *workspace;
-        buffers_ = load_buffers(ws);
-        // The serial number must be put right before anything else; once
-        // valid it is the radio's and cannot be changed here.
-        serial_valid_ = serial_number_valid(buffers_[SERIAL]);
-        if (!serial_valid_) field = SERIAL;
-        for (int k = 0; k < FIELD_COUNT; ++k)
-            put_text_raw(FIELDS[k].row, VALUE_COLUMN, buffers_[k]);
-        show_model_and_serial(field_text(ws, wsf::model_number),
-                              field_text(ws, wsf::serial_number));
-        show_prompt(FIELDS[field].prompt);
-        show_message(pending_message);
-        show_status(status_text);
-    }
-
-    int edit(int field) override {
-        int action;
-        if (field == CUSTOMER) {
-            action = edit_field(CUSTOMER, buffers_[CUSTOMER], buffers_[CUSTOMER],
-                                text_end(buffers_[CUSTOMER]), PRINTABLE_CHARS, tables_);
-        } else if (field == MODEL) {
-            action = edit_field(MODEL, buffers_[MODEL], buffers_[MODEL], text_end(buffers_[MODEL]),
-                                PRINTABLE_CHARS, tables_);
-            buffers_[MODEL] = upper_case(buffers_[MODEL]);
-        } else if (!serial_valid_) {
-            action = correct_serial(buffers_[SERIAL], tables_);
-        } else {
-            std::string ignored;
-            action = edit_field(SERIAL, ignored, buffers_[SERIAL], SERIAL_PREFIX_LENGTH,
-                                LETTER_DIGIT_CHARS, tables_);
-        }
-        store_buffers(*workspace, buffers_);
-        return action;
-    }
-
-    int last_field() override { return serial_valid_ ? MODEL : SERIAL; }
-
-    bool may_leave(int, int&) override {
-        clear_texts();
-        return true;
-    }
-
-    FormStep act(int action, int&) override {
-        if (action == ACTION_COMMIT)
-            program_radio_id(buffers_);
-        else
-            status_text = NOT_VALID_ENTRY;
-        // Both are shown before the next pass.
-        return FormStep::stay;
-    }
-
-    void after_action(int, int, int) override { clear_texts(); }
-
-private:
-    const std::string& title_;
-    const KeyActionTables& tables_;
-    Buffers buffers_;
-    bool serial_valid_ = false;
+// The screen's state while it runs; run_modify_radio_id starts it afresh.
+struct ScreenState {
+    std::string title;
+    const KeyActionTables* tables = nullptr;
+    Buffers buffers;
+    bool serial_valid = false;
 };
+ScreenState screen;
+
+void draw_screen() { draw_modify_radio_id(screen.title); }
+
+void before_field(int& field) {
+    Workspace& ws = *workspace;
+    screen.buffers = load_buffers(ws);
+    // The serial number must be put right before anything else; once
+    // valid it is the radio's and cannot be changed here.
+    screen.serial_valid = serial_number_valid(screen.buffers[SERIAL]);
+    if (!screen.serial_valid) field = SERIAL;
+    for (int k = 0; k < FIELD_COUNT; ++k)
+        put_text_raw(FIELDS[k].row, VALUE_COLUMN, screen.buffers[k]);
+    show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
+    show_prompt(FIELDS[field].prompt);
+    show_message(pending_message);
+    show_status(status_text);
+}
+
+int edit_id_field(int field) {
+    Buffers& b = screen.buffers;
+    const KeyActionTables& tables = *screen.tables;
+    int action;
+    if (field == CUSTOMER) {
+        action = edit_field(CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
+                            PRINTABLE_CHARS, tables);
+    } else if (field == MODEL) {
+        action = edit_field(MODEL, b[MODEL], b[MODEL], text_end(b[MODEL]), PRINTABLE_CHARS, tables);
+        b[MODEL] = upper_case(b[MODEL]);
+    } else if (!screen.serial_valid) {
+        action = correct_serial(b[SERIAL], tables);
+    } else {
+        std::string ignored;
+        action = edit_field(SERIAL, ignored, b[SERIAL], SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS,
+                            tables);
+    }
+    store_buffers(*workspace, b);
+    return action;
+}
+
+int last_field() { return screen.serial_valid ? MODEL : SERIAL; }
+
+bool may_leave(int, int&) {
+    clear_texts();
+    return true;
+}
+
+FormStep act(int action, int&) {
+    if (action == ACTION_COMMIT)
+        program_radio_id(screen.buffers);
+    else
+        status_text = NOT_VALID_ENTRY;
+    // Both are shown before the next pass.
+    return FormStep::stay;
+}
+
+void after_action(int, int, int) { clear_texts(); }
 
 }  // namespace
 
@@ -259,9 +271,9 @@ int run_modify_radio_id(std::string_view title_prefix) {
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
     pending_message.clear();
     status_text.clear();
+    screen = ScreenState{title, &tables};
     draw_modify_radio_id(title);
-    ModifyRadioIdScreen screen(title, tables);
-    return run_form(screen, title, CUSTOMER);
+    return run_form(FORM, title, CUSTOMER);
 }
 
 }  // namespace qn

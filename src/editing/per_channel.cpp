@@ -218,103 +218,104 @@ std::array<FormField, FIELD_COUNT> form_fields() {
     return fields;
 }
 
-const FormDefinition& per_channel_form() {
-    static const std::array<FormField, FIELD_COUNT> fields = form_fields();
-    static const FormDefinition form{fields,       "",          "CHGPCM.HLP",
-                                     "CHGPCK.HLP", "OTHER.HLP", &key_tables()};
-    return form;
-}
+// The screen's state while it runs; run_per_channel_screen starts it afresh.
+ScreenState screen;
 
-class PerChannelScreen : public FormScreen {
-public:
-    explicit PerChannelScreen(ScreenState& s) : FormScreen(per_channel_form()), s_(s) {}
+void draw_screen() { draw_per_channel_screen(screen); }
 
-    void draw() override { draw_per_channel_screen(s_); }
-
-    void before_edit(int& field) override {
-        s_.field = field;
-        show_channel_values(s_.slot);
-        if (s_.keep_warning && status_text.empty()) {
-            status_text = s_.kept_warning;
-            show_status(status_text);
-        }
-    }
-
-    int edit(int field) override { return run_field(field, s_.slot); }
-
-    bool may_leave(int, int& field) override {
-        const bool leave = exit_check(s_);
-        field = s_.field;
-        return leave;
-    }
-
-    FormStep act(int action, int& field) override {
-        Workspace& w = ws();
-        switch (action) {
-            case ACTION_PREVIOUS_CHANNEL:
-                s_.slot = previous_channel(w, s_.slot, CHANNELS_IN_USE);
-                break;
-            case ACTION_NEXT_CHANNEL:
-                s_.slot = next_channel(w, s_.slot, CHANNELS_IN_USE);
-                break;
-            case ACTION_DUPLICATE_CHANNEL:
-                duplicate_channel(s_);
-                break;
-            case ACTION_ADD_CHANNEL:
-                add_channel(s_);
-                break;
-            case ACTION_DELETE_CHANNEL:
-                delete_channel(s_.slot);
-                s_.field = FIRST_FIELD;
-                break;
-            case ACTION_CHANGE_INJECTION:
-                change_injection(s_.slot);
-                return FormStep::done;
-            case ACTION_NOT_DEFINED:
-            case ACTION_PAGE_UP:
-            case ACTION_PAGE_DOWN:
-                if (status_text != NOT_VALID_ENTRY) {
-                    status_text = NOT_VALID_ENTRY;
-                    show_status(status_text);
-                }
-                return FormStep::stay;
-            default:
-                return FormStep::stay;  // a value changed, or refused
-        }
-        s_.keep_warning = false;
-        field = s_.field;
-        return FormStep::done;
-    }
-
-    void after_action(int action, int from, int field) override {
-        // Only a move to another field carries the warning along; add,
-        // duplicate, delete and the exit check put the cursor on field 0 of
-        // another channel, which the warning is not about.
-        const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-                                action == ACTION_HOME || action == ACTION_END;
-        if ((from == RX_FREQUENCY_FIELD || from == TX_FREQUENCY_FIELD) && field != from &&
-            field_move)
-            note_bandsplit_warning(s_, from);
-        if (action == ACTION_END) s_.keep_warning = false;
-        show_prompt(field_prompt(field));
-        pending_message.clear();
-        show_message(pending_message);
-        if (s_.keep_warning)
-            status_text = s_.kept_warning;
-        else
-            status_text.clear();
+void before_field(int& field) {
+    screen.field = field;
+    show_channel_values(screen.slot);
+    if (screen.keep_warning && status_text.empty()) {
+        status_text = screen.kept_warning;
         show_status(status_text);
     }
+}
 
-private:
-    ScreenState& s_;
-};
+int edit_field(int field) { return run_field(field, screen.slot); }
+
+bool may_leave(int, int& field) {
+    const bool leave = exit_check(screen);
+    field = screen.field;
+    return leave;
+}
+
+FormStep act(int action, int& field) {
+    Workspace& w = ws();
+    switch (action) {
+        case ACTION_PREVIOUS_CHANNEL:
+            screen.slot = previous_channel(w, screen.slot, CHANNELS_IN_USE);
+            break;
+        case ACTION_NEXT_CHANNEL:
+            screen.slot = next_channel(w, screen.slot, CHANNELS_IN_USE);
+            break;
+        case ACTION_DUPLICATE_CHANNEL:
+            duplicate_channel(screen);
+            break;
+        case ACTION_ADD_CHANNEL:
+            add_channel(screen);
+            break;
+        case ACTION_DELETE_CHANNEL:
+            delete_channel(screen.slot);
+            screen.field = FIRST_FIELD;
+            break;
+        case ACTION_CHANGE_INJECTION:
+            change_injection(screen.slot);
+            return FormStep::done;
+        case ACTION_NOT_DEFINED:
+        case ACTION_PAGE_UP:
+        case ACTION_PAGE_DOWN:
+            if (status_text != NOT_VALID_ENTRY) {
+                status_text = NOT_VALID_ENTRY;
+                show_status(status_text);
+            }
+            return FormStep::stay;
+        default:
+            return FormStep::stay;  // a value changed, or refused
+    }
+    screen.keep_warning = false;
+    field = screen.field;
+    return FormStep::done;
+}
+
+void after_action(int action, int from, int field) {
+    // Only a move to another field carries the warning along; add,
+    // duplicate, delete and the exit check put the cursor on field 0 of
+    // another channel, which the warning is not about.
+    const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
+                            action == ACTION_HOME || action == ACTION_END;
+    if ((from == RX_FREQUENCY_FIELD || from == TX_FREQUENCY_FIELD) && field != from && field_move)
+        note_bandsplit_warning(screen, from);
+    if (action == ACTION_END) screen.keep_warning = false;
+    show_prompt(field_prompt(field));
+    pending_message.clear();
+    show_message(pending_message);
+    if (screen.keep_warning)
+        status_text = screen.kept_warning;
+    else
+        status_text.clear();
+    show_status(status_text);
+}
+
+const FormDefinition& per_channel_form() {
+    static const std::array<FormField, FIELD_COUNT> fields = form_fields();
+    static const FormDefinition form{
+        fields,
+        "",
+        "CHGPCM.HLP",
+        "CHGPCK.HLP",
+        "OTHER.HLP",
+        &key_tables(),
+        {draw_screen, before_field, edit_field, nullptr, may_leave, act, after_action}};
+    return form;
+}
 
 }  // namespace
 
 int run_per_channel_screen(std::string_view title_prefix) {
     Workspace& w = ws();
-    ScreenState s;
+    screen = ScreenState{};
+    ScreenState& s = screen;
     s.title = make_title(title_prefix, "/PER-CHANNEL");
     status_text.clear();
     pending_message.clear();
@@ -328,8 +329,7 @@ int run_per_channel_screen(std::string_view title_prefix) {
     draw_per_channel_screen(s);
     enforce_tx_inhibit_rule(s.slot);
 
-    PerChannelScreen screen(s);
-    const int result = run_form(screen, s.title, FIRST_FIELD);
+    const int result = run_form(per_channel_form(), s.title, FIRST_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

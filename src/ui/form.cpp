@@ -6,21 +6,7 @@
 
 namespace qn {
 
-void FormScreen::before_edit(int& field) {
-    show_prompt(form_.fields[std::size_t(field)].prompt);
-}
-
-int FormScreen::edit(int field) {
-    const FormField& f = form_.fields[std::size_t(field)];
-    if (!f.edit || !form_.keys) return ACTION_EXIT;
-    return f.edit(f, *form_.keys);
-}
-
-bool FormScreen::may_leave(int, int&) {
-    return true;
-}
-
-FormStep FormScreen::act(int action, int&) {
+FormStep refuse_undefined_key(int action) {
     if (action == ACTION_NOT_DEFINED || action == ACTION_PAGE_UP || action == ACTION_PAGE_DOWN) {
         status_text = NOT_VALID_ENTRY;
         show_status(status_text);
@@ -28,15 +14,35 @@ FormStep FormScreen::act(int action, int&) {
     return FormStep::stay;
 }
 
-void FormScreen::after_action(int, int, int) {}
+namespace {
 
-int run_form(FormScreen& screen, std::string_view title, int field) {
-    const FormDefinition& form = screen.form();
+void before_edit(const FormDefinition& form, int& field) {
+    if (form.rules.before_edit)
+        form.rules.before_edit(field);
+    else
+        show_prompt(form.fields[std::size_t(field)].prompt);
+}
+
+int edit(const FormDefinition& form, int field) {
+    if (form.rules.edit) return form.rules.edit(field);
+    const FormField& f = form.fields[std::size_t(field)];
+    if (!f.edit || !form.keys) return ACTION_EXIT;
+    return f.edit(f, *form.keys);
+}
+
+bool may_leave(const FormDefinition& form, int action, int& field) {
+    return !form.rules.may_leave || form.rules.may_leave(action, field);
+}
+
+}  // namespace
+
+int run_form(const FormDefinition& form, std::string_view title, int field) {
+    const FormRules& rules = form.rules;
     for (;;) {
-        screen.before_edit(field);
+        before_edit(form, field);
         const int from = field;
-        const int action = screen.edit(field);
-        const int last = screen.last_field();
+        const int action = edit(form, field);
+        const int last = rules.last_field ? rules.last_field() : int(form.fields.size()) - 1;
         switch (action) {
             case ACTION_NEXT_FIELD:
                 field = field + 1 > last ? 0 : field + 1;
@@ -55,19 +61,19 @@ int run_form(FormScreen& screen, std::string_view title, int field) {
                 const int r =
                     show_help(f.help_file.empty() ? form.main_help : f.help_file, form.more_help,
                               form.keyboard_help, form.other_help, f.help_suffix, title);
-                screen.draw();
+                if (rules.draw) rules.draw();
                 // Esc from help leaves as Esc here does.
-                if (r == RESULT_ESCAPE && screen.may_leave(ACTION_ESCAPE, field))
+                if (r == RESULT_ESCAPE && may_leave(form, ACTION_ESCAPE, field))
                     return RESULT_ESCAPE;
                 break;
             }
             case ACTION_EXIT:
             case ACTION_ESCAPE:
-                if (screen.may_leave(action, field))
+                if (may_leave(form, action, field))
                     return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
                 break;
             default:
-                switch (screen.act(action, field)) {
+                switch (rules.act ? rules.act(action, field) : refuse_undefined_key(action)) {
                     case FormStep::stay:
                         continue;
                     case FormStep::done:
@@ -79,7 +85,7 @@ int run_form(FormScreen& screen, std::string_view title, int field) {
                 }
                 break;
         }
-        screen.after_action(action, from, field);
+        if (rules.after_action) rules.after_action(action, from, field);
     }
 }
 

@@ -21,12 +21,6 @@ struct FormField {
     int (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
 };
 
-struct FormDefinition {
-    std::span<const FormField> fields;
-    std::string_view main_help, more_help, keyboard_help, other_help;
-    const KeyActionTables* keys = nullptr;  // handed to FormField::edit
-};
-
 // What the screen's own handling of an action asks for next.
 enum class FormStep {
     stay,    // on the field as it is, nothing more
@@ -35,42 +29,44 @@ enum class FormStep {
     escape,  // the screen ends with RESULT_ESCAPE
 };
 
-// A screen's rules. Every hook has a plain default, so a form of simple
-// fields overrides only draw.
-class FormScreen {
-public:
-    explicit FormScreen(const FormDefinition& form) : form_(form) {}
-    virtual ~FormScreen() = default;
-
-    const FormDefinition& form() const { return form_; }
-    int field_count() const { return int(form_.fields.size()); }
-
+// A screen's rules, over the screen's own state. Every rule but draw may be
+// nullptr for its plain default, so a form of simple fields gives only draw.
+struct FormRules {
     // The whole screen, at the start and after help.
-    virtual void draw() = 0;
-    // Before each pass: the values and the field's texts; may move the
-    // cursor to another field (a field that must be put right first).
-    // Default: the field's prompt.
-    virtual void before_edit(int& field);
-    // One pass of the field. Default: its FormField::edit.
-    virtual int edit(int field);
+    void (*draw)() = nullptr;
+    // Before each pass: the values and the field's texts; may move the cursor
+    // to another field (one that must be put right first). Default: the
+    // field's prompt.
+    void (*before_edit)(int& field) = nullptr;
+    // One pass of the field; the action that ended it. Default: its
+    // FormField::edit.
+    int (*edit)(int field) = nullptr;
     // The last field that Tab, Shift-Tab and End reach. Default: the last.
-    virtual int last_field() { return field_count() - 1; }
+    int (*last_field)() = nullptr;
     // F10 or Esc (also Esc from help): true lets the screen end. Default: true.
-    virtual bool may_leave(int action, int& field);
-    // Any action that is not a move, help or leaving. Default: the keys the
-    // screen has not given a meaning say "Not a Valid Entry.", others stay.
-    virtual FormStep act(int action, int& field);
-    // After a move, help, or a refused leave or a done step; `from` is the
-    // field the pass was on. Default: nothing.
-    virtual void after_action(int action, int from, int field);
-
-private:
-    const FormDefinition& form_;
+    bool (*may_leave)(int action, int& field) = nullptr;
+    // Any action that is not a move, help or leaving. Default:
+    // refuse_undefined_key.
+    FormStep (*act)(int action, int& field) = nullptr;
+    // After a move, help, a refused leave or a done step; `from` is the field
+    // the pass was on. Default: nothing.
+    void (*after_action)(int action, int from, int field) = nullptr;
 };
+
+struct FormDefinition {
+    std::span<const FormField> fields;
+    std::string_view main_help, more_help, keyboard_help, other_help;
+    const KeyActionTables* keys = nullptr;  // handed to FormField::edit
+    FormRules rules = {};
+};
+
+// The default act: keys the screen has given no meaning say "Not a Valid
+// Entry." on the status line; the cursor stays.
+FormStep refuse_undefined_key(int action);
 
 // Runs the form from `field` until F10 or Esc leaves it; RESULT_OK or
 // RESULT_ESCAPE. The help viewer gets `title`.
-int run_form(FormScreen& screen, std::string_view title, int field = 0);
+int run_form(const FormDefinition& form, std::string_view title, int field = 0);
 
 // The labels of every field at label_column; a colon at colon_column when
 // it is above zero.

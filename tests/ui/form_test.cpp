@@ -25,53 +25,60 @@ const FormField FIELDS[] = {
     {11, 42, "THREE", "", "/HELP", "Third."},
     {13, 42, "FOUR", "", "/HELP", "Fourth."},
 };
-const FormDefinition FORM{FIELDS, "MAIN.HLP", "NOMORE.HLP", "KEYS.HLP", "OTHER.HLP"};
-
-// The edits hand back a script of actions; the hooks record what the
+// The edits hand back a script of actions; the rules record what the
 // runner asked of them.
-class ScriptedForm : public FormScreen {
-public:
-    explicit ScriptedForm(std::vector<int> script) : FormScreen(FORM), script_(std::move(script)) {}
-
-    void draw() override { ++draws; }
-    void before_edit(int& field) override {
-        visited.push_back(field);
-        FormScreen::before_edit(field);
-    }
-    int edit(int) override { return next < script_.size() ? script_[next++] : ACTION_EXIT; }
-    int last_field() override { return last < 0 ? FormScreen::last_field() : last; }
-    bool may_leave(int action, int& field) override {
-        leave_requests.push_back(action);
-        if (refuse_leave > 0) {
-            --refuse_leave;
-            field = 2;
-            return false;
-        }
-        return true;
-    }
-    FormStep act(int action, int& field) override {
-        if (action == ACTION_COMMIT) {
-            field = 0;
-            return FormStep::done;
-        }
-        return FormScreen::act(action, field);
-    }
-    void after_action(int action, int from, int field) override {
-        after.push_back({action, from, field});
-    }
-
+struct Scripted {
     struct After {
         int action, from, field;
         bool operator==(const After&) const = default;
     };
-    std::vector<int> visited, leave_requests;
+    std::vector<int> script, visited, leave_requests;
     std::vector<After> after;
-    int draws = 0, last = -1, refuse_leave = 0;
-
-private:
-    std::vector<int> script_;
     std::size_t next = 0;
+    int draws = 0, last = -1, refuse_leave = 0;
 };
+Scripted scripted;
+
+const FormDefinition FORM{
+    FIELDS,
+    "MAIN.HLP",
+    "NOMORE.HLP",
+    "KEYS.HLP",
+    "OTHER.HLP",
+    nullptr,
+    {[] { ++scripted.draws; },
+     [](int& field) {
+         scripted.visited.push_back(field);
+         show_prompt(FIELDS[field].prompt);
+     },
+     [](int) {
+         return scripted.next < scripted.script.size() ? scripted.script[scripted.next++]
+                                                       : int(ACTION_EXIT);
+     },
+     [] { return scripted.last < 0 ? int(std::size(FIELDS)) - 1 : scripted.last; },
+     [](int action, int& field) {
+         scripted.leave_requests.push_back(action);
+         if (scripted.refuse_leave > 0) {
+             --scripted.refuse_leave;
+             field = 2;
+             return false;
+         }
+         return true;
+     },
+     [](int action, int& field) {
+         if (action == ACTION_COMMIT) {
+             field = 0;
+             return FormStep::done;
+         }
+         return refuse_undefined_key(action);
+     },
+     [](int action, int from, int field) { scripted.after.push_back({action, from, field}); }}};
+
+Scripted& start_script(std::vector<int> script) {
+    scripted = Scripted{};
+    scripted.script = std::move(script);
+    return scripted;
+}
 
 class FormTest : public ::testing::Test {
 protected:
@@ -107,41 +114,41 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedForm form(c.script);
+        Scripted& form = start_script(c.script);
         form.last = c.last;
-        EXPECT_EQ(run_form(form, "T"), RESULT_OK);
+        EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
         EXPECT_EQ(form.visited, c.visited);  // the last pass is the one F10 ends
         EXPECT_EQ(form.after.size(), c.script.size());
     }
-    ScriptedForm form({ACTION_NEXT_FIELD});
-    run_form(form, "T", 2);
+    Scripted& form = start_script({ACTION_NEXT_FIELD});
+    run_form(FORM, "T", 2);
     EXPECT_EQ(form.visited, (std::vector<int>{2, 3}));
-    EXPECT_EQ(form.after, (std::vector<ScriptedForm::After>{{ACTION_NEXT_FIELD, 2, 3}}));
+    EXPECT_EQ(form.after, (std::vector<Scripted::After>{{ACTION_NEXT_FIELD, 2, 3}}));
     EXPECT_EQ(test::text_at(1, 41, 8), "Fourth. ");  // the default shows the field's prompt
 }
 
 TEST_F(FormTest, LeavingAsksTheScreen) {
-    ScriptedForm escape({ACTION_ESCAPE});
-    EXPECT_EQ(run_form(escape, "T"), RESULT_ESCAPE);
+    Scripted& escape = start_script({ACTION_ESCAPE});
+    EXPECT_EQ(run_form(FORM, "T"), RESULT_ESCAPE);
     EXPECT_EQ(escape.leave_requests, std::vector<int>{ACTION_ESCAPE});
 
     // A refused leave goes on where the screen put the cursor.
-    ScriptedForm refused({ACTION_ESCAPE, ACTION_EXIT});
+    Scripted& refused = start_script({ACTION_ESCAPE, ACTION_EXIT});
     refused.refuse_leave = 1;
-    EXPECT_EQ(run_form(refused, "T"), RESULT_OK);
+    EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
     EXPECT_EQ(refused.visited, (std::vector<int>{0, 2}));
-    EXPECT_EQ(refused.after, (std::vector<ScriptedForm::After>{{ACTION_ESCAPE, 0, 2}}));
+    EXPECT_EQ(refused.after, (std::vector<Scripted::After>{{ACTION_ESCAPE, 0, 2}}));
 }
 
 TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     const long bells = platform::bell_count();
-    ScriptedForm form({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
-    EXPECT_EQ(run_form(form, "T"), RESULT_OK);
+    Scripted& form = start_script({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
+    EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
     // Commit was done and moved the cursor; the refused key and Up stay
     // without an after_action.
     EXPECT_EQ(form.visited, (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(form.after,
-              (std::vector<ScriptedForm::After>{{ACTION_NEXT_FIELD, 0, 1}, {ACTION_COMMIT, 1, 0}}));
+              (std::vector<Scripted::After>{{ACTION_NEXT_FIELD, 0, 1}, {ACTION_COMMIT, 1, 0}}));
     EXPECT_EQ(status_text, NOT_VALID_ENTRY);
     EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
@@ -158,12 +165,7 @@ TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
          }}};
     KeyActionTables keys{};
     const FormDefinition form{fields, "MAIN.HLP", "", "", "", &keys};
-    class Plain : public FormScreen {
-    public:
-        using FormScreen::FormScreen;
-        void draw() override {}
-    } screen(form);
-    EXPECT_EQ(run_form(screen, "T"), RESULT_OK);
+    EXPECT_EQ(run_form(form, "T"), RESULT_OK);  // no rules at all: every default
     EXPECT_EQ(seen, &keys);
     EXPECT_EQ(seen_row, 15);
 }
@@ -188,7 +190,7 @@ protected:
 };
 
 TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
-    ScriptedForm form({ACTION_HELP, ACTION_NEXT_FIELD, ACTION_HELP});
+    Scripted& form = start_script({ACTION_HELP, ACTION_NEXT_FIELD, ACTION_HELP});
     test::then(key::F10, [] {
         EXPECT_EQ(test::text_at(4, 1, 15), "FORM/HELP ONE  ");
         EXPECT_TRUE(test::screen_text().find("FIELD ONE HELP") != std::string::npos);
@@ -198,7 +200,7 @@ TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
         EXPECT_TRUE(test::screen_text().find("FORM HELP") != std::string::npos);
     });
     int r = -1;
-    ASSERT_TRUE(test::run_scripted([&] { r = run_form(form, "FORM"); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_form(FORM, "FORM"); }));
     EXPECT_EQ(r, RESULT_ESCAPE);
     EXPECT_EQ(form.draws, 2);  // redrawn after each visit
     EXPECT_EQ(form.leave_requests, std::vector<int>{ACTION_ESCAPE});
