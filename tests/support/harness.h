@@ -70,11 +70,11 @@ bool screen_shows(std::string_view text);
 void expect_golden_screen(const std::string& name);
 
 // A fresh directory made the current one for the test's life, with its own
-// HOME and XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME below it (so the
-// program directory is <path>/config/qn3300); everything goes back and is
-// removed at the end. Beneath it the test main has already pointed all of
-// them at a scratch directory of its own for the whole test program, so no
-// test reads the user's files even without one.
+// HOME and XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME and XDG_CACHE_HOME
+// below it (so the program directory is <path>/config/qn3300); everything
+// goes back and is removed at the end. The test main runs the whole test
+// program inside one of these, so no test sees the user's own files even
+// without one of its own.
 class IsolatedFiles {
 public:
     IsolatedFiles();
