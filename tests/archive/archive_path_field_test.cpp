@@ -25,13 +25,10 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "cwd");
         fs::current_path(root / "cwd");
-        configuration = Configuration{};
-        test::start_headless();
         init_function_key_actions(tables);
         init_special_key_actions(tables);
         start_directory = (root / "cwd").string();
         fs::create_directories(root / "Radios" / "Archive");
-        pending_message.clear();
         draw_screen_frame();
     }
     int edit() {
@@ -42,8 +39,6 @@ protected:
     void TearDown() override {
         fs::current_path(old_cwd);
         fs::remove_all(root);
-        configuration = Configuration{};
-        start_directory.clear();
     }
     std::string shown(std::size_t width) { return test::text_at(9, 14, int(width)); }
 

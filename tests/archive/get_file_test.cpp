@@ -43,7 +43,7 @@ TEST_F(GetFileTest, PagesOfFortyAndTheSelectionOnAPage) {
         EXPECT_EQ(page_serials(), first_page);
         EXPECT_EQ(selected_entry(), 0);
         EXPECT_EQ(text_at(9, 66, 8), today());
-        EXPECT_EQ(trimmed(text_at(1, 41, 38)), "Use <ENTER> Key to Go to Next File.");
+        EXPECT_EQ(prompt_line(0), "Use <ENTER> Key to Go to Next File.");
     });
     then(key::PAGE_DOWN, [&] {
         EXPECT_EQ(page_indicator(), "PAGE 2  OF 2 ");
@@ -51,12 +51,12 @@ TEST_F(GetFileTest, PagesOfFortyAndTheSelectionOnAPage) {
         EXPECT_EQ(selected_entry(), 0);
     });
     then(key::END, [&] { EXPECT_EQ(page_indicator(), "PAGE 2  OF 2 "); });  // no page 3
-    then(key::ENTER, [&] { EXPECT_EQ(selected_entry(), 0); });  // the only entry
+    then(key::ENTER, [&] { EXPECT_EQ(selected_entry(), 0); });              // the only entry
     then(key::PAGE_UP, [&] { EXPECT_EQ(selected_entry(), 0); });
     then(key::END, [&] { EXPECT_EQ(page_indicator(), "PAGE 1  OF 2 "); });
     then(key::ENTER, [&] { EXPECT_EQ(selected_entry(), 39); });
     then(key::SHIFT_TAB, [&] { EXPECT_EQ(selected_entry(), 0); });  // wrapped to the first
-    then(key::TAB, [&] { EXPECT_EQ(selected_entry(), 39); });        // wrapped to the last
+    then(key::TAB, [&] { EXPECT_EQ(selected_entry(), 39); });       // wrapped to the last
     then(key::HOME, [&] { EXPECT_EQ(selected_entry(), 0); });
     long bells = 0;
     then(key::F4, [&] { bells = platform::bell_count(); });
@@ -157,7 +157,9 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
     const Case cases[] = {
         {"a saved workspace", [](const std::string&) {}, nullptr},
         {"a version 05 file",
-         [](const std::string& path) { write_whole_file(path, archive_fixture("v05_unknown_version.arc")); },
+         [](const std::string& path) {
+             write_whole_file(path, archive_fixture("v05_unknown_version.arc"));
+         },
          "INVALID PERSONALITY FILE"},
         {"a file cut inside a channel line",
          [](const std::string& path) {

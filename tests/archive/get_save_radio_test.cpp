@@ -11,24 +11,13 @@
 namespace qn::test {
 namespace {
 
-std::string trimmed_at(int row, int column, int width) {
-    std::string t = text_at(row, column, width);
-    const std::size_t end = t.find_last_not_of(' ');
-    return end == std::string::npos ? "" : t.substr(0, end + 1);
-}
-
 class GetSaveRadioTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        configuration = Configuration{};
         configuration.help_path = QN_HELP_DIR;
         radio = put_in_radio("default.img");
         sim::clear_logs();
-    }
-    void TearDown() override {
-        configuration = Configuration{};
-        FlowTest::TearDown();
     }
     int menu() {
         return run([] { return run_get_save_menu(""); });
@@ -36,7 +25,7 @@ protected:
     // Back in the menu: its title, the message row and the status line.
     void in_menu_then(int key_code) {
         script_action([this, key_code] {
-            seen.push_back(trimmed_at(4, 1, 39) + "|" + trimmed_at(3, 41, 38) + "|" + trimmed_at(4, 41, 38));
+            seen.push_back(title_text() + "|" + message_line() + "|" + status_line());
             return key_code;
         });
     }
@@ -49,7 +38,7 @@ TEST_F(GetSaveRadioTest, TheRadioKeysOpenTheirScreensAndTheMenuShowsTheOutcome) 
     // Esc ends the menu from the menu and from any screen it opened.
     script_keys({key::F9});
     script_action([] {
-        EXPECT_EQ(trimmed_at(4, 1, 39), "GET-SAVE/MODIFY RADIO ID");
+        EXPECT_EQ(title_text(), "GET-SAVE/MODIFY RADIO ID");
         return key::ESC;
     });
     EXPECT_EQ(menu(), RESULT_ESCAPE);
@@ -59,16 +48,16 @@ TEST_F(GetSaveRadioTest, TheRadioKeysOpenTheirScreensAndTheMenuShowsTheOutcome) 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // the power-cycle box
     in_menu_then(key::F8);
-    answer_box(key::F10);    // the confirmation, refused
+    answer_box(key::F10);  // the confirmation, refused
     script_action([this] {
-        seen.push_back(trimmed_at(4, 1, 39) + "|" + trimmed_at(3, 41, 38) + "|" + trimmed_at(4, 41, 38));
+        seen.push_back(title_text() + "|" + message_line() + "|" + status_line());
         set_field(ws(), wsf::channel_count, "00");
         sim::faults().no_answer = true;
         return key::F8;
     });
     in_menu_then(key::F2);
-    answer_box(key::F2);     // the workspace has changed: read all the same
-    answer_box(key::F10);    // block 0 fails: the retry box, refused
+    answer_box(key::F2);   // the workspace has changed: read all the same
+    answer_box(key::F10);  // block 0 fails: the retry box, refused
     in_menu_then(key::F10);
     EXPECT_EQ(menu(), RESULT_EXIT);
 

@@ -66,8 +66,8 @@ TEST_F(GetSaveTest, ResultDisplaysOfTheRadioScreens) {
         pending_message = c.r == -1 ? "No Valid Channel Data in Workspace." : "Radio Read.";
         status_text.clear();
         c.display(c.r);
-        EXPECT_EQ(trimmed(text_at(4, 41, 38)), c.status);
-        EXPECT_EQ(trimmed(text_at(3, 41, 38)), c.message);
+        EXPECT_EQ(status_line(), c.status);
+        EXPECT_EQ(message_line(), c.message);
         if (*c.message) {
             EXPECT_TRUE(pending_message.empty());
         }

@@ -22,34 +22,27 @@ constexpr std::string_view PROGRAM_BOX =
     "PROGRAM ID  Will Program the Radio ID in the Radio's Codeplug.||"
     "Press F8 to PROGRAM the RADIO ID in the Codeplug.|Press Any Other Key to Cancel Request.";
 
-std::string trimmed_at(int row, int column, int width) {
-    std::string t = text_at(row, column, width);
-    const std::size_t end = t.find_last_not_of(' ');
-    return end == std::string::npos ? "" : t.substr(0, end + 1);
-}
-
 // Where the editor is: the prompt's first line and the cursor's row.
 struct Place {
     std::string prompt;
     int row;
     bool operator==(const Place&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Place& p) { return o << p.prompt << " @" << p.row; }
+std::ostream& operator<<(std::ostream& o, const Place& p) {
+    return o << p.prompt << " @" << p.row;
+}
 
-Place place() { return {trimmed_at(1, 41, 38), platform::screen_state().cursor_row}; }
+Place place() {
+    return {prompt_line(0), platform::screen_state().cursor_row};
+}
 
 class ModifyRadioIdTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        configuration = Configuration{};
         configuration.help_path = QN_HELP_DIR;
         radio = put_in_radio("default.img");
         sim::clear_logs();
-    }
-    void TearDown() override {
-        configuration = Configuration{};
-        FlowTest::TearDown();
     }
 
     int modify() {
@@ -65,7 +58,7 @@ protected:
     // Notes the message rows (the second is the status line), then gives the key.
     void texts_then(int key_code) {
         script_action([this, key_code] {
-            texts.push_back(trimmed_at(3, 41, 38) + "|" + trimmed_at(4, 41, 38));
+            texts.push_back(message_line() + "|" + status_line());
             return key_code;
         });
     }
@@ -73,8 +66,8 @@ protected:
     void note(int key_code) {
         script_action([this, key_code] {
             const Place p = place();
-            notes.push_back(p.prompt + " @" + std::to_string(p.row) + " [" + trimmed_at(3, 41, 38) + "|" +
-                            trimmed_at(4, 41, 38) + "]");
+            notes.push_back(p.prompt + " @" + std::to_string(p.row) + " [" + message_line() + "|" +
+                            status_line() + "]");
             return key_code;
         });
     }
@@ -84,7 +77,8 @@ protected:
         set_field(ws(), wsf::serial_number, serial);
     }
     std::string radio_text(int at, int length) const {
-        return std::string(reinterpret_cast<const char*>(sim::controller_memory()) + at, std::size_t(length));
+        return std::string(reinterpret_cast<const char*>(sim::controller_memory()) + at,
+                           std::size_t(length));
     }
     std::string workspace_text(Field f) { return std::string(field_text(ws(), f)); }
 
@@ -100,9 +94,18 @@ TEST(SerialNumberValid, TenLettersOrDigitsWithAKnownPrefix) {
         bool valid;
     };
     const Case cases[] = {
-        {"7510000000", true},  {"7490000000", true},   {"5460000001", true},  {"751ABCDEFG", true},
-        {"751abcdefg", true},  {"751000000", false},   {"75100000000", false}, {"7520000000", false},
-        {"751000000 ", false}, {"751-000000", false},  {"", false},            {"          ", false},
+        {"7510000000", true},
+        {"7490000000", true},
+        {"5460000001", true},
+        {"751ABCDEFG", true},
+        {"751abcdefg", true},
+        {"751000000", false},
+        {"75100000000", false},
+        {"7520000000", false},
+        {"751000000 ", false},
+        {"751-000000", false},
+        {"", false},
+        {"          ", false},
         {std::string_view("751000\0000", 10), false},
     };
     for (const Case& c : cases) EXPECT_EQ(serial_number_valid(c.serial), c.valid) << c.serial;
@@ -121,8 +124,9 @@ TEST_F(ModifyRadioIdTest, AValidSerialNumberIsReadOnly) {
     at(key::F10);
     EXPECT_EQ(modify(), RESULT_OK);
     const std::vector<Place> expected = {
-        {std::string(CUSTOMER_PROMPT), 10}, {std::string(CUSTOMER_PROMPT), 10}, {std::string(MODEL_PROMPT), 12},
-        {std::string(MODEL_PROMPT), 12},    {std::string(CUSTOMER_PROMPT), 10},
+        {std::string(CUSTOMER_PROMPT), 10}, {std::string(CUSTOMER_PROMPT), 10},
+        {std::string(MODEL_PROMPT), 12},    {std::string(MODEL_PROMPT), 12},
+        {std::string(CUSTOMER_PROMPT), 10},
     };
     EXPECT_EQ(places, expected);
     EXPECT_EQ(pc_bytes(), 0);
@@ -143,9 +147,10 @@ TEST_F(ModifyRadioIdTest, AnInvalidSerialNumberHoldsTheCursorUntilItHasTenCharac
     script_keys({key::ENTER});
     note(key::F10);
     EXPECT_EQ(modify(), RESULT_OK);
-    EXPECT_EQ(notes, (std::vector<std::string>{serial_field + "[|]",
-                                               serial_field + "[Serial Number Must Be 10 Digits Long.|]",
-                                               customer_field + "[|]"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{serial_field + "[|]",
+                                        serial_field + "[Serial Number Must Be 10 Digits Long.|]",
+                                        customer_field + "[|]"}));
     EXPECT_EQ(workspace_text(wsf::serial_number), "7511234567");
 
     notes.clear();
@@ -155,9 +160,10 @@ TEST_F(ModifyRadioIdTest, AnInvalidSerialNumberHoldsTheCursorUntilItHasTenCharac
     script_keys({key::ENTER});
     note(key::ESC);
     EXPECT_EQ(modify(), RESULT_ESCAPE);
-    EXPECT_EQ(notes, (std::vector<std::string>{serial_field + "[|]",
-                                               serial_field + "[Serial Number Must Not Contain Blanks.|]",
-                                               customer_field + "[|]"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{serial_field + "[|]",
+                                        serial_field + "[Serial Number Must Not Contain Blanks.|]",
+                                        customer_field + "[|]"}));
     EXPECT_EQ(workspace_text(wsf::serial_number), "7519234567");
 }
 
@@ -187,18 +193,21 @@ TEST_F(ModifyRadioIdTest, ProgrammingARadioThatHasAValidSerialNumberKeepsIt) {
     EXPECT_EQ(modify(), RESULT_OK);
 
     EXPECT_EQ(boxes, (std::vector<std::string>{normalised(PROGRAM_BOX)}));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Radio ID Programmed OK.|Serial Number Not Programmed."}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Radio ID Programmed OK.|Serial Number Not Programmed."}));
     EXPECT_EQ(workspace_text(wsf::serial_number), "7510004217");  // the radio's
     EXPECT_EQ(workspace_text(wsf::customer_id), "Fleet 7        ");
     EXPECT_EQ(workspace_text(wsf::model_number), "QN-MODEL       ");
     EXPECT_EQ(radio_text(0x1C4, 15) + radio_text(0x1D4, 10) + radio_text(0x1DE, 15),
               "Fleet 7        7510004217QN-MODEL       ");
-    EXPECT_EQ(sim::controller_memory()[CUSTOMER_ID_CHECK], customer_id_check(sim::controller_memory()));
+    EXPECT_EQ(sim::controller_memory()[CUSTOMER_ID_CHECK],
+              customer_id_check(sim::controller_memory()));
     EXPECT_EQ(sim::controller_memory()[IDENTITY_CHECK], identity_check(sim::controller_memory()));
     // Nothing else of the codeplug changed.
     const std::string after = radio_text(0, CONTROLLER_IMAGE_SIZE);
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool identity = (i >= 0x1C4 && i <= 0x1D3) || (i >= 0x1DE && i <= 0x1EC) || i == 0x1F4;
+        const bool identity =
+            (i >= 0x1C4 && i <= 0x1D3) || (i >= 0x1DE && i <= 0x1EC) || i == 0x1F4;
         if (!identity) {
             ASSERT_EQ(after[i], before[i]) << i;
         }
@@ -239,7 +248,8 @@ TEST_F(ModifyRadioIdTest, ProgrammingThatDoesNotHappen) {
     EXPECT_EQ(modify(), RESULT_OK);
     // The second line of the message is on the status line, which the
     // field's edit clears.
-    EXPECT_EQ(notes, (std::vector<std::string>{std::string(SERIAL_PROMPT) + " @14 [Invalid SERIAL NUMBER.|]"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{std::string(SERIAL_PROMPT) +
+                                               " @14 [Invalid SERIAL NUMBER.|]"}));
     EXPECT_TRUE(acted_on(0x43).empty());
     EXPECT_TRUE(ends_with_reset());
 
@@ -266,8 +276,11 @@ TEST_F(ModifyRadioIdTest, AWriteThatFailsSaysSo) {
     texts_then(key::F10);
     const long bells = platform::bell_count();
     EXPECT_EQ(modify(), RESULT_OK);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"PROGRAM RADIO ID FAILED||Press Any Key for Menu."}));
-    EXPECT_EQ(texts, (std::vector<std::string>{"SERIAL BUS ACCESS ERROR!!!|Data Transfer Not Completed."}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"PROGRAM RADIO ID FAILED||Press Any Key for Menu."}));
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::string>{"SERIAL BUS ACCESS ERROR!!!|Data Transfer Not Completed."}));
     EXPECT_GT(platform::bell_count(), bells);
     EXPECT_TRUE(ends_with_reset());
 }
@@ -277,8 +290,8 @@ TEST_F(ModifyRadioIdTest, HelpAndKeysWithoutUse) {
     script_keys({key::PAGE_DOWN});
     texts_then(key::F1);
     script_action([] {
-        EXPECT_EQ(trimmed_at(6, 1, 20), "MODIFY RADIO ID");
-        EXPECT_EQ(trimmed_at(4, 1, 39), "GET-SAVE/MODIFY RADIO ID/HELP");
+        EXPECT_EQ(trimmed(text_at(6, 1, 20)), "MODIFY RADIO ID");
+        EXPECT_EQ(title_text(), "GET-SAVE/MODIFY RADIO ID/HELP");
         return key::F10;
     });
     texts_then(key::F1);

@@ -21,7 +21,6 @@ protected:
         return result;
     }
     std::string file_name_shown() const { return text_at(15, 44, 10); }
-    std::string prompt() const { return trimmed(text_at(1, 41, 38)); }
 };
 
 TEST_F(SaveFileTest, TheProposedNameTakesItsPrefixFromTheBand) {
@@ -30,9 +29,10 @@ TEST_F(SaveFileTest, TheProposedNameTakesItsPrefixFromTheBand) {
         const char* serial;
         const char* name;
     };
-    for (const Case c : {Case{'U', "7510000000", "7490000000"}, Case{'V', "7492345678", "7512345678"},
-                         Case{'L', "7512345678", "5462345678"},
-                         Case{'?', "5462345678", "7512345678"}}) {  // none of the three
+    for (const Case c :
+         {Case{'U', "7510000000", "7490000000"}, Case{'V', "7492345678", "7512345678"},
+          Case{'L', "7512345678", "5462345678"},
+          Case{'?', "5462345678", "7512345678"}}) {  // none of the three
         SCOPED_TRACE(c.band);
         set_field_char(ws, wsf::band, c.band);
         set_field(ws, wsf::serial_number, c.serial);
@@ -52,13 +52,13 @@ TEST_F(SaveFileTest, SaveWritesTheNamedFileAndTakesTheSnapshot) {
 
     then(key::END, [&] {
         EXPECT_EQ(title_text(), "GET-SAVE/SAVE FILE");
-        EXPECT_EQ(prompt(), "Enter Customer ID (Optional).");
+        EXPECT_EQ(prompt_line(0), "Enter Customer ID (Optional).");
         EXPECT_EQ(text_at(13, 29, 14), "Customer ID...");
         EXPECT_EQ(text_at(13, 44, 15), "OLD            ");
         EXPECT_EQ(file_name_shown(), "7490000000");
     });
     then(key::HOME, [&] {
-        EXPECT_EQ(prompt(), "Enter Filename (Serial Number).");
+        EXPECT_EQ(prompt_line(0), "Enter Filename (Serial Number).");
         // The band's prefix is highlighted but not part of the field.
         EXPECT_EQ(screen_cell(15, 44).attr, ATTR_HIGHLIGHT);
         EXPECT_EQ(platform::screen_state().cursor_col, 47);
@@ -68,7 +68,8 @@ TEST_F(SaveFileTest, SaveWritesTheNamedFileAndTakesTheSnapshot) {
     script_keys({key::ENTER});
     script_text("12x4567");
     then(key::F8, [&] { EXPECT_EQ(file_name_shown(), "74912X4567"); });
-    then(key::F10, [&] { EXPECT_TRUE(screen_shows("SAVE Will Store Workspace in an Archive File.")); });
+    then(key::F10,
+         [&] { EXPECT_TRUE(screen_shows("SAVE Will Store Workspace in an Archive File.")); });
     then(key::F8, [&] {
         EXPECT_FALSE(screen_shows("SAVE Will Store"));  // F10 in the box: nothing saved
         EXPECT_TRUE(names_in(archive).empty());
@@ -76,7 +77,7 @@ TEST_F(SaveFileTest, SaveWritesTheNamedFileAndTakesTheSnapshot) {
     then(key::F8, [] {});
     then(key::F10, [&] {
         EXPECT_EQ(message_text(), "Archive Updated OK.|");
-        EXPECT_EQ(prompt(), "Enter Filename (Serial Number).");
+        EXPECT_EQ(prompt_line(0), "Enter Filename (Serial Number).");
     });
     EXPECT_EQ(run(), RESULT_OK);
 
@@ -84,7 +85,8 @@ TEST_F(SaveFileTest, SaveWritesTheNamedFileAndTakesTheSnapshot) {
     EXPECT_EQ(field_text(ws, wsf::serial_number), "7510000000");  // not the file name
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws));
     EXPECT_EQ(names_in(archive), std::set<std::string>{"A74912X4.567"});
-    EXPECT_EQ(read_whole_file(platform::join_path(archive, "A74912X4.567")), archive_file_bytes(ws));
+    EXPECT_EQ(read_whole_file(platform::join_path(archive, "A74912X4.567")),
+              archive_file_bytes(ws));
     EXPECT_EQ(read_whole_file(platform::join_path(backup, "B74912X4.567")), archive_file_bytes(ws));
     EXPECT_TRUE(channel_has_rx_frequency(ws, 1));
 }
@@ -134,9 +136,9 @@ TEST_F(SaveFileTest, AFailedSaveSaysSoAndKeepsTheSnapshot) {
 // Whatever bytes the serial number holds, the file stays in the archive
 // directory: the name field turns anything but letters and digits into X.
 TEST_F(SaveFileTest, AnySerialNumberGivesANameInsideTheArchive) {
-    for (const std::string& serial : {std::string("../../etc/x"), std::string("a/b"),
-                                     std::string("\x01\xff", 2), std::string(10, ' '),
-                                     std::string("751\0\0\0\0\0\0\0", 10)}) {
+    for (const std::string& serial :
+         {std::string("../../etc/x"), std::string("a/b"), std::string("\x01\xff", 2),
+          std::string(10, ' '), std::string("751\0\0\0\0\0\0\0", 10)}) {
         SCOPED_TRACE(serial);
         TearDown();
         SetUp();
@@ -145,7 +147,8 @@ TEST_F(SaveFileTest, AnySerialNumberGivesANameInsideTheArchive) {
         script_keys({key::END});
         then(key::F8, [] {
             const std::string name = text_at(15, 44, 10);
-            for (char c : name.substr(3)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
+            for (char c : name.substr(3))
+                EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
         });
         script_keys({key::F8});
         then(key::ESC, [] { EXPECT_EQ(message_text(), "Archive Updated OK.|"); });
@@ -156,7 +159,8 @@ TEST_F(SaveFileTest, AnySerialNumberGivesANameInsideTheArchive) {
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(added.begin()->substr(0, 8), "archive/");
         EXPECT_TRUE(is_archive_name(added.begin()->substr(8))) << *added.begin();
-        for (const std::string& name : names_in(archive)) fs::remove(platform::join_path(archive, name));
+        for (const std::string& name : names_in(archive))
+            fs::remove(platform::join_path(archive, name));
     }
 }
 
@@ -168,12 +172,12 @@ TEST_F(SaveFileTest, KeysOfTheFieldsAndThePathField) {
     then(key::SHIFT_TAB, [&] {
         EXPECT_EQ(text_at(4, 41, 18), "Not a Valid Entry.");  // and still in the field
         EXPECT_EQ(platform::bell_count(), bells + 1);
-        EXPECT_EQ(prompt(), "Enter Customer ID (Optional).");
+        EXPECT_EQ(prompt_line(0), "Enter Customer ID (Optional).");
     });
-    then(key::TAB, [&] { EXPECT_EQ(prompt(), "Enter Filename (Serial Number)."); });  // wraps
-    then(key::F2, [&] { EXPECT_EQ(prompt(), "Enter Customer ID (Optional)."); });
+    then(key::TAB, [&] { EXPECT_EQ(prompt_line(0), "Enter Filename (Serial Number)."); });  // wraps
+    then(key::F2, [&] { EXPECT_EQ(prompt_line(0), "Enter Customer ID (Optional)."); });
     // F2 edits the archive path; F8 there takes it and starts the save.
-    then(key::BACKSPACE, [&] { EXPECT_EQ(prompt(), "Enter Path Name."); });
+    then(key::BACKSPACE, [&] { EXPECT_EQ(prompt_line(0), "Enter Path Name."); });
     for (std::size_t i = 1; i < archive.size(); ++i) script_keys({key::BACKSPACE});
     script_text(other);
     then(key::F8, [] {});

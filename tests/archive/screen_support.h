@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,25 +30,15 @@ namespace qn::test {
 class ArchiveScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
-        platform::use_capture_printer();
         std::memset(ws.bytes, 0, sizeof ws.bytes);
         init_workspace_defaults(ws);
         workspace = &ws;
         save_workspace_snapshot(workspace_snapshot, ws);
         archive = files.path() + "/archive";
         fs::create_directory(archive);
-        configuration = Configuration{};
         configuration.archive_path = archive;
         configuration.help_path = QN_HELP_DIR;
         start_directory = files.path();
-        pending_message.clear();
-        status_text.clear();
-    }
-    void TearDown() override {
-        workspace = nullptr;
-        configuration = Configuration{};
-        platform::use_capture_printer();
     }
 
     // An archive file in the archive directory for the serial, written as
@@ -99,14 +89,11 @@ inline void set_file_date(const std::string& path, int year, int month, int day)
 }
 
 // The list cell of entry k of the page.
-inline int list_row(int k) { return 11 + k % 8; }
-inline int list_column(int k) { return 3 + 15 * (k / 8); }
-
-inline std::string trimmed(std::string text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? "" : text.substr(start);
+inline int list_row(int k) {
+    return 11 + k % 8;
+}
+inline int list_column(int k) {
+    return 3 + 15 * (k / 8);
 }
 
 // The serials shown on the page, in entry order.
@@ -131,13 +118,12 @@ inline int selected_entry() {
     return found;
 }
 
-inline std::string page_indicator() { return text_at(3, 1, 13); }
-inline std::string title_text() { return trimmed(text_at(4, 1, 39)); }
-inline std::string message_text() {
-    return trimmed(text_at(3, 41, 38)) + "|" + trimmed(text_at(4, 41, 38));
+inline std::string page_indicator() {
+    return text_at(3, 1, 13);
 }
-inline bool screen_shows(std::string_view text) {
-    return screen_text().find(text) != std::string::npos;
+// Both message lines; the second is the status line.
+inline std::string message_text() {
+    return message_line() + "|" + status_line();
 }
 
 }  // namespace qn::test

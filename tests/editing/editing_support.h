@@ -1,6 +1,6 @@
 // Shared by the tests of the Change menu and its screens: a defaulted
-// global workspace, the help files of the source tree, scripted checks and
-// readers for the screen.
+// global workspace, the help files of the source tree, a runner for the
+// scripted keys and highlight readers (the frame's rows have the harness's).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -23,19 +23,9 @@ namespace qn::test {
 class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         init_workspace_defaults(ws);
         workspace = &ws;
-        configuration = Configuration{};
         configuration.help_path = QN_HELP_DIR;
-        status_text.clear();
-        pending_message.clear();
-    }
-    void TearDown() override {
-        workspace = nullptr;
-        configuration = Configuration{};
-        status_text.clear();
-        pending_message.clear();
     }
 
     // A channel in use; its other fields keep the defaults.
@@ -64,20 +54,6 @@ protected:
     Workspace ws;
 };
 
-inline std::string trimmed(std::string text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? "" : text.substr(start);
-}
-
-inline std::string title_text() { return trimmed(text_at(4, 1, 39)); }
-inline std::string message_line() { return trimmed(text_at(3, 41, 38)); }
-inline std::string status_line() { return trimmed(text_at(4, 41, 38)); }
-inline std::string prompt_line(int k) { return trimmed(text_at(1 + k, 41, 38)); }
-inline bool screen_shows(std::string_view text) {
-    return screen_text().find(text) != std::string::npos;
-}
 inline bool is_highlighted(int row, int column) {
     return screen_cell(row, column).attr == ATTR_HIGHLIGHT;
 }

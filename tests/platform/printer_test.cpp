@@ -41,13 +41,13 @@ protected:
     void TearDown() override {
         ::setenv("PATH", old_path.c_str(), 1);
         fs::remove_all(directory);
-        use_capture_printer();
     }
     // A fake command: its arguments and standard input go to files.
     void fake_command(const std::string& name, std::string_view then = "exit 0") {
         const fs::path script = directory / "bin" / name;
         std::ofstream(script) << "#!/bin/sh\n"
-                              << "echo \"$@\" > '" << (directory / (name + ".args")).string() << "'\n"
+                              << "echo \"$@\" > '" << (directory / (name + ".args")).string()
+                              << "'\n"
                               << "cat > '" << (directory / (name + ".job")).string() << "'\n"
                               << then << "\n";
         fs::permissions(script, fs::perms::owner_all);

@@ -48,10 +48,6 @@ protected:
         sim::clear_logs();
         stall = Stall{};
     }
-    void TearDown() override {
-        SimBusTest::TearDown();
-        platform::use_serial_backend(sim::serial_backend());
-    }
 };
 
 // Held up longer than a byte takes on the wire, the PC finds the echo already

@@ -58,29 +58,17 @@ inline std::string frame_text(const platform::ScreenState& s, int row, int colum
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         platform::set_virtual_time(1'000'000);
         ASSERT_TRUE(allocate_program_buffers());
         std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
         std::memset(front_cover_image, 0, FRONT_COVER_IMAGE_SIZE);
         init_workspace_defaults(*workspace);
         save_workspace_snapshot(workspace_snapshot, *workspace);
-        sim::reset();
-        platform::use_serial_backend(sim::serial_backend());
-        bus_port = 1;
         serial_bus_init();
-        timer_calibrate();
         sim::clear_logs();
-        pending_message.clear();
-        status_text.clear();
         ScreenRecorder::install();
     }
-    void TearDown() override {
-        ScreenRecorder::hook() = nullptr;
-        platform::use_renderer(nullptr);
-        platform::serial_close();
-        free_program_buffers();
-    }
+    void TearDown() override { ScreenRecorder::hook() = nullptr; }
 
     Workspace& ws() { return *workspace; }
 
@@ -101,22 +89,18 @@ protected:
         });
     }
 
-    static std::string trim(const std::string& line) {
-        const std::size_t first = line.find_first_not_of(' ');
-        return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
-    }
     // The lines of a box text, each trimmed, joined with "|".
     static std::string normalised(std::string_view text) {
         std::string out, line;
         for (char c : text) {
             if (c == '|') {
-                out += trim(line) + "|";
+                out += trimmed(line) + "|";
                 line.clear();
             } else {
                 line += c;
             }
         }
-        return out + trim(line);
+        return out + trimmed(line);
     }
     // The text of the message box on the screen, as normalised() gives it.
     static std::string box_text() {
@@ -126,7 +110,7 @@ protected:
             const std::size_t left = line.find('\xBA');
             const std::size_t right = line.rfind('\xBA');
             if (left == std::string::npos || right == left) continue;
-            lines.push_back(trim(line.substr(left + 1, right - left - 1)));
+            lines.push_back(trimmed(line.substr(left + 1, right - left - 1)));
         }
         // The box keeps a blank line above and below its text.
         if (lines.size() >= 2) lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);

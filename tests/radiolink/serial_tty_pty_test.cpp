@@ -40,10 +40,9 @@ protected:
         ASSERT_TRUE(platform::open_tty_for_diagnostics(name)) << platform::serial_last_error();
     }
     void TearDown() override {
-        platform::serial_close();
+        platform::serial_close();  // before its tty goes
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
-        platform::use_clock(platform::virtual_clock());
     }
 
     // What the master end receives within `timeout_ms`, up to `limit` bytes.

@@ -29,11 +29,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("qn_tty_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override {
-        platform::serial_close();
-        platform::configure_serial(platform::SerialOptions{}, nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Opens `device` as COM2, runs one query; returns the reason text.
     std::string try_device(const std::string& device) {

@@ -20,16 +20,10 @@ using platform::Micros;
 class SimBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         platform::set_virtual_time(START);
-        sim::reset();
-        platform::use_serial_backend(sim::serial_backend());
-        bus_port = 1;
         serial_bus_init();
-        timer_calibrate();
         sim::clear_logs();
     }
-    void TearDown() override { platform::serial_close(); }
 
     static constexpr Micros START = 1'000'000;
 

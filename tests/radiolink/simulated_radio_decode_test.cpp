@@ -21,15 +21,9 @@ using platform::Micros;
 class DecodeFromSimulatedRadio : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         platform::set_virtual_time(1'000'000);
-        sim::reset();
-        platform::use_serial_backend(sim::serial_backend());
-        bus_port = 1;
         serial_bus_init();
-        timer_calibrate();
     }
-    void TearDown() override { platform::serial_close(); }
 
     static RadioImage put_in_radio(const char* name) {
         const RadioImage r = load_radio_image(name);
@@ -77,7 +71,8 @@ TEST_F(DecodeFromSimulatedRadio, ShippedRadiosDecodeAsTheirImages) {
         Controller image{};
         FrontCover front{};
         ASSERT_EQ(read_controller(image), BUS_OK);
-        const std::size_t used = file.controller[0x074] & 0x40 ? CONTROLLER_IMAGE_SIZE : ctl::SMALL_IMAGE_SIZE;
+        const std::size_t used =
+            file.controller[0x074] & 0x40 ? CONTROLLER_IMAGE_SIZE : ctl::SMALL_IMAGE_SIZE;
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + used, file.controller.begin()));
 
         Workspace ws{};
@@ -130,8 +125,6 @@ TEST_F(DecodeFromSimulatedRadio, OnTheProcessBuffers) {
     Controller image{};
     FrontCover front{};
     Workspace ws{};
-    std::uint8_t* const saved[] = {controller_image, front_cover_image};
-    Workspace* const saved_workspace = workspace;
     controller_image = image.data();
     front_cover_image = front.data();
     workspace = &ws;
@@ -140,18 +133,17 @@ TEST_F(DecodeFromSimulatedRadio, OnTheProcessBuffers) {
     ASSERT_EQ(read_front_cover(front), BUS_OK);
     decode_controller_codeplug(0xF5);
     decode_front_cover_codeplug();
-    EXPECT_EQ(text(ws, wsf::bandsplit) + text(ws, wsf::singletone) + text(ws, wsf::controller_version), "5EF5");
+    EXPECT_EQ(
+        text(ws, wsf::bandsplit) + text(ws, wsf::singletone) + text(ws, wsf::controller_version),
+        "5EF5");
 
     // The program flow's preparation, then the encoders.
     image = prepared_image(image);
     encode_controller_codeplug();
     encode_front_cover_codeplug(4, ws, front);
-    EXPECT_TRUE(std::equal(image.begin(), image.begin() + ctl::SMALL_IMAGE_SIZE, file.controller.begin()));
+    EXPECT_TRUE(
+        std::equal(image.begin(), image.begin() + ctl::SMALL_IMAGE_SIZE, file.controller.begin()));
     EXPECT_EQ(front, file.front_cover);
-
-    controller_image = saved[0];
-    front_cover_image = saved[1];
-    workspace = saved_workspace;
 }
 
 }  // namespace

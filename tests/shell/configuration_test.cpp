@@ -37,24 +37,17 @@ std::string read_file(const fs::path& path) {
 class ConfigurationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_cwd = fs::current_path();
-        root = fs::temp_directory_path() /
-               ("qn_cfg_" + std::to_string(std::random_device{}()));
-        fs::remove_all(root);
         fs::create_directories(root / "cwd");
         fs::current_path(root / "cwd");
         program_directory = (root / "program").string();
-        configuration = Configuration{};
         configuration.help_path = "/before";
     }
-    void TearDown() override {
-        fs::current_path(old_cwd);
-        fs::remove_all(root);
-        configuration = Configuration{};
+    void config_file(std::string_view content) {
+        write_file(root / "cwd" / "W38CONFG.HLV", content);
     }
-    void config_file(std::string_view content) { write_file(root / "cwd" / "W38CONFG.HLV", content); }
 
-    fs::path old_cwd, root;
+    test::IsolatedFiles files;  // start-up finds its program directory below it
+    const fs::path root = files.path();
 };
 
 TEST_F(ConfigurationTest, ReadsFourLinesKeepingTheCaseOfPaths) {
@@ -76,15 +69,17 @@ TEST_F(ConfigurationTest, LineRules) {
     };
     const std::string a63(63, 'a');
     const Case cases[] = {
-        {"first word only, blanks and tabs around it", "  /arch  old notes\n\t/back\tx\n/help\fy\nCOM1 z\n",
-         RESULT_OK, "/arch", "/back", "/help", "COM1"},
-        {"white space only gives an empty value", "   \n\t\r\n/h\nCOM1\n", RESULT_OK, "", "", "/h", "COM1"},
+        {"first word only, blanks and tabs around it",
+         "  /arch  old notes\n\t/back\tx\n/help\fy\nCOM1 z\n", RESULT_OK, "/arch", "/back", "/help",
+         "COM1"},
+        {"white space only gives an empty value", "   \n\t\r\n/h\nCOM1\n", RESULT_OK, "", "", "/h",
+         "COM1"},
         {"DOS line ends", "/a\r\n/b\r\n/c\r\nCOM2\r\n", RESULT_OK, "/a", "/b", "/c", "COM2"},
         {"no line end on the last line", "/a\n/b\n/c\nCOM1", RESULT_OK, "/a", "/b", "/c", "COM1"},
-        {"lines after the fourth are ignored", "/a\n/b\n/c\nCOM1\n*junk\n(more\n", RESULT_OK, "/a", "/b",
-         "/c", "COM1"},
-        {"a refused character further on is accepted", "/a*b\n/c(d)\n/e;f\nCOM1\n", RESULT_OK, "/a*b",
-         "/c(d)", "/e;f", "COM1"},
+        {"lines after the fourth are ignored", "/a\n/b\n/c\nCOM1\n*junk\n(more\n", RESULT_OK, "/a",
+         "/b", "/c", "COM1"},
+        {"a refused character further on is accepted", "/a*b\n/c(d)\n/e;f\nCOM1\n", RESULT_OK,
+         "/a*b", "/c(d)", "/e;f", "COM1"},
         {"a line of exactly 63 characters is one line", a63 + "\n/b\n/c\nCOM1\n", RESULT_OK, a63,
          "/b", "/c", "COM1"},
         {"the same with a DOS line end", a63 + "\r\n/b\n/c\nCOM1\n", RESULT_OK, a63, "/b", "/c",
@@ -93,11 +88,11 @@ TEST_F(ConfigurationTest, LineRules) {
         // path becomes the port name, which is invalid, but stays stored.
         {"a longer line goes on as the next line", std::string(70, 'x') + "\n\n/help\nCOM1\n",
          RESULT_FILE_ERROR, std::string(63, 'x'), "xxxxxxx", "", "/HEL"},
-        {"port other than COM1 or COM2: stored, but invalid", "/a\n/b\n/c\nCOM3\n", RESULT_FILE_ERROR,
-         "/a", "/b", "/c", "COM3"},
+        {"port other than COM1 or COM2: stored, but invalid", "/a\n/b\n/c\nCOM3\n",
+         RESULT_FILE_ERROR, "/a", "/b", "/c", "COM3"},
         {"an empty port name", "/a\n/b\n/c\n\n", RESULT_FILE_ERROR, "/a", "/b", "/c", ""},
-        {"a NUL ends the line's text", std::string("/a\0zz\n/b\n/c\nCOM1\n", 16), RESULT_OK, "/a", "/b",
-         "/c", "COM1"},
+        {"a NUL ends the line's text", std::string("/a\0zz\n/b\n/c\nCOM1\n", 16), RESULT_OK, "/a",
+         "/b", "/c", "COM1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +184,8 @@ TEST_F(ConfigurationTest, WritesToTheProgramDirectoryAndReadsBack) {
     fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write);
     configuration.backup_path = "/mnt/backup";
     ASSERT_EQ(write_configuration("W38CONFG.HLV"), RESULT_OK);
-    EXPECT_EQ(read_file(written), "/srv/radios/Archive\n/mnt/backup\n/usr/share/qn3300/help\nCOM2\n");
+    EXPECT_EQ(read_file(written),
+              "/srv/radios/Archive\n/mnt/backup\n/usr/share/qn3300/help\nCOM2\n");
     EXPECT_EQ(fs::status(written).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     int entries = 0;
@@ -253,14 +249,7 @@ class StartupConfigurationTest : public ConfigurationTest {
 protected:
     void SetUp() override {
         ConfigurationTest::SetUp();
-        test::start_headless();
-        std::string error;
-        ASSERT_TRUE(sim::use_simulated_radio("", &error)) << error;
-    }
-    void TearDown() override {
-        free_program_buffers();
-        bus_port = 1;
-        ConfigurationTest::TearDown();
+        test::use_simulated_radio();
     }
 };
 

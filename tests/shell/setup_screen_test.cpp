@@ -26,18 +26,16 @@ namespace qn {
 namespace {
 
 namespace fs = std::filesystem;
+using test::message_line;
+using test::prompt_line;
+using test::screen_shows;
 using test::script_keys;
 using test::script_text;
-using test::then;
 using test::text_at;
+using test::then;
+using test::title_text;
+using test::trimmed;
 
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-bool screen_shows(std::string_view text) {
-    return test::screen_text().find(text) != std::string::npos;
-}
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -58,23 +56,12 @@ int current_field_row() {
 class SetupScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
         test::use_simulated_radio();
-        bus_port = 1;
         serial_bus_init();
         program_directory = files.program_directory();
-        configuration = Configuration{};
         configuration.archive_path = files.path();
         configuration.help_path = QN_HELP_DIR;
         fs::create_directory(files.path() + "/backup");
-        pending_message.clear();
-        status_text.clear();
-    }
-    void TearDown() override {
-        configuration = Configuration{};
-        platform::configure_serial(platform::SerialOptions{}, nullptr);
-        platform::serial_close();
-        bus_port = 1;
     }
     int run(std::string_view prefix = "") {
         int result = -1;
@@ -103,18 +90,18 @@ TEST_F(SetupScreenTest, FieldOrderWrapsBothWays) {
         int key_code;
         int row;  // where the key is pressed
     } steps[] = {
-        {key::ENTER, ARCHIVE_ROW}, {key::TAB, BACKUP_ROW},     {key::ENTER, HELP_ROW},
-        {key::ENTER, PORT_ROW},    {key::SHIFT_TAB, ARCHIVE_ROW}, {key::HOME, PORT_ROW},
-        {key::END, ARCHIVE_ROW},   {key::PAGE_UP, PORT_ROW},   {key::PAGE_DOWN, PORT_ROW},
+        {key::ENTER, ARCHIVE_ROW},  {key::TAB, BACKUP_ROW},        {key::ENTER, HELP_ROW},
+        {key::ENTER, PORT_ROW},     {key::SHIFT_TAB, ARCHIVE_ROW}, {key::HOME, PORT_ROW},
+        {key::END, ARCHIVE_ROW},    {key::PAGE_UP, PORT_ROW},      {key::PAGE_DOWN, PORT_ROW},
         {key::SHIFT_TAB, PORT_ROW}, {key::F10, HELP_ROW},
     };
     for (const auto& step : steps)
         then(step.key_code, [row = step.row] {
             EXPECT_EQ(current_field_row(), row);
-            EXPECT_EQ(trimmed(text_at(1, 41, 38)),
-                      row == PORT_ROW      ? "Use \x18\x19 Keys to Select."
-                      : row == ARCHIVE_ROW ? "Enter Path Name."
-                                           : "Use <ENTER> to Advance to Next Field.");
+            EXPECT_EQ(prompt_line(0), row == PORT_ROW ? "Use \x18\x19 Keys to Select."
+                                      : row == ARCHIVE_ROW
+                                          ? "Enter Path Name."
+                                          : "Use <ENTER> to Advance to Next Field.");
         });
     EXPECT_EQ(run(), RESULT_OK);
 }
@@ -130,7 +117,7 @@ TEST_F(SetupScreenTest, PathsAreTestedAndKeptAsTyped) {
     // Help emptied: an empty help path fails the test too.
     then(key::DEL, [&] {
         EXPECT_EQ(platform::bell_count(), bells + 1);
-        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "WARNING: Backup Path Not Found On");
+        EXPECT_EQ(message_line(), "WARNING: Backup Path Not Found On");
         EXPECT_EQ(trimmed(text_at(BACKUP_ROW, 14, 63)), "/No/Such/Backup");
         EXPECT_EQ(trimmed(text_at(ARCHIVE_ROW, 14, 63)), files.path());
     });
@@ -138,16 +125,16 @@ TEST_F(SetupScreenTest, PathsAreTestedAndKeptAsTyped) {
     then(key::ENTER, [&] { bells = platform::bell_count(); });
     then(key::ENTER, [&] {  // the port field
         EXPECT_EQ(platform::bell_count(), bells + 1);
-        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "WARNING: Help Path Not Found On");
+        EXPECT_EQ(message_line(), "WARNING: Help Path Not Found On");
     });
     // A backup path that exists, and an empty one, pass without a word.
-    then(key::ENTER, [] { EXPECT_EQ(trimmed(text_at(3, 41, 38)), ""); });
+    then(key::ENTER, [] { EXPECT_EQ(message_line(), ""); });
     clear_field(15);
     script_text(backup);
     then(key::ENTER, [&] { bells = platform::bell_count(); });
     then(key::SHIFT_TAB, [&] {
         EXPECT_EQ(platform::bell_count(), bells);
-        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "");
+        EXPECT_EQ(message_line(), "");
     });
     clear_field(backup.size());
     then(key::F10, [&] { bells = platform::bell_count(); });
@@ -223,13 +210,12 @@ TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
     const fs::path file = fs::path(files.program_directory()) / "W38CONFG.HLV";
     configuration.backup_path = files.path() + "/backup";
     script_keys({key::F8});
-    then(key::F10, [] {
-        EXPECT_TRUE(screen_shows("SAVE will Replace Current Configuration File."));
-    });
+    then(key::F10,
+         [] { EXPECT_TRUE(screen_shows("SAVE will Replace Current Configuration File.")); });
     script_keys({key::F8, key::ESC});
     then(key::F8, [&] { EXPECT_FALSE(fs::exists(file)); });
     then(key::F8, [] { EXPECT_TRUE(screen_shows("Press F8 to SAVE Configuration.")); });
-    then(key::F10, [] { EXPECT_EQ(trimmed(text_at(3, 41, 38)), "Config File Saved OK."); });
+    then(key::F10, [] { EXPECT_EQ(message_line(), "Config File Saved OK."); });
     EXPECT_EQ(run(), RESULT_OK);
     EXPECT_EQ(read_file(file), configuration.archive_path + "\n" + configuration.backup_path +
                                    "\n" + std::string(QN_HELP_DIR) + "\nCOM1\n");
@@ -244,7 +230,7 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
     std::ofstream(files.program_directory()) << "in the way";
     script_keys({key::F8, key::F8});
     then(' ', [] {
-        EXPECT_EQ(trimmed(text_at(3, 41, 38)), "Config File NOT Saved.");
+        EXPECT_EQ(message_line(), "Config File NOT Saved.");
         EXPECT_TRUE(screen_shows("    ERROR OPENING SAVE FILE."));
         EXPECT_TRUE(screen_shows("qn3300"));  // the reason names what failed
     });
@@ -256,11 +242,11 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
 TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {
     script_keys({key::F1});
     then(key::F10, [] {
-        EXPECT_EQ(trimmed(text_at(4, 1, 39)), "SETUP COMPUTER CONFIGURATION/HELP");
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION/HELP");
         EXPECT_TRUE(screen_shows("IFB"));
     });
     then(key::F1, [] {
-        EXPECT_EQ(trimmed(text_at(4, 1, 39)), "SETUP COMPUTER CONFIGURATION");
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION");
         EXPECT_EQ(text_at(8, 4, 18), "DEFAULT PATH NAMES");
         EXPECT_EQ(current_field_row(), ARCHIVE_ROW);
     });

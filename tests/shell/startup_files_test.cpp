@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 using test::script_action;
 using test::script_keys;
 using test::text_at;
-
-std::string title() {
-    std::string text = text_at(4, 1, 39);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
+using test::title_text;
 
 void write_file(const fs::path& path, std::string_view content) {
     fs::create_directories(path.parent_path());
@@ -47,22 +42,12 @@ void write_setup_file(const fs::path& path, std::string_view serial) {
 
 class StartupFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::start_headless();
-        test::use_simulated_radio();
-        configuration = Configuration{};
-        bus_port = 1;
-    }
-    void TearDown() override {
-        free_program_buffers();
-        configuration = Configuration{};
-        bus_port = 1;
-    }
+    void SetUp() override { test::use_simulated_radio(); }
     fs::path cwd() const { return files.path(); }
     fs::path program() const { return files.program_directory(); }
     void write_configuration_file(std::string_view port) const {
-        write_file(cwd() / "W38CONFG.HLV",
-                   files.path() + "\n\n" + std::string(QN_HELP_DIR) + "\n" + std::string(port) + "\n");
+        write_file(cwd() / "W38CONFG.HLV", files.path() + "\n\n" + std::string(QN_HELP_DIR) + "\n" +
+                                               std::string(port) + "\n");
     }
     // The title screen, then `check` on the first screen after it, which is
     // left with F10; then the main menu is left with F10 and F2.
@@ -74,7 +59,7 @@ protected:
         });
         if (!first_is_main_menu) {
             script_action([] {
-                EXPECT_EQ(title(), "MAIN");
+                EXPECT_EQ(title_text(), "MAIN");
                 return int(key::F10);
             });
         }
@@ -89,27 +74,27 @@ protected:
 };
 
 TEST_F(StartupFilesTest, WithoutAConfigurationTheSetupScreenOpensFirst) {
-    run_to_first_screen([] { EXPECT_EQ(title(), "SETUP COMPUTER CONFIGURATION"); }, false);
+    run_to_first_screen([] { EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION"); }, false);
     free_program_buffers();
 
     // Saved there, it is read at the next start, which goes to the menu.
     script_keys({' ', key::F8, key::F8, key::F10});
     script_action([] {
-        EXPECT_EQ(title(), "MAIN");
+        EXPECT_EQ(title_text(), "MAIN");
         return int(key::F10);
     });
     script_keys({key::F2});
     ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
     free_program_buffers();
     EXPECT_TRUE(fs::exists(program() / "W38CONFG.HLV"));
-    run_to_first_screen([] { EXPECT_EQ(title(), "MAIN"); }, true);
+    run_to_first_screen([] { EXPECT_EQ(title_text(), "MAIN"); }, true);
 }
 
 TEST_F(StartupFilesTest, TheConfiguredPortIsUsed) {
     for (const char* port : {"COM2", "com2", "COM1"}) {
         SCOPED_TRACE(port);
         write_configuration_file(port);
-        run_to_first_screen([] { EXPECT_EQ(title(), "MAIN"); }, true);
+        run_to_first_screen([] { EXPECT_EQ(title_text(), "MAIN"); }, true);
         EXPECT_EQ(int(bus_port), std::string_view(port).back() == '2' ? 2 : 1);
         free_program_buffers();
     }
@@ -143,20 +128,20 @@ TEST_F(StartupFilesTest, TheMainMenuOpensGetSaveAndSetup) {
     write_configuration_file("COM1");
     script_keys({' ', key::F3});
     script_action([] {
-        EXPECT_EQ(title(), "GET-SAVE");
+        EXPECT_EQ(title_text(), "GET-SAVE");
         return int(key::F10);
     });
     script_action([] {
-        EXPECT_EQ(title(), "MAIN");
+        EXPECT_EQ(title_text(), "MAIN");
         return int(key::F9);
     });
     script_action([] {
-        EXPECT_EQ(title(), "SETUP COMPUTER CONFIGURATION");
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION");
         return int(key::F8);
     });
     script_keys({key::F8, key::ESC});
     script_action([] {
-        EXPECT_EQ(title(), "MAIN");
+        EXPECT_EQ(title_text(), "MAIN");
         EXPECT_EQ(text_at(3, 41, 21), "Config File Saved OK.");  // what Setup left
         return int(key::F10);
     });

@@ -18,16 +18,10 @@ namespace {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
         test::use_simulated_radio();
-        fail_buffer_allocation(0);
         // A valid configuration, so start-up goes from the title to the main menu.
-        std::ofstream(isolated.path() + "/W38CONFG.HLV")
-            << isolated.path() << "\n\n" << QN_HELP_DIR << "\nCOM1\n";
-    }
-    void TearDown() override {
-        free_program_buffers();
-        fail_buffer_allocation(0);
+        std::ofstream(isolated.path() + "/W38CONFG.HLV") << isolated.path() << "\n\n"
+                                                         << QN_HELP_DIR << "\nCOM1\n";
     }
     test::IsolatedFiles isolated;  // no setup file
 };

@@ -36,7 +36,6 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         platform::set_virtual_time(1'000'000);
         dir = fs::temp_directory_path() /
               (std::string("qn_sim_test_") +
@@ -45,7 +44,6 @@ protected:
         image = dir / "radio.img";
     }
     void TearDown() override {
-        platform::serial_close();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -53,9 +51,7 @@ protected:
         std::string error;
         ASSERT_TRUE(sim::use_simulated_radio(path, &error)) << error;
         sim::keep_logs(true);
-        bus_port = 1;
         serial_bus_init();
-        timer_calibrate();
     }
     std::vector<std::uint8_t> pattern_image(bool twelve_blocks) {
         std::vector<std::uint8_t> bytes(sim::IMAGE_BYTES);

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "sim/sim.h"
@@ -21,8 +24,8 @@ namespace qn::test {
 namespace {
 
 struct Step {
-    std::vector<int> keys;           // a burst: the first is read, the rest wait
-    std::function<int()> action;     // or an action giving the key
+    std::vector<int> keys;        // a burst: the first is read, the rest wait
+    std::function<int()> action;  // or an action giving the key
 };
 
 std::deque<Step> script;
@@ -43,13 +46,51 @@ int scripted_wait_key() {
     return first;
 }
 
-bool scripted_key_waiting() { return !typed_ahead.empty(); }
-void scripted_discard() { typed_ahead.clear(); }
+bool scripted_key_waiting() {
+    return !typed_ahead.empty();
+}
+void scripted_discard() {
+    typed_ahead.clear();
+}
 
-const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting,
-                                         scripted_discard};
+const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting, scripted_discard};
+
+// The variables that lead the program (or anything it runs) to the user's
+// own files, and where IsolatedFiles points each of them.
+const std::pair<const char*, const char*> USER_DIRECTORIES[] = {
+    {"HOME", "home"},
+    {"XDG_CONFIG_HOME", "config"},
+    {"XDG_DATA_HOME", "data"},
+    {"XDG_STATE_HOME", "state"},
+    {"XDG_CACHE_HOME", "cache"},
+};
+
+// Built on first use, as the layers register from their static initializers.
+std::vector<std::function<void()>>& reset_hooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 
 }  // namespace
+
+bool on_reset(std::function<void()> hook) {
+    reset_hooks().push_back(std::move(hook));
+    return true;
+}
+
+void reset_program_state() {
+    start_headless();
+    platform::use_capture_printer();
+    platform::set_write_fault(nullptr);
+    (void)platform::take_console_text();
+    // Closed through the backend that opened it, before the simulator takes
+    // the seam; a test wanting the tty backend installs it itself.
+    platform::serial_close();
+    platform::configure_serial(platform::SerialOptions{}, nullptr);
+    sim::reset();
+    platform::use_serial_backend(sim::serial_backend());
+    for (const auto& hook : reset_hooks()) hook();
+}
 
 void start_headless() {
     script.clear();
@@ -77,7 +118,9 @@ void script_burst(std::initializer_list<int> keys) {
     if (keys.size()) script.push_back(Step{std::vector<int>(keys), {}});
 }
 
-void script_action(std::function<int()> action) { script.push_back(Step{{}, std::move(action)}); }
+void script_action(std::function<int()> action) {
+    script.push_back(Step{{}, std::move(action)});
+}
 
 void then(int key_code, std::function<void()> check) {
     script_action([key_code, check = std::move(check)] {
@@ -86,7 +129,9 @@ void then(int key_code, std::function<void()> check) {
     });
 }
 
-std::size_t keys_left() { return script.size() + typed_ahead.size(); }
+std::size_t keys_left() {
+    return script.size() + typed_ahead.size();
+}
 
 bool run_scripted(const std::function<void()>& body) {
     try {
@@ -119,14 +164,22 @@ std::string screen_text() {
 
 char attribute_letter(unsigned attribute) {
     switch (attribute) {
-        case 0x07: return '.';
-        case 0x0A: return 'g';
-        case 0x0B: return 'c';
-        case 0x0E: return 'y';
-        case 0x0F: return 'W';
-        case 0x70: return 'H';
-        case 0xF0: return 'B';
-        default: return '?';
+        case 0x07:
+            return '.';
+        case 0x0A:
+            return 'g';
+        case 0x0B:
+            return 'c';
+        case 0x0E:
+            return 'y';
+        case 0x0F:
+            return 'W';
+        case 0x70:
+            return 'H';
+        case 0xF0:
+            return 'B';
+        default:
+            return '?';
     }
 }
 
@@ -137,6 +190,40 @@ std::string screen_attributes() {
         out += '\n';
     }
     return out;
+}
+
+std::string trimmed(std::string text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    const std::size_t start = text.find_first_not_of(' ');
+    return start == std::string::npos ? "" : text.substr(start);
+}
+
+std::string title_text() {
+    return trimmed(text_at(4, 1, 39));
+}
+std::string prompt_line(int k) {
+    return trimmed(text_at(1 + k, 41, 38));
+}
+std::string message_line() {
+    return trimmed(text_at(3, 41, 38));
+}
+std::string status_line() {
+    return trimmed(text_at(4, 41, 38));
+}
+
+std::string key_label(int f) {
+    // Each label is centred on column 3 + 8 * (f - 1) of the 79-column bar.
+    const int centre = 3 + 8 * (f - 1);
+    const int first = std::max(0, centre - 4);
+    const int width = std::min(79, centre + 4) - first;
+    const std::string top = trimmed(text_at(23, first, width));
+    const std::string bottom = trimmed(text_at(24, first, width));
+    return bottom.empty() ? top : top + "|" + bottom;
+}
+
+bool screen_shows(std::string_view text) {
+    return screen_text().find(text) != std::string::npos;
 }
 
 void expect_golden_screen(const std::string& name) {
@@ -163,12 +250,12 @@ IsolatedFiles::IsolatedFiles() {
     } while (!fs::create_directory(dir));
     path_ = dir.string();
     old_cwd_ = fs::current_path().string();
-    if (const char* home = std::getenv("HOME")) had_home_ = true, old_home_ = home;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) had_xdg_ = true, old_xdg_ = xdg;
-    fs::create_directories(dir / "home");
-    fs::create_directories(dir / "config");
-    setenv("HOME", (dir / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    for (const auto& [name, below] : USER_DIRECTORIES) {
+        const char* old = std::getenv(name);
+        old_environment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        fs::create_directories(dir / below);
+        setenv(name, (dir / below).c_str(), 1);
+    }
     fs::current_path(dir);
 }
 
@@ -176,8 +263,12 @@ IsolatedFiles::~IsolatedFiles() {
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::current_path(old_cwd_, ignored);
-    if (had_home_) setenv("HOME", old_home_.c_str(), 1); else unsetenv("HOME");
-    if (had_xdg_) setenv("XDG_CONFIG_HOME", old_xdg_.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    for (const auto& [name, old] : old_environment_) {
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
     fs::remove_all(path_, ignored);
 }
 

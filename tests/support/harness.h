@@ -2,13 +2,29 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qn::test {
 
 // Thrown when the program waits for a key the script does not have.
 struct ScriptExhausted {};
+
+// Every test starts and ends with this (the test main calls it): the program
+// state as a fresh start has it, with the headless screen and scripted keys,
+// the capture printer and the simulated radio at power-on on the serial seam
+// (the ports closed, default serial options), no file-write fault, then every
+// hook registered with on_reset. A test may call it again midway.
+void reset_program_state();
+// The harness sees only the platform and the simulator; each layer above
+// resets its own globals through a hook, registered from
+// tests/support/reset/<layer>.cpp, which the build adds to every test program
+// that links that layer. The hooks run in no fixed order, so none may depend
+// on another. Returns true, for use as a static initializer.
+bool on_reset(std::function<void()> hook);
 
 // Fresh screen, empty key script, virtual clock at 0, no renderer.
 void start_headless();
@@ -35,13 +51,30 @@ std::string screen_attributes();
 std::string row_text(int row);  // raw code page 437 bytes of one row
 // Text of a stretch of a row, raw bytes.
 std::string text_at(int row, int column, int width);
+// The frame's fixed rows as the user reads them, blanks trimmed both ends:
+// the title (row 4, columns 1-39), the two prompt lines (rows 1-2), the two
+// message lines (rows 3-4; the second is the status line), all three at
+// column 41, 38 wide, and the function-key labels of rows 23-24.
+std::string trimmed(std::string text);
+std::string title_text();
+std::string prompt_line(int k);  // k = 0 or 1
+std::string message_line();      // row 3
+std::string status_line();       // row 4
+// The label of function key 1..10 as the bar shows it: its top line, then
+// "|" and its bottom line when it has one.
+std::string key_label(int f);
+bool screen_shows(std::string_view text);
+
 // Fails the test unless the screen (text and attributes) equals the golden
 // file tests/golden/<name>.txt; QN_UPDATE_GOLDEN=1 writes the file instead.
 void expect_golden_screen(const std::string& name);
 
 // A fresh directory made the current one for the test's life, with its own
-// HOME and XDG_CONFIG_HOME below it (so the program directory is
-// <path>/config/qn3300); everything goes back and is removed at the end.
+// HOME and XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_STATE_HOME and XDG_CACHE_HOME
+// below it (so the program directory is <path>/config/qn3300); everything
+// goes back and is removed at the end. The test main runs the whole test
+// program inside one of these, so no test sees the user's own files even
+// without one of its own.
 class IsolatedFiles {
 public:
     IsolatedFiles();
@@ -52,8 +85,8 @@ public:
     std::string program_directory() const { return path_ + "/config/qn3300"; }
 
 private:
-    std::string path_, old_cwd_, old_home_, old_xdg_;
-    bool had_home_ = false, had_xdg_ = false;
+    std::string path_, old_cwd_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> old_environment_;
 };
 
 // The simulated interface box and its default radio on both COM ports.

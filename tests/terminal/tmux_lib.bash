@@ -10,6 +10,12 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 QN=$(realpath "$QN")
 
 WORK=$(mktemp -d)
+# The program, tmux and the shell in the pane all see only the work
+# directory's home, never the user's own configuration.
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" \
+  XDG_STATE_HOME="$HOME/.local/state" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
 SOCKET="qn-terminal-test-$$"
 tmx() { tmux -L "$SOCKET" "$@"; }
 cleanup() {
@@ -22,10 +28,11 @@ trap cleanup EXIT
 start_shell() {
   local term=tmux-256color
   infocmp "$term" >/dev/null 2>&1 || term=screen
-  mkdir -p "$WORK/home/.config"
   tmx -f /dev/null start-server \; set -g default-terminal "$term" \; \
     new-session -d -s qn -x "$1" -y "$2" -c "$WORK" \
-    -e "HOME=$WORK/home" -e "XDG_CONFIG_HOME=$WORK/home/.config" -e "QN=$QN" -e 'PS1=$ ' -e HISTFILE= \
+    -e "HOME=$HOME" -e "XDG_CONFIG_HOME=$XDG_CONFIG_HOME" -e "XDG_DATA_HOME=$XDG_DATA_HOME" \
+    -e "XDG_STATE_HOME=$XDG_STATE_HOME" -e "XDG_CACHE_HOME=$XDG_CACHE_HOME" \
+    -e "QN=$QN" -e 'PS1=$ ' -e HISTFILE= \
     bash --norc --noprofile
 }
 

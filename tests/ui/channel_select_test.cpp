@@ -19,6 +19,9 @@
 namespace qn {
 namespace {
 
+using test::message_line;
+using test::status_line;
+
 constexpr int ROW = 9;
 constexpr int COL = 30;
 // Where the new-channel-number box puts its field.
@@ -28,18 +31,11 @@ constexpr int BOX_FIELD_COL = 47;
 class ChannelSelect : public testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
         init_workspace_defaults(ws);
         workspace = &ws;
         init_function_key_actions(tables);
         init_special_key_actions(tables);
-        status_text.clear();
-        pending_message.clear();
         draw_screen_frame();
-    }
-    void TearDown() override {
-        workspace = nullptr;
-        status_text.clear();
     }
 
     void small_radio() {
@@ -58,15 +54,15 @@ protected:
         add(2, "02", false);
         add(3, "05");
     }
-    std::string label_of(int slot) { return std::string(field_text(ws, channel_field(slot, chf::label))); }
+    std::string label_of(int slot) {
+        return std::string(field_text(ws, channel_field(slot, chf::label)));
+    }
     std::string text(Field f) { return std::string(field_text(ws, f)); }
 
     static std::string trimmed(std::string s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
-    static std::string status_line() { return trimmed(test::text_at(4, 41, 38)); }
-    static std::string message_line() { return trimmed(test::text_at(3, 41, 38)); }
     static bool lit(int row, int column, int width) {
         for (int c = column; c < column + width; ++c)
             if (screen_cell(row, c).attr != ATTR_HIGHLIGHT) return false;
@@ -87,11 +83,13 @@ protected:
 
 TEST_F(ChannelSelect, ArrowsStepThroughTheChannelsThatQualify) {
     three_channels();
-    struct Case { int mode, from, key, to; };
+    struct Case {
+        int mode, from, key, to;
+    };
     const Case cases[] = {
-        {CHANNELS_IN_USE, 1, key::UP, 2},   {CHANNELS_IN_USE, 2, key::UP, 3},
-        {CHANNELS_IN_USE, 3, key::UP, 1},   {CHANNELS_IN_USE, 1, key::DOWN, 3},
-        {TRANSMIT_CHANNELS, 1, key::UP, 3}, {TRANSMIT_CHANNELS, 3, key::UP, 1},
+        {CHANNELS_IN_USE, 1, key::UP, 2},     {CHANNELS_IN_USE, 2, key::UP, 3},
+        {CHANNELS_IN_USE, 3, key::UP, 1},     {CHANNELS_IN_USE, 1, key::DOWN, 3},
+        {TRANSMIT_CHANNELS, 1, key::UP, 3},   {TRANSMIT_CHANNELS, 3, key::UP, 1},
         {TRANSMIT_CHANNELS, 1, key::DOWN, 3},
     };
     for (const Case& c : cases) {
@@ -116,7 +114,8 @@ TEST_F(ChannelSelect, ATypedLabelIsTaken) {
         EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), ACTION_NEXT_FIELD);
         EXPECT_EQ(slot, 3);
         EXPECT_TRUE(unlit(ROW, COL - 1, 4)) << "leaving the field removes the highlight";
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, TRANSMIT_CHANNELS, tables), ACTION_NEXT_FIELD);
+        EXPECT_EQ(select_channel_field(ROW, COL, slot, TRANSMIT_CHANNELS, tables),
+                  ACTION_NEXT_FIELD);
         EXPECT_EQ(slot, 7);
     }));
     EXPECT_EQ(test::text_at(ROW, COL, 2), "B0");
@@ -124,7 +123,11 @@ TEST_F(ChannelSelect, ATypedLabelIsTaken) {
 }
 
 TEST_F(ChannelSelect, ALabelNamingNoUsableChannelIsRefused) {
-    struct Case { bool small; int mode; std::string_view typed, status; };
+    struct Case {
+        bool small;
+        int mode;
+        std::string_view typed, status;
+    };
     const Case cases[] = {
         {false, CHANNELS_IN_USE, "00", ILLEGAL_CHANNEL_NUMBER},
         {false, CHANNELS_IN_USE, "BB", ILLEGAL_CHANNEL_NUMBER},
@@ -162,7 +165,10 @@ TEST_F(ChannelSelect, FunctionKeysLeaveTheChannelAsItWas) {
     tables.function_key_actions[classify_key(key::F7).index] = ACTION_KEY_F7;
     tables.function_key_actions[classify_key(key::F8).index] = ACTION_COMMIT;
     tables.function_key_actions[classify_key(key::F9).index] = ACTION_KEY_F9;
-    struct Case { int key, action; bool stays_lit; };
+    struct Case {
+        int key, action;
+        bool stays_lit;
+    };
     const Case cases[] = {
         {key::F5, ACTION_KEY_F5, false}, {key::F6, ACTION_KEY_F6, false},
         {key::F7, ACTION_KEY_F7, false}, {key::F8, ACTION_COMMIT, true},
@@ -191,7 +197,8 @@ TEST_F(ChannelSelect, ALoneChannelSaysThereIsNoOther) {
         EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), ACTION_UP);
         EXPECT_EQ(slot, 1);
         EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS);
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), ACTION_NOT_DEFINED);
+        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables),
+                  ACTION_NOT_DEFINED);
     }));
     EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS) << "instead of Channel Number Not Used.";
     EXPECT_EQ(platform::bell_count(), bells + 1);
@@ -244,9 +251,8 @@ TEST_F(ChannelSelect, TransmitChannelSelectorStaysUntilAChannelTransmits) {
         return int('0');
     });
     test::script_keys({'5', key::ENTER});
-    ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(select_transmit_channel(7, 45, slot, tables), ACTION_NEXT_FIELD);
-    }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(select_transmit_channel(7, 45, slot, tables), ACTION_NEXT_FIELD); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(test::keys_left(), 0u);
 }
@@ -361,7 +367,8 @@ TEST_F(NewChannelBox, EnterCreatesTheProposedChannelInTheFirstFreeSlot) {
         test::expect_golden_screen("new_channel_box");
         return int(key::ENTER);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(
+        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(label_of(3), "03");
     EXPECT_EQ(screen(), screen_before) << "the box leaves the screen as it found it";
@@ -373,7 +380,8 @@ TEST_F(NewChannelBox, ABlankIsTypedAsB) {
     test::script_keys({' '});
     expect_field("B3", '5');
     expect_field("B5", key::ENTER);
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(
+        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(label_of(3), "B5");
 }
@@ -388,7 +396,8 @@ TEST_F(NewChannelBox, EscIsRefusedAndF10CancelsWithoutChange) {
         EXPECT_EQ(field(), "03");
         return int(key::F10);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
     EXPECT_EQ(slot, 7);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
     EXPECT_EQ(screen(), screen_before) << "the message rows are cleared too";
@@ -409,14 +418,16 @@ TEST_F(NewChannelBox, ArrowsWalkTheFreeLabelsOfTheRadio) {
     expect_field("53", '0');
     expect_field("50", key::UP);  // from the label typed
     expect_field("51", key::F10);
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
 
     // A 16-slot radio knows only "01".."16".
     small_radio();
     expect_field("03", key::DOWN);
     expect_field("16", key::UP);
     expect_field("03", key::F10);
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
 }
 
 TEST_F(NewChannelBox, TheOnlyFreeLabelStaysProposed) {
@@ -428,13 +439,17 @@ TEST_F(NewChannelBox, TheOnlyFreeLabelStaysProposed) {
     expect_field("09", key::UP);
     expect_field("09", key::DOWN);
     expect_field("09", key::ENTER);
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(
+        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 16);
     EXPECT_EQ(label_of(16), "09");
 }
 
 TEST_F(NewChannelBox, EnterRefusesLabelsThatCannotBeCreated) {
-    struct Case { bool small; std::string_view typed, message; };
+    struct Case {
+        bool small;
+        std::string_view typed, message;
+    };
     const Case cases[] = {
         {false, "02", CHANNEL_NUMBER_IN_USE},
         {false, "00", ILLEGAL_CHANNEL_NUMBER},
@@ -453,7 +468,8 @@ TEST_F(NewChannelBox, EnterRefusesLabelsThatCannotBeCreated) {
             EXPECT_EQ(field(), c.typed) << "the refused label stays to be corrected";
             return int(key::F10);
         });
-        ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+        ASSERT_TRUE(test::run_scripted(
+            [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
         EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0) << c.typed;
     }
 }
@@ -464,14 +480,16 @@ TEST_F(NewChannelBox, NoFreeLabelOrNoFreeSlotGives54) {
     for (int s = 1; s <= 16; ++s) add(s, std::string(channel_label(s - 1)));
     const std::string screen_before = screen();
     int slot = 0;
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
+    ASSERT_TRUE(
+        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
     EXPECT_EQ(screen(), screen_before);
 
     // 99 channels "01".."99": "B0" is free but no slot is.
     SetUp();
     for (int s = 1; s <= 99; ++s) add(s, std::string(channel_label(s - 1)));
     expect_field("B0", key::ENTER);
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
+    ASSERT_TRUE(
+        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
     EXPECT_EQ(slot, 0);
     EXPECT_EQ(screen(), screen_before);
 }

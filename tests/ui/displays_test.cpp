@@ -23,11 +23,9 @@ constexpr int COL = 5;
 class Displays : public testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
         init_workspace_defaults(ws);
         workspace = &ws;
     }
-    void TearDown() override { workspace = nullptr; }
 
     // A row of '#' so that a display's reach shows: what it writes, and
     // that nothing past it is touched.
@@ -48,7 +46,10 @@ protected:
 };
 
 TEST_F(Displays, FrequenciesFollowTheBandsplit) {
-    struct Case { char bandsplit; std::string_view rx, tx, rx_shown, tx_shown; };
+    struct Case {
+        char bandsplit;
+        std::string_view rx, tx, rx_shown, tx_shown;
+    };
     const Case cases[] = {
         {'9', "14800000", "14812500", "148.00000", "148.12500"},
         {'4', "42700000", "NONE    ", "427.00000", "NONE     "},
@@ -80,7 +81,11 @@ TEST_F(Displays, ChannelLabelsOnlyForUsableSlots) {
     set_channel(5, chf::label, "B3");
     set_channel(17, chf::label, "17");
     set_channel(99, chf::label, "9B");
-    struct Case { char capacity; int slot; std::string_view text; };
+    struct Case {
+        char capacity;
+        int slot;
+        std::string_view text;
+    };
     const Case cases[] = {
         {'N', 0, "00"},  {'N', 5, "B3"},  {'N', 17, "17"}, {'N', 99, "9B"}, {'N', 100, "??"},
         {'N', -1, "??"}, {'S', 16, "16"}, {'S', 17, "??"}, {'S', 0, "00"},
@@ -109,15 +114,22 @@ TEST_F(Displays, WorkspaceTextStopsAtAZeroByte) {
 }
 
 TEST_F(Displays, SwitchesAndBandsplitNames) {
-    struct Switch { char code; std::string_view text; };
-    for (const Switch& s : {Switch{'E', "Enabled "}, Switch{'D', "Disabled"}, Switch{'X', "????????"}}) {
+    struct Switch {
+        char code;
+        std::string_view text;
+    };
+    for (const Switch& s :
+         {Switch{'E', "Enabled "}, Switch{'D', "Disabled"}, Switch{'X', "????????"}}) {
         set_field_char(ws, wsf::dtmf, s.code);
         mark_row();
         show_enabled_disabled(ROW, COL, wsf::dtmf);
         EXPECT_EQ(shown(9), then_marks(std::string(s.text), 9)) << s.code;
     }
 
-    struct Band { char code; std::string_view text; };
+    struct Band {
+        char code;
+        std::string_view text;
+    };
     const Band bands[] = {
         {'1', "136.0 - 151.0  MHz"}, {'8', "152.9 - 174.0  MHz"}, {'C', "42.0 - 50.0  MHz"},
         {'0', "Invalid Bandsplit"},  {'D', "Invalid Bandsplit"},  {'X', "Invalid Bandsplit"},
@@ -131,7 +143,9 @@ TEST_F(Displays, SwitchesAndBandsplitNames) {
 }
 
 TEST_F(Displays, CgTonesShowTheirStandardToneAndCode) {
-    struct Case { std::string_view half, tone, code; };
+    struct Case {
+        std::string_view half, tone, code;
+    };
     const Case cases[] = {
         {"0670", "067.0", "XZ"},
         {"1930", "192.8", "7A"},  // the alternative counts as its row's standard tone
@@ -158,9 +172,12 @@ TEST_F(Displays, CgTonesShowTheirStandardToneAndCode) {
 }
 
 TEST_F(Displays, DcgCodesOneColumnIn) {
-    struct Case { std::string_view digits, text; };
+    struct Case {
+        std::string_view digits, text;
+    };
     const Case cases[] = {
-        {"023", "023"}, {"754", "754"}, {"024", "???"}, {"000", "???"}, {"A23", "???"}, {"02", "???"},
+        {"023", "023"}, {"754", "754"}, {"024", "???"},
+        {"000", "???"}, {"A23", "???"}, {"02", "???"},
     };
     for (const Case& c : cases) {
         mark_row();
@@ -170,12 +187,14 @@ TEST_F(Displays, DcgCodesOneColumnIn) {
 }
 
 TEST_F(Displays, TwoToneTonesAndCodes) {
-    struct Case { std::string_view stored, tone, code; };
+    struct Case {
+        std::string_view stored, tone, code;
+    };
     const Case cases[] = {
         {"02885", "0288.5", "138"}, {"24682", "2468.2", "209"}, {"02800", "0280.0", "   "},
         {"31000", "3100.0", "   "}, {"NONE ", "None  ", "   "}, {"02799", "????.?", "   "},
-        {"31001", "????.?", "   "},
-        {"00000", "None  ", "   "},  // minus nothing is nothing: no tone
+        {"31001", "????.?", "   "}, {"00000", "None  ", "   "},  // minus nothing is nothing: no
+                                                                 // tone
     };
     for (const Case& c : cases) {
         mark_row();
@@ -188,7 +207,10 @@ TEST_F(Displays, TwoToneTonesAndCodes) {
 }
 
 TEST_F(Displays, SignallingTypeAndManDownDelay) {
-    struct Type { char type, variant; int index; };
+    struct Type {
+        char type, variant;
+        int index;
+    };
     const Type types[] = {
         {'S', 'E', 0}, {'T', 'P', 1}, {'G', 'P', 2}, {'G', 'E', 3}, {'G', 'X', 3},
         {'H', 'P', 4}, {'H', 'E', 5}, {'H', ' ', 5}, {'N', 'P', 6}, {'Z', 'P', 6},
@@ -206,9 +228,12 @@ TEST_F(Displays, SignallingTypeAndManDownDelay) {
     show_signalling_type(ROW, COL);
     EXPECT_EQ(shown(10), "NOVA400(E)");
 
-    struct Delay { std::string_view delay, param, text; };
+    struct Delay {
+        std::string_view delay, param, text;
+    };
     const Delay delays[] = {
-        {"08", "2", "10#"}, {"00", "0", "00#"}, {"99", "9", "108"}, {"0A", "2", "??#"}, {"08", "X", "??#"},
+        {"08", "2", "10#"}, {"00", "0", "00#"}, {"99", "9", "108"},
+        {"0A", "2", "??#"}, {"08", "X", "??#"},
     };
     for (const Delay& d : delays) {
         set(wsf::man_down_delay, d.delay);
@@ -233,7 +258,11 @@ protected:
 };
 
 TEST_F(CgDisplays, EntryTextIsWrittenAtTheCursor) {
-    struct Case { CgHalf half; int entry; std::string_view text; };
+    struct Case {
+        CgHalf half;
+        int entry;
+        std::string_view text;
+    };
     const Case cases[] = {
         {CgHalf::transmit, 1, "TCG (01) 192.8 Hz   7A"},
         {CgHalf::receive, 1, "TCG (01) 150.0 Hz     "},
@@ -258,7 +287,10 @@ TEST_F(CgDisplays, EntryTextIsWrittenAtTheCursor) {
 }
 
 TEST_F(CgDisplays, TransmitCodedSquelchOfAChannel) {
-    struct Case { char tx_cg; std::string_view cg_index, text; };
+    struct Case {
+        char tx_cg;
+        std::string_view cg_index, text;
+    };
     const Case cases[] = {
         {'D', "01", "Disabled            "},
         {'E', "01", "TCG (01) 192.8 Hz   7A"},
@@ -284,8 +316,12 @@ TEST_F(CgDisplays, ReceiveSquelchOfAChannel) {
     set(wsf::sx_code1_tone_b, "02965");
     set(wsf::sx_code2_tone_a, "NONE ");
     set(wsf::sx_code2_tone_b, "02799");
-    struct Case { char squelch, sx_code, dual_call; std::string_view cg_index; int gap;
-                  std::string_view text; };
+    struct Case {
+        char squelch, sx_code, dual_call;
+        std::string_view cg_index;
+        int gap;
+        std::string_view text;
+    };
     const Case cases[] = {
         {'C', '1', 'D', "01", 0, "CS"},
         {'Q', '1', 'E', "01", 0, "SX    DUAL CALL"},
@@ -307,9 +343,11 @@ TEST_F(CgDisplays, ReceiveSquelchOfAChannel) {
         show_rx_squelch_text(ROW, COL, 1, c.gap);
         // Blanks over 24 + gap cells (and over the 20 of a CG entry's text).
         std::string expected(c.text);
-        const std::size_t blanks = std::max<std::size_t>(24 + c.gap, c.squelch == 'P' ? 4 + c.gap + 20 : 0);
+        const std::size_t blanks =
+            std::max<std::size_t>(24 + c.gap, c.squelch == 'P' ? 4 + c.gap + 20 : 0);
         if (expected.size() < blanks) expected.resize(blanks, ' ');
-        EXPECT_EQ(shown(30), then_marks(expected, 30)) << c.squelch << c.sx_code << " gap " << c.gap;
+        EXPECT_EQ(shown(30), then_marks(expected, 30))
+            << c.squelch << c.sx_code << " gap " << c.gap;
     }
 }
 
@@ -330,17 +368,19 @@ TEST_F(CgDisplays, TablePagesShowEveryKind) {
 }
 
 TEST_F(CgDisplays, OneEntryAtItsPlaceOnItsPage) {
-    struct Case { int entry, row, column; };
-    const Case cases[] = {{1, 11, 2}, {8, 18, 2}, {9, 11, 42}, {16, 18, 42},
+    struct Case {
+        int entry, row, column;
+    };
+    const Case cases[] = {{1, 11, 2},  {8, 18, 2},  {9, 11, 42},  {16, 18, 42},
                           {17, 11, 2}, {23, 17, 2}, {24, 11, 42}, {30, 17, 42}};
     for (const Case& c : cases) {
         test::start_headless();
         show_cg_table_entry(c.entry, "D023D023");
         char number[4];
         std::snprintf(number, sizeof number, "%02d)", c.entry);
-        EXPECT_EQ(test::text_at(c.row, c.column, 37),
-                  std::string(number) + "   DCG" + std::string(11, ' ') + "023" +
-                      std::string(11, ' ') + "023")
+        EXPECT_EQ(test::text_at(c.row, c.column, 37), std::string(number) + "   DCG" +
+                                                          std::string(11, ' ') + "023" +
+                                                          std::string(11, ' ') + "023")
             << c.entry;
     }
     // A working copy is drawn as given, not as the workspace holds it.

@@ -1,5 +1,4 @@
-// A fresh headless screen, default key tables and a blank workspace for the
-// field editor tests.
+// Default key tables and a blank workspace for the field editor tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,33 +19,15 @@ namespace qn::test {
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_headless();
         init_function_key_actions(tables);
         init_special_key_actions(tables);
         std::memset(ws.bytes, ' ', sizeof ws.bytes);
         workspace = &ws;
-        status_text.clear();
-        pending_message.clear();
-    }
-    void TearDown() override {
-        workspace = nullptr;
-        status_text.clear();
     }
 
     // Each key arrives on its own.
     static void keys(const std::vector<int>& ks) {
         for (int k : ks) script_keys({k});
-    }
-    // The status line as shown (row 4 from column 41), trailing blanks removed.
-    static std::string status_line() {
-        std::string s = text_at(4, 41, 38);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
-    static std::string message_row() {
-        std::string s = text_at(3, 41, 38);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
     }
     static bool lit(int row, int column) { return screen_cell(row, column).attr == ATTR_HIGHLIGHT; }
     // Every cell of the stretch highlighted, and the cells either side not.

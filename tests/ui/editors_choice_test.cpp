@@ -4,15 +4,23 @@
 namespace qn {
 namespace {
 
+using test::message_line;
+using test::status_line;
+
 constexpr int ROW = 14, COL = 40;
 constexpr std::size_t OFFSET = 0x35;  // any one-character workspace value
 
 constexpr Choice PORTS[] = {{'1', "COM1"}, {'2', "COM2"}};
-constexpr Choice SCAN_TYPES[] = {
-    {'P', "PRIORITY "}, {'R', "RADIO    "}, {'L', "LIST     "}, {'M', "MEMORY   "}, {'N', "NONE     "}};
+constexpr Choice SCAN_TYPES[] = {{'P', "PRIORITY "},
+                                 {'R', "RADIO    "},
+                                 {'L', "LIST     "},
+                                 {'M', "MEMORY   "},
+                                 {'N', "NONE     "}};
 constexpr Choice LEVELS[] = {{'L', "LOW"}, {'M', "MID"}, {'H', "HIGH"}};
 
-std::string shown(int width) { return test::text_at(ROW, COL, width); }
+std::string shown(int width) {
+    return test::text_at(ROW, COL, width);
+}
 
 using ChoiceTest = test::EditorTest;
 
@@ -24,7 +32,12 @@ TEST_F(ChoiceTest, FindChoice) {
 }
 
 TEST_F(ChoiceTest, ShowChoiceValue) {
-    struct Case { Choices choices; char byte; int index; std::string_view text; };
+    struct Case {
+        Choices choices;
+        char byte;
+        int index;
+        std::string_view text;
+    };
     const Case cases[] = {
         {ENABLED_DISABLED_CHOICES, 'E', 0, "Enabled "},
         {ENABLED_DISABLED_CHOICES, 'D', 1, "Disabled"},
@@ -61,13 +74,18 @@ protected:
 };
 
 TEST_F(ListFieldTest, ArrowsStepThroughTheEntriesAndWrap) {
-    struct Case { char start; std::vector<int> keys; char value; std::string_view text; };
+    struct Case {
+        char start;
+        std::vector<int> keys;
+        char value;
+        std::string_view text;
+    };
     const Case cases[] = {
         {'1', {key::UP}, '2', "COM2"},
-        {'1', {key::UP, key::UP}, '1', "COM1"},   // after the last comes the first
-        {'1', {key::DOWN}, '2', "COM2"},          // before the first comes the last
+        {'1', {key::UP, key::UP}, '1', "COM1"},  // after the last comes the first
+        {'1', {key::DOWN}, '2', "COM2"},         // before the first comes the last
         {'2', {key::DOWN}, '1', "COM1"},
-        {'x', {key::UP}, '2', "COM2"},            // unknown value counts as the first
+        {'x', {key::UP}, '2', "COM2"},  // unknown value counts as the first
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -85,18 +103,30 @@ TEST_F(ListFieldTest, ArrowsStepThroughTheEntriesAndWrap) {
 
 TEST_F(ListFieldTest, KeysAndTheirFlags) {
     constexpr int NVE = -1;
-    struct Case { int key; unsigned flags; int action; };
+    struct Case {
+        int key;
+        unsigned flags;
+        int action;
+    };
     const Case cases[] = {
-        {key::F10, 0, ACTION_EXIT},          {key::ESC, 0, ACTION_ESCAPE},
-        {key::ENTER, 0, ACTION_NEXT_FIELD},  {key::TAB, 0, ACTION_NEXT_FIELD},
+        {key::F10, 0, ACTION_EXIT},
+        {key::ESC, 0, ACTION_ESCAPE},
+        {key::ENTER, 0, ACTION_NEXT_FIELD},
+        {key::TAB, 0, ACTION_NEXT_FIELD},
         {key::SHIFT_TAB, 0, ACTION_PREVIOUS_FIELD},
-        {key::F1, 0, ACTION_HELP},           {key::HOME, 0, ACTION_HOME},
-        {key::END, 0, ACTION_END},           {key::PAGE_UP, 0, ACTION_PAGE_UP},
+        {key::F1, 0, ACTION_HELP},
+        {key::HOME, 0, ACTION_HOME},
+        {key::END, 0, ACTION_END},
+        {key::PAGE_UP, 0, ACTION_PAGE_UP},
         {key::PAGE_DOWN, 0, ACTION_PAGE_DOWN},
-        {key::F3, 0, NVE},                   {key::F3, LIST_F3, ACTION_LIST_KEY_F3},
-        {key::F5, 0, NVE},                   {key::F5, LIST_F5, ACTION_KEY_F5},
-        {key::F7, LIST_F7, ACTION_KEY_F7},   {key::F8, LIST_F8, ACTION_COMMIT},
-        {key::F8, LIST_F3, NVE},             {key::F4, 0xFFFF, NVE},
+        {key::F3, 0, NVE},
+        {key::F3, LIST_F3, ACTION_LIST_KEY_F3},
+        {key::F5, 0, NVE},
+        {key::F5, LIST_F5, ACTION_KEY_F5},
+        {key::F7, LIST_F7, ACTION_KEY_F7},
+        {key::F8, LIST_F8, ACTION_COMMIT},
+        {key::F8, LIST_F3, NVE},
+        {key::F4, 0xFFFF, NVE},
         {'1', 0, NVE},
     };
     for (const Case& c : cases) {
@@ -105,7 +135,7 @@ TEST_F(ListFieldTest, KeysAndTheirFlags) {
         keys({c.key});
         if (c.action == NVE)
             test::script_action([] {
-                EXPECT_EQ(message_row(), NOT_VALID_ENTRY);  // the message rows, not the status
+                EXPECT_EQ(message_line(), NOT_VALID_ENTRY);  // the message rows, not the status
                 EXPECT_EQ(status_line(), "");
                 return int(key::F10);
             });
@@ -134,10 +164,17 @@ TEST_F(ListFieldTest, HighlightCoversTheLongestText) {
 }
 
 TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
-    struct Case { int key; unsigned flags; int action; bool kept; };
+    struct Case {
+        int key;
+        unsigned flags;
+        int action;
+        bool kept;
+    };
     const Case cases[] = {
-        {'x', 0, ACTION_NONE, true},          {key::UP, 0, ACTION_UP, true},
-        {key::DOWN, 0, ACTION_DOWN, true},    {key::F5, 0, ACTION_NOT_DEFINED, true},
+        {'x', 0, ACTION_NONE, true},
+        {key::UP, 0, ACTION_UP, true},
+        {key::DOWN, 0, ACTION_DOWN, true},
+        {key::F5, 0, ACTION_NOT_DEFINED, true},
         {key::ENTER, 0, ACTION_NEXT_FIELD, false},
         {key::ESC, 0, ACTION_ESCAPE, false},
         {key::ENTER, CHOICE_KEEP_HIGHLIGHT, ACTION_NEXT_FIELD, true},
@@ -172,11 +209,17 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
 }
 
 TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
-    struct Case { char start; int key; int action; char after; std::string_view status; };
+    struct Case {
+        char start;
+        int key;
+        int action;
+        char after;
+        std::string_view status;
+    };
     const Case cases[] = {
         {'E', key::UP, ACTION_UP, 'D', ""},
         {'D', key::DOWN, ACTION_DOWN, 'E', ""},
-        {'?', key::UP, ACTION_UP, 'E', ""},            // a stray byte becomes the first code
+        {'?', key::UP, ACTION_UP, 'E', ""},  // a stray byte becomes the first code
         {'E', 'x', ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},  // an ordinary key gives 28
         {'E', key::F5, ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},
         {'E', key::ENTER, ACTION_NEXT_FIELD, 'E', ""},
@@ -204,15 +247,19 @@ TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
 }
 
 TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
-    struct Case { char start; std::vector<int> keys; char after; };
+    struct Case {
+        char start;
+        std::vector<int> keys;
+        char after;
+    };
     const Case cases[] = {
         {'R', {key::UP, key::UP}, 'M'},
-        {'N', {key::UP}, 'P'},              // after the last comes the first
-        {'P', {key::DOWN}, 'N'},            // before the first comes the last
+        {'N', {key::UP}, 'P'},    // after the last comes the first
+        {'P', {key::DOWN}, 'N'},  // before the first comes the last
         {'L', {key::DOWN, key::UP, key::UP}, 'M'},
-        {'?', {key::UP}, 'P'},              // a stray byte: Up gives the first,
-        {'?', {key::DOWN}, 'N'},            // Down the last
-        {'?', {}, '?'},                     // and it stays until an arrow
+        {'?', {key::UP}, 'P'},    // a stray byte: Up gives the first,
+        {'?', {key::DOWN}, 'N'},  // Down the last
+        {'?', {}, '?'},           // and it stays until an arrow
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -220,9 +267,8 @@ TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
         keys(c.keys);
         keys({key::TAB});
         int action = -1;
-        ASSERT_TRUE(test::run_scripted([&] {
-            action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables);
-        }));
+        ASSERT_TRUE(test::run_scripted(
+            [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
         EXPECT_EQ(action, ACTION_NEXT_FIELD);
         EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start;
         const int i = find_choice(SCAN_TYPES, c.after);

@@ -4,6 +4,8 @@
 namespace qn {
 namespace {
 
+using test::status_line;
+
 constexpr int ROW = 12, COL = 30;
 
 struct NumberSetup {
@@ -31,8 +33,7 @@ protected:
         put_text_raw(ROW, COL, digits);
         EXPECT_TRUE(test::run_scripted([&] {
             e.action = edit_number_field(ROW, COL, n.width, n.minimum, n.maximum, n.step, n.radix,
-                                         e.value, e.digits.data(), n.flags, n.step_message,
-                                         tables);
+                                         e.value, e.digits.data(), n.flags, n.step_message, tables);
         }));
         EXPECT_EQ(e.digits.size(), digits.size()) << "digit text overrun";
         return e;
@@ -49,8 +50,8 @@ TEST_F(NumberFieldTest, TypedNumberTakenInRange) {
     };
     const Case cases[] = {
         {{}, "100", "255", 255, "255"},
-        {{}, "100", "0", 0, "000"},          // overwrite: "000"
-        {{}, "100", "2", 200, "200"},        // only the first digit changes
+        {{}, "100", "0", 0, "000"},    // overwrite: "000"
+        {{}, "100", "2", 200, "200"},  // only the first digit changes
         {{2, 0, 99, 5}, "10", "45", 45, "45"},
         {{3, 0, 0777, 1, 8}, "017", "7", 0717, "717"},
         {{4, 0, 0xFFFF, 1, 16}, "0000", "beef", 0xBEEF, "BEEF"},  // upper case stored
@@ -138,7 +139,7 @@ TEST_F(NumberFieldTest, ArrowsStepWithWrapOrClamp) {
         {{3, 100, 850, 50, 10, STEP}, "100", key::DOWN, "850"},
         {{4, 142, 9940, 142, 10, STEP}, "9940", key::UP, "0142"},
         {{4, 142, 9940, 142, 10, STEP}, "0142", key::DOWN, "9940"},
-        {{2, 0, 95, 5, 10, STEP}, "03", key::DOWN, "95"},     // below 0 is below the minimum
+        {{2, 0, 95, 5, 10, STEP}, "03", key::DOWN, "95"},         // below 0 is below the minimum
         {{4, 0, 0xFFFF, 1, 16, CLAMP}, "FFFF", key::UP, "FFFF"},  // no 16-bit wrap-around
         {{4, 0, 0xFFFF, 1, 16, STEP}, "FFFF", key::UP, "0000"},
         {{2, 0, 077, 1, 8, STEP}, "77", key::UP, "00"},
@@ -329,7 +330,12 @@ TEST_F(DecimalFieldTest, FieldWithoutDigitsKeepsItsPoint) {
 
 TEST_F(DecimalFieldTest, KeysAndTheirFlags) {
     constexpr int NVE = -1;  // refused, editing goes on
-    struct Case { int key; unsigned flags; int action; bool reads; };
+    struct Case {
+        int key;
+        unsigned flags;
+        int action;
+        bool reads;
+    };
     const Case cases[] = {
         {key::ENTER, 0, ACTION_NEXT_FIELD, true},
         {key::TAB, 0, ACTION_NEXT_FIELD, true},

@@ -5,22 +5,43 @@ namespace qn {
 namespace {
 
 using test::EditorTest;
+using test::status_line;
 
 TEST(ParseNumber, ReadsAsTheCLibraryDoes) {
-    struct Case { std::string_view text; int radix; std::optional<long> value; };
+    struct Case {
+        std::string_view text;
+        int radix;
+        std::optional<long> value;
+    };
     const Case cases[] = {
-        {"17", 8, 15},      {"017", 8, 15},    {"178", 8, 15},   {"8", 8, std::nullopt},
+        {"17", 8, 15},
+        {"017", 8, 15},
+        {"178", 8, 15},
+        {"8", 8, std::nullopt},
         {"9", 8, std::nullopt},
-        {"255", 10, 255},   {"0042", 10, 42},  {"  7", 10, 7},   {"-5", 10, -5},
-        {"+5", 10, 5},      {"12a", 10, 12},   {"", 10, std::nullopt},
-        {"   ", 10, std::nullopt},             {"ab", 10, std::nullopt},
+        {"255", 10, 255},
+        {"0042", 10, 42},
+        {"  7", 10, 7},
+        {"-5", 10, -5},
+        {"+5", 10, 5},
+        {"12a", 10, 12},
+        {"", 10, std::nullopt},
+        {"   ", 10, std::nullopt},
+        {"ab", 10, std::nullopt},
         {"-", 10, std::nullopt},
-        {"ff", 16, 255},    {"FF", 16, 255},   {"0x1A", 16, 26}, {"0X1a", 16, 26},
-        {"1G", 16, 1},      {"0x", 16, 0},     {"G", 16, std::nullopt},
-        {"12", 7, std::nullopt},               {"12", 2, std::nullopt},
+        {"ff", 16, 255},
+        {"FF", 16, 255},
+        {"0x1A", 16, 26},
+        {"0X1a", 16, 26},
+        {"1G", 16, 1},
+        {"0x", 16, 0},
+        {"G", 16, std::nullopt},
+        {"12", 7, std::nullopt},
+        {"12", 2, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parse_number(c.text, c.radix), c.value) << '"' << c.text << "\" radix " << c.radix;
+        EXPECT_EQ(parse_number(c.text, c.radix), c.value)
+            << '"' << c.text << "\" radix " << c.radix;
 }
 
 TEST(ParseNumber, ALongRunOfDigitsDoesNotOverflow) {
@@ -30,12 +51,16 @@ TEST(ParseNumber, ALongRunOfDigitsDoesNotOverflow) {
 }
 
 TEST(FormatNumber, ZeroPaddedToTheWidth) {
-    struct Case { unsigned value; int radix; int width; std::string_view text; };
+    struct Case {
+        unsigned value;
+        int radix;
+        int width;
+        std::string_view text;
+    };
     const Case cases[] = {
-        {15, 8, 3, "017"},    {0, 8, 2, "00"},        {0177777, 8, 6, "177777"},
-        {7, 10, 3, "007"},    {255, 10, 3, "255"},    {1000, 10, 3, "1000"},
-        {65535, 10, 5, "65535"}, {0, 10, 0, "0"},
-        {255, 16, 2, "FF"},   {10, 16, 4, "000A"},    {0xBEEF, 16, 4, "BEEF"},
+        {15, 8, 3, "017"},   {0, 8, 2, "00"},       {0177777, 8, 6, "177777"}, {7, 10, 3, "007"},
+        {255, 10, 3, "255"}, {1000, 10, 3, "1000"}, {65535, 10, 5, "65535"},   {0, 10, 0, "0"},
+        {255, 16, 2, "FF"},  {10, 16, 4, "000A"},   {0xBEEF, 16, 4, "BEEF"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format_number(c.value, c.radix, c.width), c.text)
@@ -51,7 +76,10 @@ TEST(FormatNumber, ParseReadsBackEverySixteenBitValue) {
 }
 
 TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
-    struct Case { const CharacterClass* cls; std::string_view name, accepted, refused; };
+    struct Case {
+        const CharacterClass* cls;
+        std::string_view name, accepted, refused;
+    };
     const Case cases[] = {
         {&PRINTABLE_CHARS, "printable", " ~AZaz09/\\.", "\x1f\x7f\t\r"},
         {&LETTER_DIGIT_CHARS, "letters and digits", "AZaz09", " -./_"},
@@ -112,9 +140,21 @@ TEST_F(TextFieldTest, EditSequences) {
         {"typed letters upper-cased", 10, "", 0, LETTER_DIGIT_CHARS, false, {'a', 'b', '1'}, "AB1"},
         {"overwrite inside", 10, "HELLO", 1, LETTER_DIGIT_CHARS, false, {'a'}, "HALLO"},
         {"cursor clamped to the length", 10, "AB", 9, LETTER_DIGIT_CHARS, false, {'c'}, "ABC"},
-        {"full field: the last column is overwritten", 3, "", 0, LETTER_DIGIT_CHARS, false,
-         {'a', 'b', 'c', 'd'}, "ABD"},
-        {"printable keeps the case", 20, "/home/", 6, PRINTABLE_CHARS, false, {'T', 'e', 'c'},
+        {"full field: the last column is overwritten",
+         3,
+         "",
+         0,
+         LETTER_DIGIT_CHARS,
+         false,
+         {'a', 'b', 'c', 'd'},
+         "ABD"},
+        {"printable keeps the case",
+         20,
+         "/home/",
+         6,
+         PRINTABLE_CHARS,
+         false,
+         {'T', 'e', 'c'},
          "/home/Tec"},
         {"trailing blanks removed first", 10, "AB   ", 9, PRINTABLE_CHARS, false, {'C'}, "ABC"},
         {"text cut to the maximum", 3, "ABCDE", 0, PRINTABLE_CHARS, false, {}, "ABC"},
@@ -122,35 +162,89 @@ TEST_F(TextFieldTest, EditSequences) {
         // Backspace and Del in text mode: the text gets shorter.
         {"backspace at the end", 10, "ABC", 3, PRINTABLE_CHARS, false, {BACKSPACE}, "AB"},
         {"backspace inside", 10, "ABC", 2, PRINTABLE_CHARS, false, {BACKSPACE, 'x'}, "Ax"},
-        {"backspace at the start does nothing", 10, "ABC", 0, PRINTABLE_CHARS, false,
-         {BACKSPACE}, "ABC"},
+        {"backspace at the start does nothing",
+         10,
+         "ABC",
+         0,
+         PRINTABLE_CHARS,
+         false,
+         {BACKSPACE},
+         "ABC"},
         {"del inside", 10, "ABC", 1, PRINTABLE_CHARS, false, {DEL}, "AC"},
         {"del at the end does nothing", 10, "ABC", 3, PRINTABLE_CHARS, false, {DEL}, "ABC"},
         {"ins a blank", 10, "ABC", 1, PRINTABLE_CHARS, false, {INS}, "A BC"},
         {"ins on a full field loses the last", 3, "ABC", 0, PRINTABLE_CHARS, false, {INS}, " AB"},
-        {"arrows move within the text", 10, "ABC", 0, PRINTABLE_CHARS, false,
-         {RIGHT, RIGHT, RIGHT, RIGHT, 'D', LEFT, LEFT, 'x'}, "ABxD"},
+        {"arrows move within the text",
+         10,
+         "ABC",
+         0,
+         PRINTABLE_CHARS,
+         false,
+         {RIGHT, RIGHT, RIGHT, RIGHT, 'D', LEFT, LEFT, 'x'},
+         "ABxD"},
         {"left at the start stays", 10, "ABC", 0, PRINTABLE_CHARS, false, {LEFT, 'x'}, "xBC"},
         // Digit mode: the length stays and "0" fills in.
         {"digit backspace", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {BACKSPACE}, "230"},
         {"digit del", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {DEL}, "130"},
         {"digit ins", 3, "123", 0, DECIMAL_DIGIT_CHARS, false, {INS}, "012"},
         {"digit overwrite", 3, "123", 0, DECIMAL_DIGIT_CHARS, false, {'9', '8'}, "983"},
-        {"letters refused in a digit field", 3, "123", 0, DECIMAL_DIGIT_CHARS, false,
-         {'a', ' ', '.', '9'}, "923"},
+        {"letters refused in a digit field",
+         3,
+         "123",
+         0,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {'a', ' ', '.', '9'},
+         "923"},
         // Digit mode with a "." kept in its column.
-        {"typing steps over the point", 5, "12.34", 0, DECIMAL_DIGIT_CHARS, false,
-         {'9', '8', '7'}, "98.74"},
-        {"backspace over the point", 5, "12.34", 3, DECIMAL_DIGIT_CHARS, false, {BACKSPACE},
+        {"typing steps over the point",
+         5,
+         "12.34",
+         0,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {'9', '8', '7'},
+         "98.74"},
+        {"backspace over the point",
+         5,
+         "12.34",
+         3,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {BACKSPACE},
          "13.40"},
         {"del before the point", 5, "12.34", 1, DECIMAL_DIGIT_CHARS, false, {DEL}, "13.40"},
-        {"ins moves digits across the point", 5, "12.34", 0, DECIMAL_DIGIT_CHARS, false, {INS},
+        {"ins moves digits across the point",
+         5,
+         "12.34",
+         0,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {INS},
          "01.23"},
-        {"left steps over the point", 5, "12.34", 3, DECIMAL_DIGIT_CHARS, false, {LEFT, '9'},
+        {"left steps over the point",
+         5,
+         "12.34",
+         3,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {LEFT, '9'},
          "19.34"},
-        {"right steps over the point", 5, "12.34", 1, DECIMAL_DIGIT_CHARS, false, {RIGHT, '9'},
+        {"right steps over the point",
+         5,
+         "12.34",
+         1,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {RIGHT, '9'},
          "12.94"},
-        {"a point in the last column stays", 3, "12.", 2, DECIMAL_DIGIT_CHARS, false, {'5', '6'},
+        {"a point in the last column stays",
+         3,
+         "12.",
+         2,
+         DECIMAL_DIGIT_CHARS,
+         false,
+         {'5', '6'},
          "16."},
         // Blank-as-B: a new channel number.
         {"blank becomes B", 2, "12", 0, CHANNEL_LABEL_CHARS, true, {' '}, "B2"},
@@ -176,9 +270,8 @@ TEST_F(TextFieldTest, PathFieldOfSixtyFourHoldsSixtyThree) {
         return int(key::ENTER);
     });
     std::string path;
-    ASSERT_TRUE(test::run_scripted([&] {
-        edit_text_field(9, 14, 64, path, "", 0, PRINTABLE_CHARS, 0, false, tables);
-    }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { edit_text_field(9, 14, 64, path, "", 0, PRINTABLE_CHARS, 0, false, tables); }));
     EXPECT_EQ(path, std::string(63, 'a'));
 }
 
@@ -187,23 +280,26 @@ TEST_F(TextFieldTest, BufferMayBeTheInitialText) {
     keys({key::END});
     int action = -1;
     ASSERT_TRUE(test::run_scripted([&] {
-        action = edit_text_field(ROW, COL, 16, number, number, 0, PRINTABLE_CHARS, 0, false,
-                                 tables);
+        action =
+            edit_text_field(ROW, COL, 16, number, number, 0, PRINTABLE_CHARS, 0, false, tables);
     }));
     EXPECT_EQ(action, ACTION_END);
     EXPECT_EQ(number, "555 12");
 }
 
 TEST_F(TextFieldTest, ActionCodesOfTheKeyLists) {
-    struct Case { int key; int action; };
+    struct Case {
+        int key;
+        int action;
+    };
     const Case cases[] = {
-        {key::F1, ACTION_HELP},           {key::F10, ACTION_EXIT},
-        {key::ESC, ACTION_ESCAPE},        {key::ENTER, ACTION_NEXT_FIELD},
-        {key::TAB, ACTION_NEXT_FIELD},    {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
-        {key::HOME, ACTION_HOME},         {key::END, ACTION_END},
-        {key::PAGE_UP, ACTION_PAGE_UP},   {key::PAGE_DOWN, ACTION_PAGE_DOWN},
-        {key::UP, ACTION_UP},             {key::DOWN, ACTION_DOWN},
-        {key::F8, ACTION_COMMIT},         // the screen's own code
+        {key::F1, ACTION_HELP},         {key::F10, ACTION_EXIT},
+        {key::ESC, ACTION_ESCAPE},      {key::ENTER, ACTION_NEXT_FIELD},
+        {key::TAB, ACTION_NEXT_FIELD},  {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
+        {key::HOME, ACTION_HOME},       {key::END, ACTION_END},
+        {key::PAGE_UP, ACTION_PAGE_UP}, {key::PAGE_DOWN, ACTION_PAGE_DOWN},
+        {key::UP, ACTION_UP},           {key::DOWN, ACTION_DOWN},
+        {key::F8, ACTION_COMMIT},  // the screen's own code
     };
     tables.function_key_actions[6] = ACTION_COMMIT;
     for (const Case& c : cases) {
@@ -268,11 +364,20 @@ TEST_F(TextFieldTest, HighlightWhileEditingAndTheReturnRule) {
     EXPECT_TRUE(none_lit(ROW, COL - 1, 8));
     EXPECT_FALSE(platform::screen_state().cursor_visible);
 
-    struct Case { int key; unsigned flags; bool kept; };
+    struct Case {
+        int key;
+        unsigned flags;
+        bool kept;
+    };
     const Case cases[] = {
-        {key::ENTER, 0, false}, {key::F10, 0, false},   {key::ESC, 0, false},
-        {key::HOME, 0, false},  {key::UP, 0, true},     {key::DOWN, 0, true},
-        {key::ENTER, TEXT_KEEP_HIGHLIGHT, true},        {key::F8, 0, true},  // F8 mapped to 0
+        {key::ENTER, 0, false},
+        {key::F10, 0, false},
+        {key::ESC, 0, false},
+        {key::HOME, 0, false},
+        {key::UP, 0, true},
+        {key::DOWN, 0, true},
+        {key::ENTER, TEXT_KEEP_HIGHLIGHT, true},
+        {key::F8, 0, true},  // F8 mapped to 0
     };
     tables.function_key_actions[6] = ACTION_NONE;
     for (const Case& c : cases) {

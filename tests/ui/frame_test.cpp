@@ -15,17 +15,13 @@ namespace {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
         init_workspace_defaults(ws);
         workspace = &ws;
-        status_text.clear();
-        pending_message.clear();
     }
-    void TearDown() override { workspace = nullptr; }
     Workspace ws{};
 };
 
-const KeyTexts SAMPLE_LABELS = {"HELP", "READ| RADIO", "GET|FILE", "", "|LOW",
+const KeyTexts SAMPLE_LABELS = {"HELP", "READ| RADIO", "GET|FILE",      "",          "|LOW",
                                 "",     "SAVE|FILE",   "PROGRAM|RADIO", "MODIFY|ID", "  EXIT"};
 
 TEST_F(FrameTest, TitleScreenWaitsForAKey) {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "platform/keyboard.h"
@@ -37,23 +37,15 @@ std::string numbered_lines(int count, std::string_view prefix = "line ") {
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::start_headless();
-        platform::use_capture_printer();
         directory = fs::temp_directory_path() /
-                    ("qn_help_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    ("qn_help_" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                      "_" + std::to_string(std::random_device{}()));
         fs::remove_all(directory);
         fs::create_directories(directory);
-        configuration = Configuration{};
         configuration.help_path = directory.string() + "/";
-        pending_message.clear();
-        status_text.clear();
     }
-    void TearDown() override {
-        fs::remove_all(directory);
-        configuration = Configuration{};
-        platform::use_capture_printer();
-    }
+    void TearDown() override { fs::remove_all(directory); }
     void help_file(const std::string& name, std::string_view content) {
         std::ofstream(directory / name, std::ios::binary) << content;
     }
@@ -65,16 +57,8 @@ protected:
     fs::path directory;
 };
 
-std::string page_indicator() { return test::text_at(3, 1, 13); }
-std::string title() { return test::text_at(4, 1, 39); }
-std::string message_row() { return test::text_at(3, 41, 38); }
-// The label under function key n (1-10), one line of it, without blanks around.
-std::string label(int n, int row) {
-    const int centre = 3 + 8 * (n - 1);
-    std::string text = test::text_at(row, std::max(0, centre - 4), 9);
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+std::string page_indicator() {
+    return test::text_at(3, 1, 13);
 }
 
 std::vector<std::string> words(const std::string& text) {
@@ -84,27 +68,22 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
 TEST_F(HelpTest, FileWithoutPageMarksIsOnePageOfFifteenLines) {
     help_file("MAINM.HLP", numbered_lines(20));
     long bells = 0;
     test::script_action([&] {
         EXPECT_EQ(page_indicator(), "PAGE 1  OF 1 ");
-        EXPECT_EQ(title(), padded("MAIN/HELP", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP");
         EXPECT_EQ(test::text_at(6, 1, 7), "line 1 ");
         EXPECT_EQ(test::text_at(20, 1, 8), "line 15 ");
         EXPECT_EQ(test::screen_text().find("line 16"), std::string::npos);
-        EXPECT_EQ(test::text_at(1, 41, 38), padded("Use Pg Up / Pg Down Keys to View Help.", 38));
+        EXPECT_EQ(test::prompt_line(0), "Use Pg Up / Pg Down Keys to View Help.");
         EXPECT_EQ(test::text_at(2, 41, 34), "Press F10 to Return to Last Screen");
         EXPECT_EQ(words(test::text_at(23, 0, 80)),
                   (std::vector<std::string>{"MORE", "KEYBOARD", "PRINT", "OTHER", "EXIT"}));
         EXPECT_EQ(words(test::text_at(24, 0, 80)), std::vector<std::string>(5, "HELP"));
-        EXPECT_EQ(label(5, 23), "PRINT");
-        EXPECT_EQ(label(10, 23), "EXIT");
+        EXPECT_EQ(test::key_label(5), "PRINT|HELP");
+        EXPECT_EQ(test::key_label(10), "EXIT|HELP");
         bells = platform::bell_count();
         return int(key::PAGE_UP);
     });
@@ -116,7 +95,7 @@ TEST_F(HelpTest, FileWithoutPageMarksIsOnePageOfFifteenLines) {
     test::script_action([&] {
         EXPECT_EQ(page_indicator(), "PAGE 1  OF 1 ");
         EXPECT_EQ(test::text_at(6, 1, 7), "line 1 ");
-        EXPECT_EQ(message_row(), std::string(38, ' '));
+        EXPECT_EQ(test::message_line(), "");
         EXPECT_EQ(platform::bell_count(), bells);
         return int(key::F10);
     });
@@ -185,12 +164,12 @@ TEST_F(HelpTest, InvalidKeyStaysInTheMessageRowsWithOneBeep) {
         return int('x');
     });
     test::script_action([&] {
-        EXPECT_EQ(message_row(), padded("Not a Valid Entry.", 38));
+        EXPECT_EQ(test::message_line(), "Not a Valid Entry.");
         EXPECT_EQ(platform::bell_count(), bells + 1);
         return int(key::PAGE_DOWN);
     });
     test::script_action([&] {
-        EXPECT_EQ(message_row(), std::string(38, ' '));
+        EXPECT_EQ(test::message_line(), "");
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] { open_main_help(); }));
@@ -234,11 +213,14 @@ TEST_F(HelpTest, NestedViewers) {
     long bells = 0;
     test::script_keys({key::PAGE_DOWN, key::F1});
     test::script_action([&] {
-        EXPECT_EQ(title(), padded("MAIN/HELP/MORE", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP/MORE");
         EXPECT_EQ(test::text_at(6, 1, 8), "no more ");
         // Only PRINT and EXIT are labelled in a nested viewer.
         for (int n = 1; n <= 10; ++n)
-            EXPECT_EQ(label(n, 23), n == 5 ? "PRINT" : n == 10 ? "EXIT" : "") << "F" << n;
+            EXPECT_EQ(test::key_label(n), n == 5    ? "PRINT|HELP"
+                                          : n == 10 ? "EXIT|HELP"
+                                                    : "")
+                << "F" << n;
         bells = platform::bell_count();
         // A third level is refused and shows nothing.
         const std::string before = test::screen_text();
@@ -248,7 +230,7 @@ TEST_F(HelpTest, NestedViewers) {
     });
     for (int k : {key::F2, key::F9}) {
         test::script_action([&, k] {
-            EXPECT_EQ(message_row(), padded("Not a Valid Entry.", 38));
+            EXPECT_EQ(test::message_line(), "Not a Valid Entry.");
             return k;
         });
     }
@@ -258,18 +240,18 @@ TEST_F(HelpTest, NestedViewers) {
     });
     test::script_action([] {
         // Back in the main viewer, on the page it was on.
-        EXPECT_EQ(title(), padded("MAIN/HELP", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP");
         EXPECT_EQ(page_indicator(), "PAGE 2  OF 2 ");
         EXPECT_EQ(test::text_at(6, 1, 11), "main page 2");
         return int(key::F2);
     });
     test::script_action([] {
-        EXPECT_EQ(title(), padded("MAIN/HELP/KEYBOARD", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP/KEYBOARD");
         return int(key::F10);
     });
     test::script_keys({key::F9});
     test::script_action([] {
-        EXPECT_EQ(title(), padded("MAIN/HELP/OTHER", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP/OTHER");
         return int(key::ESC);  // leaves both viewers
     });
     int result = -1;
@@ -281,7 +263,7 @@ TEST_F(HelpTest, NestedViewers) {
     fs::remove(directory / "NOMORE.HLP");
     test::script_keys({key::F1, 'x'});
     test::script_action([] {
-        EXPECT_EQ(title(), padded("MAIN/HELP", 39));
+        EXPECT_EQ(test::title_text(), "MAIN/HELP");
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
@@ -293,7 +275,8 @@ TEST_F(HelpTest, NestedViewers) {
 std::string printed_form_of(int lines, int marks_every) {
     std::string text;
     for (int i = 1; i <= lines; ++i) {
-        text += (marks_every && i % marks_every == 0) ? ".P\r\n" : "line " + std::to_string(i) + "\r\n";
+        text +=
+            (marks_every && i % marks_every == 0) ? ".P\r\n" : "line " + std::to_string(i) + "\r\n";
         if (i % 55 == 0) text += "\f";
     }
     return text;
@@ -317,8 +300,8 @@ TEST_F(HelpTest, PrintsTheWholeFileAsOneJobWithFormFeeds) {
         // Afterwards the viewer is back on its page, the printing messages gone.
         EXPECT_EQ(page_indicator(), "PAGE 2  OF 13");
         EXPECT_EQ(test::text_at(6, 1, 8), "line 11 ");
-        EXPECT_EQ(message_row(), std::string(38, ' '));
-        EXPECT_EQ(label(10, 24), "HELP");
+        EXPECT_EQ(test::message_line(), "");
+        EXPECT_EQ(test::key_label(10), "EXIT|HELP");
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] { open_main_help(); }));
@@ -335,9 +318,8 @@ TEST_F(HelpTest, PrintingWhileTheScreenSaysSo) {
         if (checked) return;
         checked = true;
         EXPECT_EQ(test::text_at(1, 41, 35), "Select F10 or ESC to Stop Printing.");
-        EXPECT_EQ(message_row(), padded("Printing. Please wait.", 38));
-        EXPECT_EQ(label(10, 23), "STOP");
-        EXPECT_EQ(label(10, 24), "PRINTER");
+        EXPECT_EQ(test::message_line(), "Printing. Please wait.");
+        EXPECT_EQ(test::key_label(10), "STOP|PRINTER");
     });
     test::script_keys({key::F5, key::F10});
     ASSERT_TRUE(test::run_scripted([&] { open_main_help(); }));
@@ -351,8 +333,8 @@ TEST_F(HelpTest, PrinterNotReadyThenContinueOrCancel) {
     test::script_keys({key::F5});
     test::script_action([&] {
         EXPECT_NE(test::screen_text().find("PRINTER NOT READY."), std::string::npos);
-        EXPECT_EQ(label(2, 23), "CONTINUE");
-        EXPECT_EQ(label(10, 23), "EXIT");
+        EXPECT_EQ(test::key_label(2), "CONTINUE");
+        EXPECT_EQ(test::key_label(10), "EXIT");
         bells = platform::bell_count();
         return int('x');  // not one of the box's keys
     });
@@ -392,7 +374,7 @@ TEST_F(HelpTest, PrinterBusyThenOutOfPaper) {
     test::script_keys({key::PAGE_DOWN, key::F5});
     test::script_action([] {
         EXPECT_NE(test::screen_text().find("PRINTER ERROR."), std::string::npos);
-        EXPECT_EQ(label(10, 23), "EXIT");
+        EXPECT_EQ(test::key_label(10), "EXIT");
         return int('x');  // any key
     });
     test::script_action([] {
@@ -413,12 +395,12 @@ TEST_F(HelpTest, AJobTheSpoolerRefusesIsReported) {
     test::script_keys({key::F5});
     test::script_action([] {
         EXPECT_NE(test::screen_text().find("PRINTER ERROR."), std::string::npos);
-        EXPECT_EQ(message_row(), padded("lp: Error - No default destination.", 38));
+        EXPECT_EQ(test::message_line(), "lp: Error - No default destination.");
         return int('x');
     });
     test::script_action([] {
         // The reason stays in the message rows after the box.
-        EXPECT_EQ(message_row(), padded("lp: Error - No default destination.", 38));
+        EXPECT_EQ(test::message_line(), "lp: Error - No default destination.");
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] { open_main_help(); }));
@@ -439,8 +421,12 @@ int hooked_wait_key() {
     steps.pop_front();
     return step();
 }
-bool hooked_key_waiting() { return !waiting.empty(); }
-void hooked_discard() { waiting.clear(); }
+bool hooked_key_waiting() {
+    return !waiting.empty();
+}
+void hooked_discard() {
+    waiting.clear();
+}
 const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard};
 
 TEST_F(HelpTest, StopThenContinueResendsTheLineAndStopThenCancelEndsTheJob) {
@@ -457,7 +443,7 @@ TEST_F(HelpTest, StopThenContinueResendsTheLineAndStopThenCancelEndsTheJob) {
     steps.push_back([] {
         EXPECT_NE(test::screen_text().find("PRINTER STOPPED."), std::string::npos);
         EXPECT_EQ(platform::captured_print_jobs()[0], "one\r\n");
-        EXPECT_EQ(label(2, 23), "CONTINUE");
+        EXPECT_EQ(test::key_label(2), "CONTINUE");
         return int(key::F2);
     });
     steps.push_back([] { return int(key::F10); });  // leaves the viewer
@@ -488,7 +474,8 @@ TEST_F(HelpTest, PrintingAMissingFile) {
         EXPECT_NE(test::screen_text().find("ERROR Opening Help File."), std::string::npos);
         return int('x');
     });
-    ASSERT_TRUE(test::run_scripted([] { EXPECT_EQ(print_help_file("GONE.HLP"), RESULT_FILE_ERROR); }));
+    ASSERT_TRUE(
+        test::run_scripted([] { EXPECT_EQ(print_help_file("GONE.HLP"), RESULT_FILE_ERROR); }));
     EXPECT_TRUE(platform::captured_print_jobs().empty());
 }
 

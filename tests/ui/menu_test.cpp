@@ -14,13 +14,16 @@ namespace qn {
 namespace {
 
 TEST(KeyTables, ClassifyKeyFindsBothLists) {
-    struct Case { int key; int kind; int index; };
+    struct Case {
+        int key;
+        int kind;
+        int index;
+    };
     const Case cases[] = {
-        {key::F2, 1, 0},         {key::F9, 1, 7},        {key::F1, -1, 0},
-        {key::F10, -1, 1},       {key::ESC, -1, 2},      {key::ENTER, -1, 3},
-        {key::TAB, -1, 4},       {key::SHIFT_TAB, -1, 5}, {key::HOME, -1, 6},
-        {key::PAGE_DOWN, -1, 9}, {key::UP, -1, 10},      {key::DOWN, -1, 11},
-        {'A', 0, 12},            {key::DEL, 0, 12},      {key::LEFT, 0, 12},
+        {key::F2, 1, 0},    {key::F9, 1, 7},         {key::F1, -1, 0},   {key::F10, -1, 1},
+        {key::ESC, -1, 2},  {key::ENTER, -1, 3},     {key::TAB, -1, 4},  {key::SHIFT_TAB, -1, 5},
+        {key::HOME, -1, 6}, {key::PAGE_DOWN, -1, 9}, {key::UP, -1, 10},  {key::DOWN, -1, 11},
+        {'A', 0, 12},       {key::DEL, 0, 12},       {key::LEFT, 0, 12},
     };
     for (const Case& c : cases) {
         const KeyClass k = classify_key(c.key);
@@ -33,17 +36,21 @@ TEST(KeyTables, DefaultsAndOverrides) {
     KeyActionTables t;
     init_function_key_actions(t);
     init_special_key_actions(t);
-    struct Case { int key; int action; };
-    const Case defaults[] = {
-        {key::F1, ACTION_HELP},          {key::F10, ACTION_EXIT},
-        {key::ESC, ACTION_ESCAPE},       {key::ENTER, ACTION_NEXT_FIELD},
-        {key::TAB, ACTION_NEXT_FIELD},   {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
-        {key::HOME, ACTION_HOME},        {key::END, ACTION_END},
-        {key::PAGE_UP, ACTION_PAGE_UP},  {key::PAGE_DOWN, ACTION_PAGE_DOWN},
-        {key::UP, ACTION_UP},            {key::DOWN, ACTION_DOWN},
-        {key::F5, ACTION_NOT_DEFINED},   {'7', ACTION_NONE},
+    struct Case {
+        int key;
+        int action;
     };
-    for (const Case& c : defaults) EXPECT_EQ(key_to_action(c.key, t), c.action) << std::hex << c.key;
+    const Case defaults[] = {
+        {key::F1, ACTION_HELP},         {key::F10, ACTION_EXIT},
+        {key::ESC, ACTION_ESCAPE},      {key::ENTER, ACTION_NEXT_FIELD},
+        {key::TAB, ACTION_NEXT_FIELD},  {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
+        {key::HOME, ACTION_HOME},       {key::END, ACTION_END},
+        {key::PAGE_UP, ACTION_PAGE_UP}, {key::PAGE_DOWN, ACTION_PAGE_DOWN},
+        {key::UP, ACTION_UP},           {key::DOWN, ACTION_DOWN},
+        {key::F5, ACTION_NOT_DEFINED},  {'7', ACTION_NONE},
+    };
+    for (const Case& c : defaults)
+        EXPECT_EQ(key_to_action(c.key, t), c.action) << std::hex << c.key;
     t.function_key_actions[6] = ACTION_COMMIT;
     EXPECT_EQ(key_to_action(key::F8, t), ACTION_COMMIT);
 }
@@ -99,10 +106,7 @@ MenuDefinition outer() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::start_headless();
-        screen_calls = inner_draws = 0;
-    }
+    void SetUp() override { screen_calls = inner_draws = 0; }
 };
 
 TEST_F(MenuTest, DrawsNameKeysAndPrompt) {

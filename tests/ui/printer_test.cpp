@@ -15,14 +15,7 @@ using namespace platform;
 constexpr int READY = PRINTER_STATUS_READY;
 constexpr int BUSY = PRINTER_SELECTED;  // bit 7 clear
 
-class PrinterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::start_headless();
-        use_capture_printer();
-    }
-    void TearDown() override { use_capture_printer(); }
-};
+using PrinterTest = ::testing::Test;
 
 TEST_F(PrinterTest, CharacterRules) {
     struct Case {
@@ -114,11 +107,19 @@ TEST_F(PrinterTest, StopKeysAreLookedAtBeforeTheLine) {
 }
 
 // A backend whose sends fail, and one that is busy once per character.
-int failing_send(std::uint8_t) { return PRINTER_FAILED; }
-int ready_status() { return READY; }
+int failing_send(std::uint8_t) {
+    return PRINTER_FAILED;
+}
+int ready_status() {
+    return READY;
+}
 void no_job() {}
-bool job_ok() { return true; }
-std::string failing_problem() { return "printer device gone"; }
+bool job_ok() {
+    return true;
+}
+std::string failing_problem() {
+    return "printer device gone";
+}
 const PrinterBackend failing{ready_status, failing_send, no_job, job_ok, failing_problem};
 
 std::string taken;
@@ -158,7 +159,8 @@ TEST_F(PrinterTest, JobsAndTheirFailure) {
     EXPECT_EQ(printer_problem_text(), "lp: Error - No default destination.");
     fail_next_print_job(
         "Print command \"lp\" not found (is cups-client installed?) and more words than fit");
-    EXPECT_EQ(printer_problem_text(), "Print command \"lp\" not found (is|cups-client installed?) and more words");
+    EXPECT_EQ(printer_problem_text(),
+              "Print command \"lp\" not found (is|cups-client installed?) and more words");
 }
 
 }  // namespace

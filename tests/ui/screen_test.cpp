@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/harness.h"
-#include "platform/keyboard.h"
 #include "ui/keys.h"
 
 namespace qn {
 namespace {
 
-class ScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::start_headless(); }
-};
+using ScreenTest = ::testing::Test;
 
 TEST_F(ScreenTest, PrintingNeverChangesColours) {
     paint_screen_colours();
@@ -29,14 +26,17 @@ TEST_F(ScreenTest, PrintingNeverChangesColours) {
 
 TEST_F(ScreenTest, ColourBandsOfTheStandardScreen) {
     paint_screen_colours();
-    struct Case { int row, column; std::uint8_t attr; };
+    struct Case {
+        int row, column;
+        std::uint8_t attr;
+    };
     const Case cases[] = {
-        {0, 0, ATTR_NORMAL},   {1, 1, ATTR_WORK},    {2, 1, ATTR_BRIGHT},  {2, 10, ATTR_BRIGHT},
-        {2, 11, ATTR_WORK},    {2, 20, ATTR_BRIGHT}, {2, 34, ATTR_BRIGHT}, {2, 35, ATTR_WORK},
-        {3, 29, ATTR_BRIGHT},  {3, 30, ATTR_WORK},   {4, 39, ATTR_BRIGHT}, {1, 40, ATTR_NORMAL},
-        {2, 78, ATTR_WORK},    {3, 41, ATTR_BRIGHT}, {4, 78, ATTR_BRIGHT}, {4, 79, ATTR_NORMAL},
-        {5, 5, ATTR_NORMAL},   {6, 1, ATTR_WORK},    {20, 78, ATTR_WORK},  {20, 79, ATTR_NORMAL},
-        {21, 5, ATTR_NORMAL},  {22, 0, ATTR_KEY_BAR}, {24, 79, ATTR_KEY_BAR},
+        {0, 0, ATTR_NORMAL},  {1, 1, ATTR_WORK},     {2, 1, ATTR_BRIGHT},    {2, 10, ATTR_BRIGHT},
+        {2, 11, ATTR_WORK},   {2, 20, ATTR_BRIGHT},  {2, 34, ATTR_BRIGHT},   {2, 35, ATTR_WORK},
+        {3, 29, ATTR_BRIGHT}, {3, 30, ATTR_WORK},    {4, 39, ATTR_BRIGHT},   {1, 40, ATTR_NORMAL},
+        {2, 78, ATTR_WORK},   {3, 41, ATTR_BRIGHT},  {4, 78, ATTR_BRIGHT},   {4, 79, ATTR_NORMAL},
+        {5, 5, ATTR_NORMAL},  {6, 1, ATTR_WORK},     {20, 78, ATTR_WORK},    {20, 79, ATTR_NORMAL},
+        {21, 5, ATTR_NORMAL}, {22, 0, ATTR_KEY_BAR}, {24, 79, ATTR_KEY_BAR},
     };
     for (const Case& c : cases)
         EXPECT_EQ(screen_cell(c.row, c.column).attr, c.attr) << c.row << "," << c.column;
@@ -124,7 +124,9 @@ TEST_F(ScreenTest, ConsoleOutputRules) {
 TEST_F(ScreenTest, ClearingTheWorkAreaKeepsColoursAndBorders) {
     paint_screen_colours();
     highlight_field(10, 5, 4);
-    print_at(10, 0, "\xBA" "TEXT");
+    print_at(10, 0,
+             "\xBA"
+             "TEXT");
     print_at(10, 79, "\xBA");
     clear_work_area();
     EXPECT_EQ(test::text_at(10, 0, 1), "\xBA");

@@ -1,0 +1,18 @@
+// The radio link's part of reset_program_state: COM1, empty bus buffers and
+// the timer as calibration leaves it.
+#include "radiolink/serial_bus.h"
+#include "support/harness.h"
+
+namespace qn::test {
+namespace {
+
+[[maybe_unused]] const bool registered = on_reset([] {
+    bus_message = {};
+    bus_reply = {};
+    bus_result = BUS_OK;
+    bus_port = 1;
+    timer_calibrate();
+});
+
+}  // namespace
+}  // namespace qn::test

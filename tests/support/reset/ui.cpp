@@ -1,0 +1,15 @@
+// The ui layer's part of reset_program_state: no status or message carried
+// over from another screen.
+#include "support/harness.h"
+#include "ui/frame.h"
+
+namespace qn::test {
+namespace {
+
+[[maybe_unused]] const bool registered = on_reset([] {
+    status_text.clear();
+    pending_message.clear();
+});
+
+}  // namespace
+}  // namespace qn::test
