@@ -26,6 +26,19 @@ constexpr std::string_view READ_ERROR_BOX = "ERROR Reading Help File.|Press Any 
 
 int open_viewers = 0;
 
+// Holds one of the viewers and its file for as long as the viewer runs, so
+// that neither stays taken when the viewer is left in any way.
+struct OpenViewer {
+    std::FILE* file;
+    OpenViewer(std::FILE* f) : file(f) { ++open_viewers; }
+    ~OpenViewer() {
+        if (file) std::fclose(file);
+        --open_viewers;
+    }
+    OpenViewer(const OpenViewer&) = delete;
+    OpenViewer& operator=(const OpenViewer&) = delete;
+};
+
 // Where each page starts: page 1 at the start, then after every page mark,
 // 99 pages at most.
 std::vector<long> index_pages(std::FILE* file) {
@@ -65,12 +78,11 @@ int show_help(std::string_view main_file, std::string_view more_file,
               std::string_view keyboard_file, std::string_view other_file,
               std::string_view suffix, std::string_view title) {
     if (open_viewers >= MAX_OPEN_VIEWERS) return RESULT_REFUSED;
-    ++open_viewers;
-    std::FILE* file =
-        platform::open_for_reading(platform::join_path(configuration.help_path, main_file));
+    const OpenViewer viewer(
+        platform::open_for_reading(platform::join_path(configuration.help_path, main_file)));
+    std::FILE* const file = viewer.file;
     if (!file) {
         show_message_box(OPEN_ERROR_BOX, "*");
-        --open_viewers;
         return RESULT_FILE_ERROR;
     }
 
@@ -127,8 +139,6 @@ int show_help(std::string_view main_file, std::string_view more_file,
         }
         if (result == RESULT_ESCAPE) break;
     }
-    std::fclose(file);
-    --open_viewers;
     return result;
 }
 
