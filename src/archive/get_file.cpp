@@ -298,11 +298,7 @@ bool get_selected(GetFile& s) {
 }
 
 KeyActionTables archive_path_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::F5, ACTION_PRINT_ARCHIVE);
-    return t;
+    return screen_key_tables({{key::F5, ACTION_PRINT_ARCHIVE}});
 }
 
 }  // namespace
