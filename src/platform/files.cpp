@@ -47,6 +47,13 @@ std::string user_program_directory() {
     return std::string(home) + "/.config/qn3300";
 }
 
+std::string program_location() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0 || std::size_t(n) >= buffer.size() - 1) return "";
+    return parent_of(std::string(buffer.data(), std::size_t(n)));
+}
+
 std::string join_path(std::string_view directory, std::string_view name) {
     std::string path(directory);
     if (!path.empty() && path.back() != '/') path += '/';

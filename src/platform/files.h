@@ -13,6 +13,10 @@ std::string current_directory();
 // $XDG_CONFIG_HOME/qn3300, else ~/.config/qn3300. Not created here.
 std::string user_program_directory();
 
+// The directory that holds the running program, links resolved; empty when
+// the system cannot tell.
+std::string program_location();
+
 // The directory joined with the name by "/", unless the directory is empty
 // or already ends in "/".
 std::string join_path(std::string_view directory, std::string_view name);
