@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -161,6 +162,11 @@ std::string temporary_name(const std::string& path) {
 }
 
 }  // namespace
+
+void make_failed_writes_return_errors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void set_write_fault(WriteFault fault) { write_fault = std::move(fault); }
 

@@ -46,6 +46,10 @@ namespace qn::platform {
 // regular file, cannot be opened or a read fails. Never waits on a FIFO.
 bool read_file_start(const std::string& path, std::size_t limit, std::string& content);
 
+// A write past a file-size limit, or into a pipe nobody reads any more,
+// fails with its error instead of ending the program: called once at start.
+void make_failed_writes_return_errors();
+
 // Replaces the file so that the name holds either the old content or the
 // whole new content at every moment, whatever fails and whoever else writes
 // it at the same time: the content goes to a new hidden file in the same
