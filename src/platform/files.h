@@ -43,8 +43,10 @@ namespace qn::platform {
 
 // Reads at most `limit` bytes from the start of a regular file into
 // `content`; a shorter file is not a failure. False when the path is not a
-// regular file, cannot be opened or a read fails. Never waits on a FIFO.
-bool read_file_start(const std::string& path, std::size_t limit, std::string& content);
+// regular file, cannot be opened or a read fails, with the reason in *error
+// when given. Never waits on a FIFO.
+bool read_file_start(const std::string& path, std::size_t limit, std::string& content,
+                     std::string* error = nullptr);
 
 // A write past a file-size limit, or into a pipe nobody reads any more,
 // fails with its error instead of ending the program: called once at start.
