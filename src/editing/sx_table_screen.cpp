@@ -138,6 +138,9 @@ void draw_screen() {
         print_at(TONE_B_ROW, c.label_column, "TONE B          Hz");
         if (!dual_call()) print_at(GROUP_CALL_ROW, c.label_column, "GROUP CALL.........");
     }
+    // Drawn again after help, perhaps under the completeness box.
+    show_values();
+    show_prompt(PROMPT);
 }
 
 void before_field(int&) {
