@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/results.h"
 #include "editing/screens.h"
 #include "ui/displays.h"
 #include "ui/editors.h"
