@@ -117,7 +117,7 @@ void show_summary(const std::string& model, const std::string& customer, std::st
     put_text_raw(INFO_ROW, MODEL_COLUMN, model);
     put_text_raw(INFO_ROW, CUSTOMER_COLUMN, customer);
     std::string shown(date);
-    shown.resize(8, ' ');
+    shown.resize(UNREADABLE_DATE.size(), ' ');
     put_text_raw(INFO_ROW, DATE_COLUMN, shown);
 }
 

@@ -185,6 +185,13 @@ TEST(ArchiveScan, EntriesCarryTheModificationDate) {
     ASSERT_EQ(table.count, 1);
     EXPECT_EQ(archive_date_text(table.entries[0]), "03-05-26");
     EXPECT_EQ(serial_from_archive_name(table.entries[0]), "7510000000");
+
+    // A link to nothing is listed, and says its date cannot be read.
+    fs::remove(dir.path() / "A7510000.000");
+    fs::create_symlink(dir.path() / "gone", dir.path() / "A7510000.000");
+    list_archive_directory(dir.str(), table);
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(archive_date_text(table.entries[0]), "unreadable");
 }
 
 TEST(ArchiveScan, AnEmptyPathIsTheCurrentDirectory) {
