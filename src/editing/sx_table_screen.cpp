@@ -189,6 +189,7 @@ bool may_leave(int, int& field) {
         clear_sx_tones(ws());
         return true;
     }
+    // Code 1 first; when it is whole (both tones or none), code 2's gap.
     field = missing_tone_field(code1 ? 1 : 2);
     return false;
 }
