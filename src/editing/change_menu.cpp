@@ -22,7 +22,7 @@ MenuDefinition change_menu() {
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"CG Table", "CG"};
-    m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE"};
+    m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen};
     m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
     m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",

@@ -35,4 +35,11 @@ int delete_channels_without_rx_frequency();
 // battery saver, cloning, the display flips and the time-out time.
 int run_per_radio_screen(std::string_view title_prefix);
 
+// The two two-tone paging codes (SEQUITONE-XT): their tones and group calls.
+int run_sx_table_screen(std::string_view title_prefix);
+// One tone of the screen (field 0 or 1: code 1, 3 or 4: code 2, tone A
+// first): typed in Hz or stepped with the arrows. Returns the action that
+// ended it, or 0 when a tone typed was refused.
+int edit_sx_tone(int field);
+
 }  // namespace qn
