@@ -32,3 +32,11 @@ int first_channel_without_rx_frequency();
 int delete_channels_without_rx_frequency();
 
 }  // namespace qn
+
+namespace qn {
+
+// The scan features and the eight scan-list positions; talk-back scan and a
+// fixed priority channel exclude each other.
+int run_scan_screen(std::string_view title_prefix);
+
+}  // namespace qn
