@@ -370,25 +370,18 @@ int edit_scan_list_entry(int row, int column, Field entry) {
     if (action == ACTION_UP || action == ACTION_DOWN) {
         kept = step_scan_list_entry(w, typed, action == ACTION_UP);
     } else if (typed != old) {
-        switch (check_scan_list_entry(w, typed)) {
-            case ScanEntryCheck::accepted:
-            case ScanEntryCheck::empty:
-                show_message("");
-                break;
-            case ScanEntryCheck::no_channels:
-                kept = old;
-                action = ACTION_NOT_DEFINED;
-                break;
-            case ScanEntryCheck::illegal:
-                kept = old;
-                show_message(ILLEGAL_CHANNEL_NUMBER);
-                action = ACTION_NONE;
-                break;
-            case ScanEntryCheck::not_used:
-                kept = old;
-                show_message(CHANNEL_NUMBER_NOT_USED);
-                action = ACTION_NONE;
-                break;
+        const ScanEntryCheck check = check_scan_list_entry(w, typed);
+        const bool taken = check == ScanEntryCheck::accepted || check == ScanEntryCheck::empty;
+        if (taken) {
+            show_message("");
+        } else {
+            kept = old;
+            if (check == ScanEntryCheck::illegal) show_message(ILLEGAL_CHANNEL_NUMBER);
+            if (check == ScanEntryCheck::not_used) show_message(CHANNEL_NUMBER_NOT_USED);
+            // The cursor stays to have the entry put right; F10 and Esc
+            // still leave, with the old entry.
+            if (action != ACTION_EXIT && action != ACTION_ESCAPE)
+                action = check == ScanEntryCheck::no_channels ? ACTION_NOT_DEFINED : ACTION_NONE;
         }
     }
     set_field(w, entry, kept);

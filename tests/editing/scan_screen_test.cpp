@@ -415,6 +415,20 @@ TEST_F(ScanScreenTest, ATypedScanChannelIsTakenOnlyWhenItNamesAChannelInUse) {
     }
 }
 
+TEST_F(ScanScreenTest, F10AndEscLeaveWithTheOldEntryWhenTheTypedOneIsRefused) {
+    for (int leave : {key::F10, key::ESC}) {
+        SCOPED_TRACE(leave);
+        start_headless();
+        four_channels();
+        set_field(ws, wsf::scan_list_entry(1), "01");
+        for (int i = 0; i < 5; ++i) script_keys({key::TAB});
+        script_text("07");
+        script_keys({leave});
+        EXPECT_EQ(run_screen(), leave == key::F10 ? RESULT_OK : RESULT_ESCAPE);
+        EXPECT_EQ(value(wsf::scan_list_entry(1)), "01");
+    }
+}
+
 TEST_F(ScanScreenTest, AStaleScanChannelDoesNotHoldTheCursor) {
     four_channels();
     set_field(ws, wsf::scan_list_entry(1), "09");  // names no channel: left as it is
