@@ -27,7 +27,7 @@ MenuDefinition change_menu() {
     m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
                  run_per_channel_screen};
-    m.keys[7] = {"SCAN:  Features and Channels", "SCAN"};
+    m.keys[7] = {"SCAN:  Features and Channels", "SCAN", run_scan_screen};
     m.keys[8] = {"BANDSPLIT", " BANDSPLIT", run_bandsplit_screen};
     m.keys[8].note = BANDSPLIT_NOTE_BOX;
     m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};

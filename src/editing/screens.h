@@ -43,3 +43,11 @@ int run_sx_table_screen(std::string_view title_prefix);
 int edit_sx_tone(int field);
 
 }  // namespace qn
+
+namespace qn {
+
+// The scan features and the eight scan-list positions; talk-back scan and a
+// fixed priority channel exclude each other.
+int run_scan_screen(std::string_view title_prefix);
+
+}  // namespace qn
