@@ -21,7 +21,7 @@ MenuDefinition change_menu() {
     MenuDefinition m{"CHANGE", {}, "CHGM.HLP", "NOMORE.HLP", "CHGK.HLP", "OTHER.HLP", RESULT_OK};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"CG Table", "CG"};
+    m.keys[1] = {"CG Table", "CG", run_cg_table_screen};
     m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen};
     m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
     m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};

@@ -49,5 +49,21 @@ namespace qn {
 // The scan features and the eight scan-list positions; talk-back scan and a
 // fixed priority channel exclude each other.
 int run_scan_screen(std::string_view title_prefix);
+}  // namespace qn
+
+namespace qn {
+
+// The CG table: the 30 coded-squelch entries, on two pages.
+struct CgWorkingCopies;
+int run_cg_table_screen(std::string_view title_prefix);
+// One entry of the table (index 0..15 on page 1, 0..13 on page 2): its kind,
+// then its tones or its code; the action that ended it. The entry is in the
+// workspace as left, whatever key ended it.
+int edit_cg_table_row(int index, int last_index, int page);
+// The two tones of a TCG entry, or the code of a DCG entry, in the working
+// copy of that kind; Shift-Tab from the first field gives 0 (back on the
+// entry's kind).
+int edit_tcg_entry(int entry, CgWorkingCopies& copies);
+int edit_dcg_entry(int entry, CgWorkingCopies& copies);
 
 }  // namespace qn

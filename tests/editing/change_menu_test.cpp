@@ -23,8 +23,8 @@ protected:
 
 TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
     then(key::F7, [] { expect_golden_screen("change_menu"); });
-    // F7 has no screen; F2 and F4 not yet either.
-    for (int k : {key::F2, key::F4, key::F10}) {
+    // F7 has no screen; F4 not yet either.
+    for (int k : {key::F4, key::F10}) {
         then(k, [] {
             EXPECT_EQ(status_line(), "Not a Valid Entry.");
             EXPECT_EQ(title_text(), "CHANGE");
@@ -33,7 +33,7 @@ TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
     }
     const long bells = platform::bell_count();
     EXPECT_EQ(run_menu(), RESULT_OK);
-    EXPECT_EQ(platform::bell_count(), bells + 3);
+    EXPECT_EQ(platform::bell_count(), bells + 2);
     EXPECT_TRUE(status_text.empty());
 }
 
@@ -99,7 +99,8 @@ TEST_F(ChangeMenuTest, PerChannelScreenAndHelpReturnToTheMenu) {
 TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     namespace fs = std::filesystem;
     std::vector<std::string_view> names = {"CHGM.HLP",     "CHGK.HLP",   "CHGBSPLM.HLP",
-                                           "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP"};
+                                           "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP",
+                                           "CHGCGTM.HLP",  "CHGCGTK.HLP"};
     names.insert(names.end(), {"CHGSXM.HLP", "CHGSXK.HLP"});
     for (const per_channel::FieldLayout& f : per_channel::FIELDS) names.push_back(f.help_file);
     for (std::string_view name :
