@@ -23,7 +23,8 @@ MenuDefinition change_menu() {
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"CG Table", "CG"};
     m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE"};
-    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
+    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL",
+                 run_signalling_menu};
     m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO"};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
                  run_per_channel_screen};

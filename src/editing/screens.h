@@ -32,3 +32,24 @@ int first_channel_without_rx_frequency();
 int delete_channels_without_rx_frequency();
 
 }  // namespace qn
+
+// The signalling menu and the singletone screen.
+namespace qn {
+
+// Singletone, digital signalling and the two DTMF screens.
+int run_signalling_menu(std::string_view title_prefix);
+
+// The menu's interlocks: each opens its screen unless the other feature is
+// in use, in which case a box says which must be disabled first and the
+// result is RESULT_OK. Singletone waits for `signalling_type` 'N', digital
+// signalling for `singletone` other than 'E'.
+int open_singletone(int (*screen)(std::string_view), std::string_view title_prefix);
+int open_digital_signalling(int (*screen)(std::string_view), std::string_view title_prefix);
+
+// Singletone on/off, sidetone, tone type, duration and the twelve key tones.
+int run_singletone_screen(std::string_view title_prefix);
+// One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
+// action that ended it.
+int edit_singletone_field(int field);
+
+}  // namespace qn
