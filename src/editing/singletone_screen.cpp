@@ -210,9 +210,11 @@ void before_field(int& field) {
 }
 
 // The message rows keep the field's range while the cursor stays on it.
+// Without one they are left alone: clearing them would also wipe a refusal
+// from the status line, which is their second row.
 int edit_field(int field) {
     const int action = edit_singletone_field(field);
-    show_message(pending_message);
+    if (!pending_message.empty()) show_message(pending_message);
     pending_message.clear();
     return action;
 }
