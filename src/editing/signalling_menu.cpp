@@ -20,8 +20,15 @@ constexpr std::string_view SINGLETONE_IN_USE_BOX =
     "DIGITAL SIGNALLING may be enabled.||"
     "    Press any key to continue.";
 
-int open_singletone_screen(std::string_view title_prefix) {
-    return open_singletone(run_singletone_screen, title_prefix);
+// A menu entry for a screen behind an interlock: the menu's table holds
+// plain screen functions.
+template <ScreenFunction screen>
+int unless_signalling_type(std::string_view title_prefix) {
+    return open_singletone(screen, title_prefix);
+}
+template <ScreenFunction screen>
+int unless_singletone(std::string_view title_prefix) {
+    return open_digital_signalling(screen, title_prefix);
 }
 
 MenuDefinition signalling_menu() {
@@ -29,8 +36,8 @@ MenuDefinition signalling_menu() {
                      "CHGSIGK.HLP", "OTHER.HLP", RESULT_OK};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", open_singletone_screen};
-    // wired when the screen lands: through open_digital_signalling
+    m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
+    // wired when the screen lands: unless_singletone<run_digital_signalling_screen>
     m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING", nullptr};
     m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", nullptr};  // wired when the screen lands
     m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", nullptr};      // wired when the screen lands

@@ -36,7 +36,7 @@ int nearest_singletone_index(std::string_view four) {
 std::string singletone_text(int index) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d",
-                  singletone_divider_tone(index + SINGLETONE_DIVIDER_OFFSET) % 10000);
+                  singletone_divider_tone(index + SINGLETONE_DIVIDER_OFFSET));
     return text;
 }
 

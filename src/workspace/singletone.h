@@ -28,7 +28,8 @@ int nearest_singletone_divider(int hz);
 // The nearest divider of the four-digit tone, less 70 (the front cover's
 // tone byte); -1 when the text holds no tone above 0 Hz.
 int nearest_singletone_index(std::string_view four);
-// The four digits of the tone of divider index + 70.
+// The tone of divider index + 70 as "%04d": four digits for every tone
+// byte (0..255).
 std::string singletone_text(int index);
 
 // The possible tone next above (up) or below hz, kept within the field's
