@@ -40,9 +40,9 @@ namespace qn {
 int run_signalling_menu(std::string_view title_prefix);
 
 // The menu's interlocks: each opens its screen unless the other feature is
-// in use, in which case a box says which must be disabled first and the
-// result is RESULT_OK. Singletone waits for `signalling_type` 'N', digital
-// signalling for `singletone` other than 'E'.
+// in use and its own is not, in which case a box says which must be
+// disabled first and the result is RESULT_OK. In use: `signalling_type`
+// other than 'N', `singletone` 'E'.
 int open_singletone(int (*screen)(std::string_view), std::string_view title_prefix);
 int open_digital_signalling(int (*screen)(std::string_view), std::string_view title_prefix);
 

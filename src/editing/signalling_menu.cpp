@@ -1,6 +1,8 @@
 // The signalling menu: singletone, digital signalling and the DTMF screens.
 // Singletone and digital signalling share the front cover's bytes, so the
-// menu opens neither while the other is in use.
+// menu opens neither while the other is in use. A workspace that already
+// has both (from a radio or a file) gets both screens, or neither could be
+// put right.
 #include "core/results.h"
 #include "editing/screens.h"
 #include "ui/frame.h"
@@ -19,6 +21,13 @@ constexpr std::string_view SINGLETONE_IN_USE_BOX =
     "SINGLETONE must be disabled before|"
     "DIGITAL SIGNALLING may be enabled.||"
     "    Press any key to continue.";
+
+bool singletone_on() {
+    return field_char(*workspace, wsf::singletone) == 'E';
+}
+bool signalling_type_set() {
+    return field_char(*workspace, wsf::signalling_type) != 'N';
+}
 
 // A menu entry for a screen behind an interlock: the menu's table holds
 // plain screen functions.
@@ -48,7 +57,7 @@ MenuDefinition signalling_menu() {
 }  // namespace
 
 int open_singletone(ScreenFunction screen, std::string_view title_prefix) {
-    if (field_char(*workspace, wsf::signalling_type) != 'N') {
+    if (signalling_type_set() && !singletone_on()) {
         show_message_box(SIGNALLING_IN_USE_BOX, "*");
         return RESULT_OK;
     }
@@ -56,7 +65,7 @@ int open_singletone(ScreenFunction screen, std::string_view title_prefix) {
 }
 
 int open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
-    if (field_char(*workspace, wsf::singletone) == 'E') {
+    if (singletone_on() && !signalling_type_set()) {
         show_message_box(SINGLETONE_IN_USE_BOX, "*");
         return RESULT_OK;
     }

@@ -37,12 +37,23 @@ TEST_F(SignallingMenuTest, LayoutOnTheSimulatedRadio) {
 TEST_F(SignallingMenuTest, SingletoneOpensOnlyWithoutASignallingType) {
     struct Case {
         char signalling_type;
+        char singletone;
         bool opens;
-    } cases[] = {{'N', true}, {'S', false}, {'T', false}, {'G', false}, {'H', false}};
+    } cases[] = {
+        {'N', 'D', true},
+        {'S', 'D', false},
+        {'T', 'D', false},
+        {'G', 'D', false},
+        {'H', 'D', false},
+        {'N', 'E', true},
+        // Both already in use: the screen opens so that one can be turned off.
+        {'S', 'E', true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.signalling_type);
+        SCOPED_TRACE((std::string{c.signalling_type, c.singletone}));
         start_headless();
         set_field_char(ws, wsf::signalling_type, c.signalling_type);
+        set_field_char(ws, wsf::singletone, c.singletone);
         script_keys({key::F2});
         if (c.opens) {
             then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE/SIG/SINGLETONE"); });
@@ -74,13 +85,21 @@ int stand_in_screen(std::string_view title_prefix) {
 TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
     struct Case {
         char singletone;
+        char signalling_type;
         bool opens;
-    } cases[] = {{'D', true}, {'E', false}};
+    } cases[] = {
+        {'D', 'N', true},
+        {'E', 'N', false},
+        {'D', 'S', true},
+        // Both already in use: the screen opens so that one can be turned off.
+        {'E', 'S', true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.singletone);
+        SCOPED_TRACE((std::string{c.singletone, c.signalling_type}));
         start_headless();
         opened.clear();
         set_field_char(ws, wsf::singletone, c.singletone);
+        set_field_char(ws, wsf::signalling_type, c.signalling_type);
         std::string box;
         if (!c.opens) {
             then(key::ESC, [&box] {
