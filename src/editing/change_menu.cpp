@@ -23,7 +23,8 @@ MenuDefinition change_menu() {
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"CG Table", "CG", run_cg_table_screen};
     m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen};
-    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
+    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL",
+                 run_signalling_menu};
     m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
                  run_per_channel_screen};

@@ -67,3 +67,24 @@ int edit_tcg_entry(int entry, CgWorkingCopies& copies);
 int edit_dcg_entry(int entry, CgWorkingCopies& copies);
 
 }  // namespace qn
+
+// The signalling menu and the singletone screen.
+namespace qn {
+
+// Singletone, digital signalling and the two DTMF screens.
+int run_signalling_menu(std::string_view title_prefix);
+
+// The menu's interlocks: each opens its screen unless the other feature is
+// in use and its own is not, in which case a box says which must be
+// disabled first and the result is RESULT_OK. In use: `signalling_type`
+// other than 'N', `singletone` 'E'.
+int open_singletone(int (*screen)(std::string_view), std::string_view title_prefix);
+int open_digital_signalling(int (*screen)(std::string_view), std::string_view title_prefix);
+
+// Singletone on/off, sidetone, tone type, duration and the twelve key tones.
+int run_singletone_screen(std::string_view title_prefix);
+// One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
+// action that ended it.
+int edit_singletone_field(int field);
+
+}  // namespace qn
