@@ -75,8 +75,9 @@ void show_page(const FeatureList& s) {
 
 // Each row is lit while it goes out and sent as the screen shows it; a
 // byte that would drive the printer (a control code from the radio) goes
-// as a blank. After F2 in the stopped box the row goes again.
-int print_screen_rows(int first_row, int rows, bool form_feed_after) {
+// as a blank. After F2 in the stopped box the row goes again. on_sheet
+// tells whether anything went out since the last form feed.
+int print_screen_rows(int first_row, int rows, bool form_feed_after, bool& on_sheet) {
     for (int row = first_row; row < first_row + rows; ++row) {
         highlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
         std::string text;
@@ -84,27 +85,31 @@ int print_screen_rows(int first_row, int rows, bool form_feed_after) {
         const int result = print_line_with_boxes(printable_text(text) + '\n', PRINT_STYLE);
         unhighlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
         if (result != RESULT_OK) return result;
+        on_sheet = true;
     }
-    return form_feed_after ? print_line_with_boxes("\f", PRINT_STYLE) : RESULT_OK;
+    if (!form_feed_after) return RESULT_OK;
+    const int result = print_line_with_boxes("\f", PRINT_STYLE);
+    if (result == RESULT_OK) on_sheet = false;
+    return result;
 }
 
-// A page counts as completed once its rows and its form feed went out.
 int print_abbreviated_pages(int count) {
     int result = RESULT_OK;
-    int completed = 0;
+    bool on_sheet = false;
     for (int page = 1; page <= count && result == RESULT_OK; ++page) {
         show_page_indicator(page, count);
         feature_list::draw_page(View::abbreviated, page);
         const bool feed = page % ABBREVIATED_PAGES_PER_SHEET == 0;
-        result = page == 1 ? print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS, feed)
-                           : print_screen_rows(
-                                 LATER_ABBREVIATED_FIRST_ROW,
-                                 frame::WORK_LAST_ROW - LATER_ABBREVIATED_FIRST_ROW + 1, feed);
-        if (result == RESULT_OK) ++completed;
+        result = page == 1
+                     ? print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS, feed, on_sheet)
+                     : print_screen_rows(LATER_ABBREVIATED_FIRST_ROW,
+                                         frame::WORK_LAST_ROW - LATER_ABBREVIATED_FIRST_ROW + 1,
+                                         feed, on_sheet);
     }
-    // However printing ended, the sheet begun comes out. After a stop or an
-    // error no box is shown for it: the user has already had one.
-    if (completed % ABBREVIATED_PAGES_PER_SHEET != 0) {
+    // However printing ended, a sheet begun comes out, also one stopped on
+    // before its first page was done. After a stop or an error no box is
+    // shown for it: the user has already had one.
+    if (on_sheet) {
         if (result == RESULT_OK)
             result = print_line_with_boxes("\f", PRINT_STYLE);
         else
@@ -113,14 +118,16 @@ int print_abbreviated_pages(int count) {
     return result;
 }
 
+// A page counts as completed once its rows and its form feed went out.
 int print_full_pages(int count) {
     int result = RESULT_OK;
     int completed = 0;
     for (int page = 1; page <= count && result == RESULT_OK; ++page) {
         show_page_indicator(page, count);
         feature_list::draw_page(View::full, page);
+        bool on_sheet = false;
         result = print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS,
-                                   page % FULL_PAGES_PER_SHEET == 0);
+                                   page % FULL_PAGES_PER_SHEET == 0, on_sheet);
         if (result != RESULT_OK) break;
         ++completed;
         for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == RESULT_OK; ++i)
