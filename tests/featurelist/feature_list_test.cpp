@@ -321,6 +321,54 @@ TEST_F(FeatureListTest, LongTextsKeepTheFrameAndTheirNeighbours) {
     EXPECT_EQ(row_text(18)[79], '\xBA');
 }
 
+TEST_F(FeatureListTest, SquelchTextsOfAChannelColumn) {
+    struct Case {
+        char squelch, sx_code, dual_call, tx_cg;
+        std::string_view cg_index;
+        std::vector<std::string> rows;  // 18-20 of the left column
+    };
+    const Case cases[] = {
+        {'C', '1', 'D', 'D', "04", {"CS", "", "Disabled"}},
+        {'Q', '1', 'E', 'D', "04", {"Dual Call", "", "Disabled"}},
+        {'Q',
+         '1',
+         'D',
+         'D',
+         "04",
+         {"SX (1) A) 0288.5 Hz 138", "       B) 0296.5 Hz 108", "Disabled"}},
+        {'Q', '2', 'D', 'D', "04", {"SX (2) A) None   Hz", "       B) ????.? Hz", "Disabled"}},
+        {'Q', '7', 'D', 'D', "04", {"SX (?) Invalid SX ptr", "", "Disabled"}},
+        {'P', '1', 'D', 'E', "04", {"TCG (04) 103.5 Hz   1A", "", "TCG (04) 100.0 Hz   1Z"}},
+        {'P', '1', 'D', 'E', "31", {"Invalid CG_PTR: 31", "", "Invalid CG_PTR: 31"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.squelch << c.sx_code << c.dual_call << c.tx_cg);
+        reset_program_state();
+        SetUp();
+        set_field(ws, wsf::sx_code1_tone_a, "02885");
+        set_field(ws, wsf::sx_code1_tone_b, "02965");
+        set_field(ws, wsf::sx_code2_tone_a, "NONE ");
+        set_field(ws, wsf::sx_code2_tone_b, "99999");
+        set_field(ws, wsf::cg_entry(4), "10001035");
+        channels(1);
+        set_channel_char(1, chf::rx_squelch, c.squelch);
+        set_channel_char(1, chf::sx_code, c.sx_code);
+        set_channel_char(1, chf::tx_cg, c.tx_cg);
+        set_field_char(ws, wsf::sx_dual_call, c.dual_call);
+        set_field(ws, channel_field(1, chf::cg_index), c.cg_index);
+        std::vector<std::string> rows;
+        script_keys({key::F3, key::END});
+        then(key::ESC, [&] {
+            for (int row = 18; row <= 20; ++row) {
+                std::string text = text_at(row, 30, 26);
+                rows.push_back(text.erase(text.find_last_not_of(' ') + 1));
+            }
+        });
+        run();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(FeatureListTest, ValuesOutsideTheirCodesAreShownNotCorrected) {
     channels(1);
     set_field_char(ws, wsf::tx_unit_id, 'M');
