@@ -118,22 +118,21 @@ int print_abbreviated_pages(int count) {
     return result;
 }
 
-// A page counts as completed once its rows and its form feed went out.
+// The full list feeds by its page count: after every third page, before
+// the page's line ends, and at the end unless the last page had its feed.
+// A stopped printout gets no closing feed.
 int print_full_pages(int count) {
     int result = RESULT_OK;
-    int completed = 0;
     for (int page = 1; page <= count && result == RESULT_OK; ++page) {
         show_page_indicator(page, count);
         feature_list::draw_page(View::full, page);
         bool on_sheet = false;
         result = print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS,
                                    page % FULL_PAGES_PER_SHEET == 0, on_sheet);
-        if (result != RESULT_OK) break;
-        ++completed;
         for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == RESULT_OK; ++i)
             result = print_line_with_boxes("\n", PRINT_STYLE);
     }
-    if (result == RESULT_OK && completed % FULL_PAGES_PER_SHEET != 0)
+    if (result == RESULT_OK && count % FULL_PAGES_PER_SHEET != 0)
         result = print_line_with_boxes("\f", PRINT_STYLE);
     return result;
 }

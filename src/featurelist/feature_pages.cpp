@@ -17,10 +17,11 @@ namespace {
 
 constexpr std::string_view NO_CHANNEL_DATA = "No Valid Channel Data in Workspace.";
 
-std::string hex_byte_text(const char* pattern, char byte) {
-    char text[48];
-    std::snprintf(text, sizeof text, pattern, unsigned(static_cast<unsigned char>(byte)));
-    return text;
+// "Invalid ...: %#02x" of a byte outside its codes.
+std::string invalid_byte_text(std::string_view lead, char byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%#02x", unsigned(static_cast<unsigned char>(byte)));
+    return std::string(lead) + hex;
 }
 
 const Workspace& ws() {
@@ -417,7 +418,7 @@ void show_receive_squelch(int row, int column, int slot) {
         move_cursor(row, column);
         show_cg_entry_text(CgHalf::receive, field_number(ws(), channel_field(slot, chf::cg_index)));
     } else {
-        show_in_column(row, column, hex_byte_text("Invalid RX_CG_SX_CS: %#02x", squelch));
+        show_in_column(row, column, invalid_byte_text("Invalid RX_CG_SX_CS: ", squelch));
     }
 }
 
@@ -430,7 +431,7 @@ void show_transmit_cg(int row, int column, int slot) {
         show_cg_entry_text(CgHalf::transmit,
                            field_number(ws(), channel_field(slot, chf::cg_index)));
     } else {
-        show_in_column(row, column, hex_byte_text("Invalid TX_CG: %#02x", tx_cg));
+        show_in_column(row, column, invalid_byte_text("Invalid TX_CG: ", tx_cg));
     }
 }
 
