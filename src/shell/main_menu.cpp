@@ -3,6 +3,7 @@
 #include "archive/screens.h"
 #include "core/results.h"
 #include "editing/screens.h"
+#include "featurelist/feature_list.h"
 #include "radiolink/serial_bus.h"
 #include "shell/setup_screen.h"
 #include "ui/menu.h"
@@ -11,8 +12,8 @@ namespace qn {
 namespace {
 
 // The Service and Get/Save menus and the Setup screen time the serial bus,
-// so the interval timer is calibrated just before each opens. F2 and F5
-// have no screen yet.
+// so the interval timer is calibrated just before each opens. F2 has no
+// screen yet.
 MenuDefinition main_menu() {
     MenuDefinition m{"MAIN", {}, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", RESULT_EXIT};
     m.texts = MenuTexts::status_line;
@@ -22,7 +23,7 @@ MenuDefinition main_menu() {
     m.keys[2] = {"GET/SAVE/PROGRAM codeplug data from/to disk/codeplug", "GET|SAVE",
                  run_get_save_menu, nullptr, timer_calibrate};
     m.keys[3] = {"CHANGE/CREATE/VIEW radio codeplug data", "CHANGE", run_change_menu};
-    m.keys[4] = {"PRINT/Display Feature List", " PRINT/ | DISPLAY"};
+    m.keys[4] = {"PRINT/Display Feature List", " PRINT/ | DISPLAY", run_feature_list};
     m.keys[8] = {"SETUP computer configuration: drives, paths, com port", "SETUP", run_setup_screen,
                  nullptr, timer_calibrate};
     m.keys[9] = {"EXIT field tuning workbench, return to DOS", "  EXIT|  TO DOS"};

@@ -300,7 +300,10 @@ void show_tx_cg_text(int row, int column, int slot)
 void show_rx_squelch_text(int row, int column, int slot, int gap)
 {
     if (!workspace) return;
-    print_at(row, column, std::string(std::size_t(24 + std::max(gap, 0)), ' '));
+    // The two-tone text is longer than 24 cells: the blanks cover it too, so
+    // that nothing of it is left when a shorter text follows.
+    const int span = std::max(24 + std::max(gap, 0), RX_SQUELCH_SX_WIDTH);
+    print_at(row, column, std::string(std::size_t(span), ' '));
     move_cursor(row, column);
     if (!is_record_slot(slot)) return;
     const Workspace& ws = *workspace;

@@ -74,8 +74,10 @@ void show_cg_table_page(int first);
 
 // The channel's transmit coded squelch, over 20 cells and more.
 void show_tx_cg_text(int row, int column, int slot);
-// The channel's receive squelch over 24 + gap cells; a CG entry's text
-// starts at column + 4 + gap.
+// The channel's receive squelch over 24 + gap cells, and at least over the
+// RX_SQUELCH_SX_WIDTH cells of the two-tone text "SX  (1) (A)0288.5 (B)0296.5";
+// a CG entry's text starts at column + 4 + gap.
+inline constexpr int RX_SQUELCH_SX_WIDTH = 27;
 void show_rx_squelch_text(int row, int column, int slot, int gap);
 
 // A stored two-tone paging tone (five characters) as "%06.1f" Hz, "None  "

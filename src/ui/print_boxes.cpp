@@ -16,24 +16,28 @@ constexpr std::string_view STOPPED_BOX =
 constexpr std::string_view ERROR_BOX =
     "             PRINTER ERROR.||Press Any Key to Return to Feature List.";
 
-const std::string CONTINUE_OR_EXIT_KEYS = {char(key::F2), char(key::F10)};
+std::string continue_or_exit_keys(const PrintBoxStyle& style) {
+    std::string keys = {char(key::F2), char(key::F10)};
+    if (style.escape_cancels) keys += char(key::ESC);
+    return keys;
+}
 
-void show_continue_exit_labels() {
+void show_continue_exit_labels(const PrintBoxStyle& style) {
     KeyTexts labels{};
     labels[1] = "CONTINUE";
-    labels[9] = "EXIT";
+    labels[9] = style.exit_label;
     show_key_labels(labels);
 }
 
 }  // namespace
 
-bool wait_until_printer_ready() {
+bool wait_until_printer_ready(const PrintBoxStyle& style) {
     while (printer_ready() == RESULT_PRINTER_ERROR) {
-        show_continue_exit_labels();
+        show_continue_exit_labels(style);
         show_message(printer_problem_text());
         int key_code = 0;
-        show_message_box(NOT_READY_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
-        if (key_code == key::F10) {
+        show_message_box(NOT_READY_BOX, continue_or_exit_keys(style), &key_code);
+        if (key_code != key::F2) {
             pending_message = printer_problem_text();
             return false;
         }
@@ -41,32 +45,32 @@ bool wait_until_printer_ready() {
     return true;
 }
 
-void report_printer_error() {
+void report_printer_error(const PrintBoxStyle& style) {
     KeyTexts labels{};
-    labels[9] = "EXIT";
+    labels[9] = style.exit_label;
     show_key_labels(labels);
     pending_message = printer_problem_text();
     show_message(pending_message);
     show_message_box(ERROR_BOX, "*");
 }
 
-int print_line_with_boxes(std::string_view line) {
+int print_line_with_boxes(std::string_view line, const PrintBoxStyle& style) {
     for (;;) {
         show_prompt("Select F10 or ESC to Stop Printing.");
         show_message("Printing. Please wait.");
         KeyTexts labels{};
-        labels[9] = "STOP|PRINTER";
+        labels[9] = style.stop_label;
         show_key_labels(labels);
         const int result = print_text_line(line);
         if (result == RESULT_OK) return RESULT_OK;
         if (result == PRINT_STOP_REQUESTED) {
-            show_continue_exit_labels();
+            show_continue_exit_labels(style);
             int key_code = 0;
-            show_message_box(STOPPED_BOX, CONTINUE_OR_EXIT_KEYS, &key_code);
+            show_message_box(STOPPED_BOX, continue_or_exit_keys(style), &key_code);
             if (key_code == key::F2) continue;
             return PRINT_STOP_REQUESTED;
         }
-        report_printer_error();
+        report_printer_error(style);
         return RESULT_PRINTER_ERROR;
     }
 }

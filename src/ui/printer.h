@@ -30,14 +30,23 @@ int end_print_job();
 // rows ("|" between them); empty when it has none.
 std::string printer_problem_text();
 
+// How a printing screen dresses the boxes: the key labels while printing
+// and in the boxes, and whether Esc answers a box as F10 does.
+struct PrintBoxStyle {
+    std::string_view stop_label = "STOP|PRINTER";
+    std::string_view exit_label = "EXIT";
+    bool escape_cancels = false;
+};
+
 // The boxes of the printing screens. Waits while the printer is not ready;
 // false when the user gave up with F10 (the printer's words are left in
 // pending_message).
-bool wait_until_printer_ready();
+bool wait_until_printer_ready(const PrintBoxStyle& style = {});
 // One line with the stop and error boxes: 0 when it was sent, 20 when the
-// user stopped printing, 43 after a printer error (its box shown).
-int print_line_with_boxes(std::string_view line);
+// user stopped printing, 43 after a printer error (its box shown). After F2
+// in the stopped box the same line goes again, so none is lost.
+int print_line_with_boxes(std::string_view line, const PrintBoxStyle& style = {});
 // The error box with the printer's own words in the message rows.
-void report_printer_error();
+void report_printer_error(const PrintBoxStyle& style = {});
 
 }  // namespace qn

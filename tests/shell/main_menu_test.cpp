@@ -25,5 +25,23 @@ TEST_F(MainMenuTest, F4OpensTheChangeMenu) {
     EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
 }
 
+TEST_F(MainMenuTest, F5OpensTheFeatureList) {
+    script_keys({key::F5});
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "FEATURE-LIST ABBRV");
+        EXPECT_EQ(message_line(), "No Valid Channel Data in Workspace.");
+    });
+    // The list leaves nothing behind in the menu's message rows.
+    then(key::F5, [] {
+        EXPECT_EQ(title_text(), "MAIN");
+        EXPECT_EQ(message_line(), "");
+    });
+    // Esc, from the full list: the main menu again.
+    script_keys({key::F3});
+    then(key::ESC, [] { EXPECT_EQ(title_text(), "FEATURE-LIST ABBRV/FULL"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+}
+
 }  // namespace
 }  // namespace qn

@@ -341,10 +341,11 @@ TEST_F(CgDisplays, ReceiveSquelchOfAChannel) {
         point_at(c.cg_index);
         mark_row();
         show_rx_squelch_text(ROW, COL, 1, c.gap);
-        // Blanks over 24 + gap cells (and over the 20 of a CG entry's text).
+        // Blanks over 24 + gap cells, at least over the 27 of the two-tone
+        // text (and over the 20 of a CG entry's text).
         std::string expected(c.text);
-        const std::size_t blanks =
-            std::max<std::size_t>(24 + c.gap, c.squelch == 'P' ? 4 + c.gap + 20 : 0);
+        const std::size_t blanks = std::max<std::size_t>(
+            {24 + std::size_t(c.gap), 27, c.squelch == 'P' ? 4 + std::size_t(c.gap) + 20 : 0});
         if (expected.size() < blanks) expected.resize(blanks, ' ');
         EXPECT_EQ(shown(30), then_marks(expected, 30))
             << c.squelch << c.sx_code << " gap " << c.gap;

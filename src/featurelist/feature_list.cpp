@@ -1,0 +1,270 @@
+// The feature list viewer: the two views, their pages and keys, and the
+// printout that copies each page from the screen as it stands.
+#include "featurelist/feature_list.h"
+
+#include <string>
+
+#include "core/results.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/printer.h"
+#include "ui/screen.h"
+#include "ui/screen_text.h"
+#include "workspace/buffers.h"
+#include "workspace/channels.h"
+
+namespace qn {
+namespace {
+
+using feature_list::View;
+
+constexpr std::string_view PROMPT =
+    "Use Pg Up/Pg Down Keys to Change Page.|Select Function Key F1 - F10.";
+constexpr std::string_view NO_CHANNEL_DATA = "No Valid Channel Data in Workspace.";
+constexpr std::string_view PRINTING_PROMPT = "Select F10 or ESC to Stop Printing.";
+constexpr std::string_view PRINTING_MESSAGE = "Printing. Please wait.";
+
+constexpr KeyTexts ABBREVIATED_LABELS = {"HELP", "", "FULL|LIST", "", " PRINT| FEATURE",
+                                         "",     "", "",          "", "   EXIT"};
+constexpr KeyTexts FULL_LABELS = {"HELP", "", "", "", " PRINT| FEATURE", "", "", "", "", "   EXIT"};
+
+const PrintBoxStyle PRINT_STYLE{"   STOP| PRINTER", "   EXIT", true};
+
+// Rows of the work area a page prints, and how many pages go on a sheet.
+constexpr int PRINT_COLUMN = 1, PRINT_WIDTH = 78;
+constexpr int ABBREVIATED_PAGES_PER_SHEET = 4, FULL_PAGES_PER_SHEET = 3;
+// After page 1 an abbreviated page prints its channel rows only: the
+// headings went out once, on page 1.
+constexpr int LATER_ABBREVIATED_FIRST_ROW = 9;
+constexpr int LINE_ENDS_AFTER_FULL_PAGE = 4;
+
+struct FeatureList {
+    std::string_view prefix;
+    View view = View::abbreviated;
+    int page = 1;
+    int abbreviated_pages = 1;
+    int full_pages = 8;
+    // The printer's own words after a printout that failed, shown once in
+    // place of the list's message.
+    std::string printer_words;
+
+    int pages() const { return view == View::abbreviated ? abbreviated_pages : full_pages; }
+    std::string title() const {
+        return make_title(
+            prefix, view == View::abbreviated ? "FEATURE-LIST ABBRV" : "FEATURE-LIST ABBRV/FULL");
+    }
+    const KeyTexts& labels() const {
+        return view == View::abbreviated ? ABBREVIATED_LABELS : FULL_LABELS;
+    }
+};
+
+void show_header(const FeatureList& s) {
+    show_screen_title(s.title());
+    show_page_indicator(s.page, s.pages());
+    show_prompt(PROMPT);
+    show_message(pending_message);
+    show_status(status_text);
+    show_key_labels(s.labels());
+}
+
+void show_page(const FeatureList& s) {
+    show_page_indicator(s.page, s.pages());
+    feature_list::draw_page(s.view, s.page);
+}
+
+// Each row is lit while it goes out and sent as the screen shows it; a
+// byte that would drive the printer (a control code from the radio) goes
+// as a blank. After F2 in the stopped box the row goes again. on_sheet
+// tells whether anything went out since the last form feed.
+int print_screen_rows(int first_row, int rows, bool form_feed_after, bool& on_sheet) {
+    for (int row = first_row; row < first_row + rows; ++row) {
+        highlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
+        std::string text;
+        read_screen_text(row, PRINT_COLUMN, text, PRINT_WIDTH);
+        const int result = print_line_with_boxes(printable_text(text) + '\n', PRINT_STYLE);
+        unhighlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
+        if (result != RESULT_OK) return result;
+        on_sheet = true;
+    }
+    if (!form_feed_after) return RESULT_OK;
+    const int result = print_line_with_boxes("\f", PRINT_STYLE);
+    if (result == RESULT_OK) on_sheet = false;
+    return result;
+}
+
+int print_abbreviated_pages(int count) {
+    int result = RESULT_OK;
+    bool on_sheet = false;
+    for (int page = 1; page <= count && result == RESULT_OK; ++page) {
+        show_page_indicator(page, count);
+        feature_list::draw_page(View::abbreviated, page);
+        const bool feed = page % ABBREVIATED_PAGES_PER_SHEET == 0;
+        result = page == 1
+                     ? print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS, feed, on_sheet)
+                     : print_screen_rows(LATER_ABBREVIATED_FIRST_ROW,
+                                         frame::WORK_LAST_ROW - LATER_ABBREVIATED_FIRST_ROW + 1,
+                                         feed, on_sheet);
+    }
+    // However printing ended, a sheet begun comes out, also one stopped on
+    // before its first page was done. After a stop or an error no box is
+    // shown for it: the user has already had one.
+    if (on_sheet) {
+        if (result == RESULT_OK)
+            result = print_line_with_boxes("\f", PRINT_STYLE);
+        else
+            print_text_line("\f");
+    }
+    return result;
+}
+
+// The full list feeds by its page count: after every third page, before
+// the page's line ends, and at the end unless the last page had its feed.
+// A stopped printout gets no closing feed.
+int print_full_pages(int count) {
+    int result = RESULT_OK;
+    for (int page = 1; page <= count && result == RESULT_OK; ++page) {
+        show_page_indicator(page, count);
+        feature_list::draw_page(View::full, page);
+        bool on_sheet = false;
+        result = print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS,
+                                   page % FULL_PAGES_PER_SHEET == 0, on_sheet);
+        for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == RESULT_OK; ++i)
+            result = print_line_with_boxes("\n", PRINT_STYLE);
+    }
+    if (result == RESULT_OK && count % FULL_PAGES_PER_SHEET != 0)
+        result = print_line_with_boxes("\f", PRINT_STYLE);
+    return result;
+}
+
+// The current view, every page, as one print job. The list draws its own
+// page again afterwards.
+int print_feature_list(View view, int count) {
+    status_text.clear();
+    if (!wait_until_printer_ready(PRINT_STYLE)) return RESULT_PRINTER_ERROR;
+    show_prompt(PRINTING_PROMPT);
+    show_message(PRINTING_MESSAGE);
+    begin_print_job();
+    int result =
+        view == View::abbreviated ? print_abbreviated_pages(count) : print_full_pages(count);
+    // What was sent before a stop is printed; a job the spooler refuses is
+    // reported here.
+    if (end_print_job() != RESULT_OK && result != RESULT_PRINTER_ERROR) {
+        report_printer_error(PRINT_STYLE);
+        result = RESULT_PRINTER_ERROR;
+    }
+    return result;
+}
+
+void print_and_redraw(FeatureList& s) {
+    const std::string list_message = pending_message;
+    pending_message.clear();
+    print_feature_list(s.view, s.pages());
+    // The boxes leave the printer's words in pending_message.
+    s.printer_words = pending_message;
+    pending_message = list_message;
+    show_header(s);
+    show_page(s);
+}
+
+void show_help_and_redraw(FeatureList& s, int& result) {
+    const bool abbreviated = s.view == View::abbreviated;
+    const int help =
+        show_help(abbreviated ? "ABFEATM.HLP" : "FLFEATM.HLP", "NOMORE.HLP",
+                  abbreviated ? "ABFEATK.HLP" : "FLFEATK.HLP", "OTHER.HLP", "/HELP", s.title());
+    if (help == ACTION_ESCAPE) {
+        result = ACTION_ESCAPE;
+        return;
+    }
+    draw_screen_frame();
+    show_header(s);
+    show_page(s);
+}
+
+void switch_view(FeatureList& s, View view, bool& redraw) {
+    s.view = view;
+    s.page = 1;
+    show_header(s);
+    redraw = true;
+}
+
+// Home, End, PgUp and PgDn: a key that would leave the page where it is
+// does nothing at all.
+void go_to_page(FeatureList& s, int page, bool& redraw) {
+    if (page < 1 || page > s.pages() || page == s.page) return;
+    s.page = page;
+    redraw = true;
+}
+
+}  // namespace
+
+int run_feature_list(std::string_view title_prefix) {
+    FeatureList s;
+    s.prefix = title_prefix;
+    const int channels = workspace ? count_programmed_channels(*workspace) : 0;
+    s.abbreviated_pages = feature_list::abbreviated_page_count(channels);
+    s.full_pages = feature_list::full_page_count(channels);
+
+    status_text.clear();
+    pending_message = channels == 0 ? std::string(NO_CHANNEL_DATA) : std::string();
+    draw_screen_frame();
+    show_header(s);
+
+    int result = RESULT_OK;
+    bool redraw = true;
+    while (result != ACTION_EXIT && result != ACTION_ESCAPE) {
+        if (redraw) show_page(s);
+        redraw = false;
+        status_text.clear();
+        const int key_code = get_key();
+        switch (key_code) {
+            case key::F1:
+                show_help_and_redraw(s, result);
+                break;
+            case key::F3:
+                if (s.view == View::abbreviated)
+                    switch_view(s, View::full, redraw);
+                else
+                    status_text = NOT_VALID_ENTRY;
+                break;
+            case key::F5:
+                print_and_redraw(s);
+                break;
+            case key::F10:
+                if (s.view == View::full)
+                    switch_view(s, View::abbreviated, redraw);
+                else
+                    result = ACTION_EXIT;
+                break;
+            case key::ESC:
+                result = ACTION_ESCAPE;
+                break;
+            case key::PAGE_UP:
+                go_to_page(s, s.page - 1, redraw);
+                break;
+            case key::PAGE_DOWN:
+                go_to_page(s, s.page + 1, redraw);
+                break;
+            case key::HOME:
+                go_to_page(s, 1, redraw);
+                break;
+            case key::END:
+                go_to_page(s, s.pages(), redraw);
+                break;
+            default:
+                status_text = NOT_VALID_ENTRY;
+                break;
+        }
+        if (result == ACTION_ESCAPE) break;
+        show_message(s.printer_words.empty() ? std::string_view(pending_message)
+                                             : std::string_view(s.printer_words));
+        s.printer_words.clear();
+        show_status(status_text);
+    }
+    pending_message.clear();
+    status_text.clear();
+    show_message("");
+    return result == ACTION_EXIT ? RESULT_OK : ACTION_ESCAPE;
+}
+
+}  // namespace qn
