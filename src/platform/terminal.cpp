@@ -3,12 +3,12 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@ namespace qn::platform {
 namespace {
 
 constexpr int CODE_CTRL_C = 0x03;
+constexpr int CODE_CTRL_L = 0x0C;
 
 // Typed characters whose code page 437 code is also the code of a key the
 // system tests (Shift-Tab, the function and cursor keys): typing Å must not
@@ -51,30 +52,59 @@ void add(DecodedKeys& out, int code) {
 int map_curses_key(int k) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return key::F1 + (k - KEY_F(1));
     switch (k) {
-    case KEY_UP: return key::UP;
-    case KEY_DOWN: return key::DOWN;
-    case KEY_LEFT: return key::LEFT;
-    case KEY_RIGHT: return key::RIGHT;
-    case KEY_HOME: case KEY_FIND: case KEY_A1: return key::HOME;
-    case KEY_END: case KEY_SELECT: case KEY_C1: return key::END;
-    case KEY_PPAGE: case KEY_A3: return key::PAGE_UP;
-    case KEY_NPAGE: case KEY_C3: return key::PAGE_DOWN;
-    case KEY_IC: return key::INS;
-    case KEY_DC: return key::DEL;
-    case KEY_BTAB: return key::SHIFT_TAB;
-    case KEY_ENTER: return key::ENTER;
-    case KEY_BACKSPACE: return key::BACKSPACE;
-    default: return DROPPED_KEY;
+        case KEY_UP:
+            return key::UP;
+        case KEY_DOWN:
+            return key::DOWN;
+        case KEY_LEFT:
+            return key::LEFT;
+        case KEY_RIGHT:
+            return key::RIGHT;
+        case KEY_HOME:
+        case KEY_FIND:
+        case KEY_A1:
+            return key::HOME;
+        case KEY_END:
+        case KEY_SELECT:
+        case KEY_C1:
+            return key::END;
+        case KEY_PPAGE:
+        case KEY_A3:
+            return key::PAGE_UP;
+        case KEY_NPAGE:
+        case KEY_C3:
+            return key::PAGE_DOWN;
+        case KEY_IC:
+            return key::INS;
+        case KEY_DC:
+            return key::DEL;
+        case KEY_BTAB:
+            return key::SHIFT_TAB;
+        case KEY_ENTER:
+            return key::ENTER;
+        case KEY_BACKSPACE:
+            return key::BACKSPACE;
+        default:
+            return DROPPED_KEY;
     }
 }
 
 int map_typed_char(char32_t c) {
     switch (c) {
-    case 0x00: return DROPPED_KEY;  // DOS has no key code 0
-    case CODE_CTRL_C: return BREAK_KEY;
-    case '\r': case '\n': return key::ENTER;
-    case 0x7F: case 0x08: return key::BACKSPACE;
-    default: break;
+        case 0x00:
+            return DROPPED_KEY;  // DOS has no key code 0
+        case CODE_CTRL_C:
+            return BREAK_KEY;
+        case CODE_CTRL_L:
+            return REPAINT_KEY;
+        case '\r':
+        case '\n':
+            return key::ENTER;
+        case 0x7F:
+        case 0x08:
+            return key::BACKSPACE;
+        default:
+            break;
     }
     if (c < 0x80) return static_cast<int>(c);
     const int code = unicode_to_cp437(c);
@@ -82,59 +112,228 @@ int map_typed_char(char32_t c) {
     return code;
 }
 
+namespace {
+
+// The final byte of a CSI sequence with its first parameter: the keys of
+// xterm, VT220, PuTTY, rxvt and the Linux console.
+int csi_key(int final_byte, int param) {
+    switch (final_byte) {
+        case 'A':
+            return key::UP;
+        case 'B':
+            return key::DOWN;
+        case 'C':
+            return key::RIGHT;
+        case 'D':
+            return key::LEFT;
+        case 'H':
+            return key::HOME;
+        case 'F':
+            return key::END;
+        case 'Z':
+            return key::SHIFT_TAB;
+        case '~':
+            break;
+        default:
+            return DROPPED_KEY;
+    }
+    switch (param) {
+        case 1:
+        case 7:
+            return key::HOME;
+        case 2:
+            return key::INS;
+        case 3:
+            return key::DEL;
+        case 4:
+        case 8:
+            return key::END;
+        case 5:
+            return key::PAGE_UP;
+        case 6:
+            return key::PAGE_DOWN;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return key::F1 + (param - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return key::F6 + (param - 17);
+        default:
+            return DROPPED_KEY;
+    }
+}
+
+int ss3_key(int final_byte) {
+    switch (final_byte) {
+        case 'P':
+            return key::F1;
+        case 'Q':
+            return key::F2;
+        case 'R':
+            return key::F3;
+        case 'S':
+            return key::F4;
+        case 'A':
+            return key::UP;
+        case 'B':
+            return key::DOWN;
+        case 'C':
+            return key::RIGHT;
+        case 'D':
+            return key::LEFT;
+        case 'H':
+            return key::HOME;
+        case 'F':
+            return key::END;
+        case 'M':
+            return key::ENTER;
+        default:
+            return DROPPED_KEY;
+    }
+}
+
+void start_sequence(KeyDecoder& d, KeyDecoder::State state) {
+    d.state = state;
+    d.params[0] = d.params[1] = 0;
+    d.param_count = 0;
+    d.odd = false;
+}
+
+// The character after Esc: at once (a chord or a sequence), or held (Esc was
+// a key of its own unless a digit follows).
+DecodedKeys after_escape(KeyDecoder& d, int input, bool held) {
+    using State = KeyDecoder::State;
+    DecodedKeys out;
+    if (input >= '1' && input <= '9') {
+        add(out, key::F1 + (input - '1'));
+    } else if (input == '0') {
+        add(out, key::F10);
+    } else if (input == key::ESC) {
+        add(out, key::ESC);
+        d.state = State::escape_again;  // may yet start a sequence
+    } else if (held) {
+        // Esc pressed on its own, then another key.
+        add(out, key::ESC);
+        const DecodedKeys rest = decode_input(d, input, false);
+        for (int i = 0; i < rest.count; ++i) add(out, rest.codes[i]);
+    } else if (input == '[') {
+        start_sequence(d, State::csi);
+    } else if (input == 'O') {
+        start_sequence(d, State::ss3);
+    }
+    // Anything else is an Alt chord, which means nothing here.
+    return out;
+}
+
+}  // namespace
+
 DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
     using State = KeyDecoder::State;
     DecodedKeys out;
     const State was = d.state;
     d.state = State::idle;
     if (is_curses_key) {
-        if (was == State::escape) add(out, key::ESC);
+        if (was == State::escape || was == State::escape_held) add(out, key::ESC);
         add(out, map_curses_key(input));
         return out;
     }
     switch (was) {
-    case State::idle:
-        if (input == key::ESC)
-            d.state = State::escape;
-        else
-            add(out, map_typed_char(static_cast<char32_t>(input)));
-        return out;
-    case State::escape:
-        if (input >= '1' && input <= '9') {
-            add(out, key::F1 + (input - '1'));
-        } else if (input == '0') {
-            add(out, key::F10);
-        } else if (input == key::ESC) {
-            add(out, key::ESC);
-            d.state = State::escape;
-        } else if (input == '[') {
-            d.state = State::csi;
-        } else if (input == 'O') {
-            d.state = State::ss3;
-        }
-        // Anything else is an Alt chord, which means nothing here.
-        return out;
-    case State::csi:
-        if (input >= 0x20 && input <= 0x3F) {
-            d.state = State::csi;  // parameters and intermediates
+        case State::idle:
+            if (input == key::ESC)
+                d.state = State::escape;
+            else
+                add(out, map_typed_char(static_cast<char32_t>(input)));
             return out;
-        }
-        if (input >= 0x40 && input <= 0x7E) return out;  // the final byte
-        return decode_input(d, input, false);  // not a sequence after all
-    case State::ss3:
-        return out;
+        case State::escape:
+            return after_escape(d, input, false);
+        case State::escape_held:
+            return after_escape(d, input, true);
+        case State::escape_again:
+            if (input == '[') {
+                start_sequence(d, State::csi);
+                return out;
+            }
+            if (input == 'O') {
+                start_sequence(d, State::ss3);
+                return out;
+            }
+            return decode_input(d, input, false);
+        case State::csi:
+            if (input == '[' && d.param_count == 0 && d.params[0] == 0 && !d.odd) {
+                d.state = State::csi_bracket;  // the Linux console's F1-F5
+                return out;
+            }
+            if (input >= '0' && input <= '9') {
+                int& p = d.params[std::min(d.param_count, 1)];
+                if (p < 1000) p = p * 10 + (input - '0');
+                d.state = State::csi;
+                return out;
+            }
+            if (input == ';') {
+                ++d.param_count;
+                d.state = State::csi;
+                return out;
+            }
+            if (input >= 0x20 && input <= 0x3F) {
+                d.odd = true;  // private markers and intermediates
+                d.state = State::csi;
+                return out;
+            }
+            if (input >= 0x40 && input <= 0x7E) {
+                // With a modifier (a second parameter above 1) the key means nothing.
+                if (!d.odd && (d.param_count == 0 || d.params[1] <= 1))
+                    add(out, csi_key(input, d.params[0]));
+                return out;
+            }
+            return decode_input(d, input, false);  // not a sequence after all
+        case State::csi_bracket:
+            if (input >= 'A' && input <= 'E')
+                add(out, key::F1 + (input - 'A'));
+            else if (input < 0x20 || input > 0x7E)
+                return decode_input(d, input, false);
+            return out;
+        case State::ss3:
+            if (input >= 0x40 && input <= 0x7E)
+                add(out, ss3_key(input));
+            else if (input < 0x20 || input > 0x7E)
+                return decode_input(d, input, false);
+            return out;
     }
     return out;
 }
 
 DecodedKeys decode_timeout(KeyDecoder& d) {
+    using State = KeyDecoder::State;
     DecodedKeys out;
-    if (d.state == KeyDecoder::State::escape) add(out, key::ESC);
-    d.state = KeyDecoder::State::idle;
+    const State was = d.state;
+    d.state = State::idle;
+    if (was == State::escape)
+        d.state = State::escape_held;  // no chord: wait for a digit
+    else if (was == State::escape_held)
+        add(out, key::ESC);
     return out;
 }
 
-bool decoder_waiting(const KeyDecoder& d) { return d.state != KeyDecoder::State::idle; }
+bool decoder_waiting(const KeyDecoder& d) {
+    return d.state != KeyDecoder::State::idle;
+}
+
+int decoder_wait_ms(const KeyDecoder& d) {
+    switch (d.state) {
+        case KeyDecoder::State::idle:
+            return -1;
+        case KeyDecoder::State::escape_held:
+            return ESC_DIGIT_WINDOW_MS - ESC_CHORD_WINDOW_MS;
+        default:
+            return ESC_CHORD_WINDOW_MS;
+    }
+}
 
 // --- The terminal ---
 
@@ -167,6 +366,7 @@ struct Terminal {
     bool notice_shown = false;
 
     KeyDecoder decoder;
+    long long decoder_since_ms = 0;  // when the decoder last took input or a window ended
     std::deque<int> keys;
 };
 
@@ -186,8 +386,8 @@ std::string clear_at_exit;
 // Every signal whose default ends the program; SIGINT only beeps, SIGPIPE and
 // SIGXFSZ are ignored (make_failed_writes_return_errors), SIGTSTP cannot
 // come from the keyboard in raw mode.
-constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                                       SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF};
+constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct SavedAction {
     int sig;
@@ -239,7 +439,7 @@ void install_signal_handlers() {
     sigaltstack(&ss, nullptr);  // lets the handler run after a stack overflow
 
     auto install = [](int sig, void (*handler)(int), int flags) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = handler;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = flags;
@@ -292,7 +492,9 @@ void prepare_reset_sequence() {
     std::memcpy(reset_sequence, seq.data(), reset_length);
 }
 
-bool too_small() { return LINES < TERMINAL_MIN_ROWS || COLS < TERMINAL_MIN_COLS; }
+bool too_small() {
+    return LINES < TERMINAL_MIN_ROWS || COLS < TERMINAL_MIN_COLS;
+}
 
 // Pair 0 is grey (white) on black, the colours of a cleared screen, so the
 // reset curses sends after each update costs nothing on 0x07 cells.
@@ -441,7 +643,7 @@ void ring_terminal_bell() {
 
 const Renderer terminal_renderer{present_cells, ring_terminal_bell};
 
-void handle_resize() {
+void repaint_now() {
     term.shown_valid = false;
     term.notice_shown = false;
     present_cells(screen_state());
@@ -451,9 +653,24 @@ void deliver(const DecodedKeys& d) {
     for (int i = 0; i < d.count; ++i) {
         if (d.codes[i] == BREAK_KEY)
             ring_bell();
+        else if (d.codes[i] == REPAINT_KEY)
+            repaint_now();
         else if (!too_small())
             term.keys.push_back(d.codes[i]);
     }
+}
+
+long long now_ms() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// What is left of the decoder's window; -1 when it waits for nothing.
+int decoder_time_left() {
+    const int wait = decoder_wait_ms(term.decoder);
+    if (wait < 0) return -1;
+    return static_cast<int>(std::max<long long>(0, wait - (now_ms() - term.decoder_since_ms)));
 }
 
 // The terminal is gone (hung up, input closed): give up like on SIGHUP.
@@ -466,47 +683,50 @@ void deliver(const DecodedKeys& d) {
 
 // True when the input has ended rather than the read been interrupted.
 bool input_ended() {
-    struct pollfd p{term.in_fd, POLLIN, 0};
+    struct pollfd p {
+        term.in_fd, POLLIN, 0
+    };
     if (poll(&p, 1, 0) <= 0) return false;
     return (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLIN)) != 0;
 }
 
 // Reads one input, waiting up to timeout_ms (-1: without limit). False when
-// nothing came.
+// nothing came and no window ended.
 bool read_input(int timeout_ms) {
     wtimeout(stdscr, timeout_ms);
     wint_t wc = 0;
     const int r = wget_wch(stdscr, &wc);
     if (r == ERR) {
-        if (decoder_waiting(term.decoder)) {
+        if (decoder_waiting(term.decoder) && decoder_time_left() == 0) {
             deliver(decode_timeout(term.decoder));
+            term.decoder_since_ms = now_ms();
             return true;
         }
         if (timeout_ms < 0 && input_ended()) input_lost();
         return false;
     }
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
-        handle_resize();
+        repaint_now();
         return true;
     }
     deliver(decode_input(term.decoder, static_cast<int>(wc), r == KEY_CODE_YES));
+    term.decoder_since_ms = now_ms();
     return true;
 }
 
-// Reads what has already arrived, settling a pending Esc.
+// Reads what has already arrived, completing a chord or sequence under way;
+// an Esc waiting for its digit stays held.
 void read_available() {
     for (;;) {
-        if (decoder_waiting(term.decoder)) {
-            read_input(ESC_DIGIT_WINDOW_MS);
-        } else if (!read_input(0)) {
-            return;
-        }
+        const int left = decoder_time_left();
+        const bool short_window = left >= 0 && decoder_wait_ms(term.decoder) <= ESC_CHORD_WINDOW_MS;
+        if (!read_input(short_window ? left : 0)) return;
     }
 }
 
 int terminal_wait_key() {
     if (!term.active) return key::ESC;
-    while (term.keys.empty()) read_input(decoder_waiting(term.decoder) ? ESC_DIGIT_WINDOW_MS : -1);
+    while (term.keys.empty()) read_input(decoder_time_left());
     const int k = term.keys.front();
     term.keys.pop_front();
     return k;
@@ -522,6 +742,7 @@ void terminal_discard_waiting() {
     if (!term.active) return;
     read_available();
     term.keys.clear();
+    term.decoder = KeyDecoder{};
 }
 
 const KeyboardBackend terminal_keyboard{terminal_wait_key, terminal_key_waiting,
@@ -563,6 +784,10 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
     }
     if (!terminfo_entry_exists(term_name))
         return fail(std::string("unknown terminal type \"") + term_name + "\"");
+    if (!terminfo_addresses_cursor(term_name))
+        return fail(std::string("terminal type \"") + term_name +
+                    "\" cannot place the cursor, which the workbench needs; run it in a "
+                    "terminal such as xterm, or set TERM to the terminal's own type");
     use_utf8_locale();
 
     const int in_copy = ::dup(input_fd);
@@ -605,7 +830,8 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
     leaveok(stdscr, TRUE);
 
     term.colours = 0;
-    if (has_colors() && start_color() == OK) term.colours = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
+    if (has_colors() && start_color() == OK)
+        term.colours = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
     term.next_pair = 1;
     std::memset(term.pairs, 0, sizeof term.pairs);
     for (auto& s : term.styles) s = AttrStyle{};
@@ -637,7 +863,10 @@ bool terminal_start(std::string* error) {
         return terminal_start_on(STDIN_FILENO, STDOUT_FILENO, nullptr, error);
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = "there is no terminal to run in: standard input and output are not a terminal, and there is no controlling terminal";
+        if (error)
+            *error =
+                "there is no terminal to run in: standard input and output are not a terminal, and "
+                "there is no controlling terminal";
         return false;
     }
     const bool ok = terminal_start_on(fd, fd, nullptr, error);
@@ -668,8 +897,12 @@ void terminal_stop() {
     term.keys.clear();
 }
 
-bool terminal_active() { return term.active; }
+bool terminal_active() {
+    return term.active;
+}
 
-void terminal_repaint() { term.shown_valid = false; }
+void terminal_repaint() {
+    term.shown_valid = false;
+}
 
 }  // namespace qn::platform

@@ -25,13 +25,18 @@ inline constexpr int TERMINAL_MIN_COLS = 80;
 
 // --- Key decoding, apart from the terminal so that it can be tested ---
 
-// Results besides real key codes: nothing to deliver, and Ctrl-C (a beep).
+// Results besides real key codes: nothing to deliver, Ctrl-C (a beep) and
+// Ctrl-L (the whole screen sent again).
 inline constexpr int DROPPED_KEY = -1;
 inline constexpr int BREAK_KEY = -2;
+inline constexpr int REPAINT_KEY = -3;
 
-// How long after Esc a digit still makes it a function key (Alt+digit sends
-// both at once), and how long curses waits to complete its own sequences.
-inline constexpr int ESC_DIGIT_WINDOW_MS = 20;
+// After Esc: within the chord window, input that follows is an Alt chord or
+// an escape sequence (Alt+digit sends both at once); after it, up to the
+// digit window, a person is still pressing Esc then a digit for a function
+// key. curses waits its own delay to complete the sequences it knows.
+inline constexpr int ESC_CHORD_WINDOW_MS = 20;
+inline constexpr int ESC_DIGIT_WINDOW_MS = 1000;
 inline constexpr int ESC_SEQUENCE_DELAY_MS = 30;
 
 // A curses KEY_* code to a key code, BREAK_KEY or DROPPED_KEY.
@@ -39,22 +44,28 @@ int map_curses_key(int curses_key);
 // A character typed (a Unicode code point, control characters included).
 int map_typed_char(char32_t c);
 
-// Esc is held until the next input or the window's end decides what it
-// starts: a function key (Esc digit), a sequence curses did not know (dropped),
-// an Alt chord (dropped), or Esc itself.
+// Esc is held until the next input or a window's end decides what it starts:
+// a function key (Esc digit), an escape sequence curses did not decode (the
+// common variants whatever the terminal type says; others are dropped), an
+// Alt chord (dropped), or Esc itself. Esc Esc is Esc at once.
 struct KeyDecoder {
-    enum class State { idle, escape, csi, ss3 };
+    enum class State { idle, escape, escape_held, escape_again, csi, csi_bracket, ss3 };
     State state = State::idle;
+    int params[2] = {0, 0};
+    int param_count = 0;
+    bool odd = false;  // a sequence none of the tables knows
 };
 struct DecodedKeys {
     int count = 0;
-    int codes[2] = {0, 0};  // key codes or BREAK_KEY, in order
+    int codes[2] = {0, 0};  // key codes, BREAK_KEY or REPAINT_KEY, in order
 };
 // One input: a curses KEY_* code when is_curses_key, else a character.
 DecodedKeys decode_input(KeyDecoder& decoder, int input, bool is_curses_key);
-// The window after Esc ended with no further input.
+// The wait given by decoder_wait_ms ended with no further input.
 DecodedKeys decode_timeout(KeyDecoder& decoder);
-// True while the decoder waits for the window's end.
+// True while the decoder holds input that a window's end settles.
 bool decoder_waiting(const KeyDecoder& decoder);
+// How long the decoder waits for more input before decode_timeout.
+int decoder_wait_ms(const KeyDecoder& decoder);
 
 }  // namespace qn::platform

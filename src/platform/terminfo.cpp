@@ -16,4 +16,17 @@ bool terminfo_entry_exists(const char* term_name) {
     return found;
 }
 
+bool terminfo_addresses_cursor(const char* term_name) {
+    TERMINAL* const previous = cur_term;
+    int status = 0;
+    bool addresses = false;
+    if (setupterm(term_name, -1, &status) == OK && status == 1) {
+        const char* cup = tigetstr("cup");
+        addresses = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
+        del_curterm(cur_term);
+    }
+    set_curterm(previous);
+    return addresses;
+}
+
 }  // namespace qn::platform

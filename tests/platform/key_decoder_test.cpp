@@ -18,19 +18,36 @@ struct KeyCase {
 };
 
 constexpr KeyCase CURSES_KEYS[] = {
-    {"F1", KEY_F(1), 0xBB},      {"F2", KEY_F(2), 0xBC},       {"F5", KEY_F(5), 0xBF},
-    {"F9", KEY_F(9), 0xC3},      {"F10", KEY_F(10), 0xC4},     {"Up", KEY_UP, 0xC8},
-    {"Down", KEY_DOWN, 0xD0},    {"Left", KEY_LEFT, 0xCB},     {"Right", KEY_RIGHT, 0xCD},
-    {"Home", KEY_HOME, 0xC7},    {"End", KEY_END, 0xCF},       {"PgUp", KEY_PPAGE, 0xC9},
-    {"PgDn", KEY_NPAGE, 0xD1},   {"Ins", KEY_IC, 0xD2},        {"Del", KEY_DC, 0xD3},
-    {"Shift-Tab", KEY_BTAB, 0x8F}, {"keypad Enter", KEY_ENTER, 0x0D},
+    {"F1", KEY_F(1), 0xBB},
+    {"F2", KEY_F(2), 0xBC},
+    {"F5", KEY_F(5), 0xBF},
+    {"F9", KEY_F(9), 0xC3},
+    {"F10", KEY_F(10), 0xC4},
+    {"Up", KEY_UP, 0xC8},
+    {"Down", KEY_DOWN, 0xD0},
+    {"Left", KEY_LEFT, 0xCB},
+    {"Right", KEY_RIGHT, 0xCD},
+    {"Home", KEY_HOME, 0xC7},
+    {"End", KEY_END, 0xCF},
+    {"PgUp", KEY_PPAGE, 0xC9},
+    {"PgDn", KEY_NPAGE, 0xD1},
+    {"Ins", KEY_IC, 0xD2},
+    {"Del", KEY_DC, 0xD3},
+    {"Shift-Tab", KEY_BTAB, 0x8F},
+    {"keypad Enter", KEY_ENTER, 0x0D},
     {"Backspace", KEY_BACKSPACE, 0x08},
-    {"Find (vt220 Home)", KEY_FIND, 0xC7}, {"Select (vt220 End)", KEY_SELECT, 0xCF},
-    {"keypad 7", KEY_A1, 0xC7},  {"keypad 9", KEY_A3, 0xC9},   {"keypad 1", KEY_C1, 0xCF},
+    {"Find (vt220 Home)", KEY_FIND, 0xC7},
+    {"Select (vt220 End)", KEY_SELECT, 0xCF},
+    {"keypad 7", KEY_A1, 0xC7},
+    {"keypad 9", KEY_A3, 0xC9},
+    {"keypad 1", KEY_C1, 0xCF},
     {"keypad 3", KEY_C3, 0xD1},
-    {"F11", KEY_F(11), DROPPED_KEY}, {"F12", KEY_F(12), DROPPED_KEY},
-    {"Shift-F1", KEY_F(13), DROPPED_KEY}, {"keypad 5", KEY_B2, DROPPED_KEY},
-    {"mouse", KEY_MOUSE, DROPPED_KEY}, {"Shift-Home", KEY_SHOME, DROPPED_KEY},
+    {"F11", KEY_F(11), DROPPED_KEY},
+    {"F12", KEY_F(12), DROPPED_KEY},
+    {"Shift-F1", KEY_F(13), DROPPED_KEY},
+    {"keypad 5", KEY_B2, DROPPED_KEY},
+    {"mouse", KEY_MOUSE, DROPPED_KEY},
+    {"Shift-Home", KEY_SHOME, DROPPED_KEY},
     {"beyond the table", KEY_MAX + 5, DROPPED_KEY},
 };
 
@@ -45,18 +62,34 @@ struct CharCase {
 };
 
 constexpr CharCase TYPED[] = {
-    {"letter", U'a', 'a'},         {"digit", U'7', '7'},          {"blank", U' ', ' '},
-    {"tilde", U'~', '~'},          {"Tab", U'\t', 0x09},          {"CR", U'\r', 0x0D},
-    {"LF", U'\n', 0x0D},           {"DEL", 0x7F, 0x08},           {"Ctrl-H", 0x08, 0x08},
-    {"Ctrl-C", 0x03, BREAK_KEY},   {"Ctrl-Z", 0x1A, 0x1A},        {"Ctrl-A", 0x01, 0x01},
-    {"NUL", 0x00, DROPPED_KEY},    {"e acute", U'é', 0x82},       {"u umlaut", U'ü', 0x81},
-    {"pound", U'£', 0x9C},         {"mu", U'µ', 0xE6},            {"degree", U'°', 0xF8},
+    {"letter", U'a', 'a'},
+    {"digit", U'7', '7'},
+    {"blank", U' ', ' '},
+    {"tilde", U'~', '~'},
+    {"Tab", U'\t', 0x09},
+    {"CR", U'\r', 0x0D},
+    {"LF", U'\n', 0x0D},
+    {"DEL", 0x7F, 0x08},
+    {"Ctrl-H", 0x08, 0x08},
+    {"Ctrl-C", 0x03, BREAK_KEY},
+    {"Ctrl-Z", 0x1A, 0x1A},
+    {"Ctrl-A", 0x01, 0x01},
+    {"NUL", 0x00, DROPPED_KEY},
+    {"Ctrl-L", 0x0C, REPAINT_KEY},
+    {"e acute", U'é', 0x82},
+    {"u umlaut", U'ü', 0x81},
+    {"pound", U'£', 0x9C},
+    {"mu", U'µ', 0xE6},
+    {"degree", U'°', 0xF8},
     // Code page 437 codes that are also key codes are not typed.
-    {"A ring (Shift-Tab)", U'Å', DROPPED_KEY}, {"box corner (F1)", U'╗', DROPPED_KEY},
+    {"A ring (Shift-Tab)", U'Å', DROPPED_KEY},
+    {"box corner (F1)", U'╗', DROPPED_KEY},
     {"box edge (Up)", U'╚', DROPPED_KEY},
     // Glyphs of control codes are not control keys.
-    {"up arrow glyph", U'↑', DROPPED_KEY}, {"house", U'⌂', DROPPED_KEY},
-    {"euro", U'€', DROPPED_KEY},   {"emoji", char32_t(0x1F600), DROPPED_KEY},
+    {"up arrow glyph", U'↑', DROPPED_KEY},
+    {"house", U'⌂', DROPPED_KEY},
+    {"euro", U'€', DROPPED_KEY},
+    {"emoji", char32_t(0x1F600), DROPPED_KEY},
 };
 
 TEST(KeyMapping, TypedCharacters) {
@@ -68,16 +101,23 @@ struct Input {
     enum Kind { key, ch, timeout } kind;
     int value;
 };
-Input K(int v) { return {Input::key, v}; }
-Input C(int v) { return {Input::ch, v}; }
-Input T() { return {Input::timeout, 0}; }
+Input K(int v) {
+    return {Input::key, v};
+}
+Input C(int v) {
+    return {Input::ch, v};
+}
+Input T() {
+    return {Input::timeout, 0};
+}
 
 std::vector<int> run(std::initializer_list<Input> inputs, bool* left_waiting = nullptr) {
     KeyDecoder d;
     std::vector<int> codes;
     for (const auto& in : inputs) {
-        DecodedKeys out = in.kind == Input::timeout ? decode_timeout(d)
-                                                    : decode_input(d, in.value, in.kind == Input::key);
+        DecodedKeys out = in.kind == Input::timeout
+                              ? decode_timeout(d)
+                              : decode_input(d, in.value, in.kind == Input::key);
         codes.insert(codes.end(), out.codes, out.codes + out.count);
     }
     if (left_waiting) *left_waiting = decoder_waiting(d);
@@ -95,29 +135,54 @@ TEST(KeyDecoder, EscDigitIsAFunctionKey) {
     EXPECT_EQ(run({C(0x1B), C('0'), C('0')}), (Codes{0xC4, '0'}));
 }
 
-TEST(KeyDecoder, LoneEscIsEscOnceTheWindowEnds) {
+// T() is the end of the window the decoder is in: the chord window first,
+// then the digit window.
+TEST(KeyDecoder, EscThenADigitAtHumanSpeedIsAFunctionKey) {
     bool waiting = false;
-    EXPECT_EQ(run({C(0x1B)}, &waiting), Codes{});
+    EXPECT_EQ(run({C(0x1B), T()}, &waiting), Codes{});
     EXPECT_TRUE(waiting);
-    EXPECT_EQ(run({C(0x1B), T()}, &waiting), (Codes{0x1B}));
+    KeyDecoder d;
+    decode_input(d, 0x1B, false);
+    EXPECT_EQ(decoder_wait_ms(d), ESC_CHORD_WINDOW_MS);
+    decode_timeout(d);
+    // Esc, 0.9 s, 9: the digit window is about a second in all.
+    EXPECT_GE(ESC_CHORD_WINDOW_MS + decoder_wait_ms(d), 900);
+    EXPECT_EQ(run({C(0x1B), T(), C('9')}), (Codes{0xC3}));
+    EXPECT_EQ(run({C(0x1B), T(), C('0')}), (Codes{0xC4}));
+}
+
+TEST(KeyDecoder, LoneEscIsEscAfterTheDigitWindowOrAtOnceOnEscEsc) {
+    bool waiting = true;
+    EXPECT_EQ(run({C(0x1B), T(), T()}, &waiting), (Codes{0x1B}));
     EXPECT_FALSE(waiting);
     // A digit typed after the window is only a digit.
-    EXPECT_EQ(run({C(0x1B), T(), C('1')}), (Codes{0x1B, '1'}));
+    EXPECT_EQ(run({C(0x1B), T(), T(), C('1')}), (Codes{0x1B, '1'}));
+    // Esc Esc: one Esc, with no wait, at human speed or at once.
+    EXPECT_EQ(run({C(0x1B), T(), C(0x1B)}, &waiting), (Codes{0x1B}));
+    EXPECT_EQ(run({C(0x1B), T(), C(0x1B), T()}, &waiting), (Codes{0x1B}));
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(run({C(0x1B), C(0x1B), T(), C('5')}), (Codes{0x1B, '5'}));
     // A timeout with nothing pending delivers nothing.
     EXPECT_EQ(run({T(), C('a'), T()}), (Codes{'a'}));
 }
 
 TEST(KeyDecoder, EscBeforeAnotherKeyKeepsBoth) {
-    EXPECT_EQ(run({C(0x1B), C(0x1B), T()}), (Codes{0x1B, 0x1B}));
     EXPECT_EQ(run({C(0x1B), K(KEY_UP)}), (Codes{0x1B, 0xC8}));
+    EXPECT_EQ(run({C(0x1B), T(), K(KEY_UP)}), (Codes{0x1B, 0xC8}));
     EXPECT_EQ(run({C(0x1B), K(KEY_F(11))}), (Codes{0x1B}));
+    // Esc pressed on its own, then a letter or Enter.
+    EXPECT_EQ(run({C(0x1B), T(), C('a')}), (Codes{0x1B, 'a'}));
+    EXPECT_EQ(run({C(0x1B), T(), C('\r')}), (Codes{0x1B, 0x0D}));
 }
 
 TEST(KeyDecoder, UnknownSequencesAndAltChordsAreDropped) {
     // Esc [ 1 ; 5 P (Ctrl-F1 on some terminals), then a real key.
     EXPECT_EQ(run({C(0x1B), C('['), C('1'), C(';'), C('5'), C('P'), C('x')}), (Codes{'x'}));
-    // Esc O x (SS3 with a final curses did not know).
+    // Esc O x (SS3 with a final no terminal sends for a key here).
     EXPECT_EQ(run({C(0x1B), C('O'), C('x'), C('y')}), (Codes{'y'}));
+    // Esc [ 2 9 ~ (F16), Esc [ ? 1 ~ (a private marker).
+    EXPECT_EQ(run({C(0x1B), C('['), C('2'), C('9'), C('~'), C('z')}), (Codes{'z'}));
+    EXPECT_EQ(run({C(0x1B), C('['), C('?'), C('1'), C('~'), C('z')}), (Codes{'z'}));
     // Alt+a.
     EXPECT_EQ(run({C(0x1B), C('a'), C('b')}), (Codes{'b'}));
     // A sequence cut short by the window.
@@ -125,6 +190,63 @@ TEST(KeyDecoder, UnknownSequencesAndAltChordsAreDropped) {
     // A sequence broken by a control character: the character still counts.
     EXPECT_EQ(run({C(0x1B), C('['), C('2'), C('\r')}), (Codes{0x0D}));
     EXPECT_EQ(run({C(0x1B), C('['), K(KEY_DOWN)}), (Codes{0xD0}));
+}
+
+// Sequences curses passes on when the terminal type does not describe the
+// terminal: each must still give its key.
+struct SequenceCase {
+    const char* name;
+    const char* bytes;
+    int code;
+};
+
+constexpr SequenceCase SEQUENCES[] = {
+    {"PuTTY/rxvt F1", "\x1b[11~", 0xBB},
+    {"PuTTY/rxvt F2", "\x1b[12~", 0xBC},
+    {"PuTTY/rxvt F3", "\x1b[13~", 0xBD},
+    {"PuTTY/rxvt F4", "\x1b[14~", 0xBE},
+    {"F5", "\x1b[15~", 0xBF},
+    {"F6", "\x1b[17~", 0xC0},
+    {"F7", "\x1b[18~", 0xC1},
+    {"F8", "\x1b[19~", 0xC2},
+    {"F9", "\x1b[20~", 0xC3},
+    {"F10", "\x1b[21~", 0xC4},
+    {"console F1", "\x1b[[A", 0xBB},
+    {"console F2", "\x1b[[B", 0xBC},
+    {"console F3", "\x1b[[C", 0xBD},
+    {"console F4", "\x1b[[D", 0xBE},
+    {"console F5", "\x1b[[E", 0xBF},
+    {"vt100 F1", "\x1bOP", 0xBB},
+    {"vt100 F4", "\x1bOS", 0xBE},
+    {"application Up", "\x1bOA", 0xC8},
+    {"keypad Enter", "\x1bOM", 0x0D},
+    {"Up", "\x1b[A", 0xC8},
+    {"Left", "\x1b[D", 0xCB},
+    {"xterm Home", "\x1b[H", 0xC7},
+    {"xterm End", "\x1b[F", 0xCF},
+    {"console Home", "\x1b[1~", 0xC7},
+    {"console End", "\x1b[4~", 0xCF},
+    {"rxvt Home", "\x1b[7~", 0xC7},
+    {"rxvt End", "\x1b[8~", 0xCF},
+    {"Ins", "\x1b[2~", 0xD2},
+    {"Del", "\x1b[3~", 0xD3},
+    {"PgUp", "\x1b[5~", 0xC9},
+    {"PgDn", "\x1b[6~", 0xD1},
+    {"Shift-Tab", "\x1b[Z", 0x8F},
+    {"Ctrl-Up", "\x1b[1;5A", DROPPED_KEY},
+};
+
+TEST(KeyDecoder, CommonSequencesGiveTheirKeysWhateverTheTerminalType) {
+    for (const auto& c : SEQUENCES) {
+        KeyDecoder d;
+        Codes codes;
+        for (const char* p = c.bytes; *p; ++p) {
+            DecodedKeys out = decode_input(d, static_cast<unsigned char>(*p), false);
+            codes.insert(codes.end(), out.codes, out.codes + out.count);
+        }
+        EXPECT_FALSE(decoder_waiting(d)) << c.name;
+        EXPECT_EQ(codes, c.code == DROPPED_KEY ? Codes{} : Codes{c.code}) << c.name;
+    }
 }
 
 TEST(KeyDecoder, CtrlCIsABreakNotAKey) {

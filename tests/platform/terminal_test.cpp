@@ -221,6 +221,53 @@ TEST_F(PipeTerminal, WithoutAnAlternateScreenTheScreenIsClearedAtTheEnd) {
     EXPECT_EQ(after.find("$<"), std::string::npos) << "padding is not sent as text";
 }
 
+TEST_F(PipeTerminal, OtherTerminalsSequencesGiveTheirKeys) {
+    // PuTTY's and rxvt's F1-F4 and the Linux console's F1-F5, which the
+    // xterm description this terminal runs with does not list.
+    type("\x1b[11~\x1b[14~\x1b[[A\x1b[[E");
+    EXPECT_EQ(read_key(), 0xBB);
+    EXPECT_EQ(read_key(), 0xBE);
+    EXPECT_EQ(read_key(), 0xBB);
+    EXPECT_EQ(read_key(), 0xBF);
+}
+
+TEST_F(PipeTerminal, EscThenADigitAtHumanSpeed) {
+    type("\x1b");
+    EXPECT_FALSE(key_is_waiting()) << "Esc waits for a digit";
+    usleep(300 * 1000);
+    type("9");
+    EXPECT_EQ(read_key(), 0xC3);
+    // Esc Esc is Esc without waiting for the window.
+    type("\x1b\x1b");
+    EXPECT_TRUE(key_is_waiting());
+    EXPECT_EQ(read_key(), 0x1B);
+    EXPECT_FALSE(key_is_waiting());
+}
+
+TEST_F(PipeTerminal, CtrlLSendsTheWholeScreenAgain) {
+    fill_screen('.', 0x07);
+    put(10, 5, "KEPT", 0x70);
+    present();
+    EXPECT_EQ(present(), "") << "nothing changed";
+    type("\x0cq");
+    EXPECT_EQ(read_key(), 'q') << "Ctrl-L is no key";
+    const std::string out = drain(output[0]);
+    EXPECT_NE(out.find("KEPT"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[H\x1b[2J"), std::string::npos) << testing::PrintToString(out);
+}
+
+TEST_F(PipeTerminal, TerminalThatCannotPlaceTheCursorIsRefused) {
+    stop();
+    std::string error;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    EXPECT_FALSE(terminal_start_on(fds[0], fds[1], "dumb", &error));
+    EXPECT_NE(error.find("\"dumb\" cannot place the cursor"), std::string::npos) << error;
+    EXPECT_FALSE(terminal_active());
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
 TEST_F(PipeTerminal, UnknownTerminalTypeIsRefused) {
     stop();
     setenv("LINES", "25", 1);
