@@ -33,11 +33,12 @@ constexpr const char* USAGE =
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
     "                      front-cover bytes) is loaded and kept up to date\n"
-    "  --help              show this help and exit\n"
+    "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
     "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
-    "keeps them, press Esc then a digit (1-9, 0 for F10), or Alt+digit.\n";
+    "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
+    "or Alt+digit. Esc Esc is Esc at once; Ctrl-L redraws the screen.\n";
 
 struct Options {
     bool simulate = false;
@@ -51,7 +52,6 @@ bool option_value(int argc, char** argv, int& i, std::string_view name, std::str
     std::string_view arg = argv[i];
     if (arg == name) {
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "qn3300: %s needs a value\n", argv[i]);
             value.clear();
             return true;
         }
@@ -84,7 +84,10 @@ int parse_options(int argc, char** argv, Options& options) {
                                     std::pair{"--trace", &options.serial.trace_path},
                                     std::pair{"--printer", &options.printer}}) {
             if (!option_value(argc, argv, i, name, value)) continue;
-            if (value.empty()) return 2;
+            if (value.empty()) {
+                std::fprintf(stderr, "qn3300: %s needs a value\nTry 'qn3300 --help'.\n", name);
+                return 2;
+            }
             *target = value;
             matched = true;
             break;
@@ -95,6 +98,12 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (arg.starts_with("--simulate=")) {
             options.simulate = true;
             options.simulate_image = std::string(arg.substr(std::strlen("--simulate=")));
+        } else if (!arg.starts_with("-")) {
+            std::fprintf(stderr,
+                         "qn3300: unexpected argument '%s': the program takes only options\n"
+                         "Try 'qn3300 --help'.\n",
+                         argv[i]);
+            return 2;
         } else {
             std::fprintf(stderr, "qn3300: unknown option '%s'\nTry 'qn3300 --help'.\n", argv[i]);
             return 2;
