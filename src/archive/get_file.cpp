@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/archive_store.h"
-#include "ui/screen_text.h"
-#include "archive/screens.h"
 #include "archive/archive_path_field.h"
+#include "archive/archive_store.h"
+#include "archive/screens.h"
 #include "core/configuration.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
@@ -18,6 +17,7 @@
 #include "ui/keys.h"
 #include "ui/printer.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -45,15 +45,24 @@ constexpr int ACTION_FIND_FILE = 49;
 
 constexpr std::string_view EMPTY_BOX = "    ARCHIVE IS EMPTY.||Press Any Key to Continue.";
 constexpr std::string_view INVALID_FILE_BOX = "INVALID PERSONALITY FILE|Press Any Key to Continue.";
-constexpr std::string_view READ_ERROR_BOX = "ERROR Reading Archive File.|Press Any Key to Continue.";
+// The read-radio warning, for a file in place of the radio.
+constexpr std::string_view UNSAVED_WARNING =
+    " WARNING:  Workspace has Not Been Saved !!!||"
+    "LOADING the File Will Replace the Workspace|"
+    "   with the Contents of the Archive File.||"
+    "   Press F2 to Load the Archive File.|"
+    "   Press Any Other Key to Cancel Request.";
+constexpr std::string_view READ_ERROR_BOX =
+    "ERROR Reading Archive File.|Press Any Key to Continue.";
 constexpr std::string_view NOT_FOUND_BOX = "     FILE NOT FOUND.||Press Any Key to Continue.";
 constexpr std::string_view FIND_BOX =
     " FILE NAME  :  ||    Type in File Name.|    (10 Digits/Letters)||"
     "Press <ENTER> to Find File.|Press F10 to Cancel Request.";
 constexpr int FIND_FIELD_OFFSET = 15;  // after " FILE NAME  :  "
 
-constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "SHOW|INFO", "", "PRINT|ARCHIVE",
-                             "FIND|FILE", "", " GET|  SELECTED", "", "  EXIT"};
+constexpr KeyTexts LABELS = {
+    "HELP", "CHANGE| ARCHIVE", "SHOW|INFO", "",      "PRINT|ARCHIVE", "FIND|FILE",
+    "",     " GET|  SELECTED", "",          "  EXIT"};
 
 const std::string BLANK_SUMMARY(SUMMARY_WIDTH, ' ');
 
@@ -69,9 +78,7 @@ struct GetFile {
 
     int pages() const { return table.count / PAGE_SIZE + 1; }
     // -1 on an empty page.
-    int last_index() const {
-        return page == pages() ? table.count % PAGE_SIZE - 1 : PAGE_SIZE - 1;
-    }
+    int last_index() const { return page == pages() ? table.count % PAGE_SIZE - 1 : PAGE_SIZE - 1; }
     int selected_index() const { return (page - 1) * PAGE_SIZE + selection; }
     // False on an empty page: the selection then names no file.
     bool has_selection() const { return last_index() >= 0 && selected_index() < table.count; }
@@ -81,11 +88,19 @@ struct GetFile {
     }
 };
 
-int list_row(int k) { return LIST_ROW + k % LIST_ROWS; }
-int list_column(int k) { return LIST_COLUMN + LIST_COLUMN_WIDTH * (k / LIST_ROWS); }
+int list_row(int k) {
+    return LIST_ROW + k % LIST_ROWS;
+}
+int list_column(int k) {
+    return LIST_COLUMN + LIST_COLUMN_WIDTH * (k / LIST_ROWS);
+}
 
-void highlight_entry(int k) { highlight_field(list_row(k), list_column(k) - 1, 12); }
-void unhighlight_entry(int k) { unhighlight_field(list_row(k), list_column(k) - 1, 12); }
+void highlight_entry(int k) {
+    highlight_field(list_row(k), list_column(k) - 1, 12);
+}
+void unhighlight_entry(int k) {
+    unhighlight_field(list_row(k), list_column(k) - 1, 12);
+}
 
 void show_archive_path() {
     std::string shown = configuration.archive_path.substr(0, CONFIGURATION_VALUE_LIMIT);
@@ -129,22 +144,37 @@ void highlight_summary(bool on) {
 
 int action_of_key(int key_code) {
     switch (key_code) {
-        case key::HOME: return ACTION_HOME;
-        case key::END: return ACTION_END;
-        case key::PAGE_UP: return ACTION_PAGE_UP;
-        case key::PAGE_DOWN: return ACTION_PAGE_DOWN;
+        case key::HOME:
+            return ACTION_HOME;
+        case key::END:
+            return ACTION_END;
+        case key::PAGE_UP:
+            return ACTION_PAGE_UP;
+        case key::PAGE_DOWN:
+            return ACTION_PAGE_DOWN;
         case key::ENTER:
-        case key::TAB: return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
-        case key::F1: return ACTION_HELP;
-        case key::F2: return ACTION_CHANGE_ARCHIVE;
-        case key::F3: return ACTION_SHOW_INFO;
-        case key::F5: return ACTION_PRINT_ARCHIVE;
-        case key::F6: return ACTION_FIND_FILE;
-        case key::F8: return ACTION_COMMIT;
-        case key::F10: return ACTION_EXIT;
-        case key::ESC: return ACTION_ESCAPE;
-        default: return ACTION_NOT_DEFINED;
+        case key::TAB:
+            return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB:
+            return ACTION_PREVIOUS_FIELD;
+        case key::F1:
+            return ACTION_HELP;
+        case key::F2:
+            return ACTION_CHANGE_ARCHIVE;
+        case key::F3:
+            return ACTION_SHOW_INFO;
+        case key::F5:
+            return ACTION_PRINT_ARCHIVE;
+        case key::F6:
+            return ACTION_FIND_FILE;
+        case key::F8:
+            return ACTION_COMMIT;
+        case key::F10:
+            return ACTION_EXIT;
+        case key::ESC:
+            return ACTION_ESCAPE;
+        default:
+            return ACTION_NOT_DEFINED;
     }
 }
 
@@ -215,7 +245,8 @@ void print_archive_list(GetFile& s) {
         if (result != RESULT_OK) return;
         line += '\n';
         result = print_line_with_boxes(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = print_line_with_boxes("\f");
+        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0)
+            result = print_line_with_boxes("\f");
     };
     send("  ARCHIVE FILE LIST");
     send("  -----------------");
@@ -294,6 +325,11 @@ bool get_selected(GetFile& s) {
         show_message_box(INVALID_FILE_BOX, "*");
         return false;
     }
+    if (workspace_changed(workspace_snapshot, *workspace)) {
+        int key_code = 0;
+        show_message_box(UNSAVED_WARNING, "*", &key_code);
+        if (key_code != key::F2) return false;
+    }
     copy_workspace_record(workspace_snapshot, image);
     copy_workspace_record(*workspace, workspace_snapshot);
     pending_message = "Archive File Loaded OK.";
@@ -314,8 +350,8 @@ int run_get_file_screen(std::string_view title_prefix) {
     scan(s);
 
     auto open_help = [&] {
-        const int r = show_help("GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP", "OTHER.HLP",
-                                "/HELP", s.title);
+        const int r =
+            show_help("GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP", "OTHER.HLP", "/HELP", s.title);
         draw_get_file(s);
         return r == RESULT_ESCAPE ? ACTION_ESCAPE : ACTION_NONE;
     };

@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::string_view EXIT_BOX =
     "      Press F2 to EXIT PROGRAM.|Press Any Other Key to Cancel Request.";
+constexpr std::string_view UNSAVED_EXIT_BOX =
+    "WARNING:  Workspace has Not Been Saved !!!||        Press F10 to EXIT PROGRAM.|"
+    "  Press Any Other Key to Cancel Request.";
 
 }  // namespace
 
@@ -28,11 +31,11 @@ void run_main_loop() {
         if (state == State::Menu) {
             if (run_main_menu("") == RESULT_EXIT) state = State::Confirm;
         } else {
-            // Asked as the system always has; the box is the same either way.
-            (void)workspace_changed(workspace_snapshot, *workspace);
+            // Unsaved changes are warned of, and leaving then takes F10.
+            const bool changed = workspace_changed(workspace_snapshot, *workspace);
             int key_code = 0;
-            show_message_box(EXIT_BOX, "*", &key_code);
-            state = key_code == key::F2 ? State::Leave : State::Menu;
+            show_message_box(changed ? UNSAVED_EXIT_BOX : EXIT_BOX, "*", &key_code);
+            state = key_code == (changed ? key::F10 : key::F2) ? State::Leave : State::Menu;
         }
     }
 }

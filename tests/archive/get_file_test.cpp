@@ -172,7 +172,9 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
         {"an empty file", [](const std::string& path) { write_whole_file(path, ""); },
          "INVALID PERSONALITY FILE"},
         {"a 40-byte file",
-         [](const std::string& path) { write_whole_file(path, read_whole_file(path).substr(0, 40)); },
+         [](const std::string& path) {
+             write_whole_file(path, read_whole_file(path).substr(0, 40));
+         },
          "INVALID PERSONALITY FILE"},
         {"a file cut inside its header",
          [](const std::string& path) {
@@ -225,6 +227,8 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
             });
             then(key::F10, [] {});
         } else {
+            // The edits are unsaved: the warning first.
+            then(key::F2, [] { EXPECT_TRUE(screen_shows("Workspace has Not Been Saved !!!")); });
             then(key::F10, [&] {
                 EXPECT_EQ(message_text(), "Archive File Loaded OK.|");
                 EXPECT_EQ(text_at(2, 20, 15), "H33LOADED      ");  // the header too

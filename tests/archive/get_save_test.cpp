@@ -118,6 +118,15 @@ TEST_F(GetSaveTest, SaveListShowInfoFindAndGetBack) {
         EXPECT_EQ(text_at(9, 41, 15), "ACME RADIO     ");
         EXPECT_TRUE(workspace_changed(workspace_snapshot, ws));  // Show Info loads nothing
     });
+    // The edits are unsaved: the first warning is cancelled, the second confirmed.
+    then(key::F8, [&] { EXPECT_TRUE(screen_shows("Workspace has Not Been Saved !!!")); });
+    then(key::F8, [&] {
+        EXPECT_FALSE(screen_shows("Workspace has Not Been Saved !!!"));
+        EXPECT_TRUE(workspace_changed(workspace_snapshot, ws));
+        EXPECT_EQ(field_text(ws, wsf::customer_id), "CHANGED        ");
+    });
+    then(key::F2,
+         [&] { EXPECT_TRUE(screen_shows("LOADING the File Will Replace the Workspace")); });
     then(key::F10, [&] {
         EXPECT_EQ(message_text(), "Archive File Loaded OK.|");
         EXPECT_TRUE(same_record(saved, ws));

@@ -70,15 +70,31 @@ TEST_F(StartupTest, TitleMenuExitBoxAndLeave) {
     EXPECT_TRUE(s.cursor_visible);
 }
 
-TEST_F(StartupTest, ExitIsTheSameWhenTheWorkspaceChanged) {
+bool unsaved_warning_shown() {
+    return test::screen_shows("WARNING:  Workspace has Not Been Saved !!!") &&
+           test::screen_shows("Press F10 to EXIT PROGRAM.");
+}
+
+TEST_F(StartupTest, UnsavedChangesAreWarnedOfAndLeavingTakesF10) {
     test::script_keys({' '});
     test::script_action([] {
+        EXPECT_FALSE(unsaved_warning_shown());
         set_field(*workspace, wsf::serial_number, "7519999999");
         return int(key::F10);
     });
     test::script_action([] {
-        EXPECT_TRUE(exit_box_shown());
-        return int(key::F2);
+        EXPECT_TRUE(unsaved_warning_shown());
+        EXPECT_FALSE(exit_box_shown());
+        return int(key::F2);  // not the key this box asks for: cancels
+    });
+    test::script_action([] {
+        EXPECT_FALSE(unsaved_warning_shown());
+        EXPECT_EQ(test::text_at(4, 1, 5), "MAIN ");
+        return int(key::F10);
+    });
+    test::script_action([] {
+        EXPECT_TRUE(unsaved_warning_shown());
+        return int(key::F10);
     });
     int status = -1;
     ASSERT_TRUE(test::run_scripted([&] { status = run_workbench(); }));

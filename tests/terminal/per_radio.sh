@@ -43,8 +43,9 @@ wait_for "the time-out time in the workspace" text_at 17 68 "061"
 press Escape "the main menu after Esc" 4 1 "MAIN "
 
 tmx send-keys -t qn F10
-wait_for "the exit box" sh -c "tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'Press F2 to EXIT PROGRAM.'"
-tmx send-keys -t qn F2
+# The workspace was changed and not saved: the warning, left with F10.
+wait_for "the unsaved-changes warning" pane_has "Press F10 to EXIT PROGRAM."
+tmx send-keys -t qn F10
 wait_for "the program to end" line_is "QN-ENDED-0"
 check_restored
 echo "PASS"

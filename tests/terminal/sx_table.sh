@@ -51,8 +51,9 @@ wait_for "the main menu" text_at 4 1 "MAIN "
 wait_for "the main menu's keys" text_at 9 7 "F1  - HELP"
 
 tmx send-keys -t qn F10
-wait_for "the exit box" screen_has "Press F2 to EXIT PROGRAM."
-tmx send-keys -t qn F2
+# The workspace was changed and not saved: the warning, left with F10.
+wait_for "the unsaved-changes warning" screen_has "Press F10 to EXIT PROGRAM."
+tmx send-keys -t qn F10
 wait_for "the program to end" line_is "QN-ENDED-0"
 check_restored
 echo "PASS"
