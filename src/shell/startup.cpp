@@ -8,6 +8,7 @@
 #include "shell/main_menu.h"
 #include "shell/setup_screen.h"
 #include "ui/frame.h"
+#include "ui/help_print.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
@@ -64,6 +65,7 @@ int run_workbench() {
     // come with the program.
     configuration = Configuration{};
     configuration.help_path = default_help_directory();
+    set_shipped_help_directory(configuration.help_path);
     // COM1 is not opened ahead of the configuration: opening a tty disturbs
     // whatever is on it, and a COM TEST on the Setup screen below opens the
     // selected port (COM1 until one is chosen) by itself.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "core/configuration.h"
+#include "platform/files.h"
 #include "ui/frame.h"
 #include "ui/help_print.h"
 #include "ui/keys.h"
@@ -21,7 +21,6 @@ constexpr int TEXT_COLUMN = 1;
 constexpr int TEXT_WIDTH = 78;  // inside the frame
 constexpr int MAX_OPEN_VIEWERS = 2;
 
-constexpr std::string_view OPEN_ERROR_BOX = "ERROR Opening Help File.|Press Any Key to Continue.";
 constexpr std::string_view READ_ERROR_BOX = "ERROR Reading Help File.|Press Any Key to Continue.";
 
 int open_viewers = 0;
@@ -55,8 +54,10 @@ std::string displayed(const std::string& line) {
     std::string text;
     for (const char c : line) {
         if (c == '\n' || c == '\r') continue;
-        if (c == '\t') text.append(8 - text.size() % 8, ' ');
-        else text.push_back(c);
+        if (c == '\t')
+            text.append(8 - text.size() % 8, ' ');
+        else
+            text.push_back(c);
     }
     if (text.size() > std::size_t(TEXT_WIDTH)) text.resize(TEXT_WIDTH);
     return text;
@@ -75,16 +76,12 @@ void show_page(std::FILE* file, long start) {
 }  // namespace
 
 int show_help(std::string_view main_file, std::string_view more_file,
-              std::string_view keyboard_file, std::string_view other_file,
-              std::string_view suffix, std::string_view title) {
+              std::string_view keyboard_file, std::string_view other_file, std::string_view suffix,
+              std::string_view title) {
     if (open_viewers >= MAX_OPEN_VIEWERS) return RESULT_REFUSED;
-    const OpenViewer viewer(
-        platform::open_for_reading(platform::join_path(configuration.help_path, main_file)));
+    const OpenViewer viewer(open_help_file(main_file));
     std::FILE* const file = viewer.file;
-    if (!file) {
-        show_message_box(OPEN_ERROR_BOX, "*");
-        return RESULT_FILE_ERROR;
-    }
+    if (!file) return RESULT_FILE_ERROR;
 
     draw_screen_frame();
     const std::string viewer_title = make_title(title, suffix);

@@ -1,17 +1,54 @@
 #include "ui/help_print.h"
 
-#include "platform/files.h"
 #include "core/configuration.h"
-#include "ui/frame.h"
 #include "core/results.h"
+#include "platform/files.h"
+#include "ui/frame.h"
 #include "ui/printer.h"
 
 namespace qn {
 namespace {
 
-constexpr std::string_view OPEN_ERROR_BOX = "ERROR Opening Help File.|Press Any Key to Continue.";
+constexpr int BOX_PATH_WIDTH = 60;
+
+std::string shipped_help_directory;
+std::string warned_directory;  // the fallback is told once for each path
+
+// A long path keeps its end, which names the file.
+std::string shortened(std::string path) {
+    if (path.size() > std::size_t(BOX_PATH_WIDTH))
+        path = "..." + path.substr(path.size() - (BOX_PATH_WIDTH - 3));
+    return path;
+}
 
 }  // namespace
+
+void set_shipped_help_directory(std::string directory) {
+    shipped_help_directory = std::move(directory);
+    warned_directory.clear();
+}
+
+std::FILE* open_help_file(std::string_view name) {
+    const std::string configured = platform::join_path(configuration.help_path, name);
+    if (std::FILE* f = platform::open_for_reading(configured)) return f;
+    if (!shipped_help_directory.empty() && shipped_help_directory != configuration.help_path) {
+        if (std::FILE* f =
+                platform::open_for_reading(platform::join_path(shipped_help_directory, name))) {
+            if (warned_directory != configuration.help_path) {
+                warned_directory = configuration.help_path;
+                show_message_box("Help File Not Found:|" + shortened(configured) +
+                                     "|Showing the Help That Came with the Program.|"
+                                     "Check the Help Path on the SETUP Screen.||"
+                                     "Press Any Key to Continue.",
+                                 "*");
+            }
+            return f;
+        }
+    }
+    show_message_box(
+        "ERROR Opening Help File.|" + shortened(configured) + "|Press Any Key to Continue.", "*");
+    return nullptr;
+}
 
 bool read_help_line(std::FILE* file, std::string& line) {
     line.clear();
@@ -23,8 +60,10 @@ bool read_help_line(std::FILE* file, std::string& line) {
     }
     // A line of exactly the limit keeps its line end.
     const int c = std::getc(file);
-    if (c == '\n') line.push_back('\n');
-    else if (c != EOF) std::ungetc(c, file);
+    if (c == '\n')
+        line.push_back('\n');
+    else if (c != EOF)
+        std::ungetc(c, file);
     return true;
 }
 
@@ -35,12 +74,8 @@ bool is_page_mark(std::string_view line) {
 int print_help_file(std::string_view main_file) {
     if (!wait_until_printer_ready()) return RESULT_PRINTER_ERROR;
 
-    std::FILE* file =
-        platform::open_for_reading(platform::join_path(configuration.help_path, main_file));
-    if (!file) {
-        show_message_box(OPEN_ERROR_BOX, "*");
-        return RESULT_FILE_ERROR;
-    }
+    std::FILE* file = open_help_file(main_file);
+    if (!file) return RESULT_FILE_ERROR;
 
     begin_print_job();
     int result = RESULT_OK;
@@ -48,7 +83,8 @@ int print_help_file(std::string_view main_file) {
     std::string line;
     while (result == RESULT_OK && read_help_line(file, line)) {
         result = print_line_with_boxes(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0) result = print_line_with_boxes("\f");
+        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0)
+            result = print_line_with_boxes("\f");
     }
     std::fclose(file);
     // What was sent before a stop is printed, as it would be on a printer

@@ -12,6 +12,14 @@ inline constexpr int HELP_LINE_LIMIT = 131;
 // Lines printed before each form feed.
 inline constexpr int PRINTED_LINES_PER_PAGE = 55;
 
+// The help files that come with the program, tried when the configured help
+// path does not hold a file (the build tree moved, an old installation).
+void set_shipped_help_directory(std::string directory);
+// Opens a help file from the configured help path, else from the shipped
+// help, saying once which path failed; else shows the error box naming the
+// path. nullptr when neither holds it.
+std::FILE* open_help_file(std::string_view name);
+
 // Reads the next line, its line end kept; false at the end of the file.
 bool read_help_line(std::FILE* file, std::string& line);
 // ".P" or ".p" at the start of a line.

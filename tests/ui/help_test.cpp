@@ -469,6 +469,41 @@ TEST_F(HelpTest, StopThenContinueResendsTheLineAndStopThenCancelEndsTheJob) {
     EXPECT_FALSE(platform::capture_job_open());
 }
 
+TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
+    help_file("MAINM.HLP", "shipped help\n");
+    set_shipped_help_directory(configuration.help_path);
+    configuration.help_path = (directory / "moved").string() + "/";
+    test::script_action([] {
+        EXPECT_TRUE(test::screen_shows("Help File Not Found:"));
+        EXPECT_TRUE(test::screen_shows("/moved/MAINM.HLP"));
+        return int(' ');
+    });
+    test::script_action([] {
+        EXPECT_TRUE(test::screen_shows("shipped help"));
+        return int(key::F10);
+    });
+    // Told once for the path: the second time the help opens at once.
+    test::script_action([] {
+        EXPECT_FALSE(test::screen_shows("Help File Not Found:"));
+        EXPECT_TRUE(test::screen_shows("shipped help"));
+        return int(key::F10);
+    });
+    ASSERT_TRUE(test::run_scripted([&] {
+        EXPECT_EQ(open_main_help(), RESULT_OK);
+        EXPECT_EQ(open_main_help(), RESULT_OK);
+    }));
+    EXPECT_EQ(test::keys_left(), 0u);
+
+    // In neither: the error names the path that failed.
+    test::script_action([] {
+        EXPECT_TRUE(test::screen_shows("ERROR Opening Help File."));
+        EXPECT_TRUE(test::screen_shows("/moved/GONE.HLP"));
+        return int('x');
+    });
+    ASSERT_TRUE(
+        test::run_scripted([] { EXPECT_EQ(print_help_file("GONE.HLP"), RESULT_FILE_ERROR); }));
+}
+
 TEST_F(HelpTest, PrintingAMissingFile) {
     test::script_action([] {
         EXPECT_NE(test::screen_text().find("ERROR Opening Help File."), std::string::npos);

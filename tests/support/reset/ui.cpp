@@ -2,6 +2,7 @@
 // over from another screen.
 #include "support/harness.h"
 #include "ui/frame.h"
+#include "ui/help_print.h"
 
 namespace qn::test {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 [[maybe_unused]] const bool registered = on_reset([] {
     status_text.clear();
     pending_message.clear();
+    set_shipped_help_directory("");
 });
 
 }  // namespace
