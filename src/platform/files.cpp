@@ -48,6 +48,27 @@ std::string user_program_directory() {
     return std::string(home) + "/.config/qn3300";
 }
 
+namespace {
+
+std::string home_directory() {
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return home && home[0] ? home : "";
+}
+
+}  // namespace
+
+std::string user_data_directory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/qn3300";
+    const std::string home = home_directory();
+    if (home.empty()) return "";
+    return home + "/.local/share/qn3300";
+}
+
 std::string program_location() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -168,7 +189,9 @@ void make_failed_writes_return_errors() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void set_write_fault(WriteFault fault) { write_fault = std::move(fault); }
+void set_write_fault(WriteFault fault) {
+    write_fault = std::move(fault);
+}
 
 bool read_file_start(const std::string& path, std::size_t limit, std::string& content,
                      std::string* error) {
@@ -244,8 +267,8 @@ bool replace_file(const std::string& path, std::string_view content, std::string
     // The rename reaches the disk with the directory. Not every file system
     // can flush a directory; the new file is in place either way.
     const std::string directory = directory_prefix(path);
-    const int dir = ::open(directory.empty() ? "." : directory.c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

@@ -12,6 +12,9 @@ std::string current_directory();
 // directory, and where the configuration is written:
 // $XDG_CONFIG_HOME/qn3300, else ~/.config/qn3300. Not created here.
 std::string user_program_directory();
+// Where the user's data (archives, backups) belongs by default:
+// $XDG_DATA_HOME/qn3300, else ~/.local/share/qn3300; empty without a home.
+std::string user_data_directory();
 
 // The directory that holds the running program, links resolved; empty when
 // the system cannot tell.
@@ -59,8 +62,7 @@ void make_failed_writes_return_errors();
 // is then flushed. An existing file's permissions are kept. On failure the
 // temporary file is gone, the old file is untouched, and *error (when given)
 // says why.
-bool replace_file(const std::string& path, std::string_view content,
-                  std::string* error = nullptr);
+bool replace_file(const std::string& path, std::string_view content, std::string* error = nullptr);
 
 // For tests: asked for every byte position of the content replace_file is
 // writing; true makes the write fail there (the bytes before it are

@@ -1,9 +1,9 @@
 #include "shell/configuration.h"
-#include "core/results.h"
 
 #include <array>
 #include <cctype>
 
+#include "core/results.h"
 #include "platform/files.h"
 #include "shell/startup.h"
 
@@ -19,7 +19,9 @@ constexpr std::string_view REFUSED_FIRST_CHARACTERS = "\"[]|<>+=;,*()^%";
 
 std::string write_error;
 
-bool is_white(unsigned char c) { return std::isspace(c) != 0; }
+bool is_white(unsigned char c) {
+    return std::isspace(c) != 0;
+}
 // The characters that end a word; a vertical tab does not.
 bool ends_word(unsigned char c) {
     return c == '\t' || c == '\f' || c == '\n' || c == '\r' || c == ' ';
@@ -38,8 +40,10 @@ bool next_line(std::string_view& rest, std::string_view& line) {
     if (next < rest.size() && rest[next] == '\n') {
         ++next;
     } else if (end == std::size_t(CONFIGURATION_VALUE_LIMIT)) {
-        if (rest.substr(next, 1) == "\n") next += 1;
-        else if (rest.substr(next, 2) == "\r\n") next += 2;
+        if (rest.substr(next, 1) == "\n")
+            next += 1;
+        else if (rest.substr(next, 2) == "\r\n")
+            next += 2;
     }
     rest.remove_prefix(next);
     return true;
@@ -70,6 +74,8 @@ bool read_head(const std::string& path, std::string& text) {
     return platform::read_file_start(path, READ_LIMIT, text);
 }
 
+std::string source_path;  // the file read at start-up; empty: none was found
+
 }  // namespace
 
 int configured_port() {
@@ -78,8 +84,15 @@ int configured_port() {
 
 int read_configuration(std::string_view file_name) {
     std::string text;
-    if (!read_head(std::string(file_name), text) &&
-        !read_head(platform::join_path(program_directory, file_name), text))
+    // The first file that exists is the one read at every start, valid or
+    // not: Setup writes that one, so that its changes are not shadowed.
+    const std::string here = platform::join_path(platform::current_directory(), file_name);
+    const std::string there = platform::join_path(program_directory, file_name);
+    if (read_head(std::string(file_name), text))
+        source_path = here;
+    else if (read_head(there, text))
+        source_path = there;
+    else
         return RESULT_FILE_ERROR;
 
     std::array<std::string, LINE_COUNT> values;
@@ -125,14 +138,25 @@ int write_configuration(std::string_view file_name) {
         content += *value;
         content += '\n';
     }
-    if (!platform::make_directories(program_directory, &write_error) ||
-        !platform::replace_file(platform::join_path(program_directory, file_name), content,
-                                &write_error))
+    const std::string path = configuration_file_path(file_name);
+    if ((path == platform::join_path(program_directory, file_name) &&
+         !platform::make_directories(program_directory, &write_error)) ||
+        !platform::replace_file(path, content, &write_error))
         return RESULT_FILE_ERROR;
     return RESULT_OK;
 }
 
-const std::string& configuration_write_error() { return write_error; }
+std::string configuration_file_path(std::string_view file_name) {
+    return source_path.empty() ? platform::join_path(program_directory, file_name) : source_path;
+}
+
+void forget_configuration_source() {
+    source_path.clear();
+}
+
+const std::string& configuration_write_error() {
+    return write_error;
+}
 
 std::string default_help_directory() {
     const std::string location = platform::program_location();

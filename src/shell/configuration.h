@@ -18,12 +18,18 @@ int configured_port();
 // or COM2; 23 otherwise (the configuration is only changed when four valid
 // lines were read).
 int read_configuration(std::string_view file_name);
-// Writes the four values to program_directory (created when missing), never
+// Writes the four values to the file read_configuration found (one in the
+// start directory would shadow any other), else to program_directory
+// (created when missing), never
 // leaving a half-written file behind. 23 when the file could not be written
 // or a value would not read back as itself; configuration_write_error() then
 // says why.
 int write_configuration(std::string_view file_name);
 const std::string& configuration_write_error();
+// The file write_configuration writes.
+std::string configuration_file_path(std::string_view file_name);
+// As before any file was read (a test starting over).
+void forget_configuration_source();
 // A value the file keeps as it is: at most 63 characters, no white space, and
 // not starting with a character the reader refuses.
 bool configuration_value_storable(std::string_view value);

@@ -3,20 +3,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
-#include "ui/screen_text.h"
+#include "archive/archive_path_field.h"
 #include "platform/files.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
-#include "archive/archive_path_field.h"
 #include "shell/startup.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 
 namespace qn {
 namespace {
@@ -46,6 +47,8 @@ constexpr std::string_view SAVE_BOX =
     "        Press F10 to Cancel Request.";
 constexpr std::string_view SAVE_ERROR_BOX =
     "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
+
+constexpr std::string_view SAVED_MESSAGE = "Config File Saved OK.";
 
 constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};
 
@@ -128,10 +131,24 @@ void save_configuration() {
         show_message_box(box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
         return;
     }
-    pending_message = "Config File Saved OK.";
+    pending_message = SAVED_MESSAGE;
 }
 
 }  // namespace
+
+void propose_data_directories() {
+    const std::string data = platform::user_data_directory();
+    if (data.empty()) return;
+    for (auto [path, name] : {std::pair{&configuration.archive_path, "archives"},
+                              std::pair{&configuration.backup_path, "backups"}}) {
+        if (!path->empty()) continue;
+        const std::string proposed = platform::join_path(data, name);
+        // A path the file could not keep is not proposed: the field stays empty.
+        if (!configuration_value_storable(proposed)) continue;
+        std::string error;
+        if (platform::make_directories(proposed, &error)) *path = proposed;
+    }
+}
 
 int run_setup_screen(std::string_view title_prefix) {
     static const KeyActionTables tables = setup_tables();
@@ -149,23 +166,35 @@ int run_setup_screen(std::string_view title_prefix) {
         show_message(shown);
         pending_message.clear();
         switch (field) {
-            case 0: action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables); break;
+            case 0:
+                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables);
+                break;
             case 1:
                 action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
                                         BACKUP_WARNING, tables);
                 break;
             case 2:
-                action = edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING,
-                                        tables);
+                action =
+                    edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING, tables);
                 break;
-            default: action = edit_port(); break;
+            default:
+                action = edit_port();
+                break;
         }
 
         switch (action) {
-            case ACTION_NEXT_FIELD: field = (field + 1) % FIELD_COUNT; break;
-            case ACTION_PREVIOUS_FIELD: field = (field + FIELD_COUNT - 1) % FIELD_COUNT; break;
-            case ACTION_HOME: field = 0; break;
-            case ACTION_END: field = FIELD_COUNT - 1; break;
+            case ACTION_NEXT_FIELD:
+                field = (field + 1) % FIELD_COUNT;
+                break;
+            case ACTION_PREVIOUS_FIELD:
+                field = (field + FIELD_COUNT - 1) % FIELD_COUNT;
+                break;
+            case ACTION_HOME:
+                field = 0;
+                break;
+            case ACTION_END:
+                field = FIELD_COUNT - 1;
+                break;
             case ACTION_HELP: {
                 const int r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP", "OTHER.HLP",
                                         "/HELP", title);
@@ -173,13 +202,19 @@ int run_setup_screen(std::string_view title_prefix) {
                 if (r != RESULT_ESCAPE) draw_setup(title);
                 break;
             }
-            case ACTION_COM_TEST: com_test(); break;
-            case ACTION_COMMIT: save_configuration(); break;
-            default: break;  // PgUp, PgDn and the rest stay on the field
+            case ACTION_COM_TEST:
+                com_test();
+                break;
+            case ACTION_COMMIT:
+                save_configuration();
+                break;
+            default:
+                break;  // PgUp, PgDn and the rest stay on the field
         }
-        // Leaving at once ("Config File Saved OK." just shown), the main
-        // menu shows the message too.
-        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+        // Leaving at once after a save, the main menu shows "Config File
+        // Saved OK." too; a warning already seen is not passed on.
+        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty() &&
+            shown == SAVED_MESSAGE)
             pending_message = shown;
     }
     status_text.clear();

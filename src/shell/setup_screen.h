@@ -9,4 +9,9 @@ namespace qn {
 // else 0 (its callers use neither).
 int run_setup_screen(std::string_view title_prefix);
 
+// For a first start: empty archive and backup paths (the start directory,
+// wherever that is) become per-user data directories, made here, for the
+// Setup screen to show and F8 to keep.
+void propose_data_directories();
+
 }  // namespace qn

@@ -72,6 +72,7 @@ int run_workbench() {
     // A missing or invalid file is not reported: the Setup screen opens, and
     // start-up goes on with whatever it leaves.
     if (read_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
+        propose_data_directories();
         timer_calibrate();
         run_setup_screen("");
     }

@@ -148,6 +148,54 @@ TEST_F(StartupFilesTest, TheMainMenuOpensGetSaveAndSetup) {
     script_keys({key::F2});
     ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
     EXPECT_EQ(test::keys_left(), 0u);
+    // Saved over the file that was read, which the next start reads first.
+    EXPECT_EQ(configuration_file_path(CONFIGURATION_FILE_NAME), (cwd() / "W38CONFG.HLV").string());
+    EXPECT_FALSE(fs::exists(program() / "W38CONFG.HLV"));
+}
+
+TEST_F(StartupFilesTest, AFirstStartProposesPerUserDataDirectories) {
+    const fs::path data = files.path() + "/data/qn3300";
+    script_keys({' '});
+    script_action([&] {
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION");
+        EXPECT_EQ(test::trimmed(text_at(9, 14, 64)), (data / "archives").string());
+        EXPECT_EQ(test::trimmed(text_at(11, 14, 64)), (data / "backups").string());
+        return int(key::F8);
+    });
+    script_keys({key::F8, key::F10});
+    script_action([] {
+        EXPECT_EQ(title_text(), "MAIN");
+        return int(key::F10);
+    });
+    script_keys({key::F2});
+    ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
+    EXPECT_TRUE(fs::is_directory(data / "archives"));
+    EXPECT_TRUE(fs::is_directory(data / "backups"));
+    std::ifstream in(program() / "W38CONFG.HLV");
+    std::string archive, backup;
+    std::getline(in, archive);
+    std::getline(in, backup);
+    EXPECT_EQ(archive, (data / "archives").string());
+    EXPECT_EQ(backup, (data / "backups").string());
+}
+
+TEST_F(StartupFilesTest, SetupPassesOnlyItsSavedMessageToTheMainMenu) {
+    write_configuration_file("COM1");
+    script_keys({' ', key::F9, key::ENTER});
+    test::script_text("/no/such/backup");
+    script_keys({key::ENTER});
+    script_action([] {
+        EXPECT_TRUE(test::screen_shows("WARNING: Backup Path Not Found On"));
+        return int(key::F10);
+    });
+    script_action([] {
+        EXPECT_EQ(title_text(), "MAIN");
+        EXPECT_FALSE(test::screen_shows("WARNING: Backup Path Not Found On"));
+        return int(key::F10);
+    });
+    script_keys({key::F2});
+    ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
+    EXPECT_EQ(test::keys_left(), 0u);
 }
 
 }  // namespace
