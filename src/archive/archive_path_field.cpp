@@ -1,7 +1,7 @@
 #include "archive/archive_path_field.h"
 
-#include "platform/files.h"
 #include "core/configuration.h"
+#include "platform/files.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -12,7 +12,7 @@ int edit_archive_path(int row, int column, unsigned flags, const KeyActionTables
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;
     const int action = edit_text_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, path,
-                                       int(path.size()), PRINTABLE_CHARS, flags, false, tables);
+                                       int(path.size()), PATH_CHARS, flags, false, tables);
     if (path.empty()) path = start_directory;
     // Only a test: the path stays as typed, and nothing is created.
     if (!platform::directory_exists(path)) {

@@ -83,7 +83,7 @@ void draw_setup(const std::string& title) {
 int edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
                    const KeyActionTables& tables) {
     const int action = edit_text_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, path,
-                                       int(path.size()), PRINTABLE_CHARS, 0, false, tables);
+                                       int(path.size()), PATH_CHARS, 0, false, tables);
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
         beep();
         pending_message = warning;

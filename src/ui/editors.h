@@ -18,11 +18,11 @@ inline constexpr int ACTION_OUT_OF_RANGE = 44;  // number refused; old value kep
 inline constexpr int ACTION_NOT_A_STEP = 58;    // number not a multiple of the step
 // Function keys that the decimal and list fields return when their flag allows.
 inline constexpr int ACTION_KEY_F6 = 38;
-inline constexpr int ACTION_LIST_KEY_F3 = 38;   // the list field's F3 shares F6's code
+inline constexpr int ACTION_LIST_KEY_F3 = 38;  // the list field's F3 shares F6's code
 inline constexpr int ACTION_KEY_F7 = 39;
 inline constexpr int ACTION_KEY_F5 = 40;
 inline constexpr int ACTION_KEY_F9 = 57;
-inline constexpr int ACTION_KEY_F3 = 60;        // F3 in edit_decimal_field
+inline constexpr int ACTION_KEY_F3 = 60;  // F3 in edit_decimal_field
 inline constexpr int ACTION_KEY_F4 = 61;
 
 inline constexpr std::string_view VALUE_OUT_OF_RANGE = "Value Out of Range.";
@@ -37,22 +37,22 @@ inline constexpr unsigned NUMBER_CLAMP = 0x2000;         // stop at the limits i
 inline constexpr unsigned NUMBER_KEEP_HIGHLIGHT = TEXT_KEEP_HIGHLIGHT;
 
 // edit_decimal_field.
-inline constexpr unsigned DECIMAL_ARROWS = 0x01;         // Up and Down give 29 and 30
-inline constexpr unsigned DECIMAL_F9 = 0x10;             // F9 gives 57
-inline constexpr unsigned DECIMAL_FROM_TEXT = 0x20;      // start from the digit text, changed
+inline constexpr unsigned DECIMAL_ARROWS = 0x01;     // Up and Down give 29 and 30
+inline constexpr unsigned DECIMAL_F9 = 0x10;         // F9 gives 57
+inline constexpr unsigned DECIMAL_FROM_TEXT = 0x20;  // start from the digit text, changed
 inline constexpr unsigned DECIMAL_KEEP_HIGHLIGHT = 0x40;
-inline constexpr unsigned DECIMAL_F3_F4 = 0x200;         // F3 gives 60 and F4 61, number read
-inline constexpr unsigned DECIMAL_F5 = 0x400;            // F5 gives 40
-inline constexpr unsigned DECIMAL_F6 = 0x800;            // F6 gives 38
-inline constexpr unsigned DECIMAL_F7 = 0x1000;           // F7 gives 39
-inline constexpr unsigned DECIMAL_F8 = 0x2000;           // F8 gives 47
+inline constexpr unsigned DECIMAL_F3_F4 = 0x200;  // F3 gives 60 and F4 61, number read
+inline constexpr unsigned DECIMAL_F5 = 0x400;     // F5 gives 40
+inline constexpr unsigned DECIMAL_F6 = 0x800;     // F6 gives 38
+inline constexpr unsigned DECIMAL_F7 = 0x1000;    // F7 gives 39
+inline constexpr unsigned DECIMAL_F8 = 0x2000;    // F8 gives 47
 
 // edit_list_field.
 inline constexpr unsigned LIST_KEEP_HIGHLIGHT = 0x40;
-inline constexpr unsigned LIST_F3 = 0x200;               // F3 gives 38
-inline constexpr unsigned LIST_F5 = 0x400;               // F5 gives 40
-inline constexpr unsigned LIST_F7 = 0x1000;              // F7 gives 39
-inline constexpr unsigned LIST_F8 = 0x2000;              // F8 gives 47
+inline constexpr unsigned LIST_F3 = 0x200;   // F3 gives 38
+inline constexpr unsigned LIST_F5 = 0x400;   // F5 gives 40
+inline constexpr unsigned LIST_F7 = 0x1000;  // F7 gives 39
+inline constexpr unsigned LIST_F8 = 0x2000;  // F8 gives 47
 
 // edit_choice_field and toggle_choice_field.
 inline constexpr unsigned CHOICE_NO_HIGHLIGHT = 0x4000;
@@ -78,18 +78,22 @@ constexpr CharacterClass make_character_class(std::string_view chars, bool upper
     k.upper_case = upper_case;
     for (char ch : chars) {
         const int c = static_cast<unsigned char>(ch);
-        if (c < 0x40) k.low |= std::uint64_t(1) << c;
-        else if (c <= 0x7F) k.high |= std::uint64_t(1) << (c - 0x40);
+        if (c < 0x40)
+            k.low |= std::uint64_t(1) << c;
+        else if (c <= 0x7F)
+            k.high |= std::uint64_t(1) << (c - 0x40);
     }
     return k;
 }
 
-// Codes 0x20-0x7E, kept in the case typed: paths on this system are
-// case-sensitive, and the screens that want upper case convert afterwards.
+// Codes 0x20-0x7E, letters upper-cased as typed.
 inline constexpr CharacterClass PRINTABLE_CHARS{~std::uint64_t(0) << 0x20,
-                                                ~(std::uint64_t(1) << 0x3F), false};
-inline constexpr CharacterClass LETTER_DIGIT_CHARS = make_character_class(
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+                                                ~(std::uint64_t(1) << 0x3F), true};
+// The same kept in the case typed, for paths: this system's are case-sensitive.
+inline constexpr CharacterClass PATH_CHARS{~std::uint64_t(0) << 0x20, ~(std::uint64_t(1) << 0x3F),
+                                           false};
+inline constexpr CharacterClass LETTER_DIGIT_CHARS =
+    make_character_class("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 inline constexpr CharacterClass DECIMAL_DIGIT_CHARS = make_character_class("0123456789");
 inline constexpr CharacterClass OCTAL_DIGIT_CHARS = make_character_class("01234567");
 inline constexpr CharacterClass HEX_DIGIT_CHARS = make_character_class("0123456789ABCDEFabcdef");
@@ -136,18 +140,17 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
 // read and written). A number typed is taken only inside minimum..maximum and
 // a multiple of step; otherwise the old text comes back and the action is
 // 44 (the status line shows "Value Out of Range.") or 58 (step_message).
-int edit_number_field(int row, int column, int width, std::uint16_t minimum,
-                      std::uint16_t maximum, std::uint16_t step, int radix,
-                      std::uint16_t& value, char* digit_text, unsigned flags,
-                      std::string_view step_message, const KeyActionTables& tables);
+int edit_number_field(int row, int column, int width, std::uint16_t minimum, std::uint16_t maximum,
+                      std::uint16_t step, int radix, std::uint16_t& value, char* digit_text,
+                      unsigned flags, std::string_view step_message, const KeyActionTables& tables);
 
 // A fixed-point number typed digit by digit over dashes (frequencies,
 // tones). digit_text holds integer_digits + fraction_digits characters
 // without the "."; a field left untouched fills it with zeros. number is
 // read only when Enter, Tab, Shift-Tab (or F3/F4 with their flag) end a
 // changed field. Takes its keys directly, not through a screen's tables.
-int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits,
-                       double& number, char* digit_text, unsigned flags);
+int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits, double& number,
+                       char* digit_text, unsigned flags);
 
 // Up and Down step through the choices, value following; any key that ends
 // the field returns its action.
@@ -159,8 +162,8 @@ int edit_choice_field(int row, int column, std::size_t offset, Choices choices, 
                       const KeyActionTables& tables);
 // Two choices: Up or Down swaps the byte between them; any other key that
 // is not a screen key gives 28 with "Not a Valid Entry.".
-int toggle_choice_field(int row, int column, std::size_t offset, Choices choices,
-                        unsigned flags, const KeyActionTables& tables);
+int toggle_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
+                        const KeyActionTables& tables);
 // Up and Down step the byte through the choices at once, wrapping; returns
 // on any other key with its action.
 int cycle_choice_field(int row, int column, std::size_t offset, Choices choices,

@@ -196,10 +196,11 @@ TEST_F(ModifyRadioIdTest, ProgrammingARadioThatHasAValidSerialNumberKeepsIt) {
     EXPECT_EQ(texts,
               (std::vector<std::string>{"Radio ID Programmed OK.|Serial Number Not Programmed."}));
     EXPECT_EQ(workspace_text(wsf::serial_number), "7510004217");  // the radio's
-    EXPECT_EQ(workspace_text(wsf::customer_id), "Fleet 7        ");
+    // The field upper-cases letters as they are typed.
+    EXPECT_EQ(workspace_text(wsf::customer_id), "FLEET 7        ");
     EXPECT_EQ(workspace_text(wsf::model_number), "QN-MODEL       ");
     EXPECT_EQ(radio_text(0x1C4, 15) + radio_text(0x1D4, 10) + radio_text(0x1DE, 15),
-              "Fleet 7        7510004217QN-MODEL       ");
+              "FLEET 7        7510004217QN-MODEL       ");
     EXPECT_EQ(sim::controller_memory()[CUSTOMER_ID_CHECK],
               customer_id_check(sim::controller_memory()));
     EXPECT_EQ(sim::controller_memory()[IDENTITY_CHECK], identity_check(sim::controller_memory()));

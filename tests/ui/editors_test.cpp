@@ -82,6 +82,7 @@ TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
     };
     const Case cases[] = {
         {&PRINTABLE_CHARS, "printable", " ~AZaz09/\\.", "\x1f\x7f\t\r"},
+        {&PATH_CHARS, "path", " ~AZaz09/\\.", "\x1f\x7f\t\r"},
         {&LETTER_DIGIT_CHARS, "letters and digits", "AZaz09", " -./_"},
         {&DECIMAL_DIGIT_CHARS, "decimal", "0123456789", "aA .-"},
         {&OCTAL_DIGIT_CHARS, "octal", "01234567", "89a "},
@@ -95,7 +96,8 @@ TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
         EXPECT_FALSE(c.cls->accepts(0x80)) << c.name;
         EXPECT_FALSE(c.cls->accepts(key::LEFT)) << c.name;
     }
-    EXPECT_FALSE(PRINTABLE_CHARS.upper_case);
+    EXPECT_TRUE(PRINTABLE_CHARS.upper_case);
+    EXPECT_FALSE(PATH_CHARS.upper_case);
     EXPECT_TRUE(LETTER_DIGIT_CHARS.upper_case);
     EXPECT_EQ(&radix_character_class(8), &OCTAL_DIGIT_CHARS);
     EXPECT_EQ(&radix_character_class(10), &DECIMAL_DIGIT_CHARS);
@@ -152,37 +154,37 @@ TEST_F(TextFieldTest, EditSequences) {
          20,
          "/home/",
          6,
-         PRINTABLE_CHARS,
+         PATH_CHARS,
          false,
          {'T', 'e', 'c'},
          "/home/Tec"},
-        {"trailing blanks removed first", 10, "AB   ", 9, PRINTABLE_CHARS, false, {'C'}, "ABC"},
-        {"text cut to the maximum", 3, "ABCDE", 0, PRINTABLE_CHARS, false, {}, "ABC"},
+        {"trailing blanks removed first", 10, "AB   ", 9, PATH_CHARS, false, {'C'}, "ABC"},
+        {"text cut to the maximum", 3, "ABCDE", 0, PATH_CHARS, false, {}, "ABC"},
         {"phone class upper-cases p", 16, "", 0, PHONE, false, {'5', 'p', '#', ' ', '1'}, "5P# 1"},
         // Backspace and Del in text mode: the text gets shorter.
-        {"backspace at the end", 10, "ABC", 3, PRINTABLE_CHARS, false, {BACKSPACE}, "AB"},
-        {"backspace inside", 10, "ABC", 2, PRINTABLE_CHARS, false, {BACKSPACE, 'x'}, "Ax"},
+        {"backspace at the end", 10, "ABC", 3, PATH_CHARS, false, {BACKSPACE}, "AB"},
+        {"backspace inside", 10, "ABC", 2, PATH_CHARS, false, {BACKSPACE, 'x'}, "Ax"},
         {"backspace at the start does nothing",
          10,
          "ABC",
          0,
-         PRINTABLE_CHARS,
+         PATH_CHARS,
          false,
          {BACKSPACE},
          "ABC"},
-        {"del inside", 10, "ABC", 1, PRINTABLE_CHARS, false, {DEL}, "AC"},
-        {"del at the end does nothing", 10, "ABC", 3, PRINTABLE_CHARS, false, {DEL}, "ABC"},
-        {"ins a blank", 10, "ABC", 1, PRINTABLE_CHARS, false, {INS}, "A BC"},
-        {"ins on a full field loses the last", 3, "ABC", 0, PRINTABLE_CHARS, false, {INS}, " AB"},
+        {"del inside", 10, "ABC", 1, PATH_CHARS, false, {DEL}, "AC"},
+        {"del at the end does nothing", 10, "ABC", 3, PATH_CHARS, false, {DEL}, "ABC"},
+        {"ins a blank", 10, "ABC", 1, PATH_CHARS, false, {INS}, "A BC"},
+        {"ins on a full field loses the last", 3, "ABC", 0, PATH_CHARS, false, {INS}, " AB"},
         {"arrows move within the text",
          10,
          "ABC",
          0,
-         PRINTABLE_CHARS,
+         PATH_CHARS,
          false,
          {RIGHT, RIGHT, RIGHT, RIGHT, 'D', LEFT, LEFT, 'x'},
          "ABxD"},
-        {"left at the start stays", 10, "ABC", 0, PRINTABLE_CHARS, false, {LEFT, 'x'}, "xBC"},
+        {"left at the start stays", 10, "ABC", 0, PATH_CHARS, false, {LEFT, 'x'}, "xBC"},
         // Digit mode: the length stays and "0" fills in.
         {"digit backspace", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {BACKSPACE}, "230"},
         {"digit del", 3, "123", 1, DECIMAL_DIGIT_CHARS, false, {DEL}, "130"},
@@ -271,7 +273,7 @@ TEST_F(TextFieldTest, PathFieldOfSixtyFourHoldsSixtyThree) {
     });
     std::string path;
     ASSERT_TRUE(test::run_scripted(
-        [&] { edit_text_field(9, 14, 64, path, "", 0, PRINTABLE_CHARS, 0, false, tables); }));
+        [&] { edit_text_field(9, 14, 64, path, "", 0, PATH_CHARS, 0, false, tables); }));
     EXPECT_EQ(path, std::string(63, 'a'));
 }
 
@@ -280,8 +282,7 @@ TEST_F(TextFieldTest, BufferMayBeTheInitialText) {
     keys({key::END});
     int action = -1;
     ASSERT_TRUE(test::run_scripted([&] {
-        action =
-            edit_text_field(ROW, COL, 16, number, number, 0, PRINTABLE_CHARS, 0, false, tables);
+        action = edit_text_field(ROW, COL, 16, number, number, 0, PATH_CHARS, 0, false, tables);
     }));
     EXPECT_EQ(action, ACTION_END);
     EXPECT_EQ(number, "555 12");
