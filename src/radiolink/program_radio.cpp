@@ -32,7 +32,7 @@ constexpr int BLOCK_PACE = 50;       // hundredths between the starts of block w
 constexpr int FRONT_COVER_GAP = 50;  // hundredths between the controller and the front cover
 constexpr int WORD_PACE = 10;        // hundredths after each front-cover word
 constexpr int LAST_WORD_BYTE = 2 * (FRONT_COVER_WORDS - 1);
-constexpr int BYTES_PER_STEP = 9;    // of the progress bar
+constexpr int BYTES_PER_STEP = 9;        // of the progress bar
 constexpr int LIVE_MIC_FRONT_COVER = 3;  // the first version with Live Mic and singletone
 
 constexpr std::uint8_t BLOCK_WRITE = 0x43;
@@ -96,9 +96,13 @@ int ask_key(std::string_view text) {
 }
 
 // A warning that F8 passes and any other key turns into a cancel.
-bool passed(std::string_view warning) { return ask_key(warning) == key::F8; }
+bool passed(std::string_view warning) {
+    return ask_key(warning) == key::F8;
+}
 
-bool enabled(const Workspace& ws, Field f) { return field_char(ws, f) == 'E'; }
+bool enabled(const Workspace& ws, Field f) {
+    return field_char(ws, f) == 'E';
+}
 
 // False when the user cancelled at a warning. A radio whose checks cannot be
 // read is programmed without them.
@@ -193,7 +197,8 @@ int program_front_cover(const Workspace& ws) {
         if (enabled(ws, wsf::singletone)) ask_key(NO_SINGLETONE_WARNING);
         if (enabled(ws, wsf::live_mic)) ask_key(NO_LIVE_MIC_WARNING);
     }
-    encode_front_cover_codeplug(version, ws, FrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE));
+    encode_front_cover_codeplug(version, ws,
+                                FrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE));
 
     show_progress(-1, LAST_WORD_BYTE);
     print_at(TEXT_ROW, TEXT_COLUMN, "PROGRAMMING FRONT COVER         ");
@@ -247,8 +252,10 @@ void fit_channels_to_small_radio(Workspace& ws) {
     int p = nth_programmed_channel(ws, 1);
     if (p != 0) {
         for (int k = 1; k <= slots; ++k) {
-            if (in_use(k)) p = k;
-            else copy_slot(p, k);
+            if (in_use(k))
+                p = k;
+            else
+                copy_slot(p, k);
         }
     }
 
@@ -263,6 +270,7 @@ void fit_channels_to_small_radio(Workspace& ws) {
 }
 
 int program_radio(std::string_view title_prefix) {
+    const KeysTypedMeanwhileDropped keys;
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
         pending_message = NO_VALID_CHANNEL;

@@ -28,7 +28,8 @@ constexpr int PRESENCE_ATTEMPTS = 2;
 constexpr int WORD_ATTEMPTS = 3;
 constexpr int LAST_WORD = FRONT_COVER_WORDS - 1;
 constexpr int WORDS_PER_STEP = 9;  // of the progress bar
-constexpr int ROM_VERSION_PAUSE = 250;  // hundredths of a second before the ROM version is asked for
+constexpr int ROM_VERSION_PAUSE =
+    250;  // hundredths of a second before the ROM version is asked for
 
 constexpr std::uint8_t BLOCK_READ = 0xC3;
 constexpr std::uint8_t FRONT_COVER_REGISTER_READ = 0xD8;
@@ -138,6 +139,7 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
 }
 
 int read_radio(std::string_view title_prefix) {
+    const KeysTypedMeanwhileDropped keys;
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
     if (workspace_changed(workspace_snapshot, *workspace)) {
         int key_code = 0;

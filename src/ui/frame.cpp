@@ -57,7 +57,6 @@ std::string make_title(std::string_view prefix, std::string_view name) {
 }
 
 void draw_screen_frame() {
-    flush_keyboard();
     paint_screen_colours();
     draw_border_line(0, 0xC9, 0xCB, 0xBB, 0xCD);
     for (int row = PROMPT_ROW; row <= STATUS_ROW; ++row) {
@@ -233,6 +232,8 @@ int show_message_box(std::string_view text, std::string_view allowed_keys, int* 
     open_box(box);
     hide_cursor();
 
+    // Only a key pressed after the box was drawn answers it.
+    flush_keyboard();
     int pressed;
     for (;;) {
         pressed = get_key();

@@ -42,6 +42,7 @@ int print_text_line(std::string_view text) {
     if (key_waiting()) {
         const int key_code = get_key();
         if (key_code == key::F10 || key_code == key::ESC) return PRINT_STOP_REQUESTED;
+        flush_keyboard();  // any other key is dropped with what was typed after it
     }
     text = text.substr(0, text.find('\0'));
     for (const char c : text) {
@@ -56,7 +57,9 @@ int print_text_line(std::string_view text) {
     return RESULT_OK;
 }
 
-void begin_print_job() { platform::printer_begin_job(); }
+void begin_print_job() {
+    platform::printer_begin_job();
+}
 
 namespace {
 
@@ -76,6 +79,7 @@ bool keep_waiting_for_printer() {
 int end_print_job() {
     // Handing a job to the spooler takes a moment: show what the screen says meanwhile.
     platform::present_screen();
+    const KeysTypedMeanwhileDropped keys;
     return platform::printer_end_job(keep_waiting_for_printer) ? RESULT_OK : RESULT_PRINTER_ERROR;
 }
 

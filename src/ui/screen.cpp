@@ -6,7 +6,9 @@
 namespace qn {
 namespace {
 
-platform::ScreenState& scr() { return platform::screen_state(); }
+platform::ScreenState& scr() {
+    return platform::screen_state();
+}
 
 bool on_screen(int row, int column) {
     return row >= 0 && row < SCREEN_ROWS && column >= 0 && column < SCREEN_COLS;
@@ -81,8 +83,12 @@ void for_each_cell(int row, int column, int height, int width, F f) {
 
 }  // namespace
 
-void hide_cursor() { scr().cursor_visible = false; }
-void show_cursor() { scr().cursor_visible = true; }
+void hide_cursor() {
+    scr().cursor_visible = false;
+}
+void show_cursor() {
+    scr().cursor_visible = true;
+}
 
 void move_cursor(int row, int column) {
     if (row < 0 || column < 0) return;
@@ -118,7 +124,10 @@ void paint_screen_colours() {
     clear_screen();
     move_cursor(0, 0);
     fill_run(0, 0, ' ', SCREEN_ROWS * SCREEN_COLS, ATTR_NORMAL);
-    struct Band { int row, column, width, height; std::uint8_t attribute; };
+    struct Band {
+        int row, column, width, height;
+        std::uint8_t attribute;
+    };
     using namespace frame;
     static constexpr Band bands[] = {
         {PRODUCT_ROW, HEADER_COLUMN, HEADER_WIDTH, 4, ATTR_WORK},
@@ -184,8 +193,9 @@ void draw_double_box(int row, int column, int height, int width) {
 }
 
 void clear_window(int row, int column, int height, int width, std::uint8_t attribute) {
-    for_each_cell(row, column, height, width,
-                  [&](int r, int c) { scr().cells[r][c] = {' ', attribute}; });
+    for_each_cell(row, column, height, width, [&](int r, int c) {
+        scr().cells[r][c] = {' ', attribute};
+    });
 }
 
 void save_screen_area(int row, int column, int height, int width) {
@@ -209,14 +219,18 @@ void read_screen_text(int row, int column, std::string& buffer, int width) {
 }
 
 int get_key() {
-    int key = platform::read_key();
-    platform::discard_keys();
-    return key;
+    return platform::read_key();
 }
 
-void flush_keyboard() { platform::discard_keys(); }
-bool key_waiting() { return platform::key_is_waiting(); }
-void beep() { platform::ring_bell(); }
+void flush_keyboard() {
+    platform::discard_keys();
+}
+bool key_waiting() {
+    return platform::key_is_waiting();
+}
+void beep() {
+    platform::ring_bell();
+}
 
 ScreenCell screen_cell(int row, int column) {
     if (!on_screen(row, column)) return {' ', ATTR_NORMAL};

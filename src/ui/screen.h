@@ -43,9 +43,23 @@ void save_screen_area(int row, int column, int height, int width);
 void restore_screen_area(int row, int column, int height, int width);
 // Leaves the buffer untouched when the stretch is out of bounds.
 void read_screen_text(int row, int column, std::string& buffer, int width);
+// Shows the screen and waits for the next key; keys typed ahead (a paste, a
+// burst over a slow link) wait their turn in order.
 int get_key();
+// Drops every key already typed.
 void flush_keyboard();
 bool key_waiting();
+
+// Held for the length of an operation that waits on no key (a read, a
+// program, a print): keys typed meanwhile are dropped when it ends, so that
+// they do not act on the screen that follows.
+class KeysTypedMeanwhileDropped {
+public:
+    KeysTypedMeanwhileDropped() = default;
+    ~KeysTypedMeanwhileDropped() { flush_keyboard(); }
+    KeysTypedMeanwhileDropped(const KeysTypedMeanwhileDropped&) = delete;
+    KeysTypedMeanwhileDropped& operator=(const KeysTypedMeanwhileDropped&) = delete;
+};
 void beep();
 
 // Writes the bytes as they are, without treating any as a control code.

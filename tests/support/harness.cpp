@@ -118,6 +118,12 @@ void script_burst(std::initializer_list<int> keys) {
     if (keys.size()) script.push_back(Step{std::vector<int>(keys), {}});
 }
 
+void script_burst_text(std::string_view text) {
+    std::vector<int> keys;
+    for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+    if (!keys.empty()) script.push_back(Step{std::move(keys), {}});
+}
+
 void script_action(std::function<int()> action) {
     script.push_back(Step{{}, std::move(action)});
 }

@@ -33,8 +33,10 @@ void start_headless();
 void script_keys(std::initializer_list<int> keys);
 // Each character of the text as a key.
 void script_text(std::string_view text);
-// Keys typed together: the first is read, the rest are type-ahead.
+// Keys typed together (a paste, a burst over a slow link): the first is
+// read, the rest are type-ahead, read in turn unless the program drops them.
 void script_burst(std::initializer_list<int> keys);
+void script_burst_text(std::string_view text);
 // Runs when the program waits for this step, then gives the key it returns.
 void script_action(std::function<int()> action);
 std::size_t keys_left();

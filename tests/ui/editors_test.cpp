@@ -124,6 +124,34 @@ protected:
     }
 };
 
+// Characters that arrive together go into the field whole and in order.
+TEST_F(TextFieldTest, ABurstArrivesWhole) {
+    struct Case {
+        std::string_view name;
+        int max;
+        std::string_view burst;  // typed together
+        std::string_view expected;
+    };
+    const std::string long_path = "/srv/" + std::string(58, 'x');
+    const Case cases[] = {
+        {"a pasted path", 63, "/home/tech/archives", "/home/tech/archives"},
+        {"with the Enter that ends it", 63, "/home/tech/archives\r", "/home/tech/archives"},
+        {"longer than the field: the last column takes the rest", 8, "/home/tech", "/home/th"},
+        {"a whole field's worth", 63, long_path, long_path},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        std::string burst(c.burst);
+        if (burst.back() == '\r') burst.back() = char(key::ENTER);
+        test::script_burst_text(burst);
+        if (c.burst.back() != '\r') keys({key::ENTER});
+        const Edit e = edit(c.max, "", 0, PATH_CHARS);
+        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.name;
+        EXPECT_EQ(e.text, c.expected) << c.name;
+        EXPECT_EQ(test::keys_left(), 0u) << c.name;
+    }
+}
+
 TEST_F(TextFieldTest, EditSequences) {
     using namespace key;
     const CharacterClass PHONE = make_character_class("0123456789*#Pp- ");

@@ -24,6 +24,50 @@ protected:
 const KeyTexts SAMPLE_LABELS = {"HELP", "READ| RADIO", "GET|FILE",      "",          "|LOW",
                                 "",     "SAVE|FILE",   "PROGRAM|RADIO", "MODIFY|ID", "  EXIT"};
 
+// A box answers only a key pressed after it was drawn: keys typed before it
+// (behind the key that led to it) are dropped, whatever they are.
+TEST_F(FrameTest, KeysTypedBeforeABoxDoNotAnswerIt) {
+    struct Case {
+        const char* name;
+        std::string_view allowed;
+        std::initializer_list<int> burst;  // the first leads to the box
+        int answer;                        // pressed once the box shows
+    };
+    const std::string f8_f10 = {char(key::F8), char(key::F10)};
+    const Case cases[] = {
+        {"exit confirmed ahead", "*", {'x', key::F2}, key::F10},
+        {"save over a file confirmed ahead", f8_f10, {'x', key::F8, key::F8}, key::F10},
+        {"program confirmed ahead", "*", {'x', key::F2, key::F2}, key::ESC},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        test::script_burst(c.burst);
+        test::then(c.answer, [] { EXPECT_TRUE(test::screen_shows("CONFIRM")); });
+        int answered = 0;
+        ASSERT_TRUE(test::run_scripted([&] {
+            EXPECT_EQ(get_key(), 'x');
+            EXPECT_EQ(show_message_box("CONFIRM", c.allowed, &answered), 0);
+        })) << c.name;
+        EXPECT_EQ(answered, c.answer) << c.name;
+        EXPECT_EQ(test::keys_left(), 0u) << c.name;
+    }
+}
+
+// Keys typed while an operation that waits on no key runs are dropped at its end.
+TEST_F(FrameTest, KeysTypedDuringALongOperationAreDroppedAtItsEnd) {
+    test::script_burst({'x', key::F8, key::F8});
+    test::script_keys({'y'});
+    ASSERT_TRUE(test::run_scripted([] {
+        {
+            const KeysTypedMeanwhileDropped operation;
+            EXPECT_EQ(get_key(), 'x');
+            EXPECT_TRUE(key_waiting());
+        }
+        EXPECT_FALSE(key_waiting());
+        EXPECT_EQ(get_key(), 'y');
+    }));
+}
+
 TEST_F(FrameTest, TitleScreenWaitsForAKey) {
     test::script_action([] {
         test::expect_golden_screen("title_screen");

@@ -140,11 +140,13 @@ TEST_F(ScreenTest, ClearingTheWorkAreaKeepsColoursAndBorders) {
     EXPECT_EQ(test::text_at(13, 1, 1), " ");
 }
 
-TEST_F(ScreenTest, GetKeyDiscardsTypeAhead) {
+TEST_F(ScreenTest, GetKeyKeepsTypeAheadInOrder) {
     test::script_burst({'A', 'B'});
     test::script_keys({'C'});
     ASSERT_TRUE(test::run_scripted([] {
         EXPECT_EQ(get_key(), 'A');
+        EXPECT_TRUE(key_waiting());
+        EXPECT_EQ(get_key(), 'B');
         EXPECT_FALSE(key_waiting());
         EXPECT_EQ(get_key(), 'C');
     }));
