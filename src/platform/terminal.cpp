@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/colours.h"
@@ -113,6 +114,8 @@ int map_typed_char(char32_t c) {
 }
 
 namespace {
+
+constexpr int PASTE_START = 200, PASTE_END = 201;  // ESC[200~ and ESC[201~
 
 // The final byte of a CSI sequence with its first parameter: the keys of
 // xterm, VT220, PuTTY, rxvt and the Linux console.
@@ -247,7 +250,7 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
         case State::idle:
             if (input == key::ESC)
                 d.state = State::escape;
-            else
+            else if (!(d.pasting && input < 0x20))
                 add(out, map_typed_char(static_cast<char32_t>(input)));
             return out;
         case State::escape:
@@ -287,7 +290,10 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
             }
             if (input >= 0x40 && input <= 0x7E) {
                 // With a modifier (a second parameter above 1) the key means nothing.
-                if (!d.odd && (d.param_count == 0 || d.params[1] <= 1))
+                if (input == '~' && d.param_count == 0 && !d.odd &&
+                    (d.params[0] == PASTE_START || d.params[0] == PASTE_END))
+                    d.pasting = d.params[0] == PASTE_START;
+                else if (!d.odd && (d.param_count == 0 || d.params[1] <= 1))
                     add(out, csi_key(input, d.params[0]));
                 return out;
             }
@@ -472,9 +478,33 @@ void append_capability(std::string& out, const char* name) {
     }
 }
 
+// Bracketed paste where the terminal offers it: its own description says so,
+// or it is one of the families known to have it.
+std::string paste_on, paste_off;
+
+void choose_bracketed_paste(const char* term_name) {
+    paste_on.clear();
+    paste_off.clear();
+    append_capability(paste_on, "BE");
+    append_capability(paste_off, "BD");
+    if (!paste_on.empty() && !paste_off.empty()) return;
+    paste_on.clear();
+    paste_off.clear();
+    const std::string_view name = term_name;
+    for (std::string_view family : {"xterm", "tmux", "screen", "rxvt", "putty", "vte", "gnome",
+                                    "konsole", "alacritty", "foot", "kitty", "st-"}) {
+        if (name.starts_with(family)) {
+            paste_on = "\x1b[?2004h";
+            paste_off = "\x1b[?2004l";
+            return;
+        }
+    }
+}
+
 // CAN first: it abandons an escape sequence cut off by the signal.
 void prepare_reset_sequence() {
     std::string seq = "\x18";
+    seq += paste_off;
     append_capability(seq, "sgr0");
     append_capability(seq, "cnorm");
     append_capability(seq, "rmkx");
@@ -844,7 +874,12 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
     term.keys.clear();
 
     restore_fd = out_copy;
+    choose_bracketed_paste(term_name);
     prepare_reset_sequence();
+    if (!paste_on.empty()) {
+        std::fflush(term.out);
+        write_all(out_copy, paste_on.data(), paste_on.size());
+    }
     term.active = true;
     restore_armed = 1;
 
@@ -882,6 +917,8 @@ void terminal_stop() {
     restore_armed = 0;
     term.active = false;
     use_renderer(nullptr);
+    std::fflush(term.out);
+    write_all(term.out_fd, paste_off.data(), paste_off.size());
     endwin();
     write_all(term.out_fd, clear_at_exit.data(), clear_at_exit.size());
     delscreen(term.screen);

@@ -47,13 +47,16 @@ int map_typed_char(char32_t c);
 // Esc is held until the next input or a window's end decides what it starts:
 // a function key (Esc digit), an escape sequence curses did not decode (the
 // common variants whatever the terminal type says; others are dropped), an
-// Alt chord (dropped), or Esc itself. Esc Esc is Esc at once.
+// Alt chord (dropped), or Esc itself. Esc Esc is Esc at once. Between the
+// marks of a bracketed paste (ESC[200~ ... ESC[201~) control characters are
+// dropped, so that a pasted line end does not act as Enter.
 struct KeyDecoder {
     enum class State { idle, escape, escape_held, escape_again, csi, csi_bracket, ss3 };
     State state = State::idle;
     int params[2] = {0, 0};
     int param_count = 0;
-    bool odd = false;  // a sequence none of the tables knows
+    bool odd = false;      // a sequence none of the tables knows
+    bool pasting = false;  // inside a bracketed paste: text only, no control keys
 };
 struct DecodedKeys {
     int count = 0;

@@ -45,7 +45,8 @@ TEST(TerminalColour, AllSixteenForegrounds) {
         const auto attr = static_cast<std::uint8_t>(fg);
         EXPECT_EQ(ansi_colour(fg), ANSI[fg]);
         EXPECT_EQ(terminal_colour(attr, 16), (TerminalColour{ANSI[fg], 0, false, false, false}));
-        EXPECT_EQ(terminal_colour(attr, 8), (TerminalColour{ANSI[fg] & 7, 0, fg >= 8, false, false}));
+        EXPECT_EQ(terminal_colour(attr, 8),
+                  (TerminalColour{ANSI[fg] & 7, 0, fg >= 8, false, false}));
     }
 }
 

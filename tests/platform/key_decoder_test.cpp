@@ -249,6 +249,36 @@ TEST(KeyDecoder, CommonSequencesGiveTheirKeysWhateverTheTerminalType) {
     }
 }
 
+Codes decode_bytes(std::string_view bytes) {
+    KeyDecoder d;
+    Codes codes;
+    for (char c : bytes) {
+        DecodedKeys out = decode_input(d, static_cast<unsigned char>(c), false);
+        codes.insert(codes.end(), out.codes, out.codes + out.count);
+    }
+    return codes;
+}
+
+TEST(KeyDecoder, BracketedPasteIsTextOnly) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"a path", "\x1b[200~/tmp/A b\x1b[201~", {'/', 't', 'm', 'p', '/', 'A', ' ', 'b'}},
+        // A pasted line end or tab does not act as Enter or Tab; one typed after does.
+        {"line ends dropped", "\x1b[200~a\r\nb\t\x1b[201~\r", {'a', 'b', 0x0D}},
+        {"Esc digit inside is no function key",
+         "\x1b[200~1\x1b[201~\x1b"
+         "9",
+         {'1', 0xC3}},
+        {"Ctrl-C pasted is dropped", "\x1b[200~\x03x\x1b[201~", {'x'}},
+        {"an empty paste", "\x1b[200~\x1b[201~z", {'z'}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_bytes(c.bytes), c.codes) << c.name;
+}
+
 TEST(KeyDecoder, CtrlCIsABreakNotAKey) {
     EXPECT_EQ(run({C(0x03), C('a')}), (Codes{BREAK_KEY, 'a'}));
 }

@@ -2,9 +2,8 @@
 // counts) or a pseudo-terminal (resizing).
 #include "platform/terminal.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -116,7 +115,8 @@ TEST_F(PipeTerminal, DosColoursBecomeTheirAnsiNumbers) {
     EXPECT_EQ(out.find("\x1b[41m"), std::string::npos) << "no red background";
     EXPECT_NE(out.find("\x1b[97m"), std::string::npos) << "bright white";
     EXPECT_NE(out.find("\x1b[96m"), std::string::npos) << "bright cyan";
-    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[(0;)?5m"))) << "blink " << testing::PrintToString(out);
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[(0;)?5m")))
+        << "blink " << testing::PrintToString(out);
 }
 
 TEST_F(PipeTerminal, CursorFollowsTheScreenState) {
@@ -126,7 +126,8 @@ TEST_F(PipeTerminal, CursorFollowsTheScreenState) {
     s.cursor_row = 5;
     s.cursor_col = 10;
     const std::string shown = present();
-    EXPECT_NE(shown.find("\x1b[6;11H"), std::string::npos) << "moved to row 5 column 10 " << testing::PrintToString(shown);
+    EXPECT_NE(shown.find("\x1b[6;11H"), std::string::npos)
+        << "moved to row 5 column 10 " << testing::PrintToString(shown);
     EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos) << "made visible";
     EXPECT_EQ(present(), "");
     s.cursor_visible = false;
@@ -150,11 +151,28 @@ TEST_F(PipeTerminal, KeysArriveAsSystemCodes) {
         int code;
     };
     const Case cases[] = {
-        {"a", 'a'},          {"\r", 0x0D},        {"\x7f", 0x08},      {"\t", 0x09},
-        {"\x1bOP", 0xBB},    {"\x1b[21~", 0xC4},  {"\x1bOA", 0xC8},    {"\x1bOB", 0xD0},
-        {"\x1b[5~", 0xC9},   {"\x1b[6~", 0xD1},   {"\x1b[3~", 0xD3},   {"\x1b[Z", 0x8F},
-        {"\x1bOH", 0xC7},    {"\x1bOF", 0xCF},    {"\x1b" "1", 0xBB},  {"\x1b" "0", 0xC4},
-        {"\xc3\xa9", 0x82},  {"\x1b", 0x1B},
+        {"a", 'a'},
+        {"\r", 0x0D},
+        {"\x7f", 0x08},
+        {"\t", 0x09},
+        {"\x1bOP", 0xBB},
+        {"\x1b[21~", 0xC4},
+        {"\x1bOA", 0xC8},
+        {"\x1bOB", 0xD0},
+        {"\x1b[5~", 0xC9},
+        {"\x1b[6~", 0xD1},
+        {"\x1b[3~", 0xD3},
+        {"\x1b[Z", 0x8F},
+        {"\x1bOH", 0xC7},
+        {"\x1bOF", 0xCF},
+        {"\x1b"
+         "1",
+         0xBB},
+        {"\x1b"
+         "0",
+         0xC4},
+        {"\xc3\xa9", 0x82},
+        {"\x1b", 0x1B},
     };
     for (const auto& c : cases) {
         type(c.typed);
@@ -178,7 +196,9 @@ TEST_F(PipeTerminal, WaitingKeyIsNotLostAndDiscardDrainsAll) {
     EXPECT_EQ(read_key(), 'x');
     EXPECT_FALSE(key_is_waiting());
 
-    type("\x1b" "5");
+    type(
+        "\x1b"
+        "5");
     EXPECT_TRUE(key_is_waiting());
     EXPECT_EQ(read_key(), 0xBF);
 
@@ -244,6 +264,24 @@ TEST_F(PipeTerminal, EscThenADigitAtHumanSpeed) {
     EXPECT_FALSE(key_is_waiting());
 }
 
+TEST_F(PipeTerminal, BracketedPasteIsAskedForAndGivenBack) {
+    stop();
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+    std::string error;
+    ASSERT_TRUE(terminal_start_on(input[0], output[1], "xterm-256color", &error)) << error;
+    EXPECT_NE(drain(output[0]).find("\x1b[?2004h"), std::string::npos);
+    type("\x1b[200~ab\rc\x1b[201~");
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_EQ(read_key(), 'b');
+    EXPECT_EQ(read_key(), 'c');
+    terminal_stop();
+    EXPECT_NE(drain(output[0]).find("\x1b[?2004l"), std::string::npos);
+}
+
 TEST_F(PipeTerminal, CtrlLSendsTheWholeScreenAgain) {
     fill_screen('.', 0x07);
     put(10, 5, "KEPT", 0x70);
@@ -302,7 +340,9 @@ protected:
     void SetUp() override {
         unsetenv("LINES");
         unsetenv("COLUMNS");
-        struct winsize ws{20, 60, 0, 0};
+        struct winsize ws {
+            20, 60, 0, 0
+        };
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
         fcntl(master, F_SETFL, O_NONBLOCK);
         fill_screen(' ', 0x07);
@@ -316,7 +356,9 @@ protected:
         ::close(master);
     }
     void resize(unsigned short rows, unsigned short cols) {
-        struct winsize ws{rows, cols, 0, 0};
+        struct winsize ws {
+            rows, cols, 0, 0
+        };
         ioctl(master, TIOCSWINSZ, &ws);
         raise(SIGWINCH);
     }
@@ -324,7 +366,9 @@ protected:
     std::string read_until(std::string_view text) {
         std::string out;
         for (int i = 0; i < 100 && out.find(text) == std::string::npos; ++i) {
-            struct pollfd p{master, POLLIN, 0};
+            struct pollfd p {
+                master, POLLIN, 0
+            };
             poll(&p, 1, 10);
             out += drain(master);
         }
