@@ -501,10 +501,34 @@ void choose_bracketed_paste(const char* term_name) {
     }
 }
 
+// A terminal of 24 rows (the default of most) is asked for 25 where it can
+// be resized by the program, and given its size back at the end.
+std::string size_back;
+
+bool resizes_on_request(std::string_view name) {
+    for (std::string_view family : {"xterm", "rxvt", "putty", "vte", "gnome"})
+        if (name.starts_with(family)) return true;
+    return false;
+}
+
+void ask_for_enough_rows(const char* term_name) {
+    size_back.clear();
+    if (LINES >= TERMINAL_MIN_ROWS || LINES < TERMINAL_MIN_ROWS - 1 || COLS < TERMINAL_MIN_COLS ||
+        !resizes_on_request(term_name))
+        return;
+    char ask[32], back[32];
+    std::snprintf(ask, sizeof ask, "\x1b[8;%d;%dt", TERMINAL_MIN_ROWS, COLS);
+    std::snprintf(back, sizeof back, "\x1b[8;%d;%dt", LINES, COLS);
+    std::fflush(term.out);
+    write_all(term.out_fd, ask, std::strlen(ask));
+    size_back = back;
+}
+
 // CAN first: it abandons an escape sequence cut off by the signal.
 void prepare_reset_sequence() {
     std::string seq = "\x18";
     seq += paste_off;
+    seq += size_back;
     append_capability(seq, "sgr0");
     append_capability(seq, "cnorm");
     append_capability(seq, "rmkx");
@@ -596,10 +620,12 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 }
 
 void show_size_notice() {
-    char text[200];
+    char text[400];
     std::snprintf(text, sizeof text,
                   "The terminal is %d x %d characters. Please make it at least %d x %d "
-                  "to show the workbench.",
+                  "to show the workbench: make the window taller, or start the terminal "
+                  "at that size (xterm -geometry 80x25, PuTTY: Window, Rows 25; in tmux "
+                  "a taller window or pane).",
                   COLS, LINES, TERMINAL_MIN_COLS, TERMINAL_MIN_ROWS);
     werase(stdscr);
     const int width = std::max(COLS, 1);
@@ -875,6 +901,7 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
 
     restore_fd = out_copy;
     choose_bracketed_paste(term_name);
+    ask_for_enough_rows(term_name);
     prepare_reset_sequence();
     if (!paste_on.empty()) {
         std::fflush(term.out);
@@ -920,6 +947,7 @@ void terminal_stop() {
     std::fflush(term.out);
     write_all(term.out_fd, paste_off.data(), paste_off.size());
     endwin();
+    write_all(term.out_fd, size_back.data(), size_back.size());
     write_all(term.out_fd, clear_at_exit.data(), clear_at_exit.size());
     delscreen(term.screen);
     term.screen = nullptr;

@@ -320,6 +320,36 @@ TEST_F(PipeTerminal, UnknownTerminalTypeIsRefused) {
     ::close(fds[1]);
 }
 
+TEST_F(PipeTerminal, TwentyFourRowsAreAskedToBecomeTwentyFiveAndGivenBack) {
+    struct Case {
+        const char* term_name;
+        int rows, cols;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"xterm-256color", 24, 80, true},  {"xterm-256color", 24, 132, true},
+        {"xterm-256color", 25, 80, false}, {"xterm-256color", 20, 80, false},
+        {"screen", 24, 80, false},  // tmux and screen cannot be resized from inside
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term_name) + " " + std::to_string(c.rows));
+        stop();
+        setenv("LINES", std::to_string(c.rows).c_str(), 1);
+        setenv("COLUMNS", std::to_string(c.cols).c_str(), 1);
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+        fcntl(output[0], F_SETFL, O_NONBLOCK);
+        std::string error;
+        ASSERT_TRUE(terminal_start_on(input[0], output[1], c.term_name, &error)) << error;
+        const std::string ask = "\x1b[8;25;" + std::to_string(c.cols) + "t";
+        const std::string back =
+            "\x1b[8;" + std::to_string(c.rows) + ";" + std::to_string(c.cols) + "t";
+        EXPECT_EQ(drain(output[0]).find(ask) != std::string::npos, c.asked);
+        terminal_stop();
+        EXPECT_EQ(drain(output[0]).find(back) != std::string::npos, c.asked);
+    }
+}
+
 TEST_F(PipeTerminal, SmallTerminalAsksToBeEnlarged) {
     stop();
     start(20, 60);
@@ -328,6 +358,7 @@ TEST_F(PipeTerminal, SmallTerminalAsksToBeEnlarged) {
     const std::string out = present();
     EXPECT_NE(out.find("60 x 20"), std::string::npos) << out;
     EXPECT_NE(out.find("80 x 25"), std::string::npos) << out;
+    EXPECT_NE(out.find("-geometry 80x25"), std::string::npos) << "says how";
     EXPECT_EQ(out.find("SCREEN"), std::string::npos);
     EXPECT_EQ(present(), "");
     type("ab");
