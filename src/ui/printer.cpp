@@ -39,6 +39,9 @@ int printer_ready() {
 }
 
 int print_text_line(std::string_view text) {
+    // A slow printer may hold each write: the screen is shown as it is now
+    // ("Printing. Please wait.", the page being printed) before the line goes.
+    platform::present_screen();
     if (key_waiting()) {
         const int key_code = get_key();
         if (key_code == key::F10 || key_code == key::ESC) return PRINT_STOP_REQUESTED;

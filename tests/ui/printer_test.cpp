@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/screen.h"
 #include "support/harness.h"
 #include "ui/keys.h"
 
@@ -85,6 +90,37 @@ TEST_F(PrinterTest, BusyIsWaitedForAndBusyWithAnErrorFails) {
     set_steady_printer_status(READY | PRINTER_OUT_OF_PAPER);
     EXPECT_EQ(print_text_line("A"), RESULT_OK);
     EXPECT_EQ(captured_printer_bytes(), "A");
+}
+
+// What the terminal showed when each line went to the printer.
+std::vector<std::string> shown_rows;
+void record_row_three(const ScreenState& screen) {
+    std::string row;
+    for (const auto& cell : screen.cells[3]) row.push_back(char(cell.ch));
+    shown_rows.push_back(row);
+}
+int record_send(std::uint8_t) {
+    return PRINTER_SENT;
+}
+
+TEST_F(PrinterTest, TheScreenIsShownBeforeEachLineGoesOut) {
+    static const Renderer recorder{record_row_three, [] {}};
+    static const PrinterBackend slow{[] { return READY; }, record_send, [] {},
+                                     [](bool (*)()) { return true; }, [] { return std::string(); }};
+    shown_rows.clear();
+    use_renderer(&recorder);
+    use_printer_backend(slow);
+    for (const char* message : {"Printing. Please wait.", "Entry 100"}) {
+        auto& row = screen_state().cells[3];
+        for (auto& cell : row) cell.ch = ' ';
+        for (int c = 0, n = int(std::strlen(message)); c < n; ++c)
+            row[c].ch = std::uint8_t(message[c]);
+        ASSERT_EQ(print_text_line("LINE\n"), RESULT_OK);
+        ASSERT_FALSE(shown_rows.empty());
+        EXPECT_EQ(shown_rows.back().substr(0, std::strlen(message)), message);
+    }
+    use_renderer(nullptr);
+    use_capture_printer();
 }
 
 TEST_F(PrinterTest, StopKeysAreLookedAtBeforeTheLine) {
