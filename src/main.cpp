@@ -9,8 +9,8 @@
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
-#include "sim/sim.h"
 #include "shell/startup.h"
+#include "sim/sim.h"
 #include "ui/frame.h"
 
 namespace {
@@ -35,6 +35,10 @@ constexpr const char* USAGE =
     "                      front-cover bytes) is loaded and kept up to date\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
+    "\n"
+    "The devices and the printer can be kept in $XDG_CONFIG_HOME/qn3300/settings\n"
+    "(default ~/.config/qn3300/settings), one 'com1 = DEV', 'com2 = DEV' or\n"
+    "'printer = DEST' a line, '#' starting a comment; the options override it.\n"
     "\n"
     "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
     "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
@@ -63,6 +67,49 @@ bool option_value(int argc, char** argv, int& i, std::string_view name, std::str
         return true;
     }
     return false;
+}
+
+std::string trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return "";
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The per-user settings file, read before the options; a missing file is no
+// error. Returns -1 to go on, otherwise the exit status.
+int read_settings(Options& options) {
+    const std::string path =
+        qn::platform::join_path(qn::platform::user_program_directory(), "settings");
+    std::FILE* file = qn::platform::open_for_reading(path);
+    if (!file) return -1;
+    int status = -1;
+    int number = 0;
+    char buffer[1024];
+    while (status < 0 && std::fgets(buffer, sizeof buffer, file)) {
+        ++number;
+        std::string line = buffer;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        if (trim(line).empty()) continue;
+        const std::size_t equals = line.find('=');
+        const std::string name = trim(line.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
+        std::string* target = name == "com1"      ? &options.serial.com1_device
+                              : name == "com2"    ? &options.serial.com2_device
+                              : name == "printer" ? &options.printer
+                                                  : nullptr;
+        if (target == nullptr || equals == std::string::npos || value.empty()) {
+            std::fprintf(stderr, "qn3300: %s, line %d: %s\n", path.c_str(), number,
+                         target == nullptr ? "not a setting (com1, com2 or printer = VALUE)"
+                                           : "the setting needs a value");
+            status = 2;
+            break;
+        }
+        *target = value;
+    }
+    std::fclose(file);
+    return status;
 }
 
 // Returns -1 to go on, otherwise the exit status.
@@ -117,7 +164,12 @@ int parse_options(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     qn::platform::make_failed_writes_return_errors();
     Options options;
-    if (int status = parse_options(argc, argv, options); status >= 0) return status;
+    // The options first on their own, so that --help and a wrong option need
+    // no settings file; then again over the settings, which they override.
+    Options scratch;
+    if (int status = parse_options(argc, argv, scratch); status >= 0) return status;
+    if (int status = read_settings(options); status >= 0) return status;
+    (void)parse_options(argc, argv, options);
 
     std::string error;
     if (!options.printer.empty() && !qn::platform::select_printer(options.printer, &error)) {

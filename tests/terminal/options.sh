@@ -21,4 +21,32 @@ expect_error --printer= -- "--printer needs a value"
 expect_error --com2 -- "--com2 needs a value"
 expect_error somefile -- "unexpected argument 'somefile'"
 expect_error --colour -- "unknown option '--colour'"
+
+# The settings file: its values are used, the command line overrides them,
+# and a wrong line is named. No terminal: the program gets as far as
+# starting the display, which shows that everything before it was accepted.
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME="$WORK/config"
+mkdir -p "$XDG_CONFIG_HOME/qn3300"
+SETTINGS="$XDG_CONFIG_HOME/qn3300/settings"
+no_terminal() { setsid -w "$QN" "$@" </dev/null >/dev/null 2>"$WORK/err"; }
+
+printf '# printouts\nprinter = lp:\n' > "$SETTINGS"
+no_terminal; status=$?
+[ "$status" = 2 ] && grep -qF 'no printer queue named after "lp:"' "$WORK/err" ||
+  fail "the settings' printer is not used (status $status: $(cat "$WORK/err"))"
+no_terminal --printer lp; status=$?
+[ "$status" = 1 ] && grep -qF "no terminal" "$WORK/err" ||
+  fail "--printer does not override the settings (status $status: $(cat "$WORK/err"))"
+"$QN" --help >/dev/null || fail "--help needs the settings"
+
+printf 'com1 = /dev/ttyUSB0\ncolour = yes\n' > "$SETTINGS"
+no_terminal; status=$?
+[ "$status" = 2 ] && grep -qF "settings, line 2: not a setting" "$WORK/err" ||
+  fail "a wrong settings line is not named (status $status: $(cat "$WORK/err"))"
+printf 'com2 =\n' > "$SETTINGS"
+no_terminal; status=$?
+[ "$status" = 2 ] && grep -qF "line 1: the setting needs a value" "$WORK/err" ||
+  fail "an empty setting is not named (status $status: $(cat "$WORK/err"))"
 echo "PASS"
