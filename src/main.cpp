@@ -33,6 +33,9 @@ constexpr const char* USAGE =
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
     "                      front-cover bytes) is loaded and kept up to date\n"
+    "  --ascii             draw with plain ASCII (+ - |) for a terminal that is not\n"
+    "                      UTF-8; chosen by itself when the locale names another\n"
+    "                      character set\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -49,6 +52,7 @@ struct Options {
     std::string simulate_image;
     qn::platform::SerialOptions serial;
     std::string printer;
+    bool ascii = false;
 };
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -140,7 +144,9 @@ int parse_options(int argc, char** argv, Options& options) {
             break;
         }
         if (matched) continue;
-        if (arg == "--simulate") {
+        if (arg == "--ascii") {
+            options.ascii = true;
+        } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.starts_with("--simulate=")) {
             options.simulate = true;
@@ -181,6 +187,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return 1;
     }
+    qn::platform::terminal_prefer_ascii(options.ascii);
     if (!qn::platform::terminal_start(&error)) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return 1;

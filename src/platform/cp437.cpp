@@ -67,12 +67,15 @@ const ReverseTable& reverse_table() {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t code) { return GLYPHS[code]; }
+char32_t cp437_to_unicode(std::uint8_t code) {
+    return GLYPHS[code];
+}
 
 int unicode_to_cp437(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
     const auto& entries = reverse_table().entries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<char32_t, std::uint8_t>{c, 0});
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), std::pair<char32_t, std::uint8_t>{c, 0});
     if (it == entries.end() || it->first != c) return -1;
     return it->second;
 }
@@ -100,6 +103,63 @@ std::string cp437_to_utf8(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
+}
+
+}  // namespace qn::platform
+
+namespace qn::platform {
+namespace {
+
+// 0x80-0xFF; the box-drawing block 0xB0-0xDF is worked out from the lines.
+constexpr char HIGH_ASCII[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"  // 0x80-0x9F
+    "aiounNao?--\?\?!<>"                // 0xA0-0xAF
+    "################################"  // 0xB0-0xCF (replaced below)
+    "################"                  // 0xD0-0xDF (replaced below)
+    "aBGpSsutFTOd8fen"                  // 0xE0-0xEF
+    "=+><()/~o..Vn2# ";                 // 0xF0-0xFF
+static_assert(sizeof HIGH_ASCII == 129);
+
+}  // namespace
+
+char cp437_to_ascii(std::uint8_t code) {
+    if (code >= 0x20 && code < 0x7F) return char(code);
+    switch (code) {
+        case 0x00:
+            return ' ';
+        case 0x10:
+        case 0x1A:
+            return '>';
+        case 0x11:
+        case 0x1B:
+            return '<';
+        case 0x18:
+        case 0x1E:
+            return '^';
+        case 0x19:
+        case 0x1F:
+            return 'v';
+        case 0x12:
+        case 0x17:
+        case 0x1D:
+            return '|';
+        case 0x7F:
+            return '^';
+        case 0xB3:
+        case 0xBA:
+            return '|';
+        case 0xC4:
+            return '-';
+        case 0xCD:
+            return '=';
+        default:
+            break;
+    }
+    if (code < 0x20) return '*';
+    if (code >= 0xB0 && code <= 0xB2) return '#';
+    if (code >= 0xB4 && code <= 0xDA) return '+';
+    if (code >= 0xDB && code <= 0xDF) return '#';
+    return HIGH_ASCII[code - 0x80];
 }
 
 }  // namespace qn::platform

@@ -358,7 +358,8 @@ struct Terminal {
     FILE* out = nullptr;
     int in_fd = -1;
     int out_fd = -1;
-    int colours = 0;  // 0: monochrome
+    int colours = 0;     // 0: monochrome
+    bool ascii = false;  // plain ASCII in place of the code page's glyphs
     int next_pair = 1;
     short pairs[16][8] = {};
     AttrStyle styles[256];
@@ -377,6 +378,7 @@ struct Terminal {
 };
 
 Terminal term;
+bool ascii_preferred = false;
 int tty_fd_opened = -1;  // /dev/tty when stdin/stdout are not the terminal
 
 // Restoring from a signal handler: only these, prepared beforehand.
@@ -579,7 +581,9 @@ const AttrStyle& style_for(std::uint8_t attr) {
 
 void set_cell(cchar_t& cc, ScreenCell cell) {
     const AttrStyle& s = style_for(cell.attr);
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+    const wchar_t shown = term.ascii ? static_cast<wchar_t>(cp437_to_ascii(cell.ch))
+                                     : static_cast<wchar_t>(cp437_to_unicode(cell.ch));
+    wchar_t text[2] = {shown, L'\0'};
     setcchar(&cc, text, s.attrs, s.pair, nullptr);
 }
 
@@ -804,12 +808,17 @@ void terminal_discard_waiting() {
 const KeyboardBackend terminal_keyboard{terminal_wait_key, terminal_key_waiting,
                                         terminal_discard_waiting};
 
-void use_utf8_locale() {
+// UTF-8 where the locale says so, or says nothing (the C locale: most
+// terminals are UTF-8); a locale of another character set means a terminal
+// of that set, which gets plain ASCII. Returns true for plain ASCII.
+bool choose_character_set() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
-        if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
-    }
+    const std::string_view set = codeset ? codeset : "";
+    if (set == "UTF-8") return ascii_preferred;
+    if (ascii_preferred || !(set.empty() || set == "ANSI_X3.4-1968" || set == "ASCII")) return true;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+    return false;
 }
 
 void release_files() {
@@ -844,7 +853,7 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
         return fail(std::string("terminal type \"") + term_name +
                     "\" cannot place the cursor, which the workbench needs; run it in a "
                     "terminal such as xterm, or set TERM to the terminal's own type");
-    use_utf8_locale();
+    term.ascii = choose_character_set();
 
     const int in_copy = ::dup(input_fd);
     const int out_copy = ::dup(output_fd);
@@ -968,6 +977,10 @@ bool terminal_active() {
 
 void terminal_repaint() {
     term.shown_valid = false;
+}
+
+void terminal_prefer_ascii(bool ascii) {
+    ascii_preferred = ascii;
 }
 
 }  // namespace qn::platform

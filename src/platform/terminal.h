@@ -18,6 +18,10 @@ void terminal_stop();
 bool terminal_active();
 // Sends every cell again at the next present, as after a resize.
 void terminal_repaint();
+// Plain ASCII in place of box lines and other glyphs, for a terminal that is
+// not UTF-8 (chosen by itself when the locale names another character set).
+// Takes effect at the next start.
+void terminal_prefer_ascii(bool ascii);
 
 // The needed size; a smaller terminal shows a request to enlarge it.
 inline constexpr int TERMINAL_MIN_ROWS = 25;

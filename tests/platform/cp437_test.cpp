@@ -52,6 +52,24 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoCode) {
     EXPECT_EQ(unicode_to_cp437(0x110000), -1);
 }
 
+TEST(Cp437, PlainAsciiStandIns) {
+    struct Case {
+        std::uint8_t code;
+        char ascii;
+    };
+    constexpr Case cases[] = {
+        {'A', 'A'},  {' ', ' '},  {0x00, ' '}, {0xC9, '+'}, {0xBB, '+'}, {0xCD, '='},
+        {0xBA, '|'}, {0xC4, '-'}, {0xB3, '|'}, {0xDA, '+'}, {0xDB, '#'}, {0x18, '^'},
+        {0x19, 'v'}, {0x1A, '>'}, {0x1B, '<'}, {0x82, 'e'}, {0x81, 'u'}, {0x9A, 'U'},
+        {0xA4, 'n'}, {0xE1, 'B'}, {0xF8, 'o'}, {0xFF, ' '},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cp437_to_ascii(c.code), c.ascii) << int(c.code);
+    for (int code = 0; code < 256; ++code) {
+        const char a = cp437_to_ascii(std::uint8_t(code));
+        EXPECT_TRUE(a >= 0x20 && a < 0x7F) << code;
+    }
+}
+
 TEST(Cp437, TextBecomesUtf8) {
     EXPECT_EQ(cp437_to_utf8("\xC9\xCD\xBB"), "\u2554\u2550\u2557");
     EXPECT_EQ(cp437_to_utf8(std::string_view("A\x00\x18\x19", 4)), "A \u2191\u2193");

@@ -282,6 +282,19 @@ TEST_F(PipeTerminal, BracketedPasteIsAskedForAndGivenBack) {
     EXPECT_NE(drain(output[0]).find("\x1b[?2004l"), std::string::npos);
 }
 
+TEST_F(PipeTerminal, PlainAsciiForATerminalThatIsNotUtf8) {
+    stop();
+    terminal_prefer_ascii(true);
+    start(25, 80);
+    terminal_prefer_ascii(false);
+    fill_screen(' ', 0x07);
+    const std::uint8_t box[] = {0xC9, 0xCD, 0xBB, 0x18, 0x82};
+    for (int i = 0; i < 5; ++i) screen_state().cells[2][10 + i] = {box[i], 0x07};
+    const std::string out = present();
+    EXPECT_NE(out.find("+=+^e"), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\xe2\x95"), std::string::npos) << "no UTF-8 box lines";
+}
+
 TEST_F(PipeTerminal, CtrlLSendsTheWholeScreenAgain) {
     fill_screen('.', 0x07);
     put(10, 5, "KEPT", 0x70);
