@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/files.h"
 #include "core/results.h"
+#include "platform/files.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
 
@@ -13,12 +13,12 @@ namespace {
 
 // Offsets of the older layouts that the upgrades move.
 constexpr std::size_t V1_HEADER_LENGTH = 0x1C2;
-constexpr std::size_t V1_KEPT_END = 0x1BC;         // 0x000-0x1BB are as in later versions
-constexpr std::size_t V1_GEOMETRY = 0x1BC;         // slots, record width, CR LF
+constexpr std::size_t V1_KEPT_END = 0x1BC;  // 0x000-0x1BB are as in later versions
+constexpr std::size_t V1_GEOMETRY = 0x1BC;  // slots, record width, CR LF
 constexpr std::size_t GEOMETRY = 0x308;
 constexpr std::size_t GEOMETRY_LENGTH = 6;
-constexpr std::size_t V2_HEADER_LENGTH = 0x303;    // versions 02 and 03
-constexpr std::size_t V3_KEPT_END = 0x2B9;         // 0x000-0x2B8 are as in version 04
+constexpr std::size_t V2_HEADER_LENGTH = 0x303;     // versions 02 and 03
+constexpr std::size_t V3_KEPT_END = 0x2B9;          // 0x000-0x2B8 are as in version 04
 constexpr std::size_t V3_SIGNALLING_WORDS = 0x2C1;  // both words and CR LF
 constexpr std::size_t SIGNALLING_WORDS = 0x2B9;
 constexpr std::size_t SIGNALLING_WORDS_LENGTH = 10;
@@ -73,17 +73,22 @@ void upgrade_03_to_04(Workspace& ws) {
     copy_workspace_record(ws, fresh);
 }
 
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool is_digit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
 std::size_t archive_header_length(char version_high, char version_low) {
     if (version_high != '0') return SHORT_HEADER_LENGTH;
     switch (version_low) {
-    case '1': return V1_HEADER_LENGTH;
-    case '2':
-    case '3': return V2_HEADER_LENGTH;
-    default: return HEADER_SIZE;
+        case '1':
+            return V1_HEADER_LENGTH;
+        case '2':
+        case '3':
+            return V2_HEADER_LENGTH;
+        default:
+            return HEADER_SIZE;
     }
 }
 
@@ -102,10 +107,9 @@ void load_archive_bytes(Workspace& ws, std::string_view bytes) {
     init_workspace_defaults(ws);
     const std::size_t version_end = wsf::format_version.offset + wsf::format_version.width;
     const std::size_t header_length =
-        bytes.size() < version_end
-            ? HEADER_SIZE
-            : archive_header_length(bytes[wsf::format_version.offset],
-                                    bytes[wsf::format_version.offset + 1]);
+        bytes.size() < version_end ? HEADER_SIZE
+                                   : archive_header_length(bytes[wsf::format_version.offset],
+                                                           bytes[wsf::format_version.offset + 1]);
     std::memcpy(ws.bytes, bytes.data(), std::min(bytes.size(), header_length));
     if (bytes.size() < header_length) return;
 
@@ -176,17 +180,19 @@ int read_archive_file(Workspace& ws, const std::string& path, bool* whole) {
     return RESULT_OK;
 }
 
-const std::string& archive_file_error() { return last_error; }
+const std::string& archive_file_error() {
+    return last_error;
+}
 
 int validate_archive_image(const Workspace& image) {
     const char capacity = field_char(image, wsf::channel_capacity);
     const std::string_view controller = field_text(image, wsf::controller_version);
-    const bool valid =
-        (capacity == 'N' || capacity == 'S') && (controller[0] == 'E' || controller[0] == 'F') &&
-        is_digit(std::uint8_t(controller[1])) &&
-        field_text(image, wsf::format_version) == ARCHIVE_FORMAT_VERSION &&
-        field_text(image, wsf::header_length) == "782" &&
-        field_text(image, wsf::channel_record_width) == "49";
+    const bool valid = (capacity == 'N' || capacity == 'S') &&
+                       (controller[0] == 'E' || controller[0] == 'F') &&
+                       is_digit(std::uint8_t(controller[1])) &&
+                       field_text(image, wsf::format_version) == ARCHIVE_FORMAT_VERSION &&
+                       field_text(image, wsf::header_length) == "782" &&
+                       field_text(image, wsf::channel_record_width) == "49";
     if (!valid) return RESULT_REFUSED;
     const int slots = capacity == 'S' ? SMALL_RADIO_SLOTS : MAX_CHANNEL_SLOTS;
     for (int slot = 1; slot <= slots; ++slot)

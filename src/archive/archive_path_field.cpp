@@ -5,21 +5,21 @@
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 
 namespace qn {
 
 int edit_archive_path(int row, int column, unsigned flags, const KeyActionTables& tables) {
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;
-    const int action = edit_text_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, path,
-                                       int(path.size()), PATH_CHARS, flags, false, tables);
+    const int action = edit_path_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
     if (path.empty()) path = start_directory;
     // Only a test: the path stays as typed, and nothing is created.
     if (!platform::directory_exists(path)) {
         beep();
         pending_message = "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.";
     }
-    std::string shown = path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    std::string shown = path_for_screen(path).substr(0, CONFIGURATION_VALUE_LIMIT);
     shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
     put_text_raw(row, column, shown);
     return action;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "platform/files.h"
 #include "core/configuration.h"
+#include "platform/files.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -27,7 +27,9 @@ bool is_letter_or_digit(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool is_printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+bool is_printable(unsigned char c) {
+    return c >= 0x20 && c < 0x7F;
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ std::string archive_entry_path(std::string_view directory, const ArchiveEntry& e
 
 std::uint16_t dos_date(int year, int month, int day) {
     if (year < DOS_FIRST_YEAR) return (1 << 5) | 1;
-    if (year > DOS_LAST_YEAR) return std::uint16_t(((DOS_LAST_YEAR - DOS_FIRST_YEAR) << 9) | (12 << 5) | 31);
+    if (year > DOS_LAST_YEAR)
+        return std::uint16_t(((DOS_LAST_YEAR - DOS_FIRST_YEAR) << 9) | (12 << 5) | 31);
     return std::uint16_t(((year - DOS_FIRST_YEAR) << 9) | ((month & 0x0F) << 5) | (day & 0x1F));
 }
 

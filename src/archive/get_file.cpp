@@ -103,7 +103,8 @@ void unhighlight_entry(int k) {
 }
 
 void show_archive_path() {
-    std::string shown = configuration.archive_path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    std::string shown =
+        path_for_screen(configuration.archive_path).substr(0, CONFIGURATION_VALUE_LIMIT);
     shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
     put_text_raw(PATH_ROW, PATH_COLUMN, shown);
 }
@@ -250,7 +251,7 @@ void print_archive_list(GetFile& s) {
     };
     send("  ARCHIVE FILE LIST");
     send("  -----------------");
-    send("  Archive Path: " + printable_text(configuration.archive_path));
+    send("  Archive Path: " + printable_text(path_for_screen(configuration.archive_path)));
     send("");
     send("  SERIAL #          MODEL #             CUSTOMER            DATE");
     send("  --------          -------             --------            ----");

@@ -34,16 +34,19 @@ struct IdField {
 };
 
 constexpr std::array<IdField, FIELD_COUNT> FIELDS = {{
-    {wsf::customer_id, 10, "Customer ID", "Modify Customer ID (Optional)|Press F8 to Program Radio ID."},
-    {wsf::model_number, 12, "    Model #", "Modify Model Number (Optional)|Press F8 to Program Radio ID."},
-    {wsf::serial_number, 14, "   Serial #", "Correct INVALID Serial Number|Press F8 to Program Radio ID."},
+    {wsf::customer_id, 10, "Customer ID",
+     "Modify Customer ID (Optional)|Press F8 to Program Radio ID."},
+    {wsf::model_number, 12, "    Model #",
+     "Modify Model Number (Optional)|Press F8 to Program Radio ID."},
+    {wsf::serial_number, 14, "   Serial #",
+     "Correct INVALID Serial Number|Press F8 to Program Radio ID."},
 }};
 
 constexpr int LABEL_COLUMN = 28;
 constexpr int COLON_COLUMN = 40;
 constexpr int VALUE_COLUMN = 42;
 constexpr int SERIAL_PREFIX_LENGTH = 3;
-constexpr int CLOSING_PAUSE = 30;           // hundredths, before the reset
+constexpr int CLOSING_PAUSE = 30;  // hundredths, before the reset
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "PROGRAM|ID", "", "EXIT"};
 
@@ -87,14 +90,14 @@ bool may_leave(int, int&);
 FormStep act(int action, int&);
 void after_action(int, int, int);
 
-const FormDefinition FORM{FORM_FIELDS,
-                          "MODIFYM.HLP",
-                          "NOMORE.HLP",
-                          "MODIFYK.HLP",
-                          "OTHER.HLP",
-                          nullptr,
-                          {draw_screen, before_field, edit_id_field, last_field, may_leave, act,
-                           after_action}};
+const FormDefinition FORM{
+    FORM_FIELDS,
+    "MODIFYM.HLP",
+    "NOMORE.HLP",
+    "MODIFYK.HLP",
+    "OTHER.HLP",
+    nullptr,
+    {draw_screen, before_field, edit_id_field, last_field, may_leave, act, after_action}};
 
 void draw_modify_radio_id(const std::string& title) {
     draw_screen_frame();
@@ -128,7 +131,8 @@ int edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
 // no blank, whatever key ended the edit; its prefix is then checked by F8.
 int correct_serial(std::string& serial, const KeyActionTables& tables) {
     for (;;) {
-        const int action = edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
+        const int action =
+            edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
         if (serial.find(' ') != std::string::npos) {
             show_message(SERIAL_HAS_BLANKS);
         } else if (serial.size() != std::size_t(FIELDS[SERIAL].field.width)) {
@@ -196,7 +200,9 @@ struct ScreenState {
 };
 ScreenState screen;
 
-void draw_screen() { draw_modify_radio_id(screen.title); }
+void draw_screen() {
+    draw_modify_radio_id(screen.title);
+}
 
 void before_field(int& field) {
     Workspace& ws = *workspace;
@@ -234,7 +240,9 @@ int edit_id_field(int field) {
     return action;
 }
 
-int last_field() { return screen.serial_valid ? MODEL : SERIAL; }
+int last_field() {
+    return screen.serial_valid ? MODEL : SERIAL;
+}
 
 bool may_leave(int, int&) {
     clear_texts();
@@ -250,7 +258,9 @@ FormStep act(int action, int&) {
     return FormStep::stay;
 }
 
-void after_action(int, int, int) { clear_texts(); }
+void after_action(int, int, int) {
+    clear_texts();
+}
 
 }  // namespace
 

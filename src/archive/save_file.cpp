@@ -2,16 +2,16 @@
 #include <string>
 
 #include "archive/archive_file.h"
-#include "archive/archive_store.h"
-#include "ui/screen_text.h"
-#include "archive/screens.h"
 #include "archive/archive_path_field.h"
+#include "archive/archive_store.h"
+#include "archive/screens.h"
 #include "core/configuration.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
@@ -36,14 +36,16 @@ constexpr std::string_view SAVE_BOX =
 constexpr std::string_view OPEN_ERROR_BOX =
     "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
 
-constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "", "", "", "", "", "SAVE|FILE", "",
-                             "  EXIT"};
+constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "", "",      "", "",
+                             "",     "SAVE|FILE",       "", "  EXIT"};
 
 bool is_letter_or_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char to_upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 // The archive names the Get File list shows start with the band's serial
 // prefix, so a band that is none of the three is saved under the VHF prefix
@@ -73,7 +75,8 @@ void draw_save_file(const std::string& title) {
 }
 
 void show_archive_path() {
-    std::string shown = configuration.archive_path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    std::string shown =
+        path_for_screen(configuration.archive_path).substr(0, CONFIGURATION_VALUE_LIMIT);
     shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
     put_text_raw(PATH_ROW, PATH_COLUMN, shown);
 }
@@ -143,22 +146,38 @@ int run_save_file_screen(std::string_view title_prefix) {
         }
 
         switch (action) {
-            case ACTION_HOME: field = 0; break;
-            case ACTION_END: field = 1; break;
+            case ACTION_HOME:
+                field = 0;
+                break;
+            case ACTION_END:
+                field = 1;
+                break;
             case ACTION_NEXT_FIELD:
-            case ACTION_PREVIOUS_FIELD: field = 1 - field; break;
-            case ACTION_HELP: action = open_help(); break;
+            case ACTION_PREVIOUS_FIELD:
+                field = 1 - field;
+                break;
+            case ACTION_HELP:
+                action = open_help();
+                break;
             case ACTION_CHANGE_ARCHIVE: {
                 const int ended = edit_archive_path(PATH_ROW, PATH_COLUMN, 0, path_tables);
-                if (ended == ACTION_COMMIT) save(file_name);
-                else if (ended == ACTION_HELP) action = open_help();
-                else if (ended == ACTION_EXIT || ended == ACTION_ESCAPE) action = ended;
+                if (ended == ACTION_COMMIT)
+                    save(file_name);
+                else if (ended == ACTION_HELP)
+                    action = open_help();
+                else if (ended == ACTION_EXIT || ended == ACTION_ESCAPE)
+                    action = ended;
                 break;
             }
-            case ACTION_COMMIT: save(file_name); break;
+            case ACTION_COMMIT:
+                save(file_name);
+                break;
             case ACTION_EXIT:
-            case ACTION_ESCAPE: break;
-            default: status_text = NOT_VALID_ENTRY; break;
+            case ACTION_ESCAPE:
+                break;
+            default:
+                status_text = NOT_VALID_ENTRY;
+                break;
         }
         // Leaving at once, the message just shown is the menu's to show too.
         if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())

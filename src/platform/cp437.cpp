@@ -163,3 +163,42 @@ char cp437_to_ascii(std::uint8_t code) {
 }
 
 }  // namespace qn::platform
+
+namespace qn::platform {
+
+std::string utf8_to_cp437(std::string_view text, bool* exact) {
+    std::string out;
+    bool all = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out.push_back(char(b));
+            ++i;
+            continue;
+        }
+        const int length = b >= 0xF0 && b < 0xF8   ? 4
+                           : b >= 0xE0             ? 3
+                           : b >= 0xC2 && b < 0xE0 ? 2
+                                                   : 0;
+        char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+        bool valid = length > 0 && i + std::size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const int code = valid ? unicode_to_cp437(c) : -1;
+        if (code >= 0x80) {
+            out.push_back(char(code));
+        } else {
+            out.push_back('?');
+            all = false;
+        }
+        i += valid ? std::size_t(length) : 1;
+    }
+    if (exact) *exact = all;
+    return out;
+}
+
+}  // namespace qn::platform

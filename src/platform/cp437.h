@@ -12,6 +12,9 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // The code whose glyph is this character, or -1 when code page 437 has none.
 int unicode_to_cp437(char32_t c);
 std::string cp437_to_utf8(std::string_view text);
+// UTF-8 text (a path) in code page 437; a character the code page lacks, or
+// bytes that are not UTF-8, become "?" and clear *exact.
+std::string utf8_to_cp437(std::string_view text, bool* exact = nullptr);
 // The nearest plain ASCII character, for terminals of another character set:
 // box lines become + - | =, arrows ^ v < >, accented letters their base letter.
 char cp437_to_ascii(std::uint8_t code);

@@ -57,7 +57,7 @@ KeyActionTables setup_tables() {
 }
 
 void show_path(int row, const std::string& path) {
-    std::string shown = path.substr(0, CONFIGURATION_VALUE_LIMIT);
+    std::string shown = path_for_screen(path).substr(0, CONFIGURATION_VALUE_LIMIT);
     shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');
     put_text_raw(row, VALUE_COLUMN, shown);
 }
@@ -82,8 +82,7 @@ void draw_setup(const std::string& title) {
 // are case-sensitive and have no drive letters); only tested, never created.
 int edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
                    const KeyActionTables& tables) {
-    const int action = edit_text_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, path,
-                                       int(path.size()), PATH_CHARS, 0, false, tables);
+    const int action = edit_path_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, 0, tables);
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
         beep();
         pending_message = warning;

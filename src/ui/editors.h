@@ -65,8 +65,12 @@ struct CharacterClass {
     std::uint64_t low = 0;   // codes 0x00-0x3F
     std::uint64_t high = 0;  // codes 0x40-0x7F
     bool upper_case = true;  // letters typed are stored in upper case
+    bool code_page = false;  // also the code page's letters and signs above 0x7F
 
     constexpr bool accepts(int c) const {
+        if (c > 0x7F && c <= 0xFF)
+            return code_page && c != key::SHIFT_TAB &&
+                   !(c >= key::FIRST_SCAN_KEY && c <= key::LAST_SCAN_KEY);
         if (c < 0 || c > 0x7F) return false;
         return ((c < 0x40 ? low >> c : high >> (c - 0x40)) & 1) != 0;
     }
@@ -89,9 +93,10 @@ constexpr CharacterClass make_character_class(std::string_view chars, bool upper
 // Codes 0x20-0x7E, letters upper-cased as typed.
 inline constexpr CharacterClass PRINTABLE_CHARS{~std::uint64_t(0) << 0x20,
                                                 ~(std::uint64_t(1) << 0x3F), true};
-// The same kept in the case typed, for paths: this system's are case-sensitive.
+// The same kept in the case typed, for paths: this system's are case-sensitive,
+// and may hold letters beyond ASCII.
 inline constexpr CharacterClass PATH_CHARS{~std::uint64_t(0) << 0x20, ~(std::uint64_t(1) << 0x3F),
-                                           false};
+                                           false, true};
 inline constexpr CharacterClass LETTER_DIGIT_CHARS =
     make_character_class("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 inline constexpr CharacterClass DECIMAL_DIGIT_CHARS = make_character_class("0123456789");
@@ -135,6 +140,12 @@ std::string format_number(unsigned value, int radix, int width);
 int edit_text_field(int row, int column, int max_length, std::string& buffer,
                     std::string_view initial, int cursor, const CharacterClass& characters,
                     unsigned flags, bool blank_as_b, const KeyActionTables& tables);
+
+// A path (kept in UTF-8) edited as the screen's characters, cursor at its
+// end. A path left unchanged stays exactly as it was, also when the screen
+// lacks some of its characters.
+int edit_path_field(int row, int column, int max_length, std::string& path, unsigned flags,
+                    const KeyActionTables& tables);
 
 // Edits a number of width digits held as text (digit_text, width characters,
 // read and written). A number typed is taken only inside minimum..maximum and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace qn {
 
 std::string wrap_text(std::string_view text, std::size_t width, int max_lines) {
@@ -50,7 +52,8 @@ std::string box_with_reason(std::string_view box, std::string_view reason) {
     const std::string wrapped = wrap_text(words, REASON_WIDTH, REASON_LINES);
     const std::size_t last = box.rfind('|');
     if (wrapped.empty() || last == std::string_view::npos) return std::string(box);
-    return std::string(box.substr(0, last + 1)) + wrapped + "||" + std::string(box.substr(last + 1));
+    return std::string(box.substr(0, last + 1)) + wrapped + "||" +
+           std::string(box.substr(last + 1));
 }
 
 std::string printable_text(std::string_view bytes) {
@@ -60,6 +63,14 @@ std::string printable_text(std::string_view bytes) {
         if (u < 0x20 || u == 0x7F) c = ' ';
     }
     return text;
+}
+
+}  // namespace qn
+
+namespace qn {
+
+std::string path_for_screen(std::string_view path) {
+    return platform::utf8_to_cp437(path);
 }
 
 }  // namespace qn

@@ -21,4 +21,7 @@ std::string box_with_reason(std::string_view box, std::string_view reason);
 // would end the line, feed a page or cut the text) become blanks.
 std::string printable_text(std::string_view bytes);
 
+// A path (UTF-8) as the screen's characters; "?" for those it lacks.
+std::string path_for_screen(std::string_view path);
+
 }  // namespace qn

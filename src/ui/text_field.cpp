@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -39,8 +40,10 @@ struct Line {
         std::string out;
         std::size_t next = 0;
         for (int i = 0; i < new_length; ++i) {
-            if (fixed(i)) out.push_back('.');
-            else out.push_back(next < d.size() ? d[next++] : pad);
+            if (fixed(i))
+                out.push_back('.');
+            else
+                out.push_back(next < d.size() ? d[next++] : pad);
         }
         text = std::move(out);
     }
@@ -104,7 +107,9 @@ struct Line {
     }
 };
 
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char to_upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 void show_line(int row, int column, const Line& line) {
     std::string shown = line.text;
@@ -179,6 +184,20 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
     if (!keeps_highlight(action) && !(flags & TEXT_KEEP_HIGHLIGHT))
         unhighlight_field(row, column - 1, line.max + 2);
     hide_cursor();
+    return action;
+}
+
+}  // namespace qn
+
+namespace qn {
+
+int edit_path_field(int row, int column, int max_length, std::string& path, unsigned flags,
+                    const KeyActionTables& tables) {
+    const std::string shown = platform::utf8_to_cp437(path);
+    std::string edited;
+    const int action = edit_text_field(row, column, max_length, edited, shown, int(shown.size()),
+                                       PATH_CHARS, flags, false, tables);
+    if (edited != shown) path = platform::cp437_to_utf8(edited);
     return action;
 }
 

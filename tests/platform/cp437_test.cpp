@@ -70,6 +70,36 @@ TEST(Cp437, PlainAsciiStandIns) {
     }
 }
 
+TEST(Cp437, Utf8TextBecomesTheCodePage) {
+    struct Case {
+        const char* name;
+        std::string_view utf8;
+        std::string cp437;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"ASCII", "/home/tech", "/home/tech", true},
+        {"accented letters", "d\xc3\xa9j\xc3\xa0", "d\x82j\x85", true},
+        {"a box line", "\xe2\x95\x94", "\xc9", true},
+        {"outside the code page",
+         "\xe2\x82\xac"
+         "1",
+         "?1", false},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         "a?b", false},
+        {"cut short", "a\xc3", "a?", false},
+        {"an overlong form", "\xc0\xafx", "??x", false},
+        {"four bytes", "\xf0\x9f\x98\x80!", "?!", false},
+    };
+    for (const auto& c : cases) {
+        bool exact = !c.exact;
+        EXPECT_EQ(utf8_to_cp437(c.utf8, &exact), c.cp437) << c.name;
+        EXPECT_EQ(exact, c.exact) << c.name;
+    }
+}
+
 TEST(Cp437, TextBecomesUtf8) {
     EXPECT_EQ(cp437_to_utf8("\xC9\xCD\xBB"), "\u2554\u2550\u2557");
     EXPECT_EQ(cp437_to_utf8(std::string_view("A\x00\x18\x19", 4)), "A \u2191\u2193");

@@ -93,7 +93,8 @@ TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
     for (const Case& c : cases) {
         for (char ch : c.accepted) EXPECT_TRUE(c.cls->accepts(ch)) << c.name << " '" << ch << "'";
         for (char ch : c.refused) EXPECT_FALSE(c.cls->accepts(ch)) << c.name << " " << int(ch);
-        EXPECT_FALSE(c.cls->accepts(0x80)) << c.name;
+        // Only paths take the code page's letters (Ç here), never a key code.
+        EXPECT_EQ(c.cls->accepts(0x80), c.cls == &PATH_CHARS) << c.name;
         EXPECT_FALSE(c.cls->accepts(key::LEFT)) << c.name;
     }
     EXPECT_TRUE(PRINTABLE_CHARS.upper_case);
@@ -149,6 +150,38 @@ TEST_F(TextFieldTest, ABurstArrivesWhole) {
         EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.name;
         EXPECT_EQ(e.text, c.expected) << c.name;
         EXPECT_EQ(test::keys_left(), 0u) << c.name;
+    }
+}
+
+// Paths are UTF-8 in files and the code page on the screen.
+TEST_F(TextFieldTest, PathsBeyondAsciiAreShownTypedAndKept) {
+    struct Case {
+        std::string_view name;
+        std::string path;
+        std::vector<int> keys;
+        std::string screen;  // code page 437
+        std::string stored;  // UTF-8
+    };
+    const Case cases[] = {
+        {"shown", "/home/d\xc3\xa9", {}, "/home/d\x82", "/home/d\xc3\xa9"},
+        {"typed", "/srv/", {0x82, 0x81}, "/srv/\x82\x81", "/srv/\xc3\xa9\xc3\xbc"},
+        // The euro sign has no place in the code page: shown as "?", and a
+        // path left alone keeps it.
+        {"kept when untouched", "/a\xe2\x82\xac", {}, "/a?", "/a\xe2\x82\xac"},
+        {"bytes that are not UTF-8", "/a\xe9", {}, "/a?", "/a\xe9"},
+        {"replaced once edited", "/a\xe2\x82\xac", {key::BACKSPACE, 'b'}, "/ab", "/ab"},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys(c.keys);
+        keys({key::ENTER});
+        std::string path = c.path;
+        int action = -1;
+        ASSERT_TRUE(
+            test::run_scripted([&] { action = edit_path_field(ROW, COL, 64, path, 0, tables); }));
+        EXPECT_EQ(action, ACTION_NEXT_FIELD) << c.name;
+        EXPECT_EQ(test::text_at(ROW, COL, int(c.screen.size())), c.screen) << c.name;
+        EXPECT_EQ(path, c.stored) << c.name;
     }
 }
 
