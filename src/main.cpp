@@ -4,19 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
-#include "sim/sim.h"
 #include "shell/startup.h"
+#include "sim/sim.h"
 #include "ui/frame.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "Usage: qn3300 [OPTION]...\n"
+    "  or:  qn3300 COMMAND [OPTION]... [FILE]...  (read, program, verify, show,\n"
+    "       export, diff: see 'qn3300 help')\n"
     "Field tuning workbench for QN3300 handheld FM radios: read a radio's\n"
     "codeplug through the radio interface box, edit it, keep it in archive\n"
     "files, program it back, print its feature list and align the radio.\n"
@@ -107,6 +110,7 @@ int parse_options(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     qn::platform::make_failed_writes_return_errors();
+    if (argc > 1 && qn::cli::is_command(argv[1])) return qn::cli::run_command_line(argc, argv);
     Options options;
     if (int status = parse_options(argc, argv, options); status >= 0) return status;
 
