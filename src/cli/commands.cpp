@@ -194,7 +194,8 @@ int load_archive(const std::string& path, Workspace& ws, Io& io) {
         return EXIT_FILE;
     }
     if (!whole || validate_archive_image(ws) != 0) {
-        io.err << "qn3300: " << path << " is not a whole archive file\n";
+        io.err << "qn3300: " << path
+               << " is not a whole archive file of a format this program reads\n";
         return EXIT_FILE;
     }
     return EXIT_OK;
@@ -224,6 +225,7 @@ int read_from_radio(RadioContents& radio) {
     // Nothing here is unsaved: the read replaces a scratch workspace.
     save_workspace_snapshot(workspace_snapshot, *workspace);
     const int r = read_radio(TITLE_PREFIX);
+    end_bar();
     radio.ws = *workspace;
     std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
     std::memcpy(radio.front_cover, front_cover_image, FRONT_COVER_IMAGE_SIZE);
@@ -319,6 +321,7 @@ int command_program(const Options& options, Io& io) {
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
     const int r = program_radio(TITLE_PREFIX);
+    end_bar();
     if (r > 0) return bus_failure("programming the radio", r);
     if (r == RESULT_NOTHING_TO_DO) {
         message("not programmed: " + box_words(pending_message));

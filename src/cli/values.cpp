@@ -3,6 +3,7 @@
 // screen and read back, so a value reads here as the screen shows it.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "cli/cli.h"
 #include "editing/per_channel_fields.h"
@@ -133,6 +134,93 @@ constexpr OptionField OPTIONS[] = {
     {"MAN DOWN DELAY", wsf::man_down_delay, Kind::man_down_delay},
 };
 
+struct RawField {
+    std::string_view name;
+    Field field;
+};
+
+// The header's other fields, compared as their characters.
+constexpr RawField RAW_OPTIONS[] = {
+    {"SCAN OPTION 3B", wsf::scan_option_3b},
+    {"PARAM 44", wsf::param_44},
+    {"PARAM 46", wsf::param_46},
+    {"PARAM 48", wsf::param_48},
+    {"PARAM 49", wsf::param_49},
+    {"PARAM 4D", wsf::param_4d},
+    {"PARAM 50", wsf::param_50},
+    {"PARAM 6E", wsf::param_6e},
+    {"PARAM 74", wsf::param_74},
+    {"PARAM 77", wsf::param_77},
+    {"PARAM 7A", wsf::param_7a},
+    {"PARAM 83", wsf::param_83},
+    {"FLAG 85", wsf::flag_85},
+    {"RESERVED 086", wsf::reserved_086},
+    {"RESERVED 0BE", wsf::reserved_0be},
+    {"CG TABLE SIZE", wsf::cg_table_size},
+    {"CG ENTRY WIDTH", wsf::cg_entry_width},
+    {"SIGNALLING DEVIATION A", wsf::signalling_deviation_a},
+    {"SIGNALLING DEVIATION B", wsf::signalling_deviation_b},
+    {"SIGNALLING DEVIATION C", wsf::signalling_deviation_c},
+    {"FRONT COVER FLAGS A", wsf::front_cover_flags_a},
+    {"DTMF OPTION 277", wsf::dtmf_option_277},
+    {"DTMF OPTION 278", wsf::dtmf_option_278},
+    {"DTMF OPTION 279", wsf::dtmf_option_279},
+    {"DTMF PRE EMPHASIS", wsf::dtmf_pre_emphasis},
+    {"DTMF AUTO PTT", wsf::dtmf_auto_ptt},
+    {"DTMF TONE TYPE", wsf::dtmf_tone_type},
+    {"DTMF AUTODIAL", wsf::dtmf_autodial},
+    {"DTMF ANI", wsf::dtmf_ani},
+    {"DTMF TONE ON TIME", wsf::dtmf_tone_on_time},
+    {"DTMF TONE OFF TIME", wsf::dtmf_tone_off_time},
+    {"PRETIME", wsf::pretime},
+    {"EMERGENCY SIDETONES", wsf::emergency_sidetones},
+    {"TRANSMIT LIGHT EMERGENCY", wsf::transmit_light_emergency},
+    {"EMERGENCY REVERT", wsf::emergency_revert},
+    {"HIGH RATE SIGNALLING", wsf::high_rate_signalling},
+    {"UNIT ID SIDETONES", wsf::unit_id_sidetones},
+    {"TX UNIT ID", wsf::tx_unit_id},
+    {"REENABLE ON REVERT", wsf::reenable_on_revert},
+    {"EMERGENCY PRIORITY", wsf::emergency_priority},
+    {"REVERT WARNING TONE", wsf::revert_warning_tone},
+    {"SIGNALLING FLAGS 298", wsf::signalling_flags_298},
+    {"NOVA VARIANT", wsf::nova_variant},
+    {"SILENT EMERGENCY", wsf::silent_emergency},
+    {"DATA OPERATED SQUELCH", wsf::data_operated_squelch},
+    {"IMPOLITE COUNT", wsf::impolite_count},
+    {"POLITE COUNT", wsf::polite_count},
+    {"SIGNALLING PARAMS", wsf::signalling_params},
+    {"EMERGENCY REVERT CHANNEL", wsf::emergency_revert_channel},
+    {"SIGNALLING WORD A", wsf::signalling_word_a},
+    {"SIGNALLING WORD B", wsf::signalling_word_b},
+    {"RESERVED 2C3", wsf::reserved_2c3},
+    {"SINGLETONE DURATION", wsf::singletone_duration},
+    {"SINGLETONE SIDETONE", wsf::singletone_sidetone},
+    {"SINGLETONE TONE TYPE", wsf::singletone_tone_type},
+    {"RESERVED 2FA", wsf::reserved_2fa},
+    {"MAN DOWN WARNING TONE", wsf::man_down_warning_tone},
+    {"MAN DOWN PARAM", wsf::man_down_param},
+    {"CHANNEL SLOTS", wsf::channel_slots},
+    {"CHANNEL RECORD WIDTH", wsf::channel_record_width},
+};
+
+// A channel record's values that follow from its frequencies and the band,
+// compared as their characters.
+constexpr RawField RAW_CHANNEL_FIELDS[] = {
+    {"TX DEVIATION LEVEL", chf::tx_deviation_level},
+    {"CG DEVIATION LEVEL", chf::cg_deviation_level},
+    {"SECOND INJECTION", chf::second_injection},
+    {"PRESCALER", chf::prescaler},
+    {"INJECTION SWITCH", chf::injection_switch},
+    {"TX FLAG 37", chf::tx_flag_37},
+    {"RX FLAG 38", chf::rx_flag_38},
+    {"RX STEP", chf::rx_step},
+    {"TX STEP", chf::tx_step},
+    {"RX RANGE", chf::rx_range},
+    {"TX RANGE", chf::tx_range},
+    {"CLOCK HARMONIC", chf::clock_harmonic},
+    {"RESERVED 45", chf::reserved_45},
+};
+
 std::string option_value(const OptionField& o) {
     switch (o.kind) {
         case Kind::text:
@@ -216,7 +304,9 @@ std::string slot_label(const Workspace& ws, int slot) {
 
 }  // namespace
 
-std::vector<NamedValue> radio_options(const Workspace& ws) {
+namespace {
+
+std::vector<NamedValue> options_of(const Workspace& ws, bool every_field) {
     Showing showing(ws);
     std::vector<NamedValue> values;
     for (const OptionField& o : OPTIONS) values.push_back({std::string(o.name), option_value(o)});
@@ -237,7 +327,30 @@ std::vector<NamedValue> radio_options(const Workspace& ws) {
         values.push_back({"PHONE NUMBER " + std::to_string(k), drawn([&](int r, int c) {
                               show_workspace_text(r, c, wsf::phone_number(k));
                           })});
+    const std::pair<std::string_view, Field> tones[] = {
+        {"SEQUITONE-XT CODE 1 TONE A", wsf::sx_code1_tone_a},
+        {"SEQUITONE-XT CODE 1 TONE B", wsf::sx_code1_tone_b},
+        {"SEQUITONE-XT CODE 2 TONE A", wsf::sx_code2_tone_a},
+        {"SEQUITONE-XT CODE 2 TONE B", wsf::sx_code2_tone_b},
+    };
+    for (const auto& [name, field] : tones)
+        values.push_back({std::string(name), drawn([&](int r, int c) {
+                              show_sx_tone(r, c, field_text(*workspace, field));
+                          })});
+    for (int k = 0; k < 12; ++k)
+        values.push_back(
+            {"SINGLETONE TONE " + std::string(1, "123456789*0#"[k]),
+             drawn([&](int r, int c) { show_workspace_text(r, c, wsf::singletone_tone(k)); })});
+    if (every_field)
+        for (const RawField& f : RAW_OPTIONS)
+            values.push_back({std::string(f.name), std::string(field_text(ws, f.field))});
     return values;
+}
+
+}  // namespace
+
+std::vector<NamedValue> radio_options(const Workspace& ws) {
+    return options_of(ws, false);
 }
 
 std::vector<NamedValue> channel_values(const Workspace& ws, int slot) {
@@ -278,7 +391,7 @@ std::string export_csv(const Workspace& ws, bool all) {
 
 std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& b) {
     std::vector<Difference> out;
-    const std::vector<NamedValue> oa = radio_options(a), ob = radio_options(b);
+    const std::vector<NamedValue> oa = options_of(a, true), ob = options_of(b, true);
     for (std::size_t i = 0; i < oa.size(); ++i)
         if (oa[i].value != ob[i].value) out.push_back({"", oa[i].name, oa[i].value, ob[i].value});
     if (out.empty()) compare_bytes("", a.bytes, b.bytes, HEADER_SIZE, 0, out);
@@ -300,6 +413,12 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
         for (std::size_t i = 0; i < va.size(); ++i)
             if (va[i].value != vb[i].value)
                 out.push_back({where, va[i].name, va[i].value, vb[i].value});
+        for (const RawField& f : RAW_CHANNEL_FIELDS) {
+            const std::string_view fa = field_text(a, channel_field(slot, f.field));
+            const std::string_view fb = field_text(b, channel_field(sb[j], f.field));
+            if (fa != fb)
+                out.push_back({where, std::string(f.name), std::string(fa), std::string(fb)});
+        }
         // The slot number itself is only the table position.
         if (out.size() == before)
             compare_bytes(where, channel_record(a, slot) + chf::label.offset,

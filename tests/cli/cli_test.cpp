@@ -174,6 +174,33 @@ TEST(CliFiles, DiffNamesExactlyTheChangedChannelFrequencyAndOption) {
     EXPECT_EQ(same.out, "");
 }
 
+TEST(CliFiles, DiffNamesFieldsNoScreenShows) {
+    const std::string base = ARCHIVES + "v04_three_channels.arc";
+    const Workspace original = load(base);
+    const int slot = cli::programmed_slots(original).at(0);
+    const std::string label(field_text(original, channel_field(slot, chf::label)));
+    struct Case {
+        Field field;
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {wsf::param_44, "77", "radio: PARAM 44: "},
+        {wsf::singletone_tone(11), "0999", "radio: SINGLETONE TONE #: "},
+        {channel_field(slot, chf::rx_step), "Q", "channel " + label + ": RX STEP: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Workspace ws = original;
+        set_field(ws, c.field, c.value);
+        ASSERT_EQ(write_archive_file(ws, "changed.arc"), 0);
+        const Result r = run({"diff", base, "changed.arc"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.starts_with(c.line)) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
 TEST(CliFiles, DiffOfAChannelOnlyOneSideHasAndOfMissingFiles) {
     const std::string base = ARCHIVES + "v04_three_channels.arc";
     Workspace ws = load(base);
