@@ -96,7 +96,12 @@ const CommandHelp* find_command(std::string_view word) {
 std::string command_help(const CommandHelp& c) {
     std::string text(c.usage);
     text += "\nOptions:\n";
-    if (c.radio || c.command == Command::diff) text += RADIO_OPTIONS;
+    if (c.radio || c.command == Command::diff)
+        text += RADIO_OPTIONS;
+    else
+        text +=
+            "  --trace FILE        accepted as by every command; this one uses no bus,\n"
+            "                      so the trace stays empty\n";
     text += "  --help              show this help and exit\n\n";
     text += EXIT_STATUS;
     return text;
@@ -167,7 +172,7 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
         const ValueOption values[] = {
             {"--com1", &options.serial.com1_device, radio},
             {"--com2", &options.serial.com2_device, radio},
-            {"--trace", &options.serial.trace_path, radio},
+            {"--trace", &options.serial.trace_path, true},
             {"-o", &options.output,
              c->command == Command::read || c->command == Command::export_csv},
             {"--output", &options.output,

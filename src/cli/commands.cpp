@@ -471,11 +471,14 @@ int run_command_line(int argc, char** argv) {
     const bool uses_radio =
         options.command == Command::read || options.command == Command::program ||
         options.command == Command::verify || (options.command == Command::diff && options.radio);
+    if (!platform::configure_serial(options.serial, &error)) {
+        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        return EXIT_FILE;
+    }
     if (uses_radio) {
-        if (!platform::configure_serial(options.serial, &error) ||
-            (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error))) {
+        if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {
             std::fprintf(stderr, "qn3300: %s\n", error.c_str());
-            return EXIT_BUS;
+            return EXIT_FILE;
         }
         timer_calibrate();
         bus_port = std::uint8_t(options.port);
@@ -484,10 +487,8 @@ int run_command_line(int argc, char** argv) {
     Io io{std::cout, std::cerr, &std::cin, isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1};
     const int status = run_command(options, io);
     std::cout.flush();
-    if (uses_radio) {
-        platform::serial_close();
-        platform::serial_trace_close();
-    }
+    if (uses_radio) platform::serial_close();
+    platform::serial_trace_close();
     return status;
 }
 
