@@ -49,10 +49,15 @@ struct CommandHelp {
 
 constexpr CommandHelp COMMANDS[] = {
     {"read", Command::read,
-     "Usage: qn3300 read -o FILE [--raw IMAGE] [OPTION]...\n"
+     "Usage: qn3300 read -o FILE [--raw IMAGE] [--store [--yes]] [OPTION]...\n"
      "Reads the radio's codeplug (controller, then front cover) into an archive\n"
      "file, with the full-screen READ RADIO's retries. --raw also writes the\n"
-     "images as read: 1536 controller bytes, then 128 front-cover bytes.\n",
+     "images as read: 1536 controller bytes, then 128 front-cover bytes.\n"
+     "--store also saves it as SAVE FILE does: into the configured archive\n"
+     "directory under the radio's serial number, with the backup copy when a\n"
+     "backup directory is configured; an archive already there is replaced\n"
+     "only with --yes or when you say so on a terminal. Without --com1 or\n"
+     "--com2 the radio is on the configured port.\n",
      true},
     {"program", Command::program,
      "Usage: qn3300 program FILE [--yes] [--force] [OPTION]...\n"
@@ -206,11 +211,12 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
             bool allowed;
         };
         const Switch switches[] = {
-            {"--yes", &options.yes, c->command == Command::program},
+            {"--yes", &options.yes, c->command == Command::program || c->command == Command::read},
             {"--force", &options.force, c->command == Command::program},
             {"--full", &options.full, c->command == Command::show},
             {"--all", &options.all, c->command == Command::export_csv},
             {"--radio", &options.radio, c->command == Command::diff},
+            {"--store", &options.store, c->command == Command::read},
         };
         for (const Switch& s : switches) {
             if (arg != s.name) continue;
@@ -238,6 +244,7 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
         options.files.push_back(arg);
     }
     if (com2 && !com1) options.port = 2;
+    options.port_given = com1 || com2;
 
     std::size_t wanted = 1;
     if (c->command == Command::read) wanted = 0;
@@ -249,8 +256,8 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
               "\n" + try_help;
         return EXIT_USAGE;
     }
-    if (c->command == Command::read && options.output.empty()) {
-        err = "qn3300: read needs -o FILE\n" + try_help;
+    if (c->command == Command::read && options.output.empty() && !options.store) {
+        err = "qn3300: read needs -o FILE or --store\n" + try_help;
         return EXIT_USAGE;
     }
     return -1;

@@ -28,6 +28,7 @@ struct Options {
     std::vector<std::string> files;  // the operands
     std::string output;              // read -o
     std::string raw;                 // read --raw
+    bool store = false;              // read --store: into the archive directory, as Save File
     bool yes = false;                // program: no confirmation asked
     bool force = false;              // program: go on past the warnings that would cancel
     bool full = false;               // show --full
@@ -36,7 +37,8 @@ struct Options {
     bool simulate = false;
     std::string simulate_image;
     platform::SerialOptions serial;
-    int port = 1;  // --com2 alone selects COM2
+    int port = 1;             // --com2 alone selects COM2
+    bool port_given = false;  // else the configuration file's port, when there is one
 };
 
 // True when the word names a command (the workbench starts without one).

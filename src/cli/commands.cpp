@@ -11,20 +11,24 @@
 #include <utility>
 
 #include "archive/archive_file.h"
+#include "archive/archive_store.h"
 #include "cli/cli.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
+#include "core/configuration.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
+#include "shell/configuration.h"
 #include "sim/sim.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -137,6 +141,13 @@ int answer_box() {
     if (box.find("Press F2 to Retry") != std::string::npos) {
         message(box_words(box) + " Trying again.");
         return key::F2;
+    }
+    if (box.find("Press F8 to SAVE File ANYWAY") != std::string::npos) {
+        message(box_words(box));
+        if (session.options->yes) return key::F8;
+        if (session.io->terminal && ask_yes("Replace it?")) return key::F8;
+        if (!session.io->terminal) message("not replaced; --yes replaces it");
+        return key::F10;
     }
     if (box.find("Press F8 to continue") != std::string::npos) {
         message(box_words(box));
@@ -286,6 +297,27 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 int command_read(const Options& options, Io& io) {
     RadioContents radio;
     if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (options.store) {
+        // The name the Save File screen proposes: the band's prefix, then the serial number.
+        const std::string_view serial = field_text(radio.ws, wsf::serial_number);
+        const std::string name =
+            std::string(band_serial_prefix(field_char(radio.ws, wsf::band))) +
+            std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+        const std::string path =
+            platform::join_path(configuration.archive_path, archive_file_name(name));
+        switch (
+            store_archive(radio.ws, name, configuration.archive_path, configuration.backup_path)) {
+            case RESULT_OK:
+                io.out << "Saved the radio's codeplug as " << path << ".\n";
+                break;
+            case RESULT_FILE_ERROR:
+                io.err << "qn3300: cannot write " << path << ": " << archive_file_error() << "\n";
+                return EXIT_FILE;
+            default:
+                return EXIT_REFUSED;
+        }
+        if (options.output.empty()) return EXIT_OK;
+    }
     if (write_archive_file(radio.ws, options.output) != 0) {
         io.err << "qn3300: cannot write " << options.output << ": " << archive_file_error() << "\n";
         return EXIT_FILE;
@@ -475,6 +507,11 @@ int run_command_line(int argc, char** argv) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return EXIT_FILE;
     }
+    // The workbench's own configuration: the port, and the directories --store saves into.
+    start_directory = platform::current_directory();
+    program_directory = platform::user_program_directory();
+    if (read_configuration(CONFIGURATION_FILE_NAME) == RESULT_OK && !options.port_given)
+        options.port = configured_port();
     if (uses_radio) {
         if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {
             std::fprintf(stderr, "qn3300: %s\n", error.c_str());

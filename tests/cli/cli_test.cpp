@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "archive/archive_file.h"
 #include "codeplug/controller_layout.h"
+#include "core/configuration.h"
 #include "sim/sim.h"
 #include "support/harness.h"
 #include "workspace/buffers.h"
@@ -75,7 +77,8 @@ TEST(CliArguments, Table) {
     };
     const Case cases[] = {
         {{"read", "-o", "a.arc"}, -1, Command::read, 1, ""},
-        {{"read"}, 2, Command::read, 1, "read needs -o FILE"},
+        {{"read"}, 2, Command::read, 1, "read needs -o FILE or --store"},
+        {{"read", "--store"}, -1, Command::read, 1, ""},
         {{"read", "-o"}, 2, Command::read, 1, "-o needs a value"},
         {{"read", "-o", "a.arc", "--com2", "/dev/ttyUSB1"}, -1, Command::read, 2, ""},
         {{"read", "-o=a.arc", "--com1=/dev/ttyUSB0", "--com2=/dev/ttyUSB1"},
@@ -272,6 +275,30 @@ TEST_F(CliRadio, ReadProgramVerify) {
         << r.out;
     r = run({"diff", "b.arc", "--radio"});
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
+    load_radio("default.img");
+    std::filesystem::create_directory("archives");
+    std::filesystem::create_directory("backups");
+    configuration.archive_path = "archives";
+    configuration.backup_path = "backups";
+    Result r = run({"read", "--store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Saved the radio's codeplug as archives/A7510004.217.\n");
+    EXPECT_EQ(file_bytes("archives/A7510004.217"), file_bytes("backups/B7510004.217"));
+    EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), 0);
+
+    // An archive already there is kept unless the script says --yes.
+    std::filesystem::remove("backups/B7510004.217");
+    r = run({"read", "--store"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("File Already Exists for this Radio."), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("backups/B7510004.217"));
+    r = run({"read", "--store", "--yes", "-o", "also.arc"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists("backups/B7510004.217"));
+    EXPECT_EQ(file_bytes("also.arc"), file_bytes("archives/A7510004.217"));
 }
 
 TEST_F(CliRadio, ExportOfTheReadRadioIsItsChannelTable) {
