@@ -33,7 +33,7 @@ enum class DtmfLock {
     none,
     dekey_unit_id,      // digital signalling sends its unit ID as DEKEY
     dtmf_disabled,      // the option means nothing without DTMF
-    autodial_disabled,  // ANI is sent ahead of an autodialled number
+    autodial_disabled,  // ANI goes out only with autodialled calls
 };
 
 // The tone times are always free; they only matter once DTMF is on.
