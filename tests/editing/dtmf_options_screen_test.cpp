@@ -33,6 +33,13 @@ int current_field() {
     return found;
 }
 
+// Where two workspaces first differ, or -1.
+long first_difference(const std::string& a, const std::string& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) return long(i);
+    return a.size() == b.size() ? -1 : 0;
+}
+
 class DtmfOptionsScreenTest : public EditingTest {
 protected:
     void SetUp() override {
@@ -92,7 +99,7 @@ TEST_F(DtmfOptionsScreenTest, EachSwitchSwapsItsOwnFieldBetweenItsTwoValues) {
         EXPECT_EQ(get(c.field), c.to) << field;
         // Nothing else in the workspace moved.
         set(c.field, c.from);
-        EXPECT_EQ(ws_copy(), before) << field;
+        EXPECT_EQ(first_difference(ws_copy(), before), -1) << field;
     }
 }
 
