@@ -101,6 +101,10 @@ TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     std::vector<std::string_view> names = {"CHGM.HLP",     "CHGK.HLP",   "CHGBSPLM.HLP",
                                            "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP"};
     for (const per_channel::FieldLayout& f : per_channel::FIELDS) names.push_back(f.help_file);
+    for (std::string_view name : {"CHGDOM.HLP", "CHGDOK.HLP", "CHGDO0.HLP", "CHGDO1.HLP",
+                                  "CHGDO2.HLP", "CHGDO3.HLP", "CHGDO4.HLP", "CHGDO5.HLP",
+                                  "CHGDO6.HLP", "CHGDO7.HLP", "CHGPHNM.HLP", "CHGPHNK.HLP"})
+        names.push_back(name);
     for (std::string_view name : names)
         EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
 }
