@@ -39,8 +39,9 @@ constexpr std::string_view AUTODIAL_WARNING =
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "   EXIT"};
 
-// Characters the screen's title keeps of its opener's: the menu's own name
-// ("NALLING" of "SIGNALLING") gives way to this screen's.
+// Characters dropped from the end of the opener's title, so that the
+// signalling menu's CHANGE/SIGNALLING shortens to CHANGE/SIG before this
+// screen's name.
 constexpr std::size_t OPENER_CUT = 7;
 
 constexpr int LEFT_LABEL_COLUMN = 6, LEFT_VALUE_COLUMN = 28;

@@ -25,7 +25,8 @@ constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
 // The editor turns the p into P.
 constexpr CharacterClass TYPED_CHARACTERS = make_character_class("0123456789*#Pp- ");
 
-// As on the DTMF options screen: the signalling menu's own name gives way.
+// Dropped from the end of the opener's title: CHANGE/SIGNALLING becomes
+// CHANGE/SIG.
 constexpr std::size_t OPENER_CUT = 7;
 
 constexpr int HEADING_ROW = 7;
@@ -87,7 +88,8 @@ void before_field(int&) {
     status_text.clear();
 }
 
-// Carried to the next pass, whose message rows would otherwise wipe it at once.
+// Said through the next pass: shown now, the pass would wipe it before the
+// user could read it.
 FormStep act(int action, int&) {
     if (action != ACTION_NONE) pending_message = NOT_VALID_ENTRY;
     return FormStep::stay;
