@@ -67,6 +67,9 @@ std::uint16_t dos_date(int year, int month, int day) {
 }
 
 std::string archive_date_text(const ArchiveEntry& entry) {
+    // dos_date never gives 0: the file's date could not be read (a dangling
+    // link, no permission), which the list says rather than show a date.
+    if (entry.date == 0) return std::string(UNREADABLE_DATE);
     const int year = DOS_FIRST_YEAR + (entry.date >> 9);
     const int month = (entry.date >> 5) & 0x0F;
     const int day = entry.date & 0x1F;

@@ -63,8 +63,9 @@ std::string archive_entry_path(std::string_view directory, const ArchiveEntry& e
 
 // Clamped to what a DOS date holds, 1980-01-01 to 2107-12-31.
 std::uint16_t dos_date(int year, int month, int day);
-// "MM-DD-YY", as the list and the print show it.
+// "MM-DD-YY", or UNREADABLE_DATE when the file's date could not be read.
 std::string archive_date_text(const ArchiveEntry& entry);
+inline constexpr std::string_view UNREADABLE_DATE = "unreadable";
 
 struct ArchiveListing {
     bool listed;   // false: the directory could not be read

@@ -24,7 +24,7 @@ MenuDefinition change_menu() {
     m.keys[1] = {"CG Table", "CG"};
     m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE"};
     m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
-    m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO"};
+    m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
                  run_per_channel_screen};
     m.keys[7] = {"SCAN:  Features and Channels", "SCAN"};

@@ -31,6 +31,10 @@ int select_rx_squelch_type(int slot);
 int first_channel_without_rx_frequency();
 int delete_channels_without_rx_frequency();
 
+// Edits the radio-wide options: alert tones, SX auto reset, the lights,
+// battery saver, cloning, the display flips and the time-out time.
+int run_per_radio_screen(std::string_view title_prefix);
+
 }  // namespace qn
 
 // DTMF, opened from the signalling menu. The options screen edits whether

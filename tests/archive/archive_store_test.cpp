@@ -3,6 +3,7 @@
 #include "archive/archive_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -184,6 +185,13 @@ TEST(ArchiveScan, EntriesCarryTheModificationDate) {
     ASSERT_EQ(table.count, 1);
     EXPECT_EQ(archive_date_text(table.entries[0]), "03-05-26");
     EXPECT_EQ(serial_from_archive_name(table.entries[0]), "7510000000");
+
+    // A link to nothing is listed, and says its date cannot be read.
+    fs::remove(dir.path() / "A7510000.000");
+    fs::create_symlink(dir.path() / "gone", dir.path() / "A7510000.000");
+    list_archive_directory(dir.str(), table);
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(archive_date_text(table.entries[0]), "unreadable");
 }
 
 TEST(ArchiveScan, AnEmptyPathIsTheCurrentDirectory) {
@@ -415,6 +423,34 @@ TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
         ASSERT_EQ(read_whole_file(dirs.archive / "A7510000.000").size(), size) << fail_at;
         ASSERT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.000"}) << fail_at;
     }
+}
+
+// A file-size limit (ulimit -f, or a quota that acts the same) fails the
+// save with the system's reason; the old file and the program both survive.
+TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+    platform::make_failed_writes_return_errors();
+    StoreDirectories dirs;
+    const fs::path main_file = dirs.archive / "A7510000.000";
+    write_whole_file(main_file, "old archive");
+    Workspace ws = workspace_with_channels(5);
+    ASSERT_GT(archive_file_bytes(ws).size(), 512u);
+
+    start_headless();
+    script_keys({key::F8});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    int result = -1;
+    const bool ran = run_scripted(
+        [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(result, RESULT_FILE_ERROR);
+    EXPECT_TRUE(shows(archive_file_error(), "File too large")) << archive_file_error();
+    EXPECT_EQ(read_whole_file(main_file), "old archive");
+    EXPECT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.000"});
 }
 
 // Serial numbers that hold path characters, control bytes or nothing at all
