@@ -88,3 +88,14 @@ int run_singletone_screen(std::string_view title_prefix);
 int edit_singletone_field(int field);
 
 }  // namespace qn
+
+// DTMF, opened from the signalling menu. The options screen edits whether
+// and how the radio dials; the phone numbers screen the nine numbers it
+// dials (the first two are its ANI). Each edit goes into the workspace at
+// once; the field editors return the action that ended them.
+namespace qn {
+int run_dtmf_options_screen(std::string_view title_prefix);
+int run_phone_numbers_screen(std::string_view title_prefix);
+int edit_dtmf_option(int field);   // 0..7, in the screen's order
+int edit_phone_number(int index);  // 0..8, numbers 1 to 9
+}  // namespace qn

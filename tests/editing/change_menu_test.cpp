@@ -113,6 +113,10 @@ TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     for (std::string_view name : {"CHGSIGM.HLP", "CHGSIGK.HLP", "ST00.HLP", "SIDE.HLP", "TTYPE.HLP",
                                   "STDUR.HLP", "STFREQ.HLP", "STMORE.HLP", "STKEY.HLP"})
         names.push_back(name);
+    for (std::string_view name : {"CHGDOM.HLP", "CHGDOK.HLP", "CHGDO0.HLP", "CHGDO1.HLP",
+                                  "CHGDO2.HLP", "CHGDO3.HLP", "CHGDO4.HLP", "CHGDO5.HLP",
+                                  "CHGDO6.HLP", "CHGDO7.HLP", "CHGPHNM.HLP", "CHGPHNK.HLP"})
+        names.push_back(name);
     for (std::string_view name : names)
         EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
 }
