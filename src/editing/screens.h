@@ -31,4 +31,8 @@ int select_rx_squelch_type(int slot);
 int first_channel_without_rx_frequency();
 int delete_channels_without_rx_frequency();
 
+// Digital signalling: the signalling type, the unit ID, emergency and its
+// options, emergency channel revert and man down.
+int run_digital_signalling_screen(std::string_view title_prefix);
+
 }  // namespace qn
