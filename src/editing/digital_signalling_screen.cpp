@@ -163,8 +163,9 @@ constexpr std::string_view DEKEY_DTMF_BOX =
     "                     DTMF Will Be DISABLED.||"
     "     Press Any Key to Return to Digital Signalling Screen.";
 constexpr std::string_view WARNING_TONE_BOX =
-    "   WARNING:  REVERT WARNING TONE CANNOT BE ENABLED            "
-    "IF EMERGENCY REVERT IS DISABLED.||"
+    // One line would not fit the screen: it breaks where its blanks were.
+    "   WARNING:  REVERT WARNING TONE CANNOT BE ENABLED|"
+    "            IF EMERGENCY REVERT IS DISABLED.||"
     "           REVERT WARNING TONE Will Be Disabled.||"
     "Press Any Key to Return to Digital Signalling Screen.";
 constexpr std::string_view UNIT_ID_RANGE_BOX =
