@@ -55,6 +55,13 @@ TEST(HexUnitIdStepping, AWholeLapUpVisitsOnlyValuesWithoutF) {
     EXPECT_EQ(steps, 13 * 3375 + 14 * 225 + 14 * 15 + 14);
 }
 
+TEST(HexUnitId, IsFourDigitsWithoutFFrom0001ToDEEE) {
+    for (const char* id : {"0001", "DEEE", "1A2B", "d0e1"})
+        EXPECT_TRUE(hex_unit_id_valid(id)) << id;
+    for (const char* id : {"0000", "00F0", "F000", "DEEF", "E000", "001", "00001", "00 1", ""})
+        EXPECT_FALSE(hex_unit_id_valid(id)) << id;
+}
+
 TEST_F(Signalling, UnitIdValidityFollowsTypeAndVariant) {
     struct Case {
         char type, variant;
