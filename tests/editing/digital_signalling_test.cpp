@@ -3,6 +3,8 @@
 // and closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -657,6 +659,72 @@ TEST_F(DigitalSignallingTest, LiveMicTimeIsOneTo300Seconds) {
     script_keys({key::ENTER, key::F10});
     EXPECT_EQ(run_screen(), RESULT_OK);
     EXPECT_EQ(text(wsf::live_mic_time), "300");
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace qn::test;
+
+std::string first_line_of(std::string_view file) {
+    std::ifstream in(std::filesystem::path(QN_HELP_DIR) / file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST_F(DigitalSignallingTest, F1OpensEachFieldsHelpWithTheScreensOwnMoreAndKeyboardHelp) {
+    struct Help {
+        const char* file;
+        const char* suffix;
+    };
+    const Help helps[] = {
+        {"CHGDS0.HLP", "/HELP SIG TYPE"},   {"CHGDS1.HLP", "/HELP U ID NUM"},
+        {"CHGDS2.HLP", "/HELP PRETIME"},    {"CHGDS3.HLP", "/HELP Tx U ID"},
+        {"CHGDS4.HLP", "/HELP U ID SDTNS"}, {"CHGDS5.HLP", "/HELP D O S"},
+        {"CHGDS6.HLP", "/HELP EMERG"},      {"CHGDS7.HLP", "/HELP E SDTNS"},
+        {"CHGDS8.HLP", "/HELP E SILENT"},   {"CHGDS17.HLP", "/HELP LIVE MIC"},
+        {"CHGDS18.HLP", "/HELP LIVE TIME"}, {"CHGDS9.HLP", "/HELP Tx LT E"},
+        {"CHGDS10.HLP", "/HELP Tx RE-EN"},  {"CHGDS11.HLP", "/HELP E PRIOR"},
+        {"CHGDS12.HLP", "/HELP # IMPOL"},   {"CHGDS13.HLP", "/HELP # POL"},
+        {"CHGDS14.HLP", "/HELP E REVERT"},  {"CHGDS14.HLP", "/HELP E REV CH"},
+        {"CHGDS15.HLP", "/HELP E WARN TN"}, {"CHGDS19.HLP", "/HELP MAN DOWN"},
+        {"CHGDS20.HLP", "/HELP MD WARN"},   {"CHGDS21.HLP", "/HELP MD DELAY"},
+    };
+    set(wsf::emergency, 'E');
+    set(wsf::emergency_revert, 'E');
+    std::vector<std::string> seen(std::size(helps)), expected;
+    for (std::size_t k = 0; k < std::size(helps); ++k) {
+        const Help& h = helps[k];
+        expected.push_back(std::string("CHANGE/SIG/DIGITAL") + h.suffix + "|" +
+                           first_line_of(h.file) + "|" + first_line_of("CHGDSM.HLP") + "|" +
+                           first_line_of("CHGDSK.HLP"));
+        std::string& shown = seen[k];
+        script_keys({key::F1});
+        script_action([&shown] {
+            shown = title_text() + "|" + trimmed(text_at(6, 1, 78));
+            return key::F1;  // the more help
+        });
+        script_action([&shown] {
+            shown += "|" + trimmed(text_at(6, 1, 78));
+            return key::F10;
+        });
+        script_keys({key::F2});  // the keyboard help
+        script_action([&shown] {
+            shown += "|" + trimmed(text_at(6, 1, 78));
+            return key::F10;
+        });
+        script_keys({key::F10});  // back on the screen
+        then(key::TAB, [] { EXPECT_EQ(title_text(), "CHANGE/SIG/DIGITAL"); });
+    }
+    script_keys({key::F1, key::ESC});  // Esc in help ends the screen
+    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(seen, expected);
+    for (const char* shared : {"CHGDSM.HLP", "CHGDSK.HLP", "OTHER.HLP"})
+        EXPECT_FALSE(first_line_of(shared).empty()) << shared;
 }
 
 }  // namespace
