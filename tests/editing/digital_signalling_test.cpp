@@ -456,10 +456,20 @@ TEST_F(DigitalSignallingTest, ThePriorityNamesTheCountThatMustNotBeZero) {
         EXPECT_EQ(at(wsf::emergency_priority), c.priority_after);
         EXPECT_EQ(text(field_at(0x2A0, 2)), c.impolites_after);
         EXPECT_EQ(text(field_at(0x2A3, 2)), c.polites_after);
-        if (c.reply)
-            EXPECT_EQ(boxes.size(), 1u);
-        else
+        if (!c.reply)
             EXPECT_TRUE(boxes.empty());
+        else if (c.priority == 'D')  // now IMPOLITE
+            EXPECT_EQ(boxes, std::vector<std::string>{box_lines(
+                                 "WARNING:  NUMBER OF IMPOLITES may not be set to 00 when|"
+                                 "        EMERGENCY PRIORITY is set to IMPOLITE.||"
+                                 "    Press <ENTER> to RESET NUMBER OF IMPOLITES.|"
+                                 "Press F10 to CANCEL NEW EMERGENCY PRIORITY SELECTION.")});
+        else
+            EXPECT_EQ(boxes, std::vector<std::string>{box_lines(
+                                 "WARNING:  NUMBER OF POLITES may not be set to 00 when|"
+                                 "        EMERGENCY PRIORITY is set to POLITE.||"
+                                 "     Press <ENTER> to RESET NUMBER OF POLITES.|"
+                                 "Press F10 to CANCEL NEW EMERGENCY PRIORITY SELECTION.")});
     }
     // The counts' ranges follow the priority.
     SetUp();
