@@ -1,6 +1,6 @@
-// The archive scan behind the Get File list, on a large shared directory:
-// 10,000 files of which 200 are archive files; and the Get File screen up
-// to its first page on the same directory.
+// The archive scan behind the Get File list, on the directory of a large
+// service shop: 100,000 archive files among 10,000 others; and the Get File
+// screen up to its first page on the same directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int TOTAL_FILES = 10000;
-constexpr int ARCHIVE_FILES = 200;
+constexpr int ARCHIVE_FILES = 100000;
+constexpr int OTHER_FILES = 10000;
+constexpr int TOTAL_FILES = ARCHIVE_FILES + OTHER_FILES;
 
 struct Directory {
     fs::path path;
@@ -35,13 +36,13 @@ struct Directory {
         qn::init_workspace_defaults(ws);
         const std::string archive = qn::archive_file_bytes(ws);
         char name[32];
-        for (int i = 0; i < TOTAL_FILES; ++i) {
-            // Archive files spread among the rest, as the directory gives them.
-            if (i % (TOTAL_FILES / ARCHIVE_FILES) == 0)
-                std::snprintf(name, sizeof name, "A751%04d.%03d", i / 1000, i % 1000);
-            else
-                std::snprintf(name, sizeof name, "OTHER%05d.DAT", i);
+        for (int i = 0; i < ARCHIVE_FILES; ++i) {
+            std::snprintf(name, sizeof name, "A751%04d.%03d", i / 1000, i % 1000);
             std::ofstream(path / name, std::ios::binary) << archive;
+        }
+        for (int i = 0; i < OTHER_FILES; ++i) {
+            std::snprintf(name, sizeof name, "OTHER%05d.DAT", i);
+            std::ofstream(path / name, std::ios::binary) << "x";
         }
     }
     ~Directory() {

@@ -1,26 +1,24 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build.
+# Shared by scripts/run, scripts/test and scripts/fuzz: install what is
+# missing, then build.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build and the tests need, with a file or command that shows each is there.
-QN_PACKAGES=(
-  "cmake:/usr/bin/cmake"
-  "ninja-build:/usr/bin/ninja"
-  "g++:/usr/bin/g++"
-  "libgtest-dev:/usr/include/gtest/gtest.h"
-  "libgmock-dev:/usr/include/gmock/gmock.h"
-  "libbenchmark-dev:/usr/include/benchmark/benchmark.h"
-  "libncurses-dev:/usr/include/ncursesw/curses.h"
-  "tmux:/usr/bin/tmux"
-  "clang:/usr/bin/clang++"
-  "libclang-rt-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a"
-)
+# Debian packages, by name (the same on Debian 12, 13 and current Ubuntu).
+# What the program needs to build:
+QN_PROGRAM_PACKAGES=(cmake ninja-build g++ libncurses-dev)
+# What the tests, benchmarks, fuzz targets and the package test add:
+QN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev
+                  clang-format dpkg-dev file man-db)
 
+qn_package_installed() {
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+}
+
+# qn_install_missing PACKAGE...
 qn_install_missing() {
   local missing=()
-  for entry in "${QN_PACKAGES[@]}"; do
-    local pkg=${entry%%:*} probe=${entry#*:}
-    [ -e "$probe" ] || missing+=("$pkg")
+  for pkg in "$@"; do
+    qn_package_installed "$pkg" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}" >&2
@@ -30,9 +28,18 @@ qn_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# qn_build DIR [cmake options...]
+# qn_build DIR [cmake options...] [-- TARGET...]
 qn_build() {
   local dir=$1; shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir"
+  local options=() targets=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = -- ]; then shift; targets=("$@"); break; fi
+    options+=("$1"); shift
+  done
+  cmake -S "$ROOT" -B "$dir" -G Ninja "${options[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$dir" --target "${targets[@]}"
+  else
+    cmake --build "$dir"
+  fi
 }

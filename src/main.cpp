@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
@@ -105,6 +106,7 @@ int parse_options(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qn::platform::make_failed_writes_return_errors();
     Options options;
     if (int status = parse_options(argc, argv, options); status >= 0) return status;
 

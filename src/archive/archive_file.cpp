@@ -90,8 +90,10 @@ std::size_t archive_header_length(char version_high, char version_low) {
 std::string archive_file_bytes(Workspace& ws) {
     sort_channel_table(ws);
     std::string bytes(reinterpret_cast<const char*>(ws.bytes), HEADER_SIZE);
-    const int slots = usable_slot_count(ws);
-    for (int slot = 1; slot <= slots && channel_has_rx_frequency(ws, slot); ++slot)
+    // The sort counts every leading slot that is not free ("N"), also one
+    // whose frequency is damaged: all of them are written, none dropped.
+    const int slots = std::min(usable_slot_count(ws), field_number(ws, wsf::channel_count));
+    for (int slot = 1; slot <= slots; ++slot)
         bytes.append(reinterpret_cast<const char*>(channel_record(ws, slot)), CHANNEL_RECORD_SIZE);
     return bytes;
 }
@@ -129,19 +131,46 @@ void load_archive_bytes(Workspace& ws, std::string_view bytes) {
     sort_channel_table(ws);
 }
 
+bool archive_bytes_whole(std::string_view bytes) {
+    const std::size_t version_end = wsf::format_version.offset + wsf::format_version.width;
+    if (bytes.size() < version_end) return false;
+    const std::size_t header = archive_header_length(bytes[wsf::format_version.offset],
+                                                     bytes[wsf::format_version.offset + 1]);
+    if (bytes.size() < header) return false;
+    const std::size_t lines = bytes.size() - header;
+    if (lines % CHANNEL_RECORD_SIZE != 0 || lines / CHANNEL_RECORD_SIZE > MAX_CHANNEL_SLOTS)
+        return false;
+    for (std::size_t end = header + CHANNEL_RECORD_SIZE; end <= bytes.size();
+         end += CHANNEL_RECORD_SIZE)
+        if (bytes.substr(end - 2, 2) != "\r\n") return false;
+    return true;
+}
+
 int write_archive_file(Workspace& ws, const std::string& path) {
     const std::string bytes = archive_file_bytes(ws);
+    // What Get File will make of the file: refused, or a different workspace,
+    // would lose the technician's work silently.
+    // Free slots are not kept in a file; everything else must come back.
+    Workspace back;
+    load_archive_bytes(back, bytes);
+    const std::size_t kept = bytes.size();
+    if (!archive_bytes_whole(bytes) || validate_archive_image(back) != RESULT_OK ||
+        std::memcmp(back.bytes, ws.bytes, kept) != 0) {
+        last_error = path +
+                     ": the workspace does not make a valid archive file (its header is damaged "
+                     "or of an old format)";
+        return RESULT_FILE_ERROR;
+    }
     if (!platform::replace_file(path, bytes, &last_error)) return RESULT_FILE_ERROR;
     last_error.clear();
     return RESULT_OK;
 }
 
-int read_archive_file(Workspace& ws, const std::string& path) {
+int read_archive_file(Workspace& ws, const std::string& path, bool* whole) {
     std::string bytes;
-    if (!platform::read_file_start(path, ARCHIVE_FILE_LIMIT, bytes)) {
-        last_error = path + ": cannot be opened or read";
+    if (!platform::read_file_start(path, ARCHIVE_FILE_LIMIT, bytes, &last_error))
         return RESULT_FILE_ERROR;
-    }
+    if (whole) *whole = archive_bytes_whole(bytes);
     load_archive_bytes(ws, bytes);
     last_error.clear();
     return RESULT_OK;

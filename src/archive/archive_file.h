@@ -36,21 +36,28 @@ inline constexpr std::size_t ARCHIVE_FILE_LIMIT = WORKSPACE_SIZE;
 std::size_t archive_header_length(char version_high, char version_low);
 
 // The file's bytes for the workspace. Sorts the channel table first, as a
-// save always does, so the header's channel count matches the lines written.
+// save always does, and writes a line for every channel the header counts,
+// so that the count and the lines agree.
 std::string archive_file_bytes(Workspace& ws);
+// True when the bytes are a whole header of their version followed by
+// nothing but whole channel lines (each ending in CR LF), 99 at most.
+bool archive_bytes_whole(std::string_view bytes);
 // Fills the workspace from a file's bytes: defaults first, then the header
 // and the complete channel lines, the upgrades of older versions and the
 // sort. A file that ends inside the header leaves those bytes over the
 // defaults and nothing more is done.
 void load_archive_bytes(Workspace& ws, std::string_view bytes);
 
-// 0, or 23 when the file could not be written; the old file under that
-// name, if any, is then as it was and nothing else is left in the directory.
-// Sorts the workspace's channel table.
+// 0, or 23 when the file could not be written, or when what would be
+// written would not read back as the same workspace (Get File would refuse
+// it or lose channels); the old file under that name, if any, is then as it
+// was and nothing else is left in the directory. Sorts the workspace's
+// channel table.
 int write_archive_file(Workspace& ws, const std::string& path);
 // 0, or 23 when the file could not be opened or read; the workspace is
-// only overwritten when the result is 0.
-int read_archive_file(Workspace& ws, const std::string& path);
+// only overwritten when the result is 0. *whole (when given) tells whether
+// the file held a whole header and nothing but whole channel lines after it.
+int read_archive_file(Workspace& ws, const std::string& path, bool* whole = nullptr);
 // The operating system's words for the last failure of either, for a screen
 // that has room to show them.
 const std::string& archive_file_error();

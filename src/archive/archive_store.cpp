@@ -67,6 +67,9 @@ std::uint16_t dos_date(int year, int month, int day) {
 }
 
 std::string archive_date_text(const ArchiveEntry& entry) {
+    // dos_date never gives 0: the file's date could not be read (a dangling
+    // link, no permission), which the list says rather than show a date.
+    if (entry.date == 0) return std::string(UNREADABLE_DATE);
     const int year = DOS_FIRST_YEAR + (entry.date >> 9);
     const int month = (entry.date >> 5) & 0x0F;
     const int day = entry.date & 0x1F;
@@ -76,14 +79,14 @@ std::string archive_date_text(const ArchiveEntry& entry) {
 }
 
 ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable& table) {
+    table.entries.clear();
     table.count = 0;
     std::vector<std::string> names;
     if (!platform::list_directory_names(directory, names)) return ArchiveListing{false, 0};
-    int matching = 0;
+    std::erase_if(names, [](const std::string& name) { return !is_archive_name(name); });
+    std::sort(names.begin(), names.end());
+    table.entries.resize(names.size());
     for (const std::string& name : names) {
-        if (!is_archive_name(name)) continue;
-        ++matching;
-        if (table.count >= ARCHIVE_TABLE_SIZE) continue;
         ArchiveEntry& entry = table.entries[std::size_t(table.count++)];
         std::memcpy(entry.name, name.data(), ARCHIVE_NAME_LENGTH);
         entry.name[ARCHIVE_NAME_LENGTH] = '\0';
@@ -92,7 +95,7 @@ ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable
                          ? dos_date(date.year, date.month, date.day)
                          : 0;
     }
-    return ArchiveListing{true, matching};
+    return ArchiveListing{true, table.count};
 }
 
 int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
@@ -101,10 +104,6 @@ int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
         beep();
         show_message_box(PATH_NOT_FOUND_BOX, "*");
         return 0;
-    }
-    if (listing.matching > ARCHIVE_TABLE_SIZE) {
-        beep();
-        show_message_box(DIRECTORY_FULL_BOX, "*");
     }
     return table.count;
 }
@@ -133,11 +132,9 @@ int store_archive(Workspace& ws, std::string_view serial, const std::string& arc
         if (show_message_box(FILE_EXISTS_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8)
             return RESULT_NOT_STORED;
     }
+    // Says so when the archive path does not exist.
     ArchiveTable table;
-    if (scan_archive_directory(archive_path, table) >= ARCHIVE_TABLE_SIZE) {
-        show_message_box(DIRECTORY_FULL_BOX, "*");
-        return RESULT_NOT_STORED;
-    }
+    scan_archive_directory(archive_path, table);
     if (write_archive_file(ws, main_path) != RESULT_OK) return RESULT_FILE_ERROR;
     if (!backup_path.empty() && is_printable(static_cast<unsigned char>(backup_path[0]))) {
         const std::string copy_path =

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/results.h"
 #include "workspace/record.h"
 
 namespace qn {
 
-inline constexpr int ARCHIVE_TABLE_SIZE = 200;
 inline constexpr std::size_t ARCHIVE_NAME_LENGTH = 12;
 inline constexpr std::size_t SERIAL_NUMBER_LENGTH = 10;
 inline constexpr std::size_t SUMMARY_LENGTH = 52;  // header bytes Show Info needs
@@ -30,8 +30,6 @@ inline constexpr char BACKUP_COPY = 'B';
 
 inline constexpr std::string_view PATH_NOT_FOUND_BOX =
     "WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press Any Key to Continue.";
-inline constexpr std::string_view DIRECTORY_FULL_BOX =
-    "Archive Directory Full.|Press Any Key to Cancel Request.";
 inline constexpr std::string_view FILE_EXISTS_BOX =
     "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   Press F10 to Cancel Request.";
 inline constexpr std::string_view BACKUP_FAILED_BOX = "ERROR Writing to BACKUP Archive.";
@@ -41,10 +39,11 @@ struct ArchiveEntry {
     std::uint16_t date;                  // DOS date: year - 1980 << 9 | month << 5 | day
 };
 
-// The archive list in the order the directory gives it, never sorted.
+// The archive list, every archive file of the directory, sorted by name. A
+// service shop keeps thousands of radios, so there is no limit to it.
 struct ArchiveTable {
-    std::array<ArchiveEntry, ARCHIVE_TABLE_SIZE> entries;
-    int count;
+    std::vector<ArchiveEntry> entries;
+    int count = 0;
 };
 
 // "A7510000.000" for serial 7510000000 (kind MAIN_COPY), "B7510000.000" for
@@ -63,12 +62,13 @@ std::string archive_entry_path(std::string_view directory, const ArchiveEntry& e
 
 // Clamped to what a DOS date holds, 1980-01-01 to 2107-12-31.
 std::uint16_t dos_date(int year, int month, int day);
-// "MM-DD-YY", as the list and the print show it.
+// "MM-DD-YY", or UNREADABLE_DATE when the file's date could not be read.
 std::string archive_date_text(const ArchiveEntry& entry);
+inline constexpr std::string_view UNREADABLE_DATE = "unreadable";
 
 struct ArchiveListing {
     bool listed;   // false: the directory could not be read
-    int matching;  // archive files found, also beyond the table's 200
+    int matching;  // archive files found
 };
 // The scan without its boxes: fills the table with the first 200 archive
 // files, each dated by its modification time. An empty directory path is

@@ -117,7 +117,7 @@ void show_summary(const std::string& model, const std::string& customer, std::st
     put_text_raw(INFO_ROW, MODEL_COLUMN, model);
     put_text_raw(INFO_ROW, CUSTOMER_COLUMN, customer);
     std::string shown(date);
-    shown.resize(8, ' ');
+    shown.resize(UNREADABLE_DATE.size(), ' ');
     put_text_raw(INFO_ROW, DATE_COLUMN, shown);
 }
 
@@ -281,12 +281,15 @@ bool get_selected(GetFile& s) {
     }
     Workspace image;
     std::memset(image.bytes, 0, sizeof image.bytes);
-    if (read_archive_file(image, s.path_of(s.selected())) != RESULT_OK) {
+    bool whole = false;
+    if (read_archive_file(image, s.path_of(s.selected()), &whole) != RESULT_OK) {
         beep();
         show_message_box(box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
         return false;
     }
-    if (validate_archive_image(image) != RESULT_OK) {
+    // A file cut short, or with a damaged channel line, would load as the
+    // defaults or drop channels without a word.
+    if (!whole || validate_archive_image(image) != RESULT_OK) {
         beep();
         show_message_box(INVALID_FILE_BOX, "*");
         return false;
@@ -298,11 +301,7 @@ bool get_selected(GetFile& s) {
 }
 
 KeyActionTables archive_path_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::F5, ACTION_PRINT_ARCHIVE);
-    return t;
+    return screen_key_tables({{key::F5, ACTION_PRINT_ARCHIVE}});
 }
 
 }  // namespace

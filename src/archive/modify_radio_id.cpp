@@ -69,11 +69,7 @@ std::string upper_case(std::string text) {
 }
 
 KeyActionTables make_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::F8, ACTION_COMMIT);
-    return t;
+    return screen_key_tables({{key::F8, ACTION_COMMIT}});
 }
 
 // Every field has the screen's one help.
@@ -271,7 +267,9 @@ int run_modify_radio_id(std::string_view title_prefix) {
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
     pending_message.clear();
     status_text.clear();
-    screen = ScreenState{title, &tables};
+    screen = ScreenState{};
+    screen.title = title;
+    screen.tables = &tables;
     draw_modify_radio_id(title);
     return run_form(FORM, title, CUSTOMER);
 }

@@ -55,9 +55,7 @@ std::string proposed_file_name(const Workspace& ws) {
 }
 
 KeyActionTables field_tables(bool path_field) {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
+    KeyActionTables t = screen_key_tables();
     if (!path_field) bind_key(t, key::F2, ACTION_CHANGE_ARCHIVE);
     bind_key(t, key::F8, ACTION_COMMIT);
     for (int k : {key::PAGE_UP, key::PAGE_DOWN, key::UP, key::DOWN})

@@ -21,13 +21,14 @@ MenuDefinition change_menu() {
     MenuDefinition m{"CHANGE", {}, "CHGM.HLP", "NOMORE.HLP", "CHGK.HLP", "OTHER.HLP", RESULT_OK};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"CG Table", "CG"};
-    m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE"};
-    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL"};
-    m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO"};
+    m.keys[1] = {"CG Table", "CG", run_cg_table_screen};
+    m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen};
+    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL",
+                 run_signalling_menu};
+    m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
     m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
                  run_per_channel_screen};
-    m.keys[7] = {"SCAN:  Features and Channels", "SCAN"};
+    m.keys[7] = {"SCAN:  Features and Channels", "SCAN", run_scan_screen};
     m.keys[8] = {"BANDSPLIT", " BANDSPLIT", run_bandsplit_screen};
     m.keys[8].note = BANDSPLIT_NOTE_BOX;
     m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};

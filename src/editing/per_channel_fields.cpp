@@ -135,18 +135,14 @@ bool lacks_rx_frequency(int slot) {
 }
 
 KeyActionTables make_key_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::F3, ACTION_PREVIOUS_CHANNEL);
-    bind_key(t, key::F4, ACTION_NEXT_CHANNEL);
-    bind_key(t, key::F5, ACTION_DUPLICATE_CHANNEL);
-    bind_key(t, key::F6, ACTION_ADD_CHANNEL);
-    bind_key(t, key::F7, ACTION_DELETE_CHANNEL);
-    bind_key(t, key::F9, ACTION_CHANGE_INJECTION);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
+    return screen_key_tables({{key::F3, ACTION_PREVIOUS_CHANNEL},
+                              {key::F4, ACTION_NEXT_CHANNEL},
+                              {key::F5, ACTION_DUPLICATE_CHANNEL},
+                              {key::F6, ACTION_ADD_CHANNEL},
+                              {key::F7, ACTION_DELETE_CHANNEL},
+                              {key::F9, ACTION_CHANGE_INJECTION},
+                              {key::PAGE_UP, ACTION_NOT_DEFINED},
+                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
 }
 
 // The key that closed the box, or 0 when the box could not be shown.

@@ -31,6 +31,66 @@ int select_rx_squelch_type(int slot);
 int first_channel_without_rx_frequency();
 int delete_channels_without_rx_frequency();
 
+// Edits the radio-wide options: alert tones, SX auto reset, the lights,
+// battery saver, cloning, the display flips and the time-out time.
+int run_per_radio_screen(std::string_view title_prefix);
+
+// The two two-tone paging codes (SEQUITONE-XT): their tones and group calls.
+int run_sx_table_screen(std::string_view title_prefix);
+// One tone of the screen (field 0 or 1: code 1, 3 or 4: code 2, tone A
+// first): typed in Hz or stepped with the arrows. Returns the action that
+// ended it, or 0 when a tone typed was refused.
+int edit_sx_tone(int field);
+
+}  // namespace qn
+
+namespace qn {
+
+// The scan features and the eight scan-list positions; talk-back scan and a
+// fixed priority channel exclude each other.
+int run_scan_screen(std::string_view title_prefix);
+}  // namespace qn
+
+namespace qn {
+
+// The CG table: the 30 coded-squelch entries, on two pages.
+struct CgWorkingCopies;
+int run_cg_table_screen(std::string_view title_prefix);
+// One entry of the table (index 0..15 on page 1, 0..13 on page 2): its kind,
+// then its tones or its code; the action that ended it. The entry is in the
+// workspace as left, whatever key ended it.
+int edit_cg_table_row(int index, int last_index, int page);
+// The two tones of a TCG entry, or the code of a DCG entry, in the working
+// copy of that kind; Shift-Tab from the first field gives 0 (back on the
+// entry's kind).
+int edit_tcg_entry(int entry, CgWorkingCopies& copies);
+int edit_dcg_entry(int entry, CgWorkingCopies& copies);
+
+}  // namespace qn
+
+// The signalling menu and the singletone screen.
+namespace qn {
+
+// Singletone, digital signalling and the two DTMF screens.
+int run_signalling_menu(std::string_view title_prefix);
+
+// The menu's interlocks: each opens its screen unless the other feature is
+// in use and its own is not, in which case a box says which must be
+// disabled first and the result is RESULT_OK. In use: `signalling_type`
+// other than 'N', `singletone` 'E'.
+int open_singletone(int (*screen)(std::string_view), std::string_view title_prefix);
+int open_digital_signalling(int (*screen)(std::string_view), std::string_view title_prefix);
+
+// Singletone on/off, sidetone, tone type, duration and the twelve key tones.
+int run_singletone_screen(std::string_view title_prefix);
+// One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
+// action that ended it.
+int edit_singletone_field(int field);
+
+}  // namespace qn
+
+namespace qn {
+
 // Digital signalling: the signalling type, the unit ID, emergency and its
 // options, emergency channel revert and man down.
 int run_digital_signalling_screen(std::string_view title_prefix);

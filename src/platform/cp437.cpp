@@ -7,6 +7,7 @@
 namespace qn::platform {
 namespace {
 
+// clang-format off
 constexpr char32_t GLYPHS[256] = {
     // 0x00-0x1F: blank, then the display glyphs of the control codes
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•',
@@ -46,6 +47,7 @@ constexpr char32_t GLYPHS[256] = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈',
     U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // Every glyph from 0x20 up with its code, sorted by glyph, for the reverse
 // lookup. 0x01-0x1F are included too: their glyphs are unique.

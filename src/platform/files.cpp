@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -45,6 +46,13 @@ std::string user_program_directory() {
     }
     if (!home || !home[0]) return "qn3300";
     return std::string(home) + "/.config/qn3300";
+}
+
+std::string program_location() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0 || std::size_t(n) >= buffer.size() - 1) return "";
+    return parent_of(std::string(buffer.data(), std::size_t(n)));
 }
 
 std::string join_path(std::string_view directory, std::string_view name) {
@@ -155,31 +163,49 @@ std::string temporary_name(const std::string& path) {
 
 }  // namespace
 
+void make_failed_writes_return_errors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void set_write_fault(WriteFault fault) { write_fault = std::move(fault); }
 
-bool read_file_start(const std::string& path, std::size_t limit, std::string& content) {
+bool read_file_start(const std::string& path, std::size_t limit, std::string& content,
+                     std::string* error) {
     content.clear();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(std::strerror(errno));
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        content.resize(limit);
-        std::size_t have = 0;
-        while (have < limit) {
-            const ssize_t n = ::read(fd, content.data() + have, limit - have);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            have += std::size_t(n);
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(std::strerror(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+    }
+    content.resize(limit);
+    std::size_t have = 0;
+    int read_error = 0;
+    while (have < limit) {
+        const ssize_t n = ::read(fd, content.data() + have, limit - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read_error = errno;
+            break;
         }
-        content.resize(ok ? have : 0);
+        if (n == 0) break;
+        have += std::size_t(n);
     }
     ::close(fd);
-    return ok;
+    content.resize(read_error ? 0 : have);
+    if (read_error) return fail(std::strerror(read_error));
+    return true;
 }
 
 bool replace_file(const std::string& path, std::string_view content, std::string* error) {

@@ -13,6 +13,10 @@ std::string current_directory();
 // $XDG_CONFIG_HOME/qn3300, else ~/.config/qn3300. Not created here.
 std::string user_program_directory();
 
+// The directory that holds the running program, links resolved; empty when
+// the system cannot tell.
+std::string program_location();
+
 // The directory joined with the name by "/", unless the directory is empty
 // or already ends in "/".
 std::string join_path(std::string_view directory, std::string_view name);
@@ -39,8 +43,14 @@ namespace qn::platform {
 
 // Reads at most `limit` bytes from the start of a regular file into
 // `content`; a shorter file is not a failure. False when the path is not a
-// regular file, cannot be opened or a read fails. Never waits on a FIFO.
-bool read_file_start(const std::string& path, std::size_t limit, std::string& content);
+// regular file, cannot be opened or a read fails, with the reason in *error
+// when given. Never waits on a FIFO.
+bool read_file_start(const std::string& path, std::size_t limit, std::string& content,
+                     std::string* error = nullptr);
+
+// A write past a file-size limit, or into a pipe nobody reads any more,
+// fails with its error instead of ending the program: called once at start.
+void make_failed_writes_return_errors();
 
 // Replaces the file so that the name holds either the old content or the
 // whole new content at every moment, whatever fails and whoever else writes

@@ -49,7 +49,7 @@ void capture_begin_job() {
     capture.job_open = true;
 }
 
-bool capture_end_job() {
+bool capture_end_job(bool (*)()) {
     capture.job_open = false;
     if (!capture.fail_next_end) return true;
     capture.fail_next_end = false;
@@ -122,7 +122,7 @@ bool select_printer(std::string_view dest, std::string* error) {
 int printer_status() { return active->status(); }
 int printer_send(std::uint8_t character) { return active->send(character); }
 void printer_begin_job() { active->begin_job(); }
-bool printer_end_job() { return active->end_job(); }
+bool printer_end_job(bool (*keep_waiting)()) { return active->end_job(keep_waiting); }
 std::string printer_problem() { return active->problem(); }
 
 void use_capture_printer() {

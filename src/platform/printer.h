@@ -36,7 +36,9 @@ struct PrinterBackend {
     int (*send)(std::uint8_t character);
     void (*begin_job)();
     // Hands the job over (the spooler prints it now); false when that failed.
-    bool (*end_job)();
+    // While it waits for a command to take the job, keep_waiting (when
+    // given) is asked every tenth of a second: false stops the command.
+    bool (*end_job)(bool (*keep_waiting)());
     // Why the printer is not ready or why the last job failed, in words for
     // the screen; empty when there is nothing to say.
     std::string (*problem)();
@@ -62,7 +64,10 @@ bool select_printer(std::string_view dest, std::string* error);
 int printer_status();
 int printer_send(std::uint8_t character);
 void printer_begin_job();
-bool printer_end_job();
+// keep_waiting: see PrinterBackend::end_job. A command that has not taken the
+// job after PRINT_COMMAND_LIMIT_US is stopped and reported.
+bool printer_end_job(bool (*keep_waiting)() = nullptr);
+inline constexpr long long PRINT_COMMAND_LIMIT_US = 60'000'000;
 std::string printer_problem();
 
 // --- The capture backend, for tests ---

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <poll.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +101,7 @@ std::string first_line(const std::string& text) {
 
 // Runs the command with the job on its standard input; false with the
 // reason in spool.problem when it could not run or reported failure.
-bool run_command(int input_fd) {
+bool run_command(int input_fd, bool (*keep_waiting)()) {
     int error_pipe[2];
     if (::pipe2(error_pipe, O_CLOEXEC) != 0) {
         spool.problem = os_words("pipe", errno);
@@ -143,13 +145,36 @@ bool run_command(int input_fd) {
         return false;
     }
 
+    // The command's error output ends when it does; meanwhile the user may
+    // stop it, and one that never finishes is stopped at the limit.
     std::string said;
     char buffer[512];
+    // Real time, as poll waits in it (a virtual clock would never get there).
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(PRINT_COMMAND_LIMIT_US);
+    std::string stopped;
     for (;;) {
-        const ssize_t n = ::read(error_pipe[0], buffer, sizeof buffer);
-        if (n > 0) {
-            if (said.size() < 4096) said.append(buffer, std::size_t(n));
-        } else if (n == 0 || errno != EINTR) {
+        pollfd p{error_pipe[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            const ssize_t n = ::read(error_pipe[0], buffer, sizeof buffer);
+            if (n > 0) {
+                if (said.size() < 4096) said.append(buffer, std::size_t(n));
+                continue;
+            }
+            if (n == 0 || errno != EINTR) break;
+            continue;
+        }
+        if (keep_waiting && !keep_waiting()) {
+            stopped = "Printing stopped: " + spool.command[0] + " was ended";
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            stopped = spool.command[0] + " did not take the job within " +
+                      std::to_string(PRINT_COMMAND_LIMIT_US / 1'000'000) + " s and was ended";
+        }
+        if (!stopped.empty()) {
+            // Its own session, so its own process group: end it and its children.
+            ::kill(-pid, SIGTERM);
             break;
         }
     }
@@ -160,6 +185,10 @@ bool run_command(int input_fd) {
             spool.problem = os_words("print command " + spool.command[0], errno);
             return false;
         }
+    }
+    if (!stopped.empty()) {
+        spool.problem = stopped;
+        return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     spool.problem = first_line(said);
@@ -172,7 +201,7 @@ bool run_command(int input_fd) {
     return false;
 }
 
-bool command_end_job() {
+bool command_end_job(bool (*keep_waiting)()) {
     if (!spool.job) return spool.problem.empty();
     std::FILE* job = std::exchange(spool.job, nullptr);
     bool ok = true;
@@ -183,7 +212,7 @@ bool command_end_job() {
             ok = false;
         } else {
             std::rewind(job);
-            ok = run_command(fileno(job));
+            ok = run_command(fileno(job), keep_waiting);
         }
     }
     std::fclose(job);
@@ -252,7 +281,7 @@ int device_send(std::uint8_t character) {
     return PRINTER_FAILED;
 }
 
-bool device_end_job() {
+bool device_end_job(bool (*)()) {
     if (device.fd < 0) return false;
     const int result = ::close(std::exchange(device.fd, -1));
     if (result != 0) device.problem = os_words(device.path, errno);
@@ -302,7 +331,7 @@ int file_send(std::uint8_t character) {
     return PRINTER_SENT;
 }
 
-bool file_end_job() {
+bool file_end_job(bool (*)()) {
     if (!print_file.file) return false;
     const bool ok = std::fclose(std::exchange(print_file.file, nullptr)) == 0;
     if (!ok) print_file.problem = os_words(print_file.path, errno);

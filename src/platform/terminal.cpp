@@ -183,7 +183,11 @@ size_t reset_length = 0;
 // Without an alternate screen the program's screen would stay behind at exit.
 std::string clear_at_exit;
 
-constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default ends the program; SIGINT only beeps, SIGPIPE and
+// SIGXFSZ are ignored (make_failed_writes_return_errors), SIGTSTP cannot
+// come from the keyboard in raw mode.
+constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                       SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct SavedAction {
     int sig;

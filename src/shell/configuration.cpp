@@ -135,8 +135,20 @@ int write_configuration(std::string_view file_name) {
 const std::string& configuration_write_error() { return write_error; }
 
 std::string default_help_directory() {
-    if (platform::directory_exists(QN_SOURCE_HELP_DIR)) return QN_SOURCE_HELP_DIR;
-    return QN_INSTALL_HELP_DIR;
+    const std::string location = platform::program_location();
+    // Installed: the help beside the program's own tree, wherever the package
+    // was put. Run from the build tree: the source tree's help/.
+    const std::size_t slash = location.find_last_of('/');
+    const std::string installed =
+        (slash == std::string::npos ? std::string(".") : location.substr(0, slash)) + "/" +
+        QN_INSTALL_HELP_DIR;
+    if (platform::directory_exists(installed)) return installed;
+    const std::string_view build_tree = QN_BUILD_DIR;
+    if (location.starts_with(build_tree) &&
+        (location.size() == build_tree.size() || location[build_tree.size()] == '/') &&
+        platform::directory_exists(QN_SOURCE_HELP_DIR))
+        return QN_SOURCE_HELP_DIR;
+    return installed;
 }
 
 }  // namespace qn

@@ -28,8 +28,9 @@ const std::string& configuration_write_error();
 // not starting with a character the reader refuses.
 bool configuration_value_storable(std::string_view value);
 
-// The help files that come with the program: the source tree's help/ when
-// it is there (running from the build tree), else the installed copy.
+// The help files that come with the program: the installed copy beside the
+// program (share/qn3300/help next to its bin/), else, for a program run from
+// its build tree, the source tree's help/.
 std::string default_help_directory();
 
 }  // namespace qn

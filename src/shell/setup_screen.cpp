@@ -50,12 +50,7 @@ constexpr std::string_view SAVE_ERROR_BOX =
 constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};
 
 KeyActionTables setup_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::F3, ACTION_COM_TEST);
-    bind_key(t, key::F8, ACTION_COMMIT);
-    return t;
+    return screen_key_tables({{key::F3, ACTION_COM_TEST}, {key::F8, ACTION_COMMIT}});
 }
 
 void show_path(int row, const std::string& path) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <string_view>
 
+#include "ui/editors.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -86,5 +87,11 @@ void show_sx_tone_code(int row, int column, std::string_view five);
 void show_signalling_type(int row, int column);
 // The delay the user sees: `man_down_delay` plus `man_down_param`.
 void show_man_down_delay(int row, int column);
+
+// The scan types of `scan_type`, in the order Up steps through them.
+inline constexpr Choice SCAN_TYPE_CHOICES[] = {
+    {'P', "Priority       "}, {'R', "Non Priority   "}, {'L', "Priority CG    "},
+    {'M', "Non Priority CG"}, {'N', "None           "},
+};
 
 }  // namespace qn

@@ -18,6 +18,14 @@ void bind_key(KeyActionTables& tables, int key_code, int action) {
     if (k.kind < 0) tables.special_key_actions[std::size_t(k.index)] = action;
 }
 
+KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings) {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    for (const KeyBinding& b : bindings) bind_key(t, b.key_code, b.action);
+    return t;
+}
+
 KeyClass classify_key(int key_code) {
     for (int i = 0; i < int(FUNCTION_KEY_LIST.size()); ++i)
         if (FUNCTION_KEY_LIST[i] == key_code) return {+1, i};

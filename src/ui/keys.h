@@ -1,6 +1,7 @@
 // Key codes, action codes and the per-screen key action tables.
 #pragma once
 #include <array>
+#include <initializer_list>
 
 #include "core/results.h"
 #include "platform/keyboard.h"
@@ -40,6 +41,14 @@ void init_special_key_actions(KeyActionTables& tables);
 // Gives the key the action on this screen. Keys outside F2..F9 and the
 // special keys have no entry: they always give ACTION_NONE.
 void bind_key(KeyActionTables& tables, int key_code, int action);
+
+struct KeyBinding {
+    int key_code;
+    int action;
+};
+// The tables most screens use: the function keys undefined, the special
+// keys with their usual actions, then the screen's own bindings.
+KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings = {});
 
 // kind +1: F2..F9, index 0..7; kind -1: the special keys, index 0..11;
 // kind 0, index 12: any other key.

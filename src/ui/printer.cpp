@@ -1,6 +1,7 @@
 #include "ui/printer.h"
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "ui/keys.h"
@@ -57,10 +58,25 @@ int print_text_line(std::string_view text) {
 
 void begin_print_job() { platform::printer_begin_job(); }
 
+namespace {
+
+// While a print command takes the job: F10 or Esc stops it; other keys are
+// dropped, so that they do not act on the screen after the printout.
+bool keep_waiting_for_printer() {
+    platform::present_screen();
+    while (platform::key_is_waiting()) {
+        const int key_code = platform::read_key();
+        if (key_code == key::F10 || key_code == key::ESC) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int end_print_job() {
     // Handing a job to the spooler takes a moment: show what the screen says meanwhile.
     platform::present_screen();
-    return platform::printer_end_job() ? RESULT_OK : RESULT_PRINTER_ERROR;
+    return platform::printer_end_job(keep_waiting_for_printer) ? RESULT_OK : RESULT_PRINTER_ERROR;
 }
 
 std::string printer_problem_text() {

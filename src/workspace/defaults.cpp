@@ -16,6 +16,7 @@ struct HeaderLine {
     Field line_end;
 };
 
+// clang-format off
 constexpr HeaderLine DEFAULT_HEADER[] = {
     // header_lead controller_version format_version header_length customer_id
     // serial_number model_number bandsplit channel_capacity
@@ -69,6 +70,7 @@ constexpr HeaderLine DEFAULT_HEADER[] = {
     // man_down_param channel_slots channel_record_width
     {"D" "015" "D" "D" "08" "2" "99" "49" "\r\n", wsf::line_end_11},
 };
+// clang-format on
 
 constexpr bool header_matches_layout() {
     std::size_t at = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archive_support.h"
+#include "core/results.h"
 #include "platform/files.h"
 #include "workspace/channels.h"
 
@@ -35,6 +36,38 @@ Workspace loaded(std::string_view bytes) {
     Workspace ws = default_workspace();
     load_archive_bytes(ws, bytes);
     return ws;
+}
+
+// Whatever a save writes, reading the file gives the same workspace back;
+// a workspace that would not come back is not written at all.
+TEST(ArchiveFormat, WhatIsSavedReadsBackOrIsNotWritten) {
+    ScratchDirectory dir;
+    const std::string path = (dir.path() / "A7510000.000").string();
+
+    // A channel line with a damaged frequency is counted by the sort and
+    // written with the others, not dropped.
+    Workspace odd = default_workspace();
+    program_channel(odd, 1, "01");
+    program_channel(odd, 2, "02");
+    program_channel(odd, 3, "03");
+    put_bytes(odd, CHANNEL_TABLE_OFFSET + CHANNEL_RECORD_SIZE + chf::rx_frequency.offset, "1X345678");
+    ASSERT_EQ(write_archive_file(odd, path), RESULT_OK) << archive_file_error();
+    Workspace back{};
+    bool whole = false;
+    ASSERT_EQ(read_archive_file(back, path, &whole), RESULT_OK);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(validate_archive_image(back), RESULT_OK);
+    EXPECT_TRUE(same_record(odd, back));
+
+    // An old short header (a setup file of an old format) would make a file
+    // that Get File refuses: the save fails and leaves nothing.
+    fs::remove(path);
+    Workspace old = default_workspace();
+    program_channel(old, 1, "01");
+    put_bytes(old, wsf::header_length.offset, "391");
+    EXPECT_EQ(write_archive_file(old, path), RESULT_FILE_ERROR);
+    EXPECT_NE(archive_file_error().find("does not make a valid archive file"), std::string::npos);
+    EXPECT_TRUE(names_in(dir.path()).empty());
 }
 
 TEST(ArchiveFormat, CurrentVersionLoadsByteForByte) {

@@ -3,7 +3,9 @@
 #include "archive/archive_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -117,36 +119,29 @@ TEST(ArchiveNames, DatesAsTheListShowsThem) {
     }
 }
 
-TEST(ArchiveScan, CountsAndTheFullBox) {
-    struct Case {
-        int files;
-        int count;
-        int boxes;
-    };
-    for (const Case c : {Case{0, 0, 0}, Case{41, 41, 0}, Case{200, 200, 0}, Case{201, 200, 1}}) {
+// Every archive file is listed, sorted by name, however many there are.
+TEST(ArchiveScan, ListsEveryFileSortedByName) {
+    for (const int files : {0, 41, 250}) {
         start_headless();
         ScratchDirectory dir;
-        fill_archive(dir, c.files);
-        std::vector<std::string> seen;
-        for (int i = 0; i < c.boxes; ++i) answer_box(seen, 'x');
+        fill_archive(dir, files);
         const long bells = platform::bell_count();
         ArchiveTable table;
         int count = -1;
         ASSERT_TRUE(run_scripted([&] { count = scan_archive_directory(dir.str(), table); }));
-        EXPECT_EQ(count, c.count) << c.files;
-        EXPECT_EQ(table.count, c.count);
-        EXPECT_EQ(keys_left(), 0u) << c.files;
-        EXPECT_EQ(platform::bell_count() - bells, c.boxes);
-        for (const std::string& screen : seen) EXPECT_TRUE(shows(screen, "Archive Directory Full."));
+        EXPECT_EQ(count, files);
+        EXPECT_EQ(table.count, files);
+        EXPECT_EQ(platform::bell_count(), bells);  // no box
 
-        std::set<std::string> listed;
+        std::vector<std::string> listed;
         for (int i = 0; i < table.count; ++i) {
             const std::string name = table.entries[std::size_t(i)].name;
             EXPECT_TRUE(is_archive_name(name)) << name;
             EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-            listed.insert(name);
+            listed.push_back(name);
         }
-        EXPECT_EQ(int(listed.size()), c.count);  // no entry twice
+        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
     }
 }
 
@@ -184,6 +179,13 @@ TEST(ArchiveScan, EntriesCarryTheModificationDate) {
     ASSERT_EQ(table.count, 1);
     EXPECT_EQ(archive_date_text(table.entries[0]), "03-05-26");
     EXPECT_EQ(serial_from_archive_name(table.entries[0]), "7510000000");
+
+    // A link to nothing is listed, and says its date cannot be read.
+    fs::remove(dir.path() / "A7510000.000");
+    fs::create_symlink(dir.path() / "gone", dir.path() / "A7510000.000");
+    list_archive_directory(dir.str(), table);
+    ASSERT_EQ(table.count, 1);
+    EXPECT_EQ(archive_date_text(table.entries[0]), "unreadable");
 }
 
 TEST(ArchiveScan, AnEmptyPathIsTheCurrentDirectory) {
@@ -299,37 +301,21 @@ TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
     EXPECT_EQ(read_whole_file(dirs.archive / "A7510000.0AB"), "old archive");
 }
 
-TEST(ArchiveStore, AFullDirectoryRefusesEverySave) {
-    struct Case {
-        int files;
-        bool existing;
-        int full_boxes;
-    };
-    for (const Case c : {Case{200, false, 1}, Case{200, true, 1}, Case{201, false, 2},
-                         Case{199, false, 0}}) {
+// A directory of many radios takes a new file and a replaced one alike.
+TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
+    for (const bool existing : {false, true}) {
         start_headless();
         ScratchDirectory archive;
-        fill_archive(archive, c.files);
-        const std::string serial = c.existing ? "7510000000" : "7519999999";
+        fill_archive(archive, 250);
+        const std::string serial = existing ? "7510000000" : "7519999999";
         std::vector<std::string> seen;
-        if (c.existing) answer_box(seen, key::F8);
-        for (int i = 0; i < c.full_boxes; ++i) answer_box(seen, 'x');
+        if (existing) answer_box(seen, key::F8);
         Workspace ws = workspace_with_channels(1);
-        const auto before = names_in(archive.path());
         int result = -1;
         ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, serial, archive.str(), ""); }));
         EXPECT_EQ(keys_left(), 0u);
-        int full = 0;
-        for (const std::string& screen : seen) full += shows(screen, "Archive Directory Full.");
-        EXPECT_EQ(full, c.full_boxes) << c.files;
-        if (c.full_boxes) {
-            EXPECT_EQ(result, 42);
-            EXPECT_EQ(names_in(archive.path()), before);
-            EXPECT_EQ(read_whole_file(archive.path() / "A7510000.000"), "x");
-        } else {
-            EXPECT_EQ(result, 0);
-            EXPECT_TRUE(fs::exists(archive.path() / archive_file_name(serial)));
-        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(read_whole_file(archive.path() / archive_file_name(serial)), archive_file_bytes(ws));
     }
 }
 
@@ -415,6 +401,34 @@ TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
         ASSERT_EQ(read_whole_file(dirs.archive / "A7510000.000").size(), size) << fail_at;
         ASSERT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.000"}) << fail_at;
     }
+}
+
+// A file-size limit (ulimit -f, or a quota that acts the same) fails the
+// save with the system's reason; the old file and the program both survive.
+TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+    platform::make_failed_writes_return_errors();
+    StoreDirectories dirs;
+    const fs::path main_file = dirs.archive / "A7510000.000";
+    write_whole_file(main_file, "old archive");
+    Workspace ws = workspace_with_channels(5);
+    ASSERT_GT(archive_file_bytes(ws).size(), 512u);
+
+    start_headless();
+    script_keys({key::F8});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    int result = -1;
+    const bool ran = run_scripted(
+        [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(result, RESULT_FILE_ERROR);
+    EXPECT_TRUE(shows(archive_file_error(), "File too large")) << archive_file_error();
+    EXPECT_EQ(read_whole_file(main_file), "old archive");
+    EXPECT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.000"});
 }
 
 // Serial numbers that hold path characters, control bytes or nothing at all

@@ -161,12 +161,31 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
              write_whole_file(path, archive_fixture("v05_unknown_version.arc"));
          },
          "INVALID PERSONALITY FILE"},
+        // Not a whole archive: refused, never loaded as defaults or with
+        // channels dropped.
         {"a file cut inside a channel line",
          [](const std::string& path) {
              std::string bytes = read_whole_file(path);
              write_whole_file(path, bytes.substr(0, bytes.size() - 10));
          },
-         nullptr},
+         "INVALID PERSONALITY FILE"},
+        {"an empty file", [](const std::string& path) { write_whole_file(path, ""); },
+         "INVALID PERSONALITY FILE"},
+        {"a 40-byte file",
+         [](const std::string& path) { write_whole_file(path, read_whole_file(path).substr(0, 40)); },
+         "INVALID PERSONALITY FILE"},
+        {"a file cut inside its header",
+         [](const std::string& path) {
+             write_whole_file(path, read_whole_file(path).substr(0, HEADER_SIZE - 100));
+         },
+         "INVALID PERSONALITY FILE"},
+        {"a damaged first channel line",
+         [](const std::string& path) {
+             std::string bytes = read_whole_file(path);
+             bytes[HEADER_SIZE + CHANNEL_RECORD_SIZE - 1] = 'x';
+             write_whole_file(path, bytes);
+         },
+         "INVALID PERSONALITY FILE"},
         {"a file of controller version 00",
          [](const std::string& path) {
              std::string bytes = read_whole_file(path);

@@ -23,8 +23,8 @@ protected:
 
 TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
     then(key::F7, [] { expect_golden_screen("change_menu"); });
-    // F7 has no screen; F2-F5 and F8 not yet either.
-    for (int k : {key::F2, key::F3, key::F4, key::F5, key::F8, key::F10}) {
+    // F7 has no screen.
+    for (int k : {key::F10}) {
         then(k, [] {
             EXPECT_EQ(status_line(), "Not a Valid Entry.");
             EXPECT_EQ(title_text(), "CHANGE");
@@ -33,7 +33,7 @@ TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
     }
     const long bells = platform::bell_count();
     EXPECT_EQ(run_menu(), RESULT_OK);
-    EXPECT_EQ(platform::bell_count(), bells + 6);
+    EXPECT_EQ(platform::bell_count(), bells + 1);
     EXPECT_TRUE(status_text.empty());
 }
 
@@ -99,8 +99,20 @@ TEST_F(ChangeMenuTest, PerChannelScreenAndHelpReturnToTheMenu) {
 TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     namespace fs = std::filesystem;
     std::vector<std::string_view> names = {"CHGM.HLP",     "CHGK.HLP",   "CHGBSPLM.HLP",
-                                           "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP"};
+                                           "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP",
+                                           "CHGCGTM.HLP",  "CHGCGTK.HLP"};
+    names.insert(names.end(), {"CHGSXM.HLP", "CHGSXK.HLP"});
     for (const per_channel::FieldLayout& f : per_channel::FIELDS) names.push_back(f.help_file);
+    for (std::string_view name :
+         {"CHGPRM.HLP", "CHGPRK.HLP", "CHGPR0.HLP", "CHGPR1.HLP", "CHGPR2.HLP", "CHGPR3.HLP",
+          "CHGPR4.HLP", "CHGPR5.HLP", "CHGPR6.HLP", "CHGPR7.HLP", "CHGPR8.HLP", "CHGPR9.HLP"})
+        names.push_back(name);
+    for (std::string_view name : {"CHGSCNM.HLP", "CHGSCNK.HLP", "CHGSCNF0.HLP", "CHGSCNF1.HLP",
+                                  "CHGSCNF2.HLP", "CHGSCNF3.HLP", "CHGSCNF4.HLP", "CHGSCNL.HLP"})
+        names.push_back(name);
+    for (std::string_view name : {"CHGSIGM.HLP", "CHGSIGK.HLP", "ST00.HLP", "SIDE.HLP", "TTYPE.HLP",
+                                  "STDUR.HLP", "STFREQ.HLP", "STMORE.HLP", "STKEY.HLP"})
+        names.push_back(name);
     for (std::string_view name : names)
         EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
 }

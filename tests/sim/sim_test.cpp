@@ -2,6 +2,8 @@
 #include "sim/sim.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -101,6 +103,28 @@ TEST_F(SimTest, ImageOfTheWrongSizeIsRefusedWithTheReason) {
     EXPECT_EQ(error, "The radio image " + image.string() +
                          " has 1536 bytes; an image has 1664 (1536 controller bytes, then 128 "
                          "front-cover bytes).");
+}
+
+// Start-up must never hang on the image, and a refusal says why.
+TEST_F(SimTest, AnImageThatIsNotAReadableFileIsRefusedWithTheReason) {
+    const fs::path fifo = dir / "fifo.img";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path unreadable = dir / "locked.img";
+    write_bytes(unreadable, std::vector<std::uint8_t>(sim::IMAGE_BYTES, 0));
+    fs::permissions(unreadable, fs::perms::none);
+    const bool root = geteuid() == 0;  // root reads it all the same
+    struct Case {
+        fs::path path;
+        const char* reason;
+    } cases[] = {{fifo, "it is not a regular file"},
+                 {dir, "it is a directory"},
+                 {unreadable, "Permission denied"}};
+    for (const Case& c : cases) {
+        if (root && c.path == unreadable) continue;
+        std::string error;
+        EXPECT_FALSE(sim::use_simulated_radio(c.path.string(), &error)) << c.path;
+        EXPECT_EQ(error, "Cannot read the radio image " + c.path.string() + ": " + c.reason + ".");
+    }
 }
 
 TEST_F(SimTest, MissingImageStartsAsTheDefaultRadio) {

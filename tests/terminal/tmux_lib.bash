@@ -52,6 +52,8 @@ text_at() {
 }
 # line_is TEXT: a whole line of the pane is the text.
 line_is() { pane_text | grep -qxF -- "$1"; }
+# pane_has TEXT: the text stands anywhere on the pane.
+pane_has() { pane_text | grep -qF -- "$1"; }
 
 # wait_for DESCRIPTION COMMAND...: polls until the command succeeds; after
 # 15 seconds the test fails and shows the pane.

@@ -114,7 +114,7 @@ int ready_status() {
     return READY;
 }
 void no_job() {}
-bool job_ok() {
+bool job_ok(bool (*)()) {
     return true;
 }
 std::string failing_problem() {
@@ -161,6 +161,24 @@ TEST_F(PrinterTest, JobsAndTheirFailure) {
         "Print command \"lp\" not found (is cups-client installed?) and more words than fit");
     EXPECT_EQ(printer_problem_text(),
               "Print command \"lp\" not found (is|cups-client installed?) and more words");
+}
+
+// A print command that never takes the job must not freeze the screen:
+// F10 stops it, and keys typed meanwhile are dropped, not acted on later.
+TEST_F(PrinterTest, APrintCommandThatDoesNotFinishIsStoppedWithF10) {
+    std::string error;
+    ASSERT_TRUE(select_printer("|sleep 30", &error)) << error;
+    begin_print_job();
+    ASSERT_EQ(print_text_line("LINE\n"), RESULT_OK);
+    // Typed while the command runs: a stray key, then F10.
+    test::script_burst({'x', 'q', key::F10});
+    ASSERT_EQ(read_key(), 'x');
+    int result = -1;
+    ASSERT_TRUE(test::run_scripted([&] { result = end_print_job(); }));
+    EXPECT_EQ(result, RESULT_PRINTER_ERROR);
+    EXPECT_EQ(printer_problem(), "Printing stopped: sleep was ended");
+    EXPECT_FALSE(key_is_waiting());
+    use_capture_printer();
 }
 
 }  // namespace

@@ -1,0 +1,346 @@
+// The CG table screen: the 30 coded-squelch entries that channels point at,
+// on two pages. On an entry the arrows choose its kind (none, TCG, DCG);
+// Enter goes on to its tones or its code. Every change is in the workspace
+// as soon as the entry's editing returns.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "editing/screens.h"
+#include "ui/displays.h"
+#include "ui/editors.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/cg_table.h"
+#include "workspace/record.h"
+#include "workspace/tones.h"
+
+namespace qn {
+namespace {
+
+constexpr int PAGE_COUNT = 2;
+constexpr int ENTRIES_PER_PAGE = 16;  // page 2 has the last 14
+constexpr int FIRST_ENTRY_ROW = 11;
+constexpr int LEFT_COLUMN = 2;
+constexpr int RIGHT_COLUMN = 42;
+
+// From an entry's base column.
+constexpr int KIND_HIGHLIGHT = 5, KIND_HIGHLIGHT_WIDTH = 5, KIND_CELL = 6;
+constexpr int TX_TONE = 12, RX_TONE = 26;
+constexpr int TONE_CODE = 9, TONE_CODE_WIDTH = 2;  // from the tone
+constexpr int TONE_HIGHLIGHT_WIDTH = 7;            // from one left of the tone
+constexpr int TX_CODE = 20, TX_CODE_HIGHLIGHT_WIDTH = 5;
+constexpr int RX_CODE = 34, RX_CODE_HIGHLIGHT_WIDTH = 4;
+
+constexpr std::string_view KIND_PROMPT =
+    "Use \x18\x19 Keys to Select Type.|Use Pg Up/Pg Dn to Change Page.";
+constexpr std::string_view VALUE_PROMPT =
+    "Use \x18\x19 Keys to Scroll Value.|Use Pg Up/Pg Dn to Change Page.";
+
+constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
+
+struct EntryPlace {
+    int row, column;
+};
+
+// Each page in two columns of entries; page 2's columns are a row shorter.
+EntryPlace entry_place(int entry) {
+    const bool first_page = entry <= ENTRIES_PER_PAGE;
+    const int index = first_page ? entry - 1 : entry - 1 - ENTRIES_PER_PAGE;
+    const int half = first_page ? 8 : 7;
+    return {FIRST_ENTRY_ROW + index % half, index < half ? LEFT_COLUMN : RIGHT_COLUMN};
+}
+
+int first_entry_of(int page) {
+    return (page - 1) * ENTRIES_PER_PAGE + 1;
+}
+
+int last_index_of(int page) {
+    return std::min(ENTRIES_PER_PAGE, wsf::CG_TABLE_ENTRIES - (page - 1) * ENTRIES_PER_PAGE) - 1;
+}
+
+const KeyActionTables& table_keys() {
+    static const KeyActionTables tables = [] {
+        KeyActionTables t;
+        init_function_key_actions(t);
+        init_special_key_actions(t);
+        return t;
+    }();
+    return tables;
+}
+
+bool leaves_the_entry(int action) {
+    return action == ACTION_EXIT || action == ACTION_ESCAPE || action == ACTION_HELP;
+}
+
+void refuse_value() {
+    pending_message = VALUE_OUT_OF_RANGE;
+    beep();
+}
+
+void show_tone(int row, int column, const char* half) {
+    const std::string_view four(half, 4);
+    show_cg_tone_frequency(row, column, four);
+    show_cg_tone_code(row, column + TONE_CODE - 2, four);
+}
+
+void show_codes(int row, int c, const std::string& entry) {
+    show_dcg_code(row, c + TX_CODE - 1, std::string_view(entry).substr(1, 3));
+    show_dcg_code(row, c + RX_CODE - 1, std::string_view(entry).substr(5, 3));
+}
+
+// One tone of a TCG entry until a key leaves it; the action.
+int edit_tone(int row, int k, char* half) {
+    for (;;) {
+        highlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
+        const std::string remembered(half, 4);
+        for (;;) {
+            show_message(pending_message);
+            pending_message.clear();
+            show_tone(row, k, half);
+            double number = 0;
+            char digits[4];
+            const int action = edit_decimal_field(row, k, 3, 1, number, digits,
+                                                  DECIMAL_ARROWS | DECIMAL_KEEP_HIGHLIGHT);
+            if (leaves_the_entry(action)) return action;
+            // Nothing typed, or 000.0, leaves the tone as it was.
+            if (number > 0.1) std::copy(digits, digits + 4, half);
+            if (parse_cg_tone(std::string_view(half, 4)) == 0) {
+                std::copy(remembered.begin(), remembered.end(), half);
+                refuse_value();
+                continue;
+            }
+            if (action == ACTION_DOWN || action == ACTION_UP) {
+                step_cg_tone(half, action == ACTION_UP ? StepDirection::up : StepDirection::down);
+                break;  // the stepped tone is the one a refusal brings back
+            }
+            return action;
+        }
+    }
+}
+
+struct TableScreen {
+    std::string title;
+    int page = 1;
+    int last_index = 15;
+};
+TableScreen screen;
+
+void draw_table_screen() {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    show_page_indicator(screen.page, PAGE_COUNT);
+    show_key_labels(LABELS);
+    show_cg_table_page(first_entry_of(screen.page));
+}
+
+void before_row(int&) {
+    show_prompt(KIND_PROMPT);
+    show_message(pending_message);
+    pending_message.clear();
+}
+
+int edit_row(int index) {
+    return edit_cg_table_row(index, screen.last_index, screen.page);
+}
+
+int last_row() {
+    return screen.last_index;
+}
+
+void turn_to(int page, int& index) {
+    screen.page = page;
+    screen.last_index = last_index_of(page);
+    index = 0;
+    show_page_indicator(page, PAGE_COUNT);
+    show_cg_table_page(first_entry_of(page));
+}
+
+// Enter on the last entry of a page comes back to its first: only PgUp and
+// PgDn turn the page.
+FormStep act(int action, int& index) {
+    if (action == ACTION_PAGE_DOWN && screen.page == 1) {
+        turn_to(2, index);
+        return FormStep::done;
+    }
+    if (action == ACTION_PAGE_UP && screen.page == 2) {
+        turn_to(1, index);
+        return FormStep::done;
+    }
+    return FormStep::stay;
+}
+
+constexpr std::array<FormField, ENTRIES_PER_PAGE> ROWS = [] {
+    std::array<FormField, ENTRIES_PER_PAGE> rows{};
+    for (int i = 0; i < ENTRIES_PER_PAGE; ++i)
+        rows[std::size_t(i)] = {FIRST_ENTRY_ROW + i % 8,
+                                (i < 8 ? LEFT_COLUMN : RIGHT_COLUMN) + KIND_CELL,
+                                "",
+                                "",
+                                "/HELP",
+                                KIND_PROMPT};
+    return rows;
+}();
+
+const FormDefinition FORM{
+    ROWS,
+    "CHGCGTM.HLP",
+    "NOMORE.HLP",
+    "CHGCGTK.HLP",
+    "OTHER.HLP",
+    nullptr,
+    {draw_table_screen, before_row, edit_row, last_row, nullptr, act, nullptr}};
+
+}  // namespace
+
+int edit_cg_table_row(int index, int, int page) {
+    Workspace& ws = *workspace;
+    const int entry = first_entry_of(page) + index;
+    const Field field = wsf::cg_entry(entry);
+    const auto [row, c] = entry_place(entry);
+    CgWorkingCopies copies = make_cg_working_copies(field_text(ws, field));
+    CgKind kind = cg_entry_kind(field_text(ws, field));
+    move_cursor(row, c + KIND_CELL);
+
+    int action = ACTION_NONE;
+    for (bool editing = true; editing;) {
+        highlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
+        show_prompt(KIND_PROMPT);
+        const int key_code = get_key();
+        editing = false;
+        switch (key_code) {
+            case key::DOWN:
+            case key::UP:
+                kind = key_code == key::DOWN ? next_cg_kind(kind) : previous_cg_kind(kind);
+                show_cg_table_entry(entry, copies.of(kind));
+                set_field(ws, field, copies.of(kind));
+                editing = true;
+                break;
+            case key::ENTER:
+            case key::TAB:
+                if (kind == CgKind::none) {
+                    action = ACTION_NEXT_FIELD;
+                    break;
+                }
+                unhighlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
+                show_prompt(VALUE_PROMPT);
+                action = kind == CgKind::tcg ? edit_tcg_entry(entry, copies)
+                                             : edit_dcg_entry(entry, copies);
+                set_field(ws, field, copies.of(kind));
+                break;
+            case key::SHIFT_TAB:
+                show_prompt(KIND_PROMPT);
+                action = ACTION_PREVIOUS_FIELD;
+                break;
+            case key::F1:
+                action = ACTION_HELP;
+                break;
+            case key::F10:
+                action = ACTION_EXIT;
+                break;
+            case key::ESC:
+                action = ACTION_ESCAPE;
+                break;
+            case key::HOME:
+                action = ACTION_HOME;
+                break;
+            case key::END:
+                action = ACTION_END;
+                break;
+            case key::PAGE_UP:
+                action = ACTION_PAGE_UP;
+                break;
+            case key::PAGE_DOWN:
+                action = ACTION_PAGE_DOWN;
+                break;
+            default:
+                pending_message = NOT_VALID_ENTRY;
+                action = ACTION_NONE;
+                break;
+        }
+    }
+    unhighlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
+    return action;
+}
+
+int edit_tcg_entry(int entry, CgWorkingCopies& copies) {
+    const auto [row, c] = entry_place(entry);
+    std::string& text = copies.of(CgKind::tcg);
+    bool receive = false;
+    for (;;) {
+        const int k = c + (receive ? RX_TONE : TX_TONE);
+        char* const half = text.data() + (receive ? 4 : 0);
+        const int action = edit_tone(row, k, half);
+        unhighlight_field(row, k - 1, TONE_HIGHLIGHT_WIDTH);
+        unhighlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
+        show_tone(row, k, half);
+        switch (action) {
+            case ACTION_EXIT:
+            case ACTION_ESCAPE:
+            case ACTION_HELP:
+                return action;
+            case ACTION_NEXT_FIELD:
+                if (receive) return ACTION_NEXT_FIELD;
+                receive = true;
+                break;
+            case ACTION_PREVIOUS_FIELD:
+                // Back on the kind of the same entry.
+                if (!receive) return ACTION_NONE;
+                receive = false;
+                break;
+            default:
+                break;  // Home, End, PgUp, PgDn: the same tone again
+        }
+    }
+}
+
+int edit_dcg_entry(int entry, CgWorkingCopies& copies) {
+    const auto [row, c] = entry_place(entry);
+    std::string& text = copies.of(CgKind::dcg);
+    highlight_field(row, c + RX_CODE - 1, RX_CODE_HIGHLIGHT_WIDTH);
+    std::string remembered = text;
+    int action;
+    for (;;) {
+        show_message(pending_message);
+        pending_message.clear();
+        show_codes(row, c, text);
+        std::uint16_t value = 0;
+        action = edit_number_field(row, c + TX_CODE, 3, 0, 999, 1, 10, value, text.data() + 1,
+                                   NUMBER_RETURN_ARROWS | NUMBER_KEEP_HIGHLIGHT, "", table_keys());
+        make_dcg_halves_equal(text);
+        // The number field takes any three digits, and takes them on F10,
+        // Esc and F1 too: a code outside the list is refused on every key,
+        // so that only codes the radio knows are stored.
+        const bool valid = parse_dcg_code(std::string_view(text).substr(1, 3)) != 0;
+        if (!valid) {
+            text = remembered;
+            refuse_value();
+            if (leaves_the_entry(action)) break;
+            continue;
+        }
+        if (leaves_the_entry(action)) break;
+        if (action != ACTION_UP && action != ACTION_DOWN) break;
+        step_dcg_code(text.data() + 1,
+                      action == ACTION_UP ? StepDirection::up : StepDirection::down);
+        make_dcg_halves_equal(text);
+        remembered = text;
+    }
+    // Back on the kind of the same entry.
+    if (action == ACTION_PREVIOUS_FIELD) action = ACTION_NONE;
+    show_codes(row, c, text);
+    unhighlight_field(row, c + TX_CODE - 1, TX_CODE_HIGHLIGHT_WIDTH);
+    unhighlight_field(row, c + RX_CODE - 1, RX_CODE_HIGHLIGHT_WIDTH);
+    return action;
+}
+
+int run_cg_table_screen(std::string_view title_prefix) {
+    screen = TableScreen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
+    pending_message.clear();
+    draw_table_screen();
+    return run_form(FORM, screen.title, 0);
+}
+
+}  // namespace qn

@@ -1,0 +1,402 @@
+// The scan screen: the scan type, the user's own scan-list programming,
+// talk-back scan, the fixed priority channel, the hang time and the eight
+// scan-list positions. Talk-back scan and a fixed priority channel exclude
+// each other; a box makes the user give up one of them.
+#include "editing/scan_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "editing/screens.h"
+#include "ui/channel_select.h"
+#include "ui/displays.h"
+#include "ui/editors.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/channels.h"
+#include "workspace/record.h"
+#include "workspace/scan_list.h"
+
+namespace qn {
+namespace {
+
+constexpr int SCAN_TYPE_FIELD = 0;
+constexpr int USER_PROGRAM_FIELD = 1;
+constexpr int TALKBACK_FIELD = 2;
+constexpr int FIXED_PRIORITY_FIELD = 3;
+constexpr int PRIORITY_CHANNEL_FIELD = 4;
+constexpr int HANG_TIME_FIELD = 5;
+constexpr int FIRST_SCAN_CHANNEL_FIELD = 6;
+constexpr int FIELD_COUNT = FIRST_SCAN_CHANNEL_FIELD + SCAN_LIST_POSITIONS;
+
+constexpr int HEADING_ROW = 7;
+constexpr int FEATURES_HEADING_COLUMN = 12;
+constexpr int CHANNELS_HEADING_COLUMN = 52;
+constexpr int FEATURE_LABEL_COLUMN = 3;
+constexpr int FEATURE_VALUE_COLUMN = 23;
+constexpr int PRIORITY_ROW = 16;
+constexpr int PRIORITY_LABEL_COLUMN = 32;
+constexpr int PRIORITY_VALUE_COLUMN = 37;
+constexpr int CHANNEL_LABEL_COLUMN = 48;
+constexpr int CHANNEL_VALUE_COLUMN = 68;
+constexpr int FIRST_SCAN_CHANNEL_ROW = 10;
+constexpr int MAX_HANG_TIME = 15;
+
+constexpr std::string_view PRIORITY_LABEL = "CH # ";
+constexpr std::string_view NO_PRIORITY_LABEL = "       ";  // over "CH # " and its label
+
+constexpr std::string_view SELECT_TYPE_PROMPT =
+    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view ENABLE_PROMPT =
+    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view SCROLL_PROMPT =
+    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view CHANNEL_PROMPT =
+    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
+constexpr std::string_view OPENING_PROMPT = SCROLL_PROMPT;
+
+constexpr std::string_view NOT_IN_A_MODELS = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
+constexpr std::string_view NO_VALID_CHANNELS = "No Valid Channels in Workspace.";
+
+constexpr std::string_view PRIORITY_DISABLED_BOX =
+    "WARNING:  FIXED PRIORITY CH FEATURE HAS BEEN DISABLED.||"
+    "    There are No Valid Channels in the Workspace.||"
+    "       Press Any Key to Return to Scan Screen.";
+constexpr std::string_view PRIORITY_CHANGED_BOX =
+    "WARNING:  Fixed Priority Channel was Invalid.||"
+    "   FIXED PRIORITY CHANNEL HAS BEEN CHANGED|"
+    "   TO THE FIRST VALID CHANNEL IN WORKSPACE.||"
+    "   Press Any Key to Return to Scan Screen.";
+constexpr std::string_view EXCLUSION_BOX =
+    " WARNING:  TALK BACK SCAN Must be DISABLED,|"
+    "       If FIXED PRIORITY is ENABLED.||"
+    "  Press <RETURN> to DISABLE TALK BACK SCAN.|"
+    "    Press F10 to DISABLE FIXED PRIORITY.";
+constexpr char EXCLUSION_KEYS[] = {char(key::F10), char(key::ENTER)};
+
+constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
+
+constexpr std::string_view MORE_HELP = "CHGSCNM.HLP";
+constexpr std::string_view KEYBOARD_HELP = "CHGSCNK.HLP";
+constexpr std::string_view OTHER_HELP = "OTHER.HLP";
+
+constexpr FormField scan_channel_field(int k) {  // k = 1..8
+    constexpr std::string_view labels[SCAN_LIST_POSITIONS] = {
+        "SCAN CHANNEL 1.....", "SCAN CHANNEL 2.....", "SCAN CHANNEL 3.....", "SCAN CHANNEL 4.....",
+        "SCAN CHANNEL 5.....", "SCAN CHANNEL 6.....", "SCAN CHANNEL 7.....", "SCAN CHANNEL 8....."};
+    return {FIRST_SCAN_CHANNEL_ROW + k - 1,
+            CHANNEL_VALUE_COLUMN,
+            labels[k - 1],
+            "CHGSCNL.HLP",
+            "/HELP",
+            CHANNEL_PROMPT};
+}
+
+constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
+    {10, FEATURE_VALUE_COLUMN, "CHANNEL SCAN.......", "CHGSCNF0.HLP", "/HELP CH SCN",
+     SELECT_TYPE_PROMPT},
+    {12, FEATURE_VALUE_COLUMN, "USER SCAN PROGRAM..", "CHGSCNF1.HLP", "/HELP U SCN PRGM",
+     ENABLE_PROMPT},
+    {14, FEATURE_VALUE_COLUMN, "TALK BACK SCAN.....", "CHGSCNF2.HLP", "/HELP TALK B SCN",
+     ENABLE_PROMPT},
+    {PRIORITY_ROW, FEATURE_VALUE_COLUMN, "FIXED PRIORITY CH..", "CHGSCNF3.HLP", "/HELP FXD PR CH",
+     SCROLL_PROMPT},
+    {PRIORITY_ROW, PRIORITY_VALUE_COLUMN, PRIORITY_LABEL, "CHGSCNF3.HLP", "/HELP FXD PR CH",
+     CHANNEL_PROMPT},
+    // The hang time shares the channel fields' prompt, so moving on into
+    // the scan list leaves the prompt standing.
+    {18, FEATURE_VALUE_COLUMN, "SCAN HANG TIME.....    sec", "CHGSCNF4.HLP", "/HELP SCN HANG T",
+     CHANNEL_PROMPT},
+    scan_channel_field(1),
+    scan_channel_field(2),
+    scan_channel_field(3),
+    scan_channel_field(4),
+    scan_channel_field(5),
+    scan_channel_field(6),
+    scan_channel_field(7),
+    scan_channel_field(8),
+}};
+
+Workspace& ws() {
+    return *workspace;
+}
+
+bool fixed_priority_on() {
+    return field_char(ws(), wsf::fixed_priority) == 'E';
+}
+
+KeyActionTables make_key_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
+    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
+    return t;
+}
+
+const KeyActionTables& key_tables() {
+    static const KeyActionTables tables = make_key_tables();
+    return tables;
+}
+
+// The screen's state while it runs; run_scan_screen starts it afresh.
+struct ScreenState {
+    std::string title;
+    std::string_view prompt = OPENING_PROMPT;
+    int channels_in_use = 0;  // counted on opening: nothing here adds or deletes channels
+    int previous_field = SCAN_TYPE_FIELD;
+    bool refusal_shown = false;  // the field has put its own refusal on the status line
+};
+ScreenState screen;
+
+void show_priority_channel() {
+    if (fixed_priority_on()) {
+        print_at(PRIORITY_ROW, PRIORITY_LABEL_COLUMN, PRIORITY_LABEL);
+        show_workspace_text(PRIORITY_ROW, PRIORITY_VALUE_COLUMN, wsf::priority_channel);
+    } else {
+        print_at(PRIORITY_ROW, PRIORITY_LABEL_COLUMN, NO_PRIORITY_LABEL);
+    }
+}
+
+void show_values() {
+    show_choice_value(FIELDS[SCAN_TYPE_FIELD].row, FEATURE_VALUE_COLUMN, wsf::scan_type.offset,
+                      SCAN_TYPE_CHOICES);
+    show_enabled_disabled(FIELDS[USER_PROGRAM_FIELD].row, FEATURE_VALUE_COLUMN,
+                          wsf::user_scan_program);
+    show_enabled_disabled(FIELDS[TALKBACK_FIELD].row, FEATURE_VALUE_COLUMN, wsf::talkback_scan);
+    show_enabled_disabled(PRIORITY_ROW, FEATURE_VALUE_COLUMN, wsf::fixed_priority);
+    show_priority_channel();
+    show_workspace_text(FIELDS[HANG_TIME_FIELD].row, FEATURE_VALUE_COLUMN, wsf::scan_hang_time);
+    for (int k = 1; k <= SCAN_LIST_POSITIONS; ++k)
+        show_workspace_text(FIELDS[FIRST_SCAN_CHANNEL_FIELD + k - 1].row, CHANNEL_VALUE_COLUMN,
+                            wsf::scan_list_entry(k));
+}
+
+void draw_screen() {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    show_prompt(screen.prompt);
+    show_message(pending_message);
+    show_status(status_text);
+    print_at(HEADING_ROW, FEATURES_HEADING_COLUMN, "SCAN FEATURES");
+    print_at(HEADING_ROW, CHANNELS_HEADING_COLUMN, "SCAN CHANNELS");
+    for (int k = 0; k < FIELD_COUNT; ++k) {
+        if (k == PRIORITY_CHANNEL_FIELD) continue;  // shown with its value
+        const int column =
+            k < FIRST_SCAN_CHANNEL_FIELD ? FEATURE_LABEL_COLUMN : CHANNEL_LABEL_COLUMN;
+        print_at(FIELDS[k].row, column, FIELDS[k].label);
+    }
+    show_values();
+    show_key_labels(LABELS);
+}
+
+// Both on at once is refused: the user chooses which one goes.
+void check_exclusion() {
+    if (!fixed_priority_on() || field_char(ws(), wsf::talkback_scan) != 'E') return;
+    int pressed = 0;
+    show_message_box(EXCLUSION_BOX, std::string_view(EXCLUSION_KEYS, 2), &pressed);
+    // A box that could not be shown still leaves only one of them on.
+    if (pressed == key::F10)
+        set_field_char(ws(), wsf::fixed_priority, 'D');
+    else
+        set_field_char(ws(), wsf::talkback_scan, 'D');
+    show_values();
+}
+
+void show_model_note() {
+    status_text = NOT_IN_A_MODELS;
+    show_status(status_text);
+}
+
+int toggle(int field, Field f) {
+    const int action = toggle_choice_field(FIELDS[field].row, FEATURE_VALUE_COLUMN, f.offset,
+                                           ENABLED_DISABLED_CHOICES, 0, key_tables());
+    screen.refusal_shown = action == ACTION_NOT_DEFINED;
+    return action;
+}
+
+int edit_talkback() {
+    show_model_note();
+    const int action = toggle(TALKBACK_FIELD, wsf::talkback_scan);
+    check_exclusion();
+    return action;
+}
+
+// A fixed priority channel needs a channel to name; once switched on it is
+// made to name one in use.
+int edit_fixed_priority() {
+    int action;
+    if (!fixed_priority_on() && screen.channels_in_use == 0) {
+        show_message(NO_VALID_CHANNELS);
+        show_model_note();
+        action = edit_choice_field(PRIORITY_ROW, FEATURE_VALUE_COLUMN, wsf::fixed_priority.offset,
+                                   ENABLED_DISABLED_CHOICES, 0, key_tables());
+        if (action == ACTION_NONE) action = ACTION_NOT_DEFINED;
+    } else {
+        show_model_note();
+        const bool was_on = fixed_priority_on();
+        action = toggle(FIXED_PRIORITY_FIELD, wsf::fixed_priority);
+        if (!was_on && fixed_priority_on()) {
+            bool disabled = false;
+            check_channel_reference(ws(), wsf::fixed_priority, wsf::priority_channel, disabled,
+                                    CHANNELS_IN_USE);
+        }
+    }
+    show_priority_channel();
+    check_exclusion();
+    return action;
+}
+
+// A refused number keeps the stored hang time; anything else stores the
+// field's digits, the arrows' steps included.
+int edit_hang_time() {
+    const Field hang = wsf::scan_hang_time;
+    std::string digits(field_text(ws(), hang));
+    std::uint16_t value = 0;
+    const int action = edit_number_field(FIELDS[HANG_TIME_FIELD].row, FEATURE_VALUE_COLUMN,
+                                         hang.width, 0, MAX_HANG_TIME, 1, 10, value, digits.data(),
+                                         NUMBER_STEP_ARROWS, "", key_tables());
+    if (action == ACTION_OUT_OF_RANGE)
+        beep();
+    else
+        set_field(ws(), hang, digits);
+    return action;
+}
+
+int edit_field(int field) {
+    screen.refusal_shown = false;
+    const FormField& f = FIELDS[field];
+    switch (field) {
+        case SCAN_TYPE_FIELD: {
+            const int action = cycle_choice_field(f.row, f.column, wsf::scan_type.offset,
+                                                  SCAN_TYPE_CHOICES, key_tables());
+            return action == ACTION_NONE ? ACTION_NOT_DEFINED : action;
+        }
+        case USER_PROGRAM_FIELD:
+            return toggle(field, wsf::user_scan_program);
+        case TALKBACK_FIELD:
+            return edit_talkback();
+        case FIXED_PRIORITY_FIELD:
+            return edit_fixed_priority();
+        case PRIORITY_CHANNEL_FIELD: {
+            const int action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
+                                                      CHANNELS_IN_USE, key_tables());
+            screen.refusal_shown = action == ACTION_NOT_DEFINED;
+            return action;
+        }
+        case HANG_TIME_FIELD:
+            return edit_hang_time();
+        default:
+            return edit_scan_list_entry(f.row, f.column,
+                                        wsf::scan_list_entry(field - FIRST_SCAN_CHANNEL_FIELD + 1));
+    }
+}
+
+void before_field(int& field) {
+    // CH # is there only while the fixed priority is on: Tab from field 3
+    // goes on to the hang time, Shift-Tab from the hang time back to 3.
+    if (field == PRIORITY_CHANNEL_FIELD && !fixed_priority_on()) {
+        field = screen.previous_field == HANG_TIME_FIELD ? FIXED_PRIORITY_FIELD : HANG_TIME_FIELD;
+        screen.prompt = FIELDS[field].prompt;
+        show_prompt(screen.prompt);
+    }
+    screen.previous_field = field;
+    show_values();
+}
+
+// Up, Down and refused entries keep the field and every text as they are.
+FormStep act(int action, int&) {
+    switch (action) {
+        case ACTION_UP:
+        case ACTION_DOWN:
+        case ACTION_NONE:
+        case ACTION_OUT_OF_RANGE:
+            return FormStep::stay;
+        default:
+            if (!screen.refusal_shown) {
+                status_text = NOT_VALID_ENTRY;
+                show_status(status_text);
+            }
+            return FormStep::stay;
+    }
+}
+
+void after_action(int, int, int field) {
+    screen.prompt = FIELDS[field].prompt;
+    show_prompt(screen.prompt);
+    pending_message.clear();
+    status_text.clear();
+    show_message(pending_message);
+    show_status(status_text);
+}
+
+const FormDefinition FORM{
+    FIELDS,
+    "",
+    MORE_HELP,
+    KEYBOARD_HELP,
+    OTHER_HELP,
+    nullptr,
+    {draw_screen, before_field, edit_field, nullptr, nullptr, act, after_action}};
+
+// The fixed priority channel must name a channel in use; the user is told
+// when it had to be switched off or moved.
+void check_priority_channel() {
+    bool disabled = false;
+    const bool changed = check_channel_reference(ws(), wsf::fixed_priority, wsf::priority_channel,
+                                                 disabled, CHANNELS_IN_USE);
+    draw_screen();
+    if (disabled)
+        show_message_box(PRIORITY_DISABLED_BOX, "*");
+    else if (changed)
+        show_message_box(PRIORITY_CHANGED_BOX, "*");
+}
+
+}  // namespace
+
+int edit_scan_list_entry(int row, int column, Field entry) {
+    Workspace& w = ws();
+    const std::string old(field_text(w, entry));
+    if (count_programmed_channels(w) == 0) show_message(NO_VALID_CHANNELS);
+
+    std::string typed;
+    int action = edit_text_field(row, column, entry.width, typed, old, 0, CHANNEL_LABEL_CHARS,
+                                 TEXT_KEEP_HIGHLIGHT, false, key_tables());
+    std::string kept = typed;
+    if (action == ACTION_UP || action == ACTION_DOWN) {
+        kept = step_scan_list_entry(w, typed, action == ACTION_UP);
+    } else if (typed != old) {
+        const ScanEntryCheck check = check_scan_list_entry(w, typed);
+        const bool taken = check == ScanEntryCheck::accepted || check == ScanEntryCheck::empty;
+        if (taken) {
+            show_message("");
+        } else {
+            kept = old;
+            if (check == ScanEntryCheck::illegal) show_message(ILLEGAL_CHANNEL_NUMBER);
+            if (check == ScanEntryCheck::not_used) show_message(CHANNEL_NUMBER_NOT_USED);
+            // The cursor stays to have the entry put right; F10 and Esc
+            // still leave, with the old entry.
+            if (action != ACTION_EXIT && action != ACTION_ESCAPE)
+                action = check == ScanEntryCheck::no_channels ? ACTION_NOT_DEFINED : ACTION_NONE;
+        }
+    }
+    set_field(w, entry, kept);
+    put_text_raw(row, column, field_text(w, entry));
+    const bool stays = action == ACTION_UP || action == ACTION_DOWN ||
+                       action == ACTION_NOT_DEFINED || action == ACTION_NONE;
+    if (!stays) unhighlight_field(row, column - 1, entry.width + 2);
+    return action;
+}
+
+int run_scan_screen(std::string_view title_prefix) {
+    screen = ScreenState{make_title(title_prefix, "/SCAN")};
+    screen.channels_in_use = count_programmed_channels(ws());
+    check_priority_channel();
+    return run_form(FORM, screen.title, SCAN_TYPE_FIELD);
+}
+
+}  // namespace qn

@@ -1,0 +1,80 @@
+// The signalling menu: singletone, digital signalling and the DTMF screens.
+// Singletone and digital signalling share the front cover's bytes, so the
+// menu opens neither while the other is in use. A workspace that already
+// has both (from a radio or a file) gets both screens, or neither could be
+// put right.
+#include "core/results.h"
+#include "editing/screens.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+#include "workspace/buffers.h"
+#include "workspace/record.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view SIGNALLING_IN_USE_BOX =
+    "DIGITAL SIGNALLING (SIGNALLING TYPE) must be disabled before|"
+    "                SINGLETONE may be enabled.||"
+    "                Press any key to continue.";
+constexpr std::string_view SINGLETONE_IN_USE_BOX =
+    "SINGLETONE must be disabled before|"
+    "DIGITAL SIGNALLING may be enabled.||"
+    "    Press any key to continue.";
+
+bool singletone_on() {
+    return field_char(*workspace, wsf::singletone) == 'E';
+}
+bool signalling_type_set() {
+    return field_char(*workspace, wsf::signalling_type) != 'N';
+}
+
+// A menu entry for a screen behind an interlock: the menu's table holds
+// plain screen functions.
+template <ScreenFunction screen>
+int unless_signalling_type(std::string_view title_prefix) {
+    return open_singletone(screen, title_prefix);
+}
+template <ScreenFunction screen>
+int unless_singletone(std::string_view title_prefix) {
+    return open_digital_signalling(screen, title_prefix);
+}
+
+MenuDefinition signalling_menu() {
+    MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP", "NOMORE.HLP",
+                     "CHGSIGK.HLP", "OTHER.HLP", RESULT_OK};
+    m.texts = MenuTexts::status_line;
+    m.keys[0] = {"HELP", "HELP"};
+    m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
+    // wired when the screen lands: unless_singletone<run_digital_signalling_screen>
+    m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING", nullptr};
+    m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", nullptr};  // wired when the screen lands
+    m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", nullptr};      // wired when the screen lands
+    m.keys[9] = {"EXIT, Return to Change Menu", "   EXIT"};
+    return m;
+}
+
+}  // namespace
+
+int open_singletone(ScreenFunction screen, std::string_view title_prefix) {
+    if (signalling_type_set() && !singletone_on()) {
+        show_message_box(SIGNALLING_IN_USE_BOX, "*");
+        return RESULT_OK;
+    }
+    return screen(title_prefix);
+}
+
+int open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
+    if (singletone_on() && !signalling_type_set()) {
+        show_message_box(SINGLETONE_IN_USE_BOX, "*");
+        return RESULT_OK;
+    }
+    return screen(title_prefix);
+}
+
+int run_signalling_menu(std::string_view title_prefix) {
+    static const MenuDefinition menu = signalling_menu();
+    return run_menu(menu, title_prefix);
+}
+
+}  // namespace qn

@@ -1,0 +1,296 @@
+// The singletone screen: the front cover's singletone feature, its sidetone,
+// tone type and duration, and the tones the keys 1-9, *, 0 and # send. A
+// key tone is always one the radio can make; a typed tone is rounded to the
+// nearest of them and the arrows step from one to the next.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "editing/screens.h"
+#include "ui/displays.h"
+#include "ui/editors.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/record.h"
+#include "workspace/singletone.h"
+
+namespace qn {
+namespace {
+
+constexpr int SINGLETONE_FIELD = 0;
+constexpr int SIDETONE_FIELD = 1;
+constexpr int TONE_TYPE_FIELD = 2;
+constexpr int DURATION_FIELD = 3;
+constexpr int FIRST_KEY_FIELD = 4;
+constexpr int KEY_COUNT = 12;
+constexpr int FIELD_COUNT = FIRST_KEY_FIELD + KEY_COUNT;
+
+constexpr int LABEL_COLUMN = 21;
+constexpr int VALUE_COLUMN = 50;
+constexpr int FIRST_ROW = 7;
+constexpr int HEADING_ROW = 12;
+constexpr int FIRST_KEY_ROW = 14;
+constexpr int KEYS_PER_COLUMN = 6;
+constexpr int KEY_LABEL_COLUMNS[] = {9, 47};
+constexpr int KEY_TONE_COLUMNS[] = {26, 64};
+constexpr int DIGITS = 4;
+
+constexpr std::string_view HEADING = "          SINGLETONE KEYS";
+
+constexpr Choice ON_OFF_CHOICES[] = {{'E', "ENABLED "}, {'D', "DISABLED"}};
+constexpr Choice TONE_TYPE_CHOICES[] = {{'E', "TIMED     "}, {'D', "CONTINUOUS"}};
+
+constexpr std::string_view SWITCH_PROMPT =
+    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view TYPE_PROMPT =
+    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
+constexpr std::string_view VALUE_PROMPT =
+    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
+
+constexpr std::string_view DURATION_RANGE = "DURATION Range: 142 - 9940 ms.";
+constexpr std::string_view DURATION_STEP_MESSAGE = "DURATION must be divisible by 142.";
+constexpr std::string_view FREQUENCY_RANGE = "FREQUENCY Range: 1001 - 2992 Hz.";
+constexpr std::string_view ROUNDED_BOX =
+    "The single tone frequency will be|"
+    "rounded to nearest possible frequency.|"
+    "Press any key to continue.";
+
+constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "   EXIT"};
+
+// In the order of singletone_tones: 1-9, *, 0, #.
+constexpr std::array<std::string_view, KEY_COUNT> KEY_LABELS = {
+    "1 ..............      HZ", "2 ..............      HZ", "3 ..............      HZ",
+    "4 ..............      HZ", "5 ..............      HZ", "6 ..............      HZ",
+    "7 ..............      HZ", "8 ..............      HZ", "9 ..............      HZ",
+    "* ..............      HZ", "0 ..............      HZ", "# ..............      HZ"};
+
+constexpr int key_row(int k) {
+    return FIRST_KEY_ROW + k % KEYS_PER_COLUMN;
+}
+constexpr int key_side(int k) {
+    return k / KEYS_PER_COLUMN;
+}
+
+std::array<FormField, FIELD_COUNT> form_fields() {
+    std::array<FormField, FIELD_COUNT> f{};
+    f[SINGLETONE_FIELD] = {FIRST_ROW,  VALUE_COLUMN,       "SINGLETONE.................",
+                           "ST00.HLP", "/HELP SINGLETONE", SWITCH_PROMPT};
+    f[SIDETONE_FIELD] = {FIRST_ROW + 1, VALUE_COLUMN,     "SIDETONE...................",
+                         "SIDE.HLP",    "/HELP SIDETONE", SWITCH_PROMPT};
+    f[TONE_TYPE_FIELD] = {FIRST_ROW + 2, VALUE_COLUMN,      "TONE TYPE..................",
+                          "TTYPE.HLP",   "/HELP TONE TYPE", TYPE_PROMPT};
+    f[DURATION_FIELD] = {FIRST_ROW + 3, VALUE_COLUMN,     "DURATION...................       ms",
+                         "STDUR.HLP",   "/HELP DURATION", VALUE_PROMPT};
+    for (int k = 0; k < KEY_COUNT; ++k)
+        f[std::size_t(FIRST_KEY_FIELD + k)] = {key_row(k),
+                                               KEY_TONE_COLUMNS[key_side(k)],
+                                               KEY_LABELS[std::size_t(k)],
+                                               "STFREQ.HLP",
+                                               "/HELP FREQUENCY",
+                                               VALUE_PROMPT};
+    return f;
+}
+
+const std::array<FormField, FIELD_COUNT> FIELDS = form_fields();
+
+constexpr Field SWITCH_FIELDS[] = {wsf::singletone, wsf::singletone_sidetone,
+                                   wsf::singletone_tone_type};
+
+Choices switch_choices(int field) {
+    return field == TONE_TYPE_FIELD ? Choices(TONE_TYPE_CHOICES) : Choices(ON_OFF_CHOICES);
+}
+
+KeyActionTables make_tables() {
+    KeyActionTables t;
+    init_function_key_actions(t);
+    init_special_key_actions(t);
+    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
+    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
+    return t;
+}
+
+const KeyActionTables& tables() {
+    static const KeyActionTables t = make_tables();
+    return t;
+}
+
+struct ScreenState {
+    std::string title;
+    int field = 0;  // for the redraw after help
+};
+ScreenState screen;
+
+void show_values() {
+    for (int field = SINGLETONE_FIELD; field <= TONE_TYPE_FIELD; ++field)
+        show_choice_value(FIELDS[std::size_t(field)].row, VALUE_COLUMN, SWITCH_FIELDS[field].offset,
+                          switch_choices(field));
+    show_workspace_text(FIELDS[DURATION_FIELD].row, VALUE_COLUMN, wsf::singletone_duration);
+    for (int k = 0; k < KEY_COUNT; ++k) {
+        const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
+        show_workspace_text(f.row, f.column, wsf::singletone_tone(k));
+    }
+}
+
+void draw_singletone_screen(int field) {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    show_prompt(FIELDS[std::size_t(field)].prompt);
+    show_message(pending_message);
+    for (int k = SINGLETONE_FIELD; k <= DURATION_FIELD; ++k)
+        show_field_labels(FIELDS[std::size_t(k)].row, LABEL_COLUMN, &FIELDS[std::size_t(k)].label,
+                          1, 0);
+    show_field_labels(HEADING_ROW, LABEL_COLUMN, &HEADING, 1, 0);
+    for (int k = 0; k < KEY_COUNT; ++k)
+        show_field_labels(key_row(k), KEY_LABEL_COLUMNS[key_side(k)], &KEY_LABELS[std::size_t(k)],
+                          1, 0);
+    show_key_labels(LABELS);
+    show_values();
+}
+
+std::string copy_of(Field f) {
+    return std::string(field_text(*workspace, f));
+}
+
+int edit_duration() {
+    show_message(DURATION_RANGE);
+    pending_message = DURATION_RANGE;
+    std::string digits = copy_of(wsf::singletone_duration);
+    std::uint16_t value = 0;
+    const int action =
+        edit_number_field(FIELDS[DURATION_FIELD].row, VALUE_COLUMN, DIGITS, SINGLETONE_DURATION_MIN,
+                          SINGLETONE_DURATION_MAX, SINGLETONE_DURATION_STEP, 10, value,
+                          digits.data(), NUMBER_STEP_ARROWS, DURATION_STEP_MESSAGE, tables());
+    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP)
+        beep();
+    else
+        set_field(*workspace, wsf::singletone_duration, digits);
+    return action;
+}
+
+int edit_key_tone(int k) {
+    const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
+    const Field tone = wsf::singletone_tone(k);
+    show_message(FREQUENCY_RANGE);
+    pending_message = FREQUENCY_RANGE;
+    std::string digits = copy_of(tone);
+    std::uint16_t value = 0;
+    const int action =
+        edit_number_field(f.row, f.column, DIGITS, SINGLETONE_TONE_MIN, SINGLETONE_TONE_MAX, 1, 10,
+                          value, digits.data(), NUMBER_STEP_ARROWS, "", tables());
+    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP) {
+        beep();
+        return action;
+    }
+    // At a limit the editor has just wrapped; the limits are possible tones.
+    if (value != SINGLETONE_TONE_MIN && value != SINGLETONE_TONE_MAX) {
+        if (action == ACTION_UP) {
+            digits = format_number(unsigned(next_singletone_tone(value - 1, true)), 10, DIGITS);
+        } else if (action == ACTION_DOWN) {
+            digits = format_number(unsigned(next_singletone_tone(value + 1, false)), 10, DIGITS);
+        } else {
+            const std::string nearest = singletone_text(nearest_singletone_index(digits));
+            if (nearest != digits) {
+                digits = nearest;
+                show_message_box(ROUNDED_BOX, "*");
+            }
+        }
+    }
+    put_text_raw(f.row, f.column, digits);
+    set_field(*workspace, tone, digits);
+    return action;
+}
+
+void before_field(int& field) {
+    screen.field = field;
+    show_values();
+    show_prompt(FIELDS[std::size_t(field)].prompt);
+}
+
+// The message rows keep the field's range while the cursor stays on it.
+// Without one they are left alone: clearing them would also wipe a refusal
+// from the status line, which is their second row.
+int edit_field(int field) {
+    const int action = edit_singletone_field(field);
+    if (!pending_message.empty()) show_message(pending_message);
+    pending_message.clear();
+    return action;
+}
+
+void clear_texts() {
+    status_text.clear();
+    pending_message.clear();
+    show_message(pending_message);
+    show_status(status_text);
+}
+
+bool may_leave(int, int&) {
+    show_values();
+    clear_texts();
+    return true;
+}
+
+// A value changed or refused keeps the prompt, message and status as they
+// are; the editors have already said why.
+FormStep act(int action, int&) {
+    switch (action) {
+        case ACTION_NONE:
+        case ACTION_NOT_DEFINED:
+        case ACTION_UP:
+        case ACTION_DOWN:
+        case ACTION_OUT_OF_RANGE:
+        case ACTION_NOT_A_STEP:
+            return FormStep::stay;
+        default:
+            status_text = NOT_VALID_ENTRY;
+            show_status(status_text);
+            return FormStep::stay;
+    }
+}
+
+void after_action(int, int, int field) {
+    show_values();
+    show_prompt(FIELDS[std::size_t(field)].prompt);
+    clear_texts();
+}
+
+void draw_screen();
+
+const FormDefinition FORM{
+    FIELDS,
+    "",
+    "STMORE.HLP",
+    "STKEY.HLP",
+    "OTHER.HLP",
+    &tables(),
+    {draw_screen, before_field, edit_field, nullptr, may_leave, act, after_action}};
+
+void draw_screen() {
+    draw_singletone_screen(screen.field);
+}
+
+}  // namespace
+
+int edit_singletone_field(int field) {
+    if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
+        return toggle_choice_field(FIELDS[std::size_t(field)].row, VALUE_COLUMN,
+                                   SWITCH_FIELDS[field].offset, switch_choices(field), 0, tables());
+    if (field == DURATION_FIELD) return edit_duration();
+    if (field >= FIRST_KEY_FIELD && field < FIELD_COUNT)
+        return edit_key_tone(field - FIRST_KEY_FIELD);
+    return ACTION_NOT_DEFINED;
+}
+
+int run_singletone_screen(std::string_view title_prefix) {
+    const std::string_view kept =
+        title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
+    screen = ScreenState{make_title(kept, "/SINGLETONE")};
+    pending_message.clear();
+    status_text.clear();
+    draw_singletone_screen(SINGLETONE_FIELD);
+    return run_form(FORM, screen.title, SINGLETONE_FIELD);
+}
+
+}  // namespace qn

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Debian package: installs, starts, removes cleanly. Changes the system,
+# so it runs only as root and only where no qn3300 package is installed.
+# Usage: deb.sh PACKAGE.deb
+set -euo pipefail
+deb=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" -ne 0 ]; then echo "deb: not root, package install not tried: skipped"; exit 77; fi
+if dpkg-query -W qn3300 >/dev/null 2>&1; then
+  echo "deb: a qn3300 package is already installed: skipped"; exit 77
+fi
+
+dpkg -i "$deb" >/dev/null
+trap 'dpkg -r qn3300 >/dev/null 2>&1 || true' EXIT
+qn3300 --version | grep -q '^qn3300 ' || { echo "FAIL: qn3300 --version"; exit 1; }
+MANPAGER=cat MANWIDTH=80 man -l /usr/share/man/man1/qn3300.1 2>/dev/null | grep -q 'field tuning workbench' ||
+  { echo "FAIL: the man page does not render"; exit 1; }
+[ -f /usr/lib/udev/rules.d/60-qn3300.rules ] || { echo "FAIL: no udev rule"; exit 1; }
+bash "$here/installed_program.sh" /usr/bin/qn3300
+
+dpkg -r qn3300 >/dev/null
+trap - EXIT
+for f in /usr/bin/qn3300 /usr/share/qn3300 /usr/share/man/man1/qn3300.1 /usr/lib/udev/rules.d/60-qn3300.rules; do
+  [ ! -e "$f" ] || { echo "FAIL: $f is left after removal"; exit 1; }
+done
+echo "deb: installed, ran and removed cleanly"

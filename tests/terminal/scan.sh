@@ -1,0 +1,52 @@
+# The scan screen in a real terminal: the Change menu's F8 opens it, F1 shows
+# the help of the field, F10 comes back from the help, a scan position steps
+# through the channels, and Esc goes straight to the main menu.
+source "$(dirname "$0")/tmux_lib.bash"
+HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
+cd "$WORK"
+
+mkdir -p "$WORK/home/.config/qn3300"
+printf '%s\n\n%s\nCOM1\n' "$WORK" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+
+# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
+press() {
+  tmx send-keys -t qn "$1"
+  wait_for "$2" text_at "$3" "$4" "$5"
+}
+
+start_shell 80 25
+tmx send-keys -t qn "\"\$QN\" --simulate; echo QN-ENDED-\$?" Enter
+wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
+press Enter "the main menu" 4 1 "MAIN "
+
+# The simulated radio's channels, so that the scan list has some to offer.
+press F3 "the Get/Save menu" 4 1 "GET-SAVE "
+tmx send-keys -t qn F2
+wait_for "the radio's serial number" text_at 3 20 "7510004217"
+wait_for "the Get/Save menu after the read" text_at 4 1 "GET-SAVE "
+press F10 "the main menu" 4 1 "MAIN "
+
+press F4 "the Change menu" 4 1 "CHANGE "
+press F8 "the scan screen" 4 1 "CHANGE/SCAN "
+wait_for "the headings" text_at 7 12 "SCAN FEATURES"
+wait_for "the scan channels" text_at 10 48 "SCAN CHANNEL 1..... 00"
+
+press F1 "the help of CHANNEL SCAN" 4 1 "CHANGE/SCAN/HELP CH SCN"
+wait_for "its text" text_at 6 1 "CHANNEL SCAN"
+press F10 "the scan screen again" 4 1 "CHANGE/SCAN "
+wait_for "the screen redrawn" text_at 18 3 "SCAN HANG TIME..... 03 sec"
+
+press End "scan channel 8's prompt" 1 41 "Enter or Scroll Channel Number."
+press Up "scan channel 8 on the first channel" 17 68 "01"
+press Up "scan channel 8 on the second channel" 17 68 "02"
+press F1 "the scan list help" 4 1 "CHANGE/SCAN/HELP "
+wait_for "its text" text_at 6 1 "SCAN CHANNELS"
+press F10 "the scan screen again" 4 1 "CHANGE/SCAN "
+wait_for "the position kept" text_at 17 68 "02"
+
+press Escape "the main menu" 4 1 "MAIN "
+tmx send-keys -t qn F10
+wait_for "the exit box" sh -c "tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'Press F2 to EXIT PROGRAM.'"
+tmx send-keys -t qn F2
+wait_for "the program to end" line_is "QN-ENDED-0"
+echo "PASS"

@@ -1,0 +1,49 @@
+# The signalling menu and the singletone screen in a real terminal: from the
+# Change menu to the signalling menu and the singletone screen, F1 shows the
+# field's help, F10 returns to the screen, and Esc goes straight back to the
+# main menu.
+source "$(dirname "$0")/tmux_lib.bash"
+HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
+cd "$WORK"
+
+mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
+printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+
+# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
+press() {
+  tmx send-keys -t qn "$1"
+  wait_for "$2" text_at "$3" "$4" "$5"
+}
+
+start_shell 80 25
+tmx send-keys -t qn "\"\$QN\" --simulate; echo QN-ENDED-\$?" Enter
+wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
+press Enter "the main menu" 4 1 "MAIN "
+press F4 "the Change menu" 4 1 "CHANGE "
+press F4 "the signalling menu" 4 1 "CHANGE/SIGNALLING "
+wait_for "the singletone key" text_at 10 7 "F2  - SINGLETONE"
+press F2 "the singletone screen" 4 1 "CHANGE/SIG/SINGLETONE "
+wait_for "the key tones" text_at 12 31 "SINGLETONE KEYS"
+wait_for "singletone off" text_at 7 50 "DISABLED"
+
+# Down to DURATION, then its help.
+tmx send-keys -t qn Enter
+wait_for "the sidetone prompt" text_at 1 41 "Use ↑↓ Keys to Enable/Disable Feature."
+tmx send-keys -t qn Enter
+wait_for "the tone type prompt" text_at 1 41 "Use ↑↓ Keys to Select Type."
+tmx send-keys -t qn Enter
+wait_for "the duration's range" text_at 3 41 "DURATION Range: 142 - 9940 ms."
+press F1 "the duration help" 4 1 "CHANGE/SIG/SINGLETONE/HELP DURATION"
+wait_for "the help text" text_at 6 1 "DURATION"
+press F10 "the singletone screen again" 4 1 "CHANGE/SIG/SINGLETONE "
+wait_for "the duration prompt" text_at 1 41 "Enter or Use ↑↓ Keys to Scroll Value."
+wait_for "the labels again" text_at 10 21 "DURATION..................."
+
+press Escape "the main menu" 4 1 "MAIN "
+wait_for "the main menu's keys" text_at 9 7 "F1  - HELP"
+
+tmx send-keys -t qn F10
+wait_for "the exit box" sh -c "tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'Press F2 to EXIT PROGRAM.'"
+tmx send-keys -t qn F2
+wait_for "the program to end" line_is "QN-ENDED-0"
+echo "PASS"
