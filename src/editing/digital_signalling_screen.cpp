@@ -235,18 +235,8 @@ void switch_off(const Field (&fields)[N]) {
     for (Field f : fields) set_field_char(ws(), f, 'D');
 }
 
-KeyActionTables make_key_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
-}
-
 const KeyActionTables& keys() {
-    static const KeyActionTables tables = make_key_tables();
-    return tables;
+    return form_key_tables();
 }
 
 // The key that closed the box, or 0 when the box could not be shown.

@@ -97,15 +97,7 @@ Workspace& ws() {
 }
 
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = [] {
-        KeyActionTables t;
-        init_function_key_actions(t);
-        init_special_key_actions(t);
-        bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-        bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-        return t;
-    }();
-    return tables;
+    return form_key_tables();
 }
 
 std::string_view lock_warning(DtmfLock lock) {

@@ -47,14 +47,11 @@ Field number_field(int index) {
 }
 
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = [] {
-        KeyActionTables t;
-        init_function_key_actions(t);
-        init_special_key_actions(t);
-        for (int k : {key::PAGE_UP, key::PAGE_DOWN, key::UP, key::DOWN})
-            bind_key(t, k, ACTION_NOT_DEFINED);
-        return t;
-    }();
+    static const KeyActionTables tables =
+        screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED},
+                           {key::PAGE_DOWN, ACTION_NOT_DEFINED},
+                           {key::UP, ACTION_NOT_DEFINED},
+                           {key::DOWN, ACTION_NOT_DEFINED}});
     return tables;
 }
 
