@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "archive/archive_store.h"
+#include "archive/radio_backups.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "radiolink/serial_bus.h"
@@ -72,6 +73,8 @@ int run_workbench() {
     }
     bus_port = std::uint8_t(configured_port());
     serial_bus_init();
+    backup_settings = backup_settings_from_environment();
+    install_radio_backups();
     // No setup file, or none readable, silently leaves the defaults.
     (void)load_setup_file(*workspace, program_directory);
     // The setup file does not hold these: they start at their defaults
