@@ -205,8 +205,12 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
         return std::string_view(reinterpret_cast<const char*>(p), n);
     };
     if (!platform::replace_file(platform::join_path(outcome.path, CONTROLLER_BACKUP_NAME),
-                                bytes(controller.data(), controller.size()), &outcome.error))
+                                bytes(controller.data(), controller.size()), &outcome.error)) {
+        // An empty backup would pass for the radio's newest when pruning.
+        remove_backup(outcome.path);
+        outcome.path.clear();
         return outcome;
+    }
     if (front_cover &&
         !platform::replace_file(platform::join_path(outcome.path, FRONT_COVER_BACKUP_NAME),
                                 bytes(front_cover, FRONT_COVER_IMAGE_SIZE), &outcome.error))
