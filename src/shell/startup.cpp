@@ -7,6 +7,7 @@
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
 #include "shell/main_menu.h"
+#include "shell/recovery.h"
 #include "shell/setup_screen.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -81,8 +82,12 @@ int run_workbench() {
     // either way (the radio or the alignment screen replaces them).
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
+    const std::string state_directory = platform::user_state_directory();
+    offer_workspace_recovery(state_directory);
+    arm_workspace_recovery(state_directory);
 
     run_main_loop();
+    disarm_workspace_recovery();
 
     clear_screen();
     move_cursor(0, 0);
