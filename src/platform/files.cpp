@@ -297,6 +297,16 @@ bool list_directory_names(const std::string& path, std::vector<std::string>& nam
     return ok;
 }
 
+bool file_stamp(const std::string& path, FileStamp& stamp) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.mtime_ns = (long long)st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    stamp.size = st.st_size;
+    return true;
+}
+
 bool file_modification_date(const std::string& path, FileDate& date) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;

@@ -89,6 +89,18 @@ struct FileDate {
 // such file.
 bool file_modification_date(const std::string& path, FileDate& date);
 
+// What tells one version of a file from another: a file replaced by rename
+// has another inode, one rewritten in place another time or size.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long mtime_ns = 0;  // since the epoch
+    long long size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+// False when there is no such file.
+bool file_stamp(const std::string& path, FileStamp& stamp);
+
 // True when anything, of any kind, exists under the name.
 bool path_exists(const std::string& path);
 
