@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -30,9 +30,9 @@ constexpr int SEQUENCES_PER_SECOND = 100;
 constexpr std::size_t STAMP_LENGTH = 18;  // "YYYYMMDD-HHMMSS-NN"
 constexpr std::time_t SECONDS_PER_DAY = 24 * 60 * 60;
 
-// Serial numbers of the radios whose present contents a backup of this run
-// holds: read, and not programmed since.
-std::set<std::string> radios_read;
+// The radios whose present contents a backup of this run holds (read, and
+// not programmed since), by serial number, with that backup.
+std::map<std::string, std::string> radios_read;
 // The radio being programmed, from the block read before it, and the
 // backup made of it.
 std::string programming_serial, programming_model, programming_backup;
@@ -101,7 +101,7 @@ void after_read(int result, bool front_cover) {
         // A copy: the archive file sorts the channel table.
         auto copy = std::make_unique<Workspace>(*workspace);
         path = keep_backup(READ_BACKUP, front_cover, *copy);
-        radios_read.insert(serial);
+        radios_read[serial] = path;
     }
     log_radio_operation({"read", serial, model, path, result});
 }
@@ -116,7 +116,10 @@ int before_program() {
     programming_serial =
         image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
     programming_model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
-    if (radios_read.count(programming_serial)) return BUS_OK;
+    if (const auto known = radios_read.find(programming_serial); known != radios_read.end()) {
+        programming_backup = known->second;
+        return BUS_OK;
+    }
 
     bool front_cover = false;
     if (int r = read_radio_images(&front_cover); r != BUS_OK) return r;

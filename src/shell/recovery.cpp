@@ -57,7 +57,7 @@ void disarm_workspace_recovery() {
 
 void rescue_workspace() {
     const int fd = rescue_fd;
-    if (fd < 0) return;
+    if (fd < 0 || workspace == nullptr) return;
     rescue_fd = -1;
     if (std::memcmp(workspace->bytes, workspace_snapshot.bytes, WORKSPACE_SIZE) == 0) {
         ::close(fd);

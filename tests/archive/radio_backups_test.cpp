@@ -202,9 +202,11 @@ TEST_F(RadioBackupTest, EachOperationOfASessionLeavesALogLineFailuresWithTheirMe
               std::string::npos)
         << lines[0];
     EXPECT_TRUE(lines[0].ends_with("-00-read | 0 OK")) << lines[0];
-    // Read in this run: no backup was needed before programming.
-    EXPECT_TRUE(lines[1].ends_with(" | 7510004217 | QN3300-VHF-99   | program | - | 0 OK"))
+    // Read in this run: the read's backup holds what the radio had.
+    EXPECT_NE(lines[1].find(" | 7510004217 | QN3300-VHF-99   | program | " + backup_root),
+              std::string::npos)
         << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("-00-read | 0 OK")) << lines[1];
     EXPECT_TRUE(lines[2].ends_with(" | - | - | read | - | 1 no answer from the radio")) << lines[2];
 }
 
