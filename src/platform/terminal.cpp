@@ -207,6 +207,8 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+void (*volatile hangup_rescue)() = nullptr;
+
 void emergency_restore() {
     if (!restore_armed) return;
     restore_armed = 0;
@@ -219,6 +221,7 @@ void emergency_restore() {
 // once this handler returns. A fault re-executes and faults again.
 void on_fatal_signal(int sig) {
     const int saved_errno = errno;
+    if ((sig == SIGHUP || sig == SIGTERM) && hangup_rescue) hangup_rescue();
     emergency_restore();
     raise(sig);
     errno = saved_errno;
@@ -458,6 +461,7 @@ void deliver(const DecodedKeys& d) {
 
 // The terminal is gone (hung up, input closed): give up like on SIGHUP.
 [[noreturn]] void input_lost() {
+    if (hangup_rescue) hangup_rescue();
     terminal_stop();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
@@ -647,6 +651,8 @@ bool terminal_start(std::string* error) {
         ::close(fd);
     return ok;
 }
+
+void set_hangup_rescue(void (*rescue)()) { hangup_rescue = rescue; }
 
 void terminal_stop() {
     if (!term.active) return;
