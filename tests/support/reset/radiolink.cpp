@@ -1,5 +1,6 @@
 // The radio link's part of reset_program_state: COM1, empty bus buffers and
 // the timer as calibration leaves it.
+#include "radiolink/alignment_commands.h"
 #include "radiolink/serial_bus.h"
 #include "support/harness.h"
 
@@ -12,6 +13,7 @@ namespace {
     bus_result = BUS_OK;
     bus_port = 1;
     timer_calibrate();
+    reset_alignment_rom_versions();
 });
 
 }  // namespace
