@@ -447,10 +447,14 @@ void handle_resize() {
     present_cells(screen_state());
 }
 
+bool (*key_hook)(int) = nullptr;
+
 void deliver(const DecodedKeys& d) {
     for (int i = 0; i < d.count; ++i) {
         if (d.codes[i] == BREAK_KEY)
             ring_bell();
+        else if (key_hook && key_hook(d.codes[i]))
+            continue;
         else if (!too_small())
             term.keys.push_back(d.codes[i]);
     }
@@ -684,5 +688,6 @@ void terminal_stop() {
 bool terminal_active() { return term.active; }
 
 void terminal_repaint() { term.shown_valid = false; }
+void set_terminal_key_hook(bool (*hook)(int code)) { key_hook = hook; }
 
 }  // namespace qn::platform

@@ -18,6 +18,9 @@ void terminal_stop();
 bool terminal_active();
 // Sends every cell again at the next present, as after a resize.
 void terminal_repaint();
+// Keys for which the hook returns true are taken by it as they arrive and
+// never reach the program (nullptr: none is).
+void set_terminal_key_hook(bool (*hook)(int code));
 
 // The needed size; a smaller terminal shows a request to enlarge it.
 inline constexpr int TERMINAL_MIN_ROWS = 25;
