@@ -100,6 +100,7 @@ struct ScreenState {
     int prepared = -1;     // the field whose values the radio has
     int last_channel = 0;  // the radio channel last seen on this visit
     char cg_on_entry = 0;  // CG deviation when its field was entered
+    int current = -1;      // the field of the last pass
     AlignmentPoll poll;
 };
 ScreenState screen;
@@ -276,8 +277,6 @@ int edit_choice(int field) {
         if (field == MIC_GAIN) {
             status_text = NOT_IN_A_MODELS;
             show_status(status_text);
-        } else {
-            screen.cg_on_entry = field_char(*workspace, wsf::cg_deviation);
         }
     }
     if (field == MIC_GAIN)
@@ -300,7 +299,13 @@ int edit_field(int field) {
     return field < NUMERIC_FIELDS ? edit_numeric(field) : edit_choice(field);
 }
 
-void before_field(int&) {}
+// The CG deviation the warning compares with is the one the field had when
+// the cursor came to it, not after a visit to help.
+void before_field(int& field) {
+    if (field == CG_DEVIATION && screen.current != CG_DEVIATION)
+        screen.cg_on_entry = field_char(*workspace, wsf::cg_deviation);
+    screen.current = field;
+}
 
 FormStep act(int action, int&) {
     if (action != ACTION_COMMIT) return FormStep::stay;  // out of range: said so already

@@ -198,6 +198,19 @@ TEST_F(SquelchVolume, ChangingCgDeviationWarnsAndF10PutsItBack) {
     }
 }
 
+TEST_F(SquelchVolume, HelpInBetweenDoesNotHideTheCgDeviationChange) {
+    const char old = field_char(ws(), wsf::cg_deviation);
+    script_keys({key::END, key::UP, key::F1, key::F10});
+    script_action([] { return int(key::TAB); });
+    script_action([] {
+        EXPECT_TRUE(screen_shows("WARNING:  Changing CG Deviation requires"));
+        return int(key::F10);
+    });
+    script_keys({key::F10});
+    open();
+    EXPECT_EQ(field_char(ws(), wsf::cg_deviation), old);
+}
+
 TEST_F(SquelchVolume, MicrophoneGainSaysItIsNotInAModels) {
     std::size_t before = 0;
     script_keys({key::END, key::SHIFT_TAB});
