@@ -193,3 +193,32 @@ TEST_F(WideDeviation, PointFiveAndTheReferenceFieldsSendTheirPairs) {
 
 }  // namespace
 }  // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+TEST_F(WideDeviation, ThePollNoticesKeyingAndTunesEachPoint) {
+    script_idle(6'000'000);  // the poll at 5 s finds the radio unkeyed
+    script_idle(1'000'000, [] {
+        EXPECT_EQ(sim::registers()[0x8D], 0);
+        sim::set_transmit_keyed(true);
+    });
+    script_action([] {
+        // Within a second of keying: the unkeyed radio is asked every 0.3 s.
+        EXPECT_NEAR(sim::tuned_frequency_mhz(), 146.025, 1e-6);
+        EXPECT_EQ(sim::registers()[0x8C] & 0x40, 0x40);
+        return int(key::ENTER);
+    });
+    script_keys({key::ENTER});
+    then(key::F10, [] { EXPECT_NEAR(sim::tuned_frequency_mhz(), 155.175, 1e-6); });  // point 3
+    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), RESULT_OK);
+    // Unkeyed, the radio is not tuned when a field is entered.
+    reset_program_state();
+    SetUp();
+    script_keys({key::ENTER});
+    then(key::F10, [] { EXPECT_EQ(sim::registers()[0x8D], 0); });
+    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), RESULT_OK);
+}
+
+}  // namespace
+}  // namespace qn::test
