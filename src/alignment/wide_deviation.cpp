@@ -321,7 +321,7 @@ FormStep act(int action, int& field) {
     return FormStep::stay;  // refused entries have said why
 }
 
-bool may_leave(int, int& field) {
+bool may_leave(int, int&) {
     if (wide_deviation_values == screen.baseline) return true;
     int key = 0;
     show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
@@ -330,7 +330,7 @@ bool may_leave(int, int& field) {
     show_values();
     show_message(pending_message);
     show_status(status_text);
-    screen.prepared = field == screen.prepared ? field : -1;
+    screen.prepared = -1;  // the radio was reset: the point is applied again
     return false;
 }
 
