@@ -35,7 +35,9 @@ constexpr const char* USAGE =
     "                      appended to\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
-    "                      front-cover bytes) is loaded and kept up to date\n"
+    "                      front-cover bytes) is loaded and kept up to date;\n"
+    "                      Ctrl-K keys and unkeys the simulated radio and\n"
+    "                      Ctrl-N turns its channel knob one channel on\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -48,6 +50,23 @@ struct Options {
     qn::platform::SerialOptions serial;
     std::string printer;
 };
+
+constexpr int KEY_SIMULATED_PTT = 0x0B;   // Ctrl-K
+constexpr int KEY_SIMULATED_KNOB = 0x0E;  // Ctrl-N
+
+// The simulated radio's transmit key and channel knob, on two keys the
+// workbench has no use for.
+bool simulated_radio_key(int code) {
+    if (code == KEY_SIMULATED_PTT) {
+        qn::sim::set_transmit_keyed(!qn::sim::transmit_keyed());
+        return true;
+    }
+    if (code == KEY_SIMULATED_KNOB) {
+        qn::sim::turn_channel_knob(qn::sim::next_knob_channel());
+        return true;
+    }
+    return false;
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
 bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value) {
@@ -128,6 +147,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return 1;
     }
+    if (options.simulate) qn::platform::set_terminal_key_hook(simulated_radio_key);
     const int status = qn::run_workbench();
     qn::platform::terminal_stop();
     qn::platform::serial_close();

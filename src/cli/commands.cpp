@@ -166,7 +166,8 @@ bool no_key_waiting() {
 }
 void discard_nothing() {}
 
-const platform::KeyboardBackend ANSWERING_KEYBOARD{answer_box, no_key_waiting, discard_nothing};
+const platform::KeyboardBackend ANSWERING_KEYBOARD{answer_box, no_key_waiting, discard_nothing,
+                                                     nullptr};
 
 // Installs the headless screen and the answering keyboard for one command.
 class Headless {

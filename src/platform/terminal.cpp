@@ -450,10 +450,14 @@ void handle_resize() {
     present_cells(screen_state());
 }
 
+bool (*key_hook)(int) = nullptr;
+
 void deliver(const DecodedKeys& d) {
     for (int i = 0; i < d.count; ++i) {
         if (d.codes[i] == BREAK_KEY)
             ring_bell();
+        else if (key_hook && key_hook(d.codes[i]))
+            continue;
         else if (!too_small())
             term.keys.push_back(d.codes[i]);
     }
@@ -522,6 +526,19 @@ bool terminal_key_waiting() {
     return !term.keys.empty();
 }
 
+bool terminal_wait_key_until(Micros deadline) {
+    if (!term.active) return true;  // wait_key answers Esc at once
+    for (;;) {
+        if (terminal_key_waiting()) return true;
+        const Micros left = deadline - now_us();
+        if (left <= 0) return false;
+        // Rounded up, so the wait never ends short of the deadline and spins.
+        int ms = int(std::min<Micros>((left + 999) / 1000, 60'000));
+        if (decoder_waiting(term.decoder)) ms = std::min(ms, ESC_DIGIT_WINDOW_MS);
+        read_input(ms);
+    }
+}
+
 void terminal_discard_waiting() {
     if (!term.active) return;
     read_available();
@@ -529,7 +546,7 @@ void terminal_discard_waiting() {
 }
 
 const KeyboardBackend terminal_keyboard{terminal_wait_key, terminal_key_waiting,
-                                        terminal_discard_waiting};
+                                        terminal_discard_waiting, terminal_wait_key_until};
 
 void use_utf8_locale() {
     std::setlocale(LC_CTYPE, "");
@@ -677,5 +694,6 @@ void terminal_stop() {
 bool terminal_active() { return term.active; }
 
 void terminal_repaint() { term.shown_valid = false; }
+void set_terminal_key_hook(bool (*hook)(int code)) { key_hook = hook; }
 
 }  // namespace qn::platform

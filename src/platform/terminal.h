@@ -22,6 +22,9 @@ bool terminal_active();
 void set_hangup_rescue(void (*rescue)());
 // Sends every cell again at the next present, as after a resize.
 void terminal_repaint();
+// Keys for which the hook returns true are taken by it as they arrive and
+// never reach the program (nullptr: none is).
+void set_terminal_key_hook(bool (*hook)(int code));
 
 // The needed size; a smaller terminal shows a request to enlarge it.
 inline constexpr int TERMINAL_MIN_ROWS = 25;

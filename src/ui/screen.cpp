@@ -216,6 +216,9 @@ int get_key() {
 
 void flush_keyboard() { platform::discard_keys(); }
 bool key_waiting() { return platform::key_is_waiting(); }
+bool key_arrives_before(std::int64_t deadline_us) {
+    return platform::wait_for_key_until(deadline_us);
+}
 void beep() { platform::ring_bell(); }
 
 ScreenCell screen_cell(int row, int column) {

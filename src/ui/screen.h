@@ -46,6 +46,9 @@ void read_screen_text(int row, int column, std::string& buffer, int width);
 int get_key();
 void flush_keyboard();
 bool key_waiting();
+// Waits until a key is waiting (true; get_key then reads it) or the clock
+// seam reaches the deadline in microseconds (false), never spinning.
+bool key_arrives_before(std::int64_t deadline_us);
 void beep();
 
 // Writes the bytes as they are, without treating any as a control code.

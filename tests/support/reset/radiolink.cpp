@@ -1,6 +1,7 @@
 // The radio link's part of reset_program_state: COM1, empty bus buffers and
 // the timer as calibration leaves it.
 #include "radiolink/radio_hooks.h"
+#include "radiolink/alignment_commands.h"
 #include "radiolink/serial_bus.h"
 #include "support/harness.h"
 
@@ -14,6 +15,7 @@ namespace {
     bus_port = 1;
     timer_calibrate();
     install_radio_hooks({});
+    reset_alignment_rom_versions();
 });
 
 }  // namespace
