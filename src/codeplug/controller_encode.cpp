@@ -266,6 +266,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
                                           : SQUELCH_PAIR_OTHER);
     put_image_byte(image, ctl::SQUELCH_PAIR + 1, SQUELCH_PAIR_SECOND);
 
+    // Only the group-call mark is written: a code value the decoder carried
+    // (any byte but 42) reads back as 255 after programming, by design.
     put_image_byte(image, ctl::SX_CODE1_VALUE,
                    on(wsf::group_call_1) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
     put_image_byte(image, ctl::SX_CODE2_VALUE,
@@ -340,6 +342,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_image_byte(image, ctl::PARAM_46.at,
                    (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
     put_image_byte(image, ctl::PARAM_44.at, number(wsf::param_44) << 4);
+    // param_49 is carried, never written: its bits 6-4 read back as 0.
     put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
     put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
     put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
