@@ -267,7 +267,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_image_byte(image, ctl::SQUELCH_PAIR + 1, SQUELCH_PAIR_SECOND);
 
     // Only the group-call mark is written: a code value the decoder carried
-    // (any byte but 42) reads back as 255 after programming, by design.
+    // (one other than 42 or 255) reads back as 255 after programming, by design.
     put_image_byte(image, ctl::SX_CODE1_VALUE,
                    on(wsf::group_call_1) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
     put_image_byte(image, ctl::SX_CODE2_VALUE,
