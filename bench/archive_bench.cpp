@@ -85,7 +85,7 @@ int leave_at_once() { return qn::key::F10; }
 bool nothing_waiting() { return false; }
 void discard_nothing() {}
 const qn::platform::KeyboardBackend leaving_keyboard{leave_at_once, nothing_waiting,
-                                                     discard_nothing};
+                                                     discard_nothing, nullptr};
 
 void BM_GetFileFirstPage(benchmark::State& state) {
     qn::platform::use_renderer(nullptr);

@@ -47,7 +47,8 @@ int scripted_key() {
 }
 bool nothing_waiting() { return false; }
 void nothing_to_discard() {}
-const qn::platform::KeyboardBackend script{scripted_key, nothing_waiting, nothing_to_discard};
+const qn::platform::KeyboardBackend script{scripted_key, nothing_waiting, nothing_to_discard,
+                                                 nullptr};
 
 bool start_terminal() {
     int input[2], output[2];

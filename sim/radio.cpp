@@ -82,6 +82,7 @@ bool withhold_ack(int group_number) {
 std::uint8_t staging[128];
 std::uint8_t deviation_selector = 0x01;
 std::uint8_t deviation_value = 0x00;
+int live_squelch = -1, live_volume = -1;  // -1: none sent since power-on
 std::uint32_t noise = 0x2545F491;
 
 void enter(State s, Micros timeout_at = 0) {
@@ -161,6 +162,12 @@ bool execute(const std::uint8_t* m) {
         case 0x08:
             // The ROM version registers cannot be written.
             if (m[1] != 0x4E && m[1] != 0x4F) regs[m[1]] = m[2];
+            return true;
+        case 0x27:
+            live_volume = m[2];
+            return true;
+        case 0x28:
+            live_squelch = m[2];
             return true;
         case 0x32:
             deviation_selector = m[1];
@@ -389,6 +396,7 @@ void reset_radio_state() {
     withheld_group = -1;
     deviation_selector = 0x01;
     deviation_value = 0x00;
+    live_squelch = live_volume = -1;
     noise = 0x2545F491;
 }
 
@@ -463,6 +471,50 @@ std::uint8_t* front_cover_memory() {
 }
 std::uint8_t* registers() {
     return detail::regs;
+}
+
+void set_transmit_keyed(bool keyed) {
+    auto& r = detail::regs;
+    const bool was = (r[KEYED_REGISTER] & 1) != 0;
+    for (int reg : {KEYED_REGISTER, KEYED_DUAL_CALL_REGISTER})
+        r[reg] = std::uint8_t(keyed ? (r[reg] | 1) : (r[reg] & ~1));
+    // Keying up makes the radio forget the frequency it was tuned to.
+    if (keyed && !was) r[SYNTH_STEP_REGISTER] &= std::uint8_t(~FREQUENCY_HELD);
+}
+bool transmit_keyed() {
+    return (detail::regs[KEYED_REGISTER] & 1) != 0;
+}
+void turn_channel_knob(int channel) {
+    detail::regs[CHANNEL_REGISTER] = std::uint8_t(channel);
+}
+int channel_knob() {
+    return detail::regs[CHANNEL_REGISTER];
+}
+int next_knob_channel() {
+    const int channels = detail::controller[0x079] + 1;
+    const int now = channel_knob();
+    return now >= 1 && now < channels && now < 98 ? now + 1 : 1;
+}
+int live_squelch() {
+    return detail::live_squelch;
+}
+int live_volume() {
+    return detail::live_volume;
+}
+std::uint8_t deviation_selector() {
+    return detail::deviation_selector;
+}
+std::uint8_t deviation_value() {
+    return detail::deviation_value;
+}
+
+double tuned_frequency_mhz() {
+    const auto& r = detail::regs;
+    const int b = ((r[0x8D] - 0x28) << 8) | r[0x8E];
+    const int a = r[0x8F];
+    const int p = (r[0x7B] & 0x80) ? ((r[0x90] & 0x04) ? 123 : 61) : ((r[0x90] & 0x04) ? 127 : 63);
+    const int step = r[SYNTH_STEP_REGISTER] == 0x43 ? 6250 : 5000;
+    return double(step) * double((p + 1) * a + p * b) / 1e6;
 }
 
 }  // namespace qn::sim

@@ -88,6 +88,30 @@ std::uint8_t* controller_memory();   // CONTROLLER_BYTES
 std::uint8_t* front_cover_memory();  // FRONT_COVER_BYTES
 std::uint8_t* registers();           // the 256 controller registers
 
+// Alignment. The radio's transmit key (bit 0 of registers 0x70 and 0x72):
+// keying it clears bit 6 of register 0x8C, the radio's "still tuned" mark,
+// as a real radio forgets its alignment frequency. The channel knob is
+// register 0x54 as the radio reports it.
+inline constexpr int KEYED_DUAL_CALL_REGISTER = 0x70, KEYED_REGISTER = 0x72;
+inline constexpr int SYNTH_STEP_REGISTER = 0x8C, CHANNEL_REGISTER = 0x54;
+inline constexpr std::uint8_t FREQUENCY_HELD = 0x40;
+void set_transmit_keyed(bool keyed);
+bool transmit_keyed();
+void turn_channel_knob(int channel);  // any byte, as the register reports it
+int channel_knob();
+// The knob one click on: 1 .. the radio's channel count, then 1 again.
+int next_knob_channel();
+// The last squelch (opcode 28) and volume (27) values, -1 before any.
+int live_squelch();
+int live_volume();
+// The last deviation message (opcode 32): selector and value.
+std::uint8_t deviation_selector();
+std::uint8_t deviation_value();
+// What a service monitor would read as the transmit frequency, from the
+// synthesizer registers (the prescaler guessed from the range register's
+// UHF bit and the band registers' top bit).
+double tuned_frequency_mhz();
+
 const std::vector<Message>& messages();
 const std::vector<WireEvent>& wire_log();
 void clear_logs();

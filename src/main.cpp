@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: qn3300 [OPTION]...\n"
+    "  or:  qn3300 COMMAND [OPTION]... [FILE]...  (read, program, verify, show,\n"
+    "       export, diff: see 'qn3300 help')\n"
     "Field tuning workbench for QN3300 handheld FM radios: read a radio's\n"
     "codeplug through the radio interface box, edit it, keep it in archive\n"
     "files, program it back, print its feature list and align the radio.\n"
@@ -32,7 +35,9 @@ constexpr const char* USAGE =
     "                      appended to\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
-    "                      front-cover bytes) is loaded and kept up to date\n"
+    "                      front-cover bytes) is loaded and kept up to date;\n"
+    "                      Ctrl-K keys and unkeys the simulated radio and\n"
+    "                      Ctrl-N turns its channel knob one channel on\n"
     "  --ascii             draw with plain ASCII (+ - |) for a terminal that is not\n"
     "                      UTF-8; chosen by itself when the locale names another\n"
     "                      character set\n"
@@ -54,6 +59,23 @@ struct Options {
     std::string printer;
     bool ascii = false;
 };
+
+constexpr int KEY_SIMULATED_PTT = 0x0B;   // Ctrl-K
+constexpr int KEY_SIMULATED_KNOB = 0x0E;  // Ctrl-N
+
+// The simulated radio's transmit key and channel knob, on two keys the
+// workbench has no use for.
+bool simulated_radio_key(int code) {
+    if (code == KEY_SIMULATED_PTT) {
+        qn::sim::set_transmit_keyed(!qn::sim::transmit_keyed());
+        return true;
+    }
+    if (code == KEY_SIMULATED_KNOB) {
+        qn::sim::turn_channel_knob(qn::sim::next_knob_channel());
+        return true;
+    }
+    return false;
+}
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
 bool option_value(int argc, char** argv, int& i, std::string_view name, std::string& value) {
@@ -169,6 +191,7 @@ int parse_options(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     qn::platform::make_failed_writes_return_errors();
+    if (argc > 1 && qn::cli::is_command(argv[1])) return qn::cli::run_command_line(argc, argv);
     Options options;
     // The options first on their own, so that --help and a wrong option need
     // no settings file; then again over the settings, which they override.
@@ -192,6 +215,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qn3300: %s\n", error.c_str());
         return 1;
     }
+    if (options.simulate) qn::platform::set_terminal_key_hook(simulated_radio_key);
     const int status = qn::run_workbench();
     qn::platform::terminal_stop();
     qn::platform::serial_close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -31,7 +32,53 @@ bool is_printable(unsigned char c) {
     return c >= 0x20 && c < 0x7F;
 }
 
+std::string origin_path;
+platform::FileStamp origin_stamp;
+
+std::string stamp_time_text(const platform::FileStamp& stamp) {
+    const std::time_t seconds = std::time_t(stamp.mtime_ns / 1'000'000'000LL);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m-%d-%y %H:%M:%S", &local);
+    return text;
+}
+
+// False when the user declined to replace the file at the path.
+bool confirm_replacing(const std::string& path) {
+    if (!platform::path_exists(path)) return true;
+    std::string text(FILE_EXISTS_BOX);
+    platform::FileStamp now;
+    if (path == origin_path && platform::file_stamp(path, now) && !(now == origin_stamp)) {
+        const std::string then_text = stamp_time_text(origin_stamp);
+        const std::string now_text = stamp_time_text(now);
+        char box[512];
+        std::snprintf(box, sizeof box, std::string(FILE_CHANGED_BOX).c_str(), then_text.c_str(),
+                      now_text.c_str());
+        text = box;
+    }
+    const std::string keys{char(key::F8), char(key::F10)};
+    int key_code = 0;
+    return show_message_box(text, keys, &key_code) == RESULT_OK && key_code == key::F8;
+}
+
 }  // namespace
+
+void remember_archive_origin(const std::string& path, const platform::FileStamp& stamp) {
+    origin_path = path;
+    origin_stamp = stamp;
+}
+
+void remember_archive_origin(const std::string& path) {
+    platform::FileStamp stamp;
+    if (platform::file_stamp(path, stamp)) remember_archive_origin(path, stamp);
+    else forget_archive_origin();
+}
+
+void forget_archive_origin() {
+    origin_path.clear();
+    origin_stamp = {};
+}
 
 std::string archive_file_name(std::string_view serial, char kind) {
     std::string safe(SERIAL_NUMBER_LENGTH, 'X');
@@ -129,16 +176,12 @@ ArchiveSummary read_archive_summary(const std::string& path) {
 int store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
                   const std::string& backup_path) {
     const std::string main_path = platform::join_path(archive_path, archive_file_name(serial));
-    if (platform::path_exists(main_path)) {
-        const std::string keys{char(key::F8), char(key::F10)};
-        int key_code = 0;
-        if (show_message_box(FILE_EXISTS_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8)
-            return RESULT_NOT_STORED;
-    }
+    if (!confirm_replacing(main_path)) return RESULT_NOT_STORED;
     // Says so when the archive path does not exist.
     ArchiveTable table;
     scan_archive_directory(archive_path, table);
     if (write_archive_file(ws, main_path) != RESULT_OK) return RESULT_FILE_ERROR;
+    remember_archive_origin(main_path);
     if (!backup_path.empty() && is_printable(static_cast<unsigned char>(backup_path[0]))) {
         const std::string copy_path =
             platform::join_path(backup_path, archive_file_name(serial, BACKUP_COPY));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/results.h"
+#include "platform/files.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -33,6 +34,21 @@ inline constexpr std::string_view PATH_NOT_FOUND_BOX =
 inline constexpr std::string_view FILE_EXISTS_BOX =
     "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   Press F10 to Cancel Request.";
 inline constexpr std::string_view BACKUP_FAILED_BOX = "ERROR Writing to BACKUP Archive.";
+
+// A shared archive directory: the file this workspace was last loaded from
+// or saved to, as it was then. Saving over it once another bench has
+// changed it asks first.
+inline constexpr std::string_view FILE_CHANGED_BOX =
+    "WARNING: This Archive File Was Changed on Disk|"
+    "   Since This Workspace Was Loaded or Saved.||"
+    "   Loaded or Saved:  %s|"
+    "   Changed on Disk:  %s||"
+    "   Press F8 to SAVE File ANYWAY.|"
+    "   Press F10 to Cancel Request.";
+void remember_archive_origin(const std::string& path, const platform::FileStamp& stamp);
+// Takes the file's stamp now; a file that cannot be stat'ed is forgotten.
+void remember_archive_origin(const std::string& path);
+void forget_archive_origin();
 
 struct ArchiveEntry {
     char name[ARCHIVE_NAME_LENGTH + 1];  // 12 characters and a terminator

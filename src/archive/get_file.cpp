@@ -314,6 +314,9 @@ bool get_selected(GetFile& s) {
     Workspace image;
     std::memset(image.bytes, 0, sizeof image.bytes);
     bool whole = false;
+    // Stamped before the read: a change while it reads is taken as a change.
+    platform::FileStamp stamp;
+    const bool stamped = platform::file_stamp(s.path_of(s.selected()), stamp);
     if (read_archive_file(image, s.path_of(s.selected()), &whole) != RESULT_OK) {
         beep();
         show_message_box(box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
@@ -333,6 +336,8 @@ bool get_selected(GetFile& s) {
     }
     copy_workspace_record(workspace_snapshot, image);
     copy_workspace_record(*workspace, workspace_snapshot);
+    if (stamped) remember_archive_origin(s.path_of(s.selected()), stamp);
+    else forget_archive_origin();
     pending_message = "Archive File Loaded OK.";
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "codeplug/controller_layout.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/service_log.h"
 #include "ui/editors.h"
 #include "ui/form.h"
 #include "ui/frame.h"
@@ -176,7 +177,10 @@ void program_radio_id(Buffers& buffers) {
     }
 
     store_buffers(*workspace, buffers);
-    if (write_radio_id(*workspace, controller_image) == BUS_OK) {
+    const int r = write_radio_id(*workspace, controller_image);
+    log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
+                         field_text(*workspace, wsf::model_number), "", r});
+    if (r == BUS_OK) {
         pending_message = "Radio ID Programmed OK.";
         return;
     }

@@ -44,6 +44,11 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image);
 void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
                      const BandRow& band);
 
+// Exclusive bounds of the synthesizer frequencies the encoder makes counters
+// for; the decoder reads no frequency outside them.
+inline constexpr std::int32_t SYNTHESIZER_MIN_HZ = 20'000'000;
+inline constexpr std::int32_t SYNTHESIZER_MAX_HZ = 600'000'000;
+
 struct SynthesizerCounters {
     int a;
     int b;
@@ -52,6 +57,10 @@ struct SynthesizerCounters {
 // The counters A and B that make step x ((P + 1) x A + P x B) = hz (rounded
 // down to the step), with A in 1..P.
 SynthesizerCounters synthesizer_counters(std::int32_t hz, int step_hz, int prescaler);
+
+// The period word of a CG tone of `tenths` of Hz, as the encoder writes it:
+// nearest(460800 / (12 f)), 0 for a tone of 0 or less.
+std::int64_t cg_tone_period_word(std::int64_t tenths);
 
 // `channel_count` when it is 1..99, else 0.
 int workspace_channel_count(const Workspace& ws);

@@ -1,16 +1,17 @@
 // The controller codeplug decoder: image to workspace.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_fields.h"
+#include "workspace/channels.h"
 #include "workspace/defaults.h"
 #include "workspace/tones.h"
 
 namespace qn {
 namespace {
-
 
 // Radios whose model number limits the channels decoded, whatever the count
 // byte says.
@@ -19,8 +20,7 @@ struct ModelLimit {
     int channels;
 };
 constexpr ModelLimit MODEL_LIMITS[] = {
-    {"P52MQW3140", 6}, {"P54MQW3160", 8}, {"P25MQW3160", 8},
-    {"P24MQW3160", 8}, {"P55MQW3160", 8},
+    {"P52MQW3140", 6}, {"P54MQW3160", 8}, {"P25MQW3160", 8}, {"P24MQW3160", 8}, {"P55MQW3160", 8},
 };
 constexpr std::size_t MODEL_PREFIX = 10;
 
@@ -30,7 +30,9 @@ constexpr int SX_WORD_MAX = 28674;
 
 using ctl::RANGE_CODES;
 
-void set_flag(Workspace& ws, Field f, bool enabled) { set_field_char(ws, f, enabled ? 'E' : 'D'); }
+void set_flag(Workspace& ws, Field f, bool enabled) {
+    set_field_char(ws, f, enabled ? 'E' : 'D');
+}
 
 // Written only when in range; otherwise the default stays.
 void set_number_in_range(Workspace& ws, Field f, int value, int low, int high) {
@@ -38,7 +40,8 @@ void set_number_in_range(Workspace& ws, Field f, int value, int low, int high) {
 }
 
 void copy_text(ConstControllerImage image, int at, Workspace& ws, Field f) {
-    for (int i = 0; i < f.width; ++i) ws.bytes[f.offset + i] = static_cast<std::uint8_t>(image_byte(image, at + i));
+    for (int i = 0; i < f.width; ++i)
+        ws.bytes[f.offset + i] = static_cast<std::uint8_t>(image_byte(image, at + i));
 }
 
 void set_hex_digit_pair(Workspace& ws, Field f, int value) {
@@ -62,10 +65,12 @@ void decode_cg_entry(ConstControllerImage image, int k, Workspace& ws) {
     const Field tx = wsf::cg_entry_tx(k);
     const Field rx = wsf::cg_entry_rx(k);
     if (!image_bit(entry, ctl::CG_IS_TONE)) {
-        const int code = image_byte(entry, ctl::CG_DCG_CODE_LOW) + (image_bit(entry, ctl::CG_DCG_CODE_BIT_8) ? 256 : 0);
+        const int code = image_byte(entry, ctl::CG_DCG_CODE_LOW) +
+                         (image_bit(entry, ctl::CG_DCG_CODE_BIT_8) ? 256 : 0);
         // The octal digits of the code, written as a decimal number (023 is 23).
         const int digits = (code / 64) * 100 + (code / 8 % 8) * 10 + code % 8;
-        const char text[3] = {char('0' + digits / 100), char('0' + digits / 10 % 10), char('0' + digits % 10)};
+        const char text[3] = {char('0' + digits / 100), char('0' + digits / 10 % 10),
+                              char('0' + digits % 10)};
         if (parse_dcg_code(std::string_view(text, 3)) == 0) {
             set_field(ws, wsf::cg_entry(k), "NONENONE");
             return;
@@ -81,7 +86,18 @@ void decode_cg_entry(ConstControllerImage image, int k, Workspace& ws) {
     const std::int64_t w1 = ((image_byte(entry, ctl::CG_TONE_PERIOD) << 7) & 0x7F00) |
                             image_byte(entry, ctl::CG_TONE_PERIOD + 1);
     const std::int64_t w2 = image_word(entry, ctl::CG_TONE_DECODER);
-    const std::int64_t t1 = w1 == 0 ? 0 : (2'000'000'000 + 2604 * w1) / (5208 * w1);
+    auto tone_of_period = [](std::int64_t w) {
+        return w == 0 ? 0 : (2'000'000'000 + 2604 * w) / (5208 * w);
+    };
+    std::int64_t t1 = tone_of_period(w1);
+    // The encoder's period constant is not quite the decoder's: a word it
+    // would not write for this tone reads as the tone its word gives, so the
+    // entry survives programming unchanged.
+    for (int step = 0; step < 4 && t1 > 0; ++step) {
+        const std::int64_t again = tone_of_period(cg_tone_period_word(t1));
+        if (again == t1) break;
+        t1 = again;
+    }
     const std::int64_t t2 = (20'000'000 * w2 + 61'341'696) / 122'683'392;
     if (t1 < TCG_TONE_MIN || t1 > TCG_TONE_MAX || t2 < TCG_TONE_MIN || t2 > TCG_TONE_MAX) {
         set_field(ws, wsf::cg_entry(k), "NONENONE");
@@ -120,14 +136,40 @@ void decode_label(int byte, Workspace& ws, int slot) {
 
 // The eight frequency digits (tens of Hz) when the counters are set, the
 // slot lies within the channel count and the frequency is plausible for the
-// band; else "NONE    ".
-void decode_frequency(Workspace& ws, Field f, std::int32_t hz, int a, int b, bool within_count,
+// band; else "NONE    ". A synthesizer frequency (`synthesizer_hz`) the
+// encoder makes no counters for, or none that fit their bits, is not
+// plausible either: programmed back, the slot would lose it.
+void decode_frequency(Workspace& ws, Field f, std::int32_t hz, std::int32_t synthesizer_hz,
+                      int step, int prescaler, int a, int b, bool within_count,
                       const BandRow& band) {
-    const bool plausible = hz > band.plausible_low.hz() && hz < band.plausible_high.hz();
+    bool plausible = hz > band.plausible_low.hz() && hz < band.plausible_high.hz() &&
+                     synthesizer_hz > SYNTHESIZER_MIN_HZ && synthesizer_hz < SYNTHESIZER_MAX_HZ;
+    if (plausible) {
+        const SynthesizerCounters c = synthesizer_counters(synthesizer_hz, step, prescaler);
+        plausible = c.a >= 1 && c.a <= 0xFF && c.b >= 0 && c.b <= ctl::RX_B_HIGH.mask * 256 + 0xFF;
+    }
     if ((a > 0 || b > 0) && within_count && plausible && hz >= 0 && hz < 1'000'000'000) {
         set_field(ws, f, frequency_digits(Frequency::from_hz(hz)));
     } else {
         set_field(ws, f, "NONE    ");
+    }
+}
+
+// The encoder gives the deviation pairs past the channel count those of the
+// first counted slot with the smallest transmit deviation; a 16-slot radio's
+// spare slots are decoded, so they read the levels they will be given.
+void copy_spare_deviation_levels(Workspace& ws, int n) {
+    int best = 1;
+    for (int slot = 2; slot <= n; ++slot) {
+        if (field_number(ws, channel_field(slot, chf::tx_deviation_level)) <
+            field_number(ws, channel_field(best, chf::tx_deviation_level))) {
+            best = slot;
+        }
+    }
+    for (int slot = std::max(n, 0) + 1; slot <= SMALL_RADIO_SLOTS; ++slot) {
+        for (Field f : {chf::tx_deviation_level, chf::cg_deviation_level}) {
+            set_field(ws, channel_field(slot, f), field_text(ws, channel_field(best, f)));
+        }
     }
 }
 
@@ -145,7 +187,8 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
 
     for (int i = 0; i < WIDE_DEVIATION_COUNT; ++i) {
         const int mask = i < 5 ? 0x1F : 0x0F;
-        wide_deviation_values[static_cast<std::size_t>(i)] = image_byte(image, ctl::WIDE_DEVIATIONS + i) & mask;
+        wide_deviation_values[static_cast<std::size_t>(i)] =
+            image_byte(image, ctl::WIDE_DEVIATIONS + i) & mask;
     }
 
     const bool ninety_nine = image_bit(image, ctl::NINETY_NINE_SLOTS);
@@ -158,7 +201,11 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
         if (model == m.model) model_limit = m.channels;
     }
     if (model_limit) n = model_limit;
-    if (n <= MAX_CHANNEL_SLOTS) set_field_number(ws, wsf::channel_count, n);
+    // A count beyond the slots the radio has cannot be programmed back (the
+    // encoder writes at most the capacity), so it reads as the capacity:
+    // every slot decoded is kept, and reading the radio again gives the same.
+    n = std::min(n, ninety_nine ? MAX_CHANNEL_SLOTS : SMALL_RADIO_SLOTS);
+    set_field_number(ws, wsf::channel_count, n);
 
     for (const FlagBit& row : ctl::RADIO_FLAGS) decode_flag_bit(image, row, ws, row.field);
 
@@ -172,7 +219,8 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
     set_number_in_range(ws, wsf::scan_hang_time, image_bits(image, ctl::SCAN_HANG_TIME), 0, 15);
     set_number_in_range(ws, wsf::param_4d, image_byte(image, ctl::PARAM_4D), 0, 31);
     set_number_in_range(ws, wsf::param_50, image_byte(image, ctl::PARAM_50), 0, 255);
-    set_number_in_range(ws, wsf::carrier_squelch_setting, image_bits(image, ctl::CARRIER_SQUELCH), 0, 15);
+    set_number_in_range(ws, wsf::carrier_squelch_setting, image_bits(image, ctl::CARRIER_SQUELCH),
+                        0, 15);
     set_number_in_range(ws, wsf::tone_squelch_setting, image_bits(image, ctl::TONE_SQUELCH), 0, 15);
     set_number_in_range(ws, wsf::scan_squelch_setting, image_byte(image, ctl::SCAN_SQUELCH), 0, 15);
     set_number_in_range(ws, wsf::volume_setting, image_byte(image, ctl::VOLUME), 0, 255);
@@ -223,31 +271,51 @@ void decode_fields(ConstControllerImage image, std::uint8_t rom_version, Workspa
         decode_channels(image, ws, ctl::FIRST_HIGH_SLOT, n, n);
     }
 
-    for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
-        const int s = image_byte(image, ctl::SCAN_LIST + m - 1);
-        if (s >= 1 && s <= MAX_CHANNEL_SLOTS) {
-            set_field(ws, wsf::scan_list_entry(m), field_text(ws, channel_field(s, chf::label)));
-        }
+    if (!ninety_nine && n < SMALL_RADIO_SLOTS) copy_spare_deviation_levels(ws, n);
+    // A 16-slot radio is programmed with all 16 slots; those past a model's
+    // limit keep their defaults here and get the encoder's mark of a slot
+    // without a transmit frequency, which reading the radio again gives.
+    for (int slot = low_slots + 1; !ninety_nine && slot <= SMALL_RADIO_SLOTS; ++slot) {
+        set_flag(ws, channel_field(slot, chf::receive_only), true);
     }
 
-    // A count byte of 0xFF would admit slots beyond the table.
-    const int s = image_byte(image, ctl::PRIORITY_SLOT);
-    if (s >= 1 && s <= image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE) + 1 && s <= MAX_CHANNEL_SLOTS) {
-        set_field(ws, wsf::priority_channel, field_text(ws, channel_field(s, chf::label)));
+    // The encoder finds references among the slots in use, so only those are
+    // taken: a member naming a free slot stays "00", as it would after
+    // programming the radio.
+    auto in_use = [&](int slot) {
+        return slot >= 1 && slot <= n && slot <= usable_slot_count(ws) &&
+               channel_has_rx_frequency(ws, slot);
+    };
+    for (int m = 1; m <= ctl::SCAN_LIST_MEMBERS; ++m) {
+        const int s = image_byte(image, ctl::SCAN_LIST + m - 1);
+        if (in_use(s))
+            set_field(ws, wsf::scan_list_entry(m), field_text(ws, channel_field(s, chf::label)));
     }
+
+    // The encoder points a priority it cannot find at slot 1.
+    int s = image_byte(image, ctl::PRIORITY_SLOT);
+    if (!in_use(s)) s = 1;
+    if (in_use(s))
+        set_field(ws, wsf::priority_channel, field_text(ws, channel_field(s, chf::label)));
 }
 
 }  // namespace
 
 void decode_channels(ConstControllerImage image, Workspace& ws, int first, int last, int n) {
-    const BandRow& band = band_of_code(image_byte(image, ctl::BAND_CODE));
+    // The encoder writes the band bytes of the bandsplit, so a bandsplit the
+    // image names decides the band; only without one does the band code.
+    const BandsplitRow* named = bandsplit_row(field_char(ws, wsf::bandsplit));
+    const BandRow& band =
+        named ? band_row(named->kind) : band_of_code(image_byte(image, ctl::BAND_CODE));
     const bool infer = first == 1 && field_char(ws, wsf::bandsplit) == '0';
     std::array<int, INFERRED_BANDSPLITS + 1> votes{};
 
     for (int ch = first; ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
         const int k = ch - first;
-        const ImageView block = ImageView(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
-        const ImageView pair = ImageView(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
+        const ImageView block =
+            ImageView(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
+        const ImageView pair =
+            ImageView(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
         auto flag = [&](Field f, bool on) { set_flag(ws, channel_field(ch, f), on); };
         auto letter = [&](Field f, char c) { set_field_char(ws, channel_field(ch, f), c); };
         // The count byte says how many slots hold channels; a slot past it may
@@ -265,10 +333,12 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
 
         const int rx_a = image_byte(block, ctl::RX_A);
         const int rx_b = image_bits(block, ctl::RX_B_HIGH) * 256 + image_byte(block, ctl::RX_B_LOW);
+        const int rx_step = rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ;
+        const std::int32_t rx_synthesizer_hz = synthesizer_hz(rx_step, p, rx_a, rx_b);
         const std::int32_t rx_hz =
-            synthesizer_hz(rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, rx_a, rx_b) -
-            static_cast<std::int32_t>(band.if_offset.hz());
-        decode_frequency(ws, channel_field(ch, chf::rx_frequency), rx_hz, rx_a, rx_b, within_count, band);
+            rx_synthesizer_hz - static_cast<std::int32_t>(band.if_offset.hz());
+        decode_frequency(ws, channel_field(ch, chf::rx_frequency), rx_hz, rx_synthesizer_hz,
+                         rx_step, p, rx_a, rx_b, within_count, band);
 
         char squelch = ctl::RX_SQUELCH_CARRIER;
         for (const LetterBit& kind : ctl::RX_SQUELCH_KINDS) {
@@ -280,16 +350,21 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         letter(chf::rx_squelch, squelch);
         flag(chf::rx_flag_38, image_bit(block, ctl::RX_FLAG_38));
         const int rx_range = image_bits(block, ctl::RX_RANGE);
-        letter(chf::rx_range, RANGE_CODES[rx_range]);
+        // The encoder writes a range only with its frequency.
+        const bool has_rx = field_char(ws, channel_field(ch, chf::rx_frequency)) != 'N';
+        letter(chf::rx_range, RANGE_CODES[has_rx ? rx_range : 0]);
 
         const bool tx_fine = image_bit(block, ctl::TX_STEP_6250);
         letter(chf::tx_step, tx_fine ? 'H' : 'L');
         const int tx_a = image_byte(block, ctl::TX_A);
         const int tx_b = image_bits(block, ctl::TX_B_HIGH) * 256 + image_byte(block, ctl::TX_B_LOW);
-        const std::int32_t tx_hz = synthesizer_hz(tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p, tx_a, tx_b);
-        decode_frequency(ws, channel_field(ch, chf::tx_frequency), tx_hz, tx_a, tx_b, within_count, band);
+        const int tx_step = tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ;
+        const std::int32_t tx_hz = synthesizer_hz(tx_step, p, tx_a, tx_b);
+        decode_frequency(ws, channel_field(ch, chf::tx_frequency), tx_hz, tx_hz, tx_step, p, tx_a,
+                         tx_b, within_count, band);
         flag(chf::tx_flag_37, image_bit(block, ctl::TX_FLAG_37));
-        letter(chf::tx_range, RANGE_CODES[image_bits(block, ctl::TX_RANGE)]);
+        const bool has_tx = field_char(ws, channel_field(ch, chf::tx_frequency)) != 'N';
+        letter(chf::tx_range, RANGE_CODES[has_tx ? image_bits(block, ctl::TX_RANGE) : 0]);
 
         for (const FlagBit& row : ctl::CHANNEL_FLAGS) {
             decode_flag_bit(block, row, ws, channel_field(ch, row.field));
@@ -297,8 +372,10 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         letter(chf::sx_code, image_bit(block, ctl::SX_CODE_2) ? '2' : '1');
         letter(chf::reserved_45, '0');
 
-        set_field_number(ws, channel_field(ch, chf::tx_deviation_level), image_bits(pair, ctl::PAIR_TX_DEVIATION));
-        set_field_number(ws, channel_field(ch, chf::cg_deviation_level), image_bits(pair, ctl::PAIR_CG_DEVIATION));
+        set_field_number(ws, channel_field(ch, chf::tx_deviation_level),
+                         image_bits(pair, ctl::PAIR_TX_DEVIATION));
+        set_field_number(ws, channel_field(ch, chf::cg_deviation_level),
+                         image_bits(pair, ctl::PAIR_CG_DEVIATION));
 
         const int b = image_byte(block, ctl::CG_OFFSET);
         int index = 0;
@@ -309,15 +386,25 @@ void decode_channels(ConstControllerImage image, Workspace& ws, int first, int l
         }
         set_number_in_range(ws, channel_field(ch, chf::cg_index), index, 1, wsf::CG_TABLE_ENTRIES);
 
-        if (infer && within_count) ++votes[static_cast<std::size_t>(inferred_bandsplit_vote(rx_hz, rx_range))];
+        if (infer && within_count)
+            ++votes[static_cast<std::size_t>(inferred_bandsplit_vote(rx_hz, rx_range))];
     }
 
     if (infer) {
-        int best = 1;
-        for (int bs = 2; bs <= INFERRED_BANDSPLITS; ++bs) {
-            if (votes[static_cast<std::size_t>(bs)] > votes[static_cast<std::size_t>(best)]) best = bs;
+        // Programmed back, the channels get the band of the bandsplit, so
+        // only a bandsplit of the band code's kind is taken: the first of
+        // that kind when none of them has a vote (or can have one).
+        int best = 0;
+        for (int bs = 1; bs <= INFERRED_BANDSPLITS; ++bs) {
+            if (BANDSPLIT_TABLE[bs - 1].kind != band.kind) continue;
+            if (best == 0 ||
+                votes[static_cast<std::size_t>(bs)] > votes[static_cast<std::size_t>(best)])
+                best = bs;
         }
-        set_field_char(ws, wsf::bandsplit, static_cast<char>('0' + best));
+        for (int row = 0; best == 0 && row < BANDSPLIT_COUNT; ++row) {
+            if (BANDSPLIT_TABLE[row].kind == band.kind) best = row + 1;
+        }
+        set_field_char(ws, wsf::bandsplit, BANDSPLIT_TABLE[best - 1].code);
     }
 }
 

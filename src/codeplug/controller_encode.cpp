@@ -20,10 +20,10 @@ const BandRow* bandsplit_band(char code) {
 }
 
 // The four band bytes of a two-tone tone block, by tone and code.
-constexpr std::uint8_t SX_BAND_LOW[4] = {0x00, 0xE5, 0x79, 0x0E};     // below 450 Hz
-constexpr std::uint8_t SX_BAND_MID_1[4] = {0x00, 0xFF, 0x22, 0x0A};   // 450 to 1400 Hz, code 1
-constexpr std::uint8_t SX_BAND_MID_2[4] = {0x00, 0xFF, 0x56, 0x0A};   // 450 to 1400 Hz, code 2
-constexpr std::uint8_t SX_BAND_HIGH[4] = {0x00, 0x52, 0x2B, 0x05};    // 1400 Hz and above
+constexpr std::uint8_t SX_BAND_LOW[4] = {0x00, 0xE5, 0x79, 0x0E};    // below 450 Hz
+constexpr std::uint8_t SX_BAND_MID_1[4] = {0x00, 0xFF, 0x22, 0x0A};  // 450 to 1400 Hz, code 1
+constexpr std::uint8_t SX_BAND_MID_2[4] = {0x00, 0xFF, 0x56, 0x0A};  // 450 to 1400 Hz, code 2
+constexpr std::uint8_t SX_BAND_HIGH[4] = {0x00, 0x52, 0x2B, 0x05};   // 1400 Hz and above
 constexpr std::int64_t SX_MID_TENTHS = 4500;
 constexpr std::int64_t SX_HIGH_TENTHS = 14000;
 
@@ -38,16 +38,15 @@ constexpr std::uint8_t DCG_FILL[2] = {0x10, 0x18};
 constexpr int CRA_VOLUME_MIN = 160;  // below it the radio gets the default
 constexpr int CRA_VOLUME_DEFAULT = 188;
 
-constexpr int SYNTHESIZER_MIN_HZ = 20'000'000;  // exclusive bounds of what the counters can make
-constexpr int SYNTHESIZER_MAX_HZ = 600'000'000;
-
 // floor(n / d) for d > 0, also for negative n.
 std::int64_t floor_div(std::int64_t n, std::int64_t d) {
     std::int64_t q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
-bool is_enabled(const Workspace& ws, Field f) { return field_char(ws, f) == 'E'; }
+bool is_enabled(const Workspace& ws, Field f) {
+    return field_char(ws, f) == 'E';
+}
 
 void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
     const ImageSpan entry = ImageSpan(image).subspan(ctl::cg_entry_offset(k), ctl::CG_ENTRY_SIZE);
@@ -72,7 +71,7 @@ void encode_cg_entry(const Workspace& ws, int k, ControllerImage image) {
     const std::int64_t t1 = text_value(ws, tx);
     const std::int64_t t2 = text_value(ws, wsf::cg_entry_rx(k));
     // A tone of zero has no period; a zero word is what the decoder reads as none.
-    const std::int64_t w1 = t1 > 0 ? (768'000 + t1) / (2 * t1) : 0;
+    const std::int64_t w1 = cg_tone_period_word(t1);
     const std::int64_t v = floor_div(168 * t1 + 500, 1000);
     const std::int64_t w2 = floor_div(t2 * 61'341'696 + 5'000'000, 10'000'000);
     put_image_byte(entry, ctl::CG_TONE_PERIOD, ((w1 >> 7) & 0xFE) | 1);
@@ -92,9 +91,10 @@ void encode_sx_tone(const Workspace& ws, Field f, int code, ControllerImage imag
     const std::int64_t w = floor_div(2 * tenths * 65536 + 73140, 146280);
     put_image_word(tone, ctl::SX_TONE_WORD, static_cast<int>(w));
     put_image_word(tone, ctl::SX_TONE_WORD_X8, static_cast<int>(w * 8));
-    const std::uint8_t* band = tenths < SX_MID_TENTHS    ? SX_BAND_LOW
-                               : tenths < SX_HIGH_TENTHS ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
-                                                         : SX_BAND_HIGH;
+    const std::uint8_t* band = tenths < SX_MID_TENTHS ? SX_BAND_LOW
+                               : tenths < SX_HIGH_TENTHS
+                                   ? (code == 1 ? SX_BAND_MID_1 : SX_BAND_MID_2)
+                                   : SX_BAND_HIGH;
     for (int i = 0; i < ctl::SX_TONE_BAND_LENGTH; ++i) {
         put_image_byte(tone, ctl::SX_TONE_BAND + i, band[i]);
     }
@@ -125,10 +125,12 @@ int referenced_slot(const Workspace& ws, Field reference) {
 // The deviation pairs of slots past the channel count repeat the first pair
 // with the smallest deviation among the counted slots.
 void fill_spare_deviation_pairs(ControllerImage image) {
-    const int counted = std::min(image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE) + 1, MAX_CHANNEL_SLOTS);
+    const int counted =
+        std::min(image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE) + 1, MAX_CHANNEL_SLOTS);
     int best = 1;
     for (int slot = 2; slot <= counted; ++slot) {
-        if (image_byte(image, ctl::deviation_pair_offset(slot)) < image_byte(image, ctl::deviation_pair_offset(best))) {
+        if (image_byte(image, ctl::deviation_pair_offset(slot)) <
+            image_byte(image, ctl::deviation_pair_offset(best))) {
             best = slot;
         }
     }
@@ -153,6 +155,10 @@ SynthesizerCounters synthesizer_counters(std::int32_t hz, int step_hz, int presc
     return c;
 }
 
+std::int64_t cg_tone_period_word(std::int64_t tenths) {
+    return tenths > 0 ? (768'000 + tenths) / (2 * tenths) : 0;
+}
+
 int workspace_channel_count(const Workspace& ws) {
     const int n = field_number(ws, wsf::channel_count);
     return n >= 1 && n <= MAX_CHANNEL_SLOTS ? n : 0;
@@ -162,8 +168,10 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
                      const BandRow& band) {
     const bool dual_call = is_enabled(ws, wsf::sx_dual_call);
     for (int ch = std::max(first, 1); ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
-        const ImageSpan block = ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
-        const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
+        const ImageSpan block =
+            ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
+        const ImageSpan pair =
+            ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
         auto field = [&](Field f) { return channel_field(ch, f); };
         auto letter = [&](Field f) { return field_char(ws, field(f)); };
 
@@ -180,7 +188,8 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         const std::int64_t tx_hz = frequency_of_text(field_text(ws, field(chf::tx_frequency))).hz();
         SynthesizerCounters tx{0, 0};
         if (tx_hz > SYNTHESIZER_MIN_HZ && tx_hz < SYNTHESIZER_MAX_HZ) {
-            tx = synthesizer_counters(static_cast<std::int32_t>(tx_hz), tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
+            tx = synthesizer_counters(static_cast<std::int32_t>(tx_hz),
+                                      tx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
         }
         if (!has_tx) {
             put_image_byte(block, ctl::TX_B_LOW, 0);
@@ -204,7 +213,8 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
             (frequency_of_text(field_text(ws, field(chf::rx_frequency))) + band.if_offset).hz();
         SynthesizerCounters rx{0, 0};
         if (rx_hz > SYNTHESIZER_MIN_HZ && rx_hz < SYNTHESIZER_MAX_HZ) {
-            rx = synthesizer_counters(static_cast<std::int32_t>(rx_hz), rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
+            rx = synthesizer_counters(static_cast<std::int32_t>(rx_hz),
+                                      rx_fine ? ctl::STEP_HIGH_HZ : ctl::STEP_LOW_HZ, p);
         }
         if (!has_rx) {
             put_image_byte(block, ctl::RX_B_LOW, 0);
@@ -231,10 +241,12 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
 
         // Bit 6 of the first byte, the microphone gain, is already in place.
-        or_image_bits(pair, ctl::PAIR_TX_DEVIATION, static_cast<int>(text_value(ws, field(chf::tx_deviation_level))));
+        or_image_bits(pair, ctl::PAIR_TX_DEVIATION,
+                      static_cast<int>(text_value(ws, field(chf::tx_deviation_level))));
         put_image_bit(pair, ctl::PAIR_FIXED, true);
         put_image_byte(pair, ctl::PAIR_CG, 0);
-        or_image_bits(pair, ctl::PAIR_CG_DEVIATION, static_cast<int>(text_value(ws, field(chf::cg_deviation_level))));
+        or_image_bits(pair, ctl::PAIR_CG_DEVIATION,
+                      static_cast<int>(text_value(ws, field(chf::cg_deviation_level))));
     }
 }
 
@@ -249,11 +261,17 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     const std::string_view tone_squelch = field_text(ws, wsf::tone_squelch_setting);
     put_image_byte(image, ctl::SQUELCH_PAIR,
-                   tone_squelch == "15" ? SQUELCH_PAIR_15 : tone_squelch == "14" ? SQUELCH_PAIR_14 : SQUELCH_PAIR_OTHER);
+                   tone_squelch == "15"   ? SQUELCH_PAIR_15
+                   : tone_squelch == "14" ? SQUELCH_PAIR_14
+                                          : SQUELCH_PAIR_OTHER);
     put_image_byte(image, ctl::SQUELCH_PAIR + 1, SQUELCH_PAIR_SECOND);
 
-    put_image_byte(image, ctl::SX_CODE1_VALUE, on(wsf::group_call_1) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
-    put_image_byte(image, ctl::SX_CODE2_VALUE, on(wsf::group_call_2) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
+    // Only the group-call mark is written: a code value the decoder carried
+    // (one other than 42 or 255) reads back as 255 after programming, by design.
+    put_image_byte(image, ctl::SX_CODE1_VALUE,
+                   on(wsf::group_call_1) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
+    put_image_byte(image, ctl::SX_CODE2_VALUE,
+                   on(wsf::group_call_2) ? ctl::SX_GROUP_CALL : SX_NOT_GROUP_CALL);
     encode_sx_tone(ws, wsf::sx_code1_tone_a, 1, image, ctl::SX_CODE1_TONE_A);
     encode_sx_tone(ws, wsf::sx_code1_tone_b, 1, image, ctl::SX_CODE1_TONE_B);
     encode_sx_tone(ws, wsf::sx_code2_tone_a, 2, image, ctl::SX_CODE2_TONE_A);
@@ -261,7 +279,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     put_image_bit(image, ctl::SCAN_FITTED, field_char(ws, wsf::scan_type) != 'N');
     put_image_bit(image, ctl::DUAL_CALL,
-                  on(wsf::sx_dual_call) && field_text(ws, wsf::sx_code1_tone_a) == field_text(ws, wsf::sx_code2_tone_a));
+                  on(wsf::sx_dual_call) &&
+                      field_text(ws, wsf::sx_code1_tone_a) == field_text(ws, wsf::sx_code2_tone_a));
 
     put_image_byte(image, ctl::PARAM_74, number(wsf::param_74));
     put_image_byte(image, ctl::PARAM_77, number(wsf::param_77));
@@ -271,7 +290,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     const int last_slot_index = count - 1;
     put_image_byte(image, ctl::CHANNEL_COUNT_LESS_ONE,
-                   !ninety_nine && last_slot_index > SMALL_RADIO_SLOTS - 1 ? SMALL_RADIO_SLOTS - 1 : last_slot_index);
+                   !ninety_nine && last_slot_index > SMALL_RADIO_SLOTS - 1 ? SMALL_RADIO_SLOTS - 1
+                                                                           : last_slot_index);
     put_image_byte(image, ctl::TIME_OUT_TIMER, number(wsf::time_out_timer));
 
     const BandRow* bandsplit = bandsplit_band(field_char(ws, wsf::bandsplit));
@@ -295,28 +315,34 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     const bool gain_low = gain & ctl::MIC_GAIN_LOW_CODE;
     const int last_gain_slot = ninety_nine && count > SMALL_RADIO_SLOTS ? count : SMALL_RADIO_SLOTS;
     for (int slot = 1; slot <= last_gain_slot; ++slot) {
-        const ImageSpan pair = ImageSpan(image).subspan(ctl::deviation_pair_offset(slot), ctl::PAIR_SIZE);
+        const ImageSpan pair =
+            ImageSpan(image).subspan(ctl::deviation_pair_offset(slot), ctl::PAIR_SIZE);
         put_image_bit(pair, ctl::PAIR_MIC_GAIN_LOW, gain_low);
     }
 
     put_image_byte(image, ctl::VOLUME, number(wsf::volume_setting));
     put_image_byte(image, ctl::PARAM_6E, number(wsf::param_6e));
     const int cra_volume = number(wsf::cra_volume_setting);
-    put_image_byte(image, ctl::CRA_VOLUME, cra_volume < CRA_VOLUME_MIN ? CRA_VOLUME_DEFAULT : cra_volume);
+    put_image_byte(image, ctl::CRA_VOLUME,
+                   cra_volume < CRA_VOLUME_MIN ? CRA_VOLUME_DEFAULT : cra_volume);
     put_image_byte(image, ctl::RESERVED_087, 0);
     put_image_byte(image, ctl::RESERVED_087 + 1, 0);
 
-    // find_channel_by_label gives 0 for none and a negative slot for a label
-    // used twice; both become slot 1.
-    const int priority = find_channel_by_label(ws, field_text(ws, wsf::priority_channel));
-    put_image_byte(image, ctl::PRIORITY_SLOT, priority >= 1 && priority <= MAX_CHANNEL_SLOTS ? priority : 1);
+    // find_channel_by_label gives 0 for none, which becomes slot 1, and a
+    // negative slot for a label used twice: the lowest of them, as in the
+    // scan list, so the priority keeps its label.
+    const int priority = referenced_slot(ws, wsf::priority_channel);
+    put_image_byte(image, ctl::PRIORITY_SLOT,
+                   priority >= 1 && priority <= MAX_CHANNEL_SLOTS ? priority : 1);
 
     // The whole byte: "R" and "N" are 0x00.
     put_image_byte(image, ctl::SCAN_TYPE.at, 0);
     put_code(image, ctl::SCAN_TYPE, ctl::SCAN_TYPES, field_char(ws, wsf::scan_type));
 
-    put_image_byte(image, ctl::PARAM_46.at, (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
+    put_image_byte(image, ctl::PARAM_46.at,
+                   (number(wsf::param_46) << 3) | (number(wsf::param_48) & 7));
     put_image_byte(image, ctl::PARAM_44.at, number(wsf::param_44) << 4);
+    // param_49 is carried, never written: its bits 6-4 read back as 0.
     put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
     put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
     put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
@@ -335,8 +361,10 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     // The flows never let an unknown bandsplit through; its channels get the
     // VHF constants and no band bytes.
     const BandRow& band = bandsplit ? *bandsplit : band_row(BandKind::vhf);
-    encode_channels(ws, image, 1, ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
-    if (ninety_nine && count > SMALL_RADIO_SLOTS) encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
+    encode_channels(ws, image, 1,
+                    ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
+    if (ninety_nine && count > SMALL_RADIO_SLOTS)
+        encode_channels(ws, image, ctl::FIRST_HIGH_SLOT, count, band);
 
     put_check_byte(image, ctl::LOW_CHANNEL_CHECK);
 
@@ -345,7 +373,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     put_image_byte(image, ctl::RESERVED_1C2, 0);
 
     for (int i = 0; i < ctl::CUSTOMER_ID_LENGTH; ++i) {
-        put_image_byte(image, ctl::CUSTOMER_ID + i, field_text(ws, wsf::customer_id)[static_cast<std::size_t>(i)]);
+        put_image_byte(image, ctl::CUSTOMER_ID + i,
+                       field_text(ws, wsf::customer_id)[static_cast<std::size_t>(i)]);
     }
     put_check_byte(image, ctl::CUSTOMER_ID_CHECK);
     put_check_byte(image, ctl::IDENTITY_CHECK);
@@ -363,7 +392,8 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 }
 
 void encode_controller_codeplug() {
-    encode_controller_codeplug(*workspace, ControllerImage(controller_image, CONTROLLER_IMAGE_SIZE));
+    encode_controller_codeplug(*workspace,
+                               ControllerImage(controller_image, CONTROLLER_IMAGE_SIZE));
 }
 
 }  // namespace qn

@@ -63,12 +63,7 @@ int last_index_of(int page) {
 }
 
 const KeyActionTables& table_keys() {
-    static const KeyActionTables tables = [] {
-        KeyActionTables t;
-        init_function_key_actions(t);
-        init_special_key_actions(t);
-        return t;
-    }();
+    static const KeyActionTables tables = screen_key_tables();
     return tables;
 }
 

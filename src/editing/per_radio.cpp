@@ -79,18 +79,8 @@ std::string_view field_message(int field) {
     return {};
 }
 
-KeyActionTables make_key_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
-}
-
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = make_key_tables();
-    return tables;
+    return form_key_tables();
 }
 
 // The screen's state while it runs; run_per_radio_screen starts it afresh.

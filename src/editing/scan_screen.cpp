@@ -129,18 +129,8 @@ bool fixed_priority_on() {
     return field_char(ws(), wsf::fixed_priority) == 'E';
 }
 
-KeyActionTables make_key_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
-}
-
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = make_key_tables();
-    return tables;
+    return form_key_tables();
 }
 
 // The screen's state while it runs; run_scan_screen starts it afresh.

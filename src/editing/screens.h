@@ -42,16 +42,10 @@ int run_sx_table_screen(std::string_view title_prefix);
 // ended it, or 0 when a tone typed was refused.
 int edit_sx_tone(int field);
 
-}  // namespace qn
-
-namespace qn {
 
 // The scan features and the eight scan-list positions; talk-back scan and a
 // fixed priority channel exclude each other.
 int run_scan_screen(std::string_view title_prefix);
-}  // namespace qn
-
-namespace qn {
 
 // The CG table: the 30 coded-squelch entries, on two pages.
 struct CgWorkingCopies;
@@ -66,10 +60,7 @@ int edit_cg_table_row(int index, int last_index, int page);
 int edit_tcg_entry(int entry, CgWorkingCopies& copies);
 int edit_dcg_entry(int entry, CgWorkingCopies& copies);
 
-}  // namespace qn
-
 // The signalling menu and the singletone screen.
-namespace qn {
 
 // Singletone, digital signalling and the two DTMF screens.
 int run_signalling_menu(std::string_view title_prefix);
@@ -86,5 +77,18 @@ int run_singletone_screen(std::string_view title_prefix);
 // One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
 // action that ended it.
 int edit_singletone_field(int field);
+
+// DTMF, opened from the signalling menu. The options screen edits whether
+// and how the radio dials; the phone numbers screen the nine numbers it
+// dials (the first two are its ANI). Each edit goes into the workspace at
+// once; the field editors return the action that ended them.
+int run_dtmf_options_screen(std::string_view title_prefix);
+int run_phone_numbers_screen(std::string_view title_prefix);
+int edit_dtmf_option(int field);   // 0..7, in the screen's order
+int edit_phone_number(int index);  // 0..8, numbers 1 to 9
+
+// Digital signalling: the signalling type, the unit ID, emergency and its
+// options, emergency channel revert and man down.
+int run_digital_signalling_screen(std::string_view title_prefix);
 
 }  // namespace qn

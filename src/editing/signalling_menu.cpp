@@ -46,10 +46,10 @@ MenuDefinition signalling_menu() {
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
-    // wired when the screen lands: unless_singletone<run_digital_signalling_screen>
-    m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING", nullptr};
-    m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", nullptr};  // wired when the screen lands
-    m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", nullptr};      // wired when the screen lands
+    m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING",
+                 unless_singletone<run_digital_signalling_screen>};
+    m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", run_phone_numbers_screen};
+    m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", run_dtmf_options_screen};
     m.keys[9] = {"EXIT, Return to Change Menu", "   EXIT"};
     return m;
 }

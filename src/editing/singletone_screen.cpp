@@ -103,18 +103,8 @@ Choices switch_choices(int field) {
     return field == TONE_TYPE_FIELD ? Choices(TONE_TYPE_CHOICES) : Choices(ON_OFF_CHOICES);
 }
 
-KeyActionTables make_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
-}
-
 const KeyActionTables& tables() {
-    static const KeyActionTables t = make_tables();
-    return t;
+    return form_key_tables();
 }
 
 struct ScreenState {

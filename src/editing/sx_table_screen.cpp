@@ -92,18 +92,8 @@ std::string tone_text(Field f) {
     return std::string(field_text(ws(), f));
 }
 
-KeyActionTables make_tables() {
-    KeyActionTables t;
-    init_function_key_actions(t);
-    init_special_key_actions(t);
-    bind_key(t, key::PAGE_UP, ACTION_NOT_DEFINED);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    return t;
-}
-
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = make_tables();
-    return tables;
+    return form_key_tables();
 }
 
 struct ScreenState {

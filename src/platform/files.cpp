@@ -50,23 +50,27 @@ std::string user_program_directory() {
 
 namespace {
 
-std::string home_directory() {
+// $<variable>/qn3300 when it is an absolute path, else ~/<fallback>/qn3300.
+std::string xdg_directory(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/qn3300";
     const char* home = std::getenv("HOME");
     if (!home || !home[0]) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    return home && home[0] ? home : "";
+    if (!home || !home[0]) return "qn3300";
+    return std::string(home) + "/" + fallback + "/qn3300";
 }
 
 }  // namespace
 
 std::string user_data_directory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/qn3300";
-    const std::string home = home_directory();
-    if (home.empty()) return "";
-    return home + "/.local/share/qn3300";
+    return xdg_directory("XDG_DATA_HOME", ".local/share");
+}
+
+std::string user_state_directory() {
+    return xdg_directory("XDG_STATE_HOME", ".local/state");
 }
 
 std::string program_location() {
@@ -295,6 +299,16 @@ bool list_directory_names(const std::string& path, std::vector<std::string>& nam
     return ok;
 }
 
+bool file_stamp(const std::string& path, FileStamp& stamp) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.mtime_ns = (long long)st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    stamp.size = st.st_size;
+    return true;
+}
+
 bool file_modification_date(const std::string& path, FileDate& date) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -307,6 +321,47 @@ bool file_modification_date(const std::string& path, FileDate& date) {
 bool path_exists(const std::string& path) {
     struct stat st;
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace qn::platform
+
+namespace qn::platform {
+
+int create_new_directory(const std::string& path, std::string* error) {
+    if (::mkdir(path.c_str(), 0755) == 0) return 1;
+    if (errno == EEXIST) return 0;
+    if (error) *error = std::strerror(errno);
+    return -1;
+}
+
+bool append_line(const std::string& path, std::string_view line, std::string* error) {
+    std::string text(line);
+    text += '\n';
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    // One write: with O_APPEND a line lands whole after every other, even
+    // from another program appending at the same moment.
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    const int write_errno = errno;
+    const bool ok = n == ssize_t(text.size());
+    if (!ok && n >= 0 && error)
+        *error = "short write";
+    else if (!ok && error)
+        *error = std::strerror(write_errno);
+    ::close(fd);
+    return ok;
+}
+
+bool remove_file(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool remove_empty_directory(const std::string& path) {
+    return ::rmdir(path.c_str()) == 0;
 }
 
 }  // namespace qn::platform

@@ -12,9 +12,12 @@ std::string current_directory();
 // directory, and where the configuration is written:
 // $XDG_CONFIG_HOME/qn3300, else ~/.config/qn3300. Not created here.
 std::string user_program_directory();
-// Where the user's data (archives, backups) belongs by default:
-// $XDG_DATA_HOME/qn3300, else ~/.local/share/qn3300; empty without a home.
+// Where the program keeps what it makes for the user: radio backups under
+// $XDG_DATA_HOME/qn3300 (else ~/.local/share/qn3300), the service log and
+// the recovery file under $XDG_STATE_HOME/qn3300 (else
+// ~/.local/state/qn3300). Not created here.
 std::string user_data_directory();
+std::string user_state_directory();
 
 // The directory that holds the running program, links resolved; empty when
 // the system cannot tell.
@@ -84,7 +87,37 @@ struct FileDate {
 // such file.
 bool file_modification_date(const std::string& path, FileDate& date);
 
+// What tells one version of a file from another: a file replaced by rename
+// has another inode, one rewritten in place another time or size.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long mtime_ns = 0;  // since the epoch
+    long long size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+// False when there is no such file.
+bool file_stamp(const std::string& path, FileStamp& stamp);
+
 // True when anything, of any kind, exists under the name.
 bool path_exists(const std::string& path);
+
+}  // namespace qn::platform
+
+namespace qn::platform {
+
+// mkdir of one directory: 1 when this call made it, 0 when something of
+// that name was already there, -1 (the reason in *error) otherwise. Lets two
+// writers racing for the same name each end up with a name of their own.
+int create_new_directory(const std::string& path, std::string* error = nullptr);
+
+// Appends the line and a newline with one write to a file opened for
+// appending (made when missing, never through a link). False, the reason in
+// *error, when the whole line was not written.
+bool append_line(const std::string& path, std::string_view line, std::string* error = nullptr);
+
+// unlink and rmdir; false when nothing was removed.
+bool remove_file(const std::string& path);
+bool remove_empty_directory(const std::string& path);
 
 }  // namespace qn::platform

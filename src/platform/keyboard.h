@@ -1,6 +1,7 @@
 // Keyboard seam: a source of the system's 8-bit key codes (an ASCII code, or
 // a scan code + 0x80 for keys without one).
 #pragma once
+#include "platform/clock.h"
 
 // Key codes as read_key returns them: the ASCII code, or the scan code + 0x80.
 namespace qn::key {
@@ -20,12 +21,18 @@ struct KeyboardBackend {
     int (*wait_key)();         // blocks until a key arrives
     bool (*key_waiting)();     // without consuming it
     void (*discard_waiting)(); // drops every key already typed
+    // Blocks until a key is waiting (true, not consumed) or the clock seam
+    // reaches the deadline (false).
+    bool (*wait_key_until)(Micros deadline);
 };
 
 void use_keyboard(const KeyboardBackend& keyboard);
 // Shows the screen, then waits for one key.
 int read_key();
 bool key_is_waiting();
+// Shows the screen, then waits until a key is waiting or the deadline
+// passes, without consuming the key; true when one is waiting.
+bool wait_for_key_until(Micros deadline);
 void discard_keys();
 
 }  // namespace qn::platform

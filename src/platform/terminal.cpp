@@ -415,6 +415,8 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+void (*volatile hangup_rescue)() = nullptr;
+
 void emergency_restore() {
     if (!restore_armed) return;
     restore_armed = 0;
@@ -427,6 +429,7 @@ void emergency_restore() {
 // once this handler returns. A fault re-executes and faults again.
 void on_fatal_signal(int sig) {
     const int saved_errno = errno;
+    if ((sig == SIGHUP || sig == SIGTERM) && hangup_rescue) hangup_rescue();
     emergency_restore();
     raise(sig);
     errno = saved_errno;
@@ -709,12 +712,16 @@ void repaint_now() {
     present_cells(screen_state());
 }
 
+bool (*key_hook)(int) = nullptr;
+
 void deliver(const DecodedKeys& d) {
     for (int i = 0; i < d.count; ++i) {
         if (d.codes[i] == BREAK_KEY)
             ring_bell();
         else if (d.codes[i] == REPAINT_KEY)
             repaint_now();
+        else if (key_hook && key_hook(d.codes[i]))
+            continue;
         else if (!too_small())
             term.keys.push_back(d.codes[i]);
     }
@@ -735,6 +742,7 @@ int decoder_time_left() {
 
 // The terminal is gone (hung up, input closed): give up like on SIGHUP.
 [[noreturn]] void input_lost() {
+    if (hangup_rescue) hangup_rescue();
     terminal_stop();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
@@ -798,6 +806,20 @@ bool terminal_key_waiting() {
     return !term.keys.empty();
 }
 
+bool terminal_wait_key_until(Micros deadline) {
+    if (!term.active) return true;  // wait_key answers Esc at once
+    for (;;) {
+        if (terminal_key_waiting()) return true;
+        const Micros left = deadline - now_us();
+        if (left <= 0) return false;
+        // Rounded up, so the wait never ends short of the deadline and spins.
+        int ms = int(std::min<Micros>((left + 999) / 1000, 60'000));
+        // A held Esc is settled when its window ends.
+        if (decoder_waiting(term.decoder)) ms = std::min(ms, std::max(decoder_time_left(), 0));
+        read_input(ms);
+    }
+}
+
 void terminal_discard_waiting() {
     if (!term.active) return;
     read_available();
@@ -806,7 +828,7 @@ void terminal_discard_waiting() {
 }
 
 const KeyboardBackend terminal_keyboard{terminal_wait_key, terminal_key_waiting,
-                                        terminal_discard_waiting};
+                                        terminal_discard_waiting, terminal_wait_key_until};
 
 // UTF-8 where the locale says so, or says nothing (the C locale: most
 // terminals are UTF-8); a locale of another character set means a terminal
@@ -948,6 +970,10 @@ bool terminal_start(std::string* error) {
     return ok;
 }
 
+void set_hangup_rescue(void (*rescue)()) {
+    hangup_rescue = rescue;
+}
+
 void terminal_stop() {
     if (!term.active) return;
     restore_armed = 0;
@@ -981,6 +1007,10 @@ void terminal_repaint() {
 
 void terminal_prefer_ascii(bool ascii) {
     ascii_preferred = ascii;
+}
+
+void set_terminal_key_hook(bool (*hook)(int code)) {
+    key_hook = hook;
 }
 
 }  // namespace qn::platform

@@ -25,6 +25,11 @@ inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 // the workspace then holds the decoded controller data, counted as saved.
 int read_radio(std::string_view title_prefix);
 
+// The read flow's transfer alone, into controller_image and
+// front_cover_image with the progress bar, nothing decoded: 0 or a bus code.
+// *front_cover is false when none answered (no failure).
+int read_radio_images(bool* front_cover);
+
 // The read flow's decoding of a controller image it has read: the 2.5 s
 // pause, the radio's ROM version asked for over the bus, then the image.
 void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);

@@ -10,6 +10,7 @@
 #include "codeplug/front_cover_codec.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -280,10 +281,14 @@ int program_radio(std::string_view title_prefix) {
     draw_transfer_screen(make_title(title_prefix, "/PROGRAM RADIO"));
     if (!check_before_programming(ws)) return RESULT_OK;  // the radio is left as it is, unreset
 
-    int r = program_controller(ws);
-    wait_for_deadline(deadline_after(FRONT_COVER_GAP));
-    if (r == BUS_OK) r = program_front_cover(ws);
+    int r = radio_program_starting();
+    if (r == BUS_OK) {
+        r = program_controller(ws);
+        wait_for_deadline(deadline_after(FRONT_COVER_GAP));
+        if (r == BUS_OK) r = program_front_cover(ws);
+    }
     reset_radio();
+    radio_program_finished(r);
     return r;
 }
 

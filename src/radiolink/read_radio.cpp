@@ -8,6 +8,7 @@
 #include "codeplug/front_cover_codec.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
+#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -138,6 +139,13 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
     decode_controller_image(image, version, ws);
 }
 
+int read_radio_images(bool* front_cover) {
+    int r = read_controller();
+    if (r == BUS_OK) r = read_front_cover();
+    *front_cover = r == BUS_OK;
+    return r == NO_FRONT_COVER ? BUS_OK : r;
+}
+
 int read_radio(std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
@@ -147,17 +155,20 @@ int read_radio(std::string_view title_prefix) {
         if (key_code != key::F2) return RESULT_OK;  // nothing sent, not even the reset
     }
 
+    bool front_cover = false;
     int r = read_controller();
     if (r == BUS_OK) {
         decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                                      *workspace);
         r = read_front_cover();
+        front_cover = r == BUS_OK;
         if (r == BUS_OK) decode_front_cover_codeplug();
         // The controller data alone is the radio's codeplug as far as it could be read.
         save_workspace_snapshot(workspace_snapshot, *workspace);
         if (r == NO_FRONT_COVER) r = BUS_OK;
     }
     reset_radio();
+    radio_read_finished(r, front_cover);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "alignment/screens.h"
 #include "archive/screens.h"
 #include "core/results.h"
 #include "editing/screens.h"
@@ -12,14 +13,14 @@ namespace qn {
 namespace {
 
 // The Service and Get/Save menus and the Setup screen time the serial bus,
-// so the interval timer is calibrated just before each opens. F2 has no
-// screen yet.
+// so the interval timer is calibrated just before each opens.
 MenuDefinition main_menu() {
     MenuDefinition m{"MAIN", {}, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", RESULT_EXIT};
     m.texts = MenuTexts::status_line;
     m.root = true;
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SERVICE: alignment", "SERVICE", nullptr, nullptr, timer_calibrate};
+    m.keys[1] = {"SERVICE: alignment", "SERVICE", run_service_menu, nullptr,
+                 timer_calibrate};
     m.keys[2] = {"GET/SAVE/PROGRAM codeplug data from/to disk/codeplug", "GET|SAVE",
                  run_get_save_menu, nullptr, timer_calibrate};
     m.keys[3] = {"CHANGE/CREATE/VIEW radio codeplug data", "CHANGE", run_change_menu};

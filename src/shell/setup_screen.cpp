@@ -136,8 +136,9 @@ void save_configuration() {
 }  // namespace
 
 void propose_data_directories() {
+    // Without a home the directory would be relative: the start directory again.
     const std::string data = platform::user_data_directory();
-    if (data.empty()) return;
+    if (data.empty() || data[0] != '/') return;
     for (auto [path, name] : {std::pair{&configuration.archive_path, "archives"},
                               std::pair{&configuration.backup_path, "backups"}}) {
         if (!path->empty()) continue;

@@ -1,11 +1,13 @@
 #include "shell/startup.h"
 
 #include "archive/archive_store.h"
+#include "archive/radio_backups.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
 #include "shell/main_menu.h"
+#include "shell/recovery.h"
 #include "shell/setup_screen.h"
 #include "ui/frame.h"
 #include "ui/help_print.h"
@@ -78,14 +80,20 @@ int run_workbench() {
     }
     bus_port = std::uint8_t(configured_port());
     serial_bus_init();
+    backup_settings = backup_settings_from_environment();
+    install_radio_backups();
     // No setup file, or none readable, silently leaves the defaults.
     (void)load_setup_file(*workspace, program_directory);
     // The setup file does not hold these: they start at their defaults
     // either way (the radio or the alignment screen replaces them).
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
+    const std::string state_directory = platform::user_state_directory();
+    offer_workspace_recovery(state_directory);
+    arm_workspace_recovery(state_directory);
 
     run_main_loop();
+    disarm_workspace_recovery();
 
     clear_screen();
     move_cursor(0, 0);

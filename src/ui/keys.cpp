@@ -26,6 +26,12 @@ KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings) {
     return t;
 }
 
+const KeyActionTables& form_key_tables() {
+    static const KeyActionTables tables =
+        screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED}, {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+    return tables;
+}
+
 KeyClass classify_key(int key_code) {
     for (int i = 0; i < int(FUNCTION_KEY_LIST.size()); ++i)
         if (FUNCTION_KEY_LIST[i] == key_code) return {+1, i};

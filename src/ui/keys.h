@@ -49,6 +49,8 @@ struct KeyBinding {
 // The tables most screens use: the function keys undefined, the special
 // keys with their usual actions, then the screen's own bindings.
 KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings = {});
+// The tables of a one-page form: the usual ones with PgUp and PgDn refused.
+const KeyActionTables& form_key_tables();
 
 // kind +1: F2..F9, index 0..7; kind -1: the special keys, index 0..11;
 // kind 0, index 12: any other key.

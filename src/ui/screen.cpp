@@ -228,6 +228,9 @@ void flush_keyboard() {
 bool key_waiting() {
     return platform::key_is_waiting();
 }
+bool key_arrives_before(std::int64_t deadline_us) {
+    return platform::wait_for_key_until(deadline_us);
+}
 void beep() {
     platform::ring_bell();
 }

@@ -60,6 +60,9 @@ public:
     KeysTypedMeanwhileDropped(const KeysTypedMeanwhileDropped&) = delete;
     KeysTypedMeanwhileDropped& operator=(const KeysTypedMeanwhileDropped&) = delete;
 };
+// Waits until a key is waiting (true; get_key then reads it) or the clock
+// seam reaches the deadline in microseconds (false), never spinning.
+bool key_arrives_before(std::int64_t deadline_us);
 void beep();
 
 // Writes the bytes as they are, without treating any as a control code.

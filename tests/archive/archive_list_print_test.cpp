@@ -132,7 +132,8 @@ int hooked_wait_key() {
 }
 bool hooked_key_waiting() { return !waiting.empty(); }
 void hooked_discard() { waiting.clear(); }
-const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard};
+const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard,
+                                       nullptr};
 
 TEST_F(ArchiveListPrintTest, StopThenContinueReprintsTheInterruptedLine) {
     add_archives(3);

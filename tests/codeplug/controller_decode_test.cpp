@@ -14,7 +14,9 @@ protected:
     Controller image{};
     Workspace ws{};
 
-    void decode(std::uint8_t rom_version = 0xF5) { decode_controller_image(image, rom_version, ws); }
+    void decode(std::uint8_t rom_version = 0xF5) {
+        decode_controller_image(image, rom_version, ws);
+    }
 
     // A VHF radio on bandsplit 9 with `count` channels.
     void radio(int count, bool ninety_nine = true) {
@@ -29,19 +31,23 @@ protected:
     }
     // 146.00000 MHz both ways on VHF (step 5000, P 63), label = slot.
     void plain_channel(int slot) {
-        block(slot, {0x01, 0xB0, 0x1F, 0x02, 0x5A, 0x1F, 0x01, 0x00, 0x00, (slot / 10) << 4 | slot % 10});
+        block(slot,
+              {0x01, 0xB0, 0x1F, 0x02, 0x5A, 0x1F, 0x01, 0x00, 0x00, (slot / 10) << 4 | slot % 10});
     }
     void model(const char* text) { std::memcpy(&image[0x1DE], text, std::strlen(text)); }
 };
 
+// A count beyond the capacity could not be programmed back: it reads as the
+// capacity.
 TEST_F(ControllerDecode, SixteenSlotImageDecodesOnlySixteenSlotsWhateverTheCount) {
     radio(41, false);
     for (int slot = 1; slot <= 17; ++slot) plain_channel(slot);
     decode();
-    EXPECT_EQ(text(ws, wsf::channel_count), "41");
+    EXPECT_EQ(text(ws, wsf::channel_count), "16");
     EXPECT_EQ(text(ws, wsf::channel_capacity), "S");
     EXPECT_EQ(text(ws, wsf::channel_slots), "16");
-    for (int slot = 1; slot <= 16; ++slot) EXPECT_EQ(channel_text(ws, slot, chf::rx_frequency), "14600000") << slot;
+    for (int slot = 1; slot <= 16; ++slot)
+        EXPECT_EQ(channel_text(ws, slot, chf::rx_frequency), "14600000") << slot;
     EXPECT_EQ(channel_text(ws, 17, chf::rx_frequency), "NONE    ");
     EXPECT_EQ(channel_text(ws, 17, chf::label), "17");
 }
@@ -70,13 +76,17 @@ TEST_F(ControllerDecode, ModelNumberFixesTheChannelCount) {
     }
 }
 
-TEST_F(ControllerDecode, ChannelCountAbove99IsNotWritten) {
+TEST_F(ControllerDecode, ChannelCountAbove99ReadsAs99) {
     radio(1);
     image[0x079] = 0xFF;  // 256 channels
     image[0x089] = 200;   // and a priority slot past the table
     image[0x090] = 120;
+    plain_channel(2);
+    plain_channel(99);
     decode();
-    EXPECT_EQ(text(ws, wsf::channel_count), "00");
+    EXPECT_EQ(text(ws, wsf::channel_count), "99");
+    EXPECT_EQ(channel_text(ws, 2, chf::rx_frequency), "14600000");
+    EXPECT_EQ(channel_text(ws, 99, chf::rx_frequency), "14600000");
     EXPECT_EQ(text(ws, wsf::priority_channel), "01");
     EXPECT_EQ(text(ws, wsf::scan_list), "0000000000000000");
 }
@@ -99,11 +109,17 @@ TEST_F(ControllerDecode, LabelBytes) {
         const char* label;
         const char* slot;
     } cases[] = {
-        {0xB3, "B3", "03"}, {0x00, "00", "00"}, {0x42, "42", "42"}, {0x09, "09", "09"},
+        {0xB3, "B3", "03"},
+        {0x00, "00", "00"},
+        {0x42, "42", "42"},
+        {0x09, "09", "09"},
         // The labels "1B".."9B": the slot field keeps its position.
         {0x3B, "3B", "05"},
         // Not BCD: nothing the radio can show, so slot and label keep their defaults.
-        {0xA5, "05", "05"}, {0x4C, "05", "05"}, {0xBB, "05", "05"}, {0x0B, "05", "05"},
+        {0xA5, "05", "05"},
+        {0x4C, "05", "05"},
+        {0xBB, "05", "05"},
+        {0x0B, "05", "05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byte);
@@ -121,7 +137,8 @@ TEST_F(ControllerDecode, TwoToneToneWords) {
         int word;
         const char* tenths;
     } cases[] = {
-        {2507, "NONE "}, {2508, "02799"}, {7928, "08848"}, {28674, "32001"}, {28675, "NONE "}, {0, "NONE "},
+        {2507, "NONE "},  {2508, "02799"},  {7928, "08848"},
+        {28674, "32001"}, {28675, "NONE "}, {0, "NONE "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -130,7 +147,8 @@ TEST_F(ControllerDecode, TwoToneToneWords) {
             image[at + 1] = static_cast<std::uint8_t>(c.word);
         }
         decode();
-        for (Field f : {wsf::sx_code1_tone_a, wsf::sx_code1_tone_b, wsf::sx_code2_tone_a, wsf::sx_code2_tone_b}) {
+        for (Field f : {wsf::sx_code1_tone_a, wsf::sx_code1_tone_b, wsf::sx_code2_tone_a,
+                        wsf::sx_code2_tone_b}) {
             EXPECT_EQ(text(ws, f), c.tenths);
         }
     }
@@ -152,7 +170,7 @@ TEST_F(ControllerDecode, CgTableEntries) {
         std::array<int, 6> bytes;
         const char* text;
     } cases[] = {
-        {1, {0x03, 0x80, 0x00, 0xA8, 0x17, 0xF6}, "10001000"},   // 100.0 Hz both halves
+        {1, {0x03, 0x80, 0x00, 0xA8, 0x17, 0xF6}, "10001000"},  // 100.0 Hz both halves
         {2, {0x10, 0x13, 0x10, 0x18, 0x00, 0x00}, "D023D023"},
         {16, {0x90, 0xEC, 0x10, 0x18, 0x00, 0x00}, "D754D754"},  // bit 8 of the code in bit 7
         {17, {0x10, 0x1E, 0x10, 0x18, 0x00, 0x00}, "NONENONE"},  // octal 036 is no code
@@ -179,46 +197,75 @@ TEST_F(ControllerDecode, CgTableEntries) {
 TEST_F(ControllerDecode, SynthesizerCountersToFrequencies) {
     struct Case {
         const char* what;
-        int band_code;
+        int bandsplit;
         std::array<int, 6> counters;  // channel block bytes 0 to 5
         int byte6;
         const char* rx;
         const char* tx;
     } cases[] = {
-        {"VHF 146.0", 0x0A, {0x01, 0xB0, 31, 0x02, 0x5A, 31}, 0x01, "14600000", "14600000"},
-        {"VHF, prescaler 61", 0x0A, {0x00, 0x00, 0, 0x02, 0x96, 29}, 0x00, "15735000", "NONE    "},
-        {"VHF, 6250 steps", 0x0A, {0x00, 0x00, 0, 0x11, 0xC7, 61}, 0x01, "15000625", "NONE    "},
-        {"UHF 450.0", 0x4A, {0x00, 0x00, 0, 0x02, 0x46, 42}, 0x01, "45000000", "NONE    "},
-        {"low band 33.0", 0x01, {0x00, 0x00, 0, 0x00, 162, 6}, 0x01, "03300000", "NONE    "},
-        {"low band, second IF, 40.0", 0x14, {0x00, 0x00, 0, 0x00, 126, 53}, 0x01, "04000000", "NONE    "},
+        {"VHF 146.0", 9, {0x01, 0xB0, 31, 0x02, 0x5A, 31}, 0x01, "14600000", "14600000"},
+        {"VHF, prescaler 61", 9, {0x00, 0x00, 0, 0x02, 0x96, 29}, 0x00, "15735000", "NONE    "},
+        {"VHF, 6250 steps", 9, {0x00, 0x00, 0, 0x11, 0xC7, 61}, 0x01, "15000625", "NONE    "},
+        {"UHF 450.0", 5, {0x00, 0x00, 0, 0x02, 0x46, 42}, 0x01, "45000000", "NONE    "},
+        {"low band 33.0", 10, {0x00, 0x00, 0, 0x00, 162, 6}, 0x01, "03300000", "NONE    "},
+        {"low band, second IF, 40.0",
+         11,
+         {0x00, 0x00, 0, 0x00, 126, 53},
+         0x01,
+         "04000000",
+         "NONE    "},
         // Strictly inside 130..180 MHz: 180.0 and 130.0 are not plausible, 179.995 and 130.005 are.
-        {"VHF edge", 0x0A, {0x02, 0x20, 27, 0x02, 0x21, 26}, 0x01, "NONE    ", "NONE    "},
-        {"VHF below the edge", 0x0A, {0x02, 0x21, 26, 0x00, 0x00, 0}, 0x01, "NONE    ", "17999500"},
-        {"VHF low edge", 0x0A, {0x01, 0x70, 44, 0x00, 0x00, 0}, 0x01, "NONE    ", "NONE    "},
-        {"VHF above the low edge", 0x0A, {0x01, 0x6F, 45, 0x00, 0x00, 0}, 0x01, "NONE    ", "13000500"},
+        {"VHF edge", 9, {0x02, 0x20, 27, 0x02, 0x21, 26}, 0x01, "NONE    ", "NONE    "},
+        {"VHF below the edge", 9, {0x02, 0x21, 26, 0x00, 0x00, 0}, 0x01, "NONE    ", "17999500"},
+        {"VHF low edge", 9, {0x01, 0x70, 44, 0x00, 0x00, 0}, 0x01, "NONE    ", "NONE    "},
+        {"VHF above the low edge",
+         9,
+         {0x01, 0x6F, 45, 0x00, 0x00, 0},
+         0x01,
+         "NONE    ",
+         "13000500"},
+        // Counters the encoder would not make (B would be negative): 7.36875 MHz
+        // on the low band's second IF, 24.01875 MHz from the synthesizer.
+        {"low band, no counters for it",
+         12,
+         {0x00, 0x00, 0, 0x30, 0x3D, 0},
+         0x01,
+         "NONE    ",
+         "NONE    "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         image = {};
         radio(1);
-        image[0x07D] = static_cast<std::uint8_t>(c.band_code);
-        block(1, {c.counters[0], c.counters[1], c.counters[2], c.counters[3], c.counters[4], c.counters[5],
-                  c.byte6, 0, 0, 0x01});
+        image[0x062] = static_cast<std::uint8_t>(c.bandsplit);
+        image[0x07D] = 0x0A;  // the bandsplit's band wins over the band code
+        block(1, {c.counters[0], c.counters[1], c.counters[2], c.counters[3], c.counters[4],
+                  c.counters[5], c.byte6, 0, 0, 0x01});
         decode();
         EXPECT_EQ(channel_text(ws, 1, chf::rx_frequency), c.rx);
         EXPECT_EQ(channel_text(ws, 1, chf::tx_frequency), c.tx);
     }
 }
 
-TEST_F(ControllerDecode, BandFromTheBandCode) {
+// The encoder writes the bandsplit's band bytes, so the bandsplit decides the
+// band; without one the band code does, and the bandsplit inferred is one of
+// its kind.
+TEST_F(ControllerDecode, BandFromTheBandsplitElseTheBandCode) {
     struct Case {
+        int bandsplit;
         int code;
         const char* band;
-    } cases[] = {{0x0A, "V"}, {0x4A, "U"}, {0x01, "L"}, {0x14, "L"}, {0x00, "L"}};
+        const char* inferred;
+    } cases[] = {
+        {0, 0x0A, "V", "1"}, {0, 0x4A, "U", "4"}, {0, 0x01, "L", "A"}, {0, 0x14, "L", "B"},
+        {0, 0x00, "L", "B"}, {9, 0x4A, "V", "9"}, {4, 0x0A, "U", "4"}, {12, 0x0A, "L", "C"},
+    };
     for (const Case& c : cases) {
+        image[0x062] = static_cast<std::uint8_t>(c.bandsplit);
         image[0x07D] = static_cast<std::uint8_t>(c.code);
         decode();
-        EXPECT_EQ(text(ws, wsf::band), c.band) << c.code;
+        EXPECT_EQ(text(ws, wsf::band), c.band) << c.bandsplit << " " << c.code;
+        EXPECT_EQ(text(ws, wsf::bandsplit), c.inferred) << c.bandsplit << " " << c.code;
     }
 }
 
@@ -234,8 +281,10 @@ TEST_F(ControllerDecode, SlotsPastTheCountGetNoFrequencies) {
 
 TEST_F(ControllerDecode, ChannelBlockBits) {
     radio(2);
-    // Range codes 8 / 4, tx_flag_37 clear, rx_flag_38 set, both 6250 Hz steps.
-    block(1, {0xD0, 0, 0, 0x70, 0, 0, 0x00, 0x00, 0, 0x01});
+    // Range codes 8 / 4, tx_flag_37 clear, rx_flag_38 set, both 6250 Hz steps,
+    // 150 MHz both ways. Slot 2 has no frequencies, so its range bits are not
+    // read: the encoder writes none for it.
+    block(1, {0xD1, 0x6E, 27, 0x71, 0xDE, 55, 0x00, 0x00, 0, 0x01});
     block(2, {0x20, 0, 0, 0x80, 0, 0, 0xFF, 0xFE, 0, 0x02});
     image[0x1A1] = 0xFF;  // slot 1: tx deviation 31 (mic gain bit ignored)
     image[0x1A2] = 0xFF;  // cg deviation 15
@@ -246,24 +295,29 @@ TEST_F(ControllerDecode, ChannelBlockBits) {
     EXPECT_EQ(ch(1, chf::tx_range) + ch(1, chf::rx_range), "84");
     EXPECT_EQ(ch(1, chf::tx_flag_37) + ch(1, chf::rx_flag_38), "DE");
     EXPECT_EQ(ch(1, chf::tx_step) + ch(1, chf::rx_step), "HH");
-    EXPECT_EQ(ch(2, chf::tx_range) + ch(2, chf::rx_range), "26");
+    EXPECT_EQ(ch(1, chf::tx_frequency) + ch(1, chf::rx_frequency), "1500000015000000");
+    EXPECT_EQ(ch(2, chf::tx_range) + ch(2, chf::rx_range), "22");
     EXPECT_EQ(ch(2, chf::tx_flag_37) + ch(2, chf::rx_flag_38), "ED");
     EXPECT_EQ(ch(2, chf::tx_step) + ch(2, chf::rx_step), "LL");
     // Byte 6 all set, then all clear.
     EXPECT_EQ(ch(2, chf::injection_switch) + ch(2, chf::receive_only) + ch(2, chf::tx_cg) +
-                  ch(2, chf::time_out_timer_on) + ch(2, chf::second_injection) + ch(2, chf::prescaler),
+                  ch(2, chf::time_out_timer_on) + ch(2, chf::second_injection) +
+                  ch(2, chf::prescaler),
               "EEEEHH");
     EXPECT_EQ(ch(1, chf::injection_switch) + ch(1, chf::receive_only) + ch(1, chf::tx_cg) +
-                  ch(1, chf::time_out_timer_on) + ch(1, chf::second_injection) + ch(1, chf::prescaler),
+                  ch(1, chf::time_out_timer_on) + ch(1, chf::second_injection) +
+                  ch(1, chf::prescaler),
               "DDDDLL");
     EXPECT_EQ(ch(2, chf::rx_squelch), "P");  // coded squelch wins over two-tone
     EXPECT_EQ(ch(1, chf::rx_squelch), "C");
     // Byte 7 all set (but bit 0), then all clear.
     EXPECT_EQ(ch(2, chf::pac_rt) + ch(2, chf::tx_inhibit_on_busy) + ch(2, chf::sx_alert_tone) +
-                  ch(2, chf::clock_harmonic) + ch(2, chf::signalling) + ch(2, chf::sx_code) + ch(2, chf::scan_lockout),
+                  ch(2, chf::clock_harmonic) + ch(2, chf::signalling) + ch(2, chf::sx_code) +
+                  ch(2, chf::scan_lockout),
               "EEEEE2D");
     EXPECT_EQ(ch(1, chf::pac_rt) + ch(1, chf::tx_inhibit_on_busy) + ch(1, chf::sx_alert_tone) +
-                  ch(1, chf::clock_harmonic) + ch(1, chf::signalling) + ch(1, chf::sx_code) + ch(1, chf::scan_lockout),
+                  ch(1, chf::clock_harmonic) + ch(1, chf::signalling) + ch(1, chf::sx_code) +
+                  ch(1, chf::scan_lockout),
               "DDDDD1E");
     EXPECT_EQ(ch(1, chf::tx_deviation_level) + ch(1, chf::cg_deviation_level), "3115");
     EXPECT_EQ(ch(2, chf::tx_deviation_level) + ch(2, chf::cg_deviation_level), "0703");
@@ -281,8 +335,8 @@ TEST_F(ControllerDecode, CgIndexFromTheEntryOffset) {
         int offset;
         const char* index;
     } cases[] = {
-        {0, "01"}, {5, "01"}, {6, "02"}, {90, "16"}, {91, "09"}, {170, "09"},
-        {171, "17"}, {249, "30"}, {255, "09"},
+        {0, "01"},   {5, "01"},   {6, "02"},   {90, "16"},  {91, "09"},
+        {170, "09"}, {171, "17"}, {249, "30"}, {255, "09"},
     };
     radio(1);
     for (const Case& c : cases) {
@@ -314,7 +368,10 @@ TEST_F(ControllerDecode, BandsplitInference) {
         {"all range 4 between 150.95 and 155.35", {MHZ_152_0_RANGE_4, MHZ_155_0_RANGE_4}, 2, "2"},
         {"a tie goes to the lower bandsplit", {MHZ_163_0_RANGE_4, MHZ_152_0_RANGE_4}, 2, "2"},
         {"two to one", {MHZ_163_0_RANGE_4, MHZ_152_0_RANGE_4, MHZ_163_0_RANGE_4}, 3, "3"},
-        {"slots past the count do not vote", {MHZ_152_0_RANGE_4, MHZ_163_0_RANGE_4, MHZ_163_0_RANGE_4}, 1, "2"},
+        {"slots past the count do not vote",
+         {MHZ_152_0_RANGE_4, MHZ_163_0_RANGE_4, MHZ_163_0_RANGE_4},
+         1,
+         "2"},
         // A range-6 channel at 152.0 MHz lies in no window of its row.
         {"no votes at all", {{2, 34, 618}}, 1, "1"},
     };
@@ -343,7 +400,8 @@ TEST_F(ControllerDecode, BandsplitByte) {
         decode();
         EXPECT_EQ(text(ws, wsf::bandsplit), c.bandsplit) << c.byte;
     }
-    // Anything else is inferred; an empty channel 1 votes for bandsplit 1.
+    // Anything else is inferred; on VHF an empty channel 1 votes for bandsplit 1.
+    image[0x07D] = 0x0A;
     for (int byte : {0, 13, 255}) {
         image[0x062] = static_cast<std::uint8_t>(byte);
         decode();
@@ -361,44 +419,73 @@ struct ByteCase {
 
 TEST_F(ControllerDecode, RadioWideFlagsAndNumbers) {
     const ByteCase cases[] = {
-        {0x074, 0x80, wsf::display_flip, "D"},         {0x074, 0x00, wsf::display_flip, "E"},
-        {0x074, 0x20, wsf::battery_saver, "E"},        {0x074, 0x00, wsf::battery_saver, "D"},
-        {0x074, 0x08, wsf::all_alert_tones, "E"},      {0x074, 0x04, wsf::transmit_light, "E"},
-        {0x074, 0x02, wsf::cloning, "E"},              {0x074, 0x40, wsf::channel_capacity, "N"},
-        {0x078, 0x40, wsf::user_scan_program, "E"},    {0x078, 0x20, wsf::fixed_priority, "E"},
-        {0x078, 0x10, wsf::channel_busy_light, "E"},   {0x078, 0x08, wsf::scan_option_3b, "E"},
-        {0x078, 0x04, wsf::power_up_alert_tone, "E"},  {0x078, 0x02, wsf::cra_display_flip, "E"},
-        {0x078, 0x01, wsf::sx_auto_reset, "D"},        {0x078, 0x00, wsf::sx_auto_reset, "E"},
-        {0x08D, 0x80, wsf::talkback_scan, "D"},        {0x08D, 0x00, wsf::talkback_scan, "E"},
-        {0x080, 0x04, wsf::narrow_deviation, "E"},     {0x080, 0xFB, wsf::narrow_deviation, "D"},
+        {0x074, 0x80, wsf::display_flip, "D"},
+        {0x074, 0x00, wsf::display_flip, "E"},
+        {0x074, 0x20, wsf::battery_saver, "E"},
+        {0x074, 0x00, wsf::battery_saver, "D"},
+        {0x074, 0x08, wsf::all_alert_tones, "E"},
+        {0x074, 0x04, wsf::transmit_light, "E"},
+        {0x074, 0x02, wsf::cloning, "E"},
+        {0x074, 0x40, wsf::channel_capacity, "N"},
+        {0x078, 0x40, wsf::user_scan_program, "E"},
+        {0x078, 0x20, wsf::fixed_priority, "E"},
+        {0x078, 0x10, wsf::channel_busy_light, "E"},
+        {0x078, 0x08, wsf::scan_option_3b, "E"},
+        {0x078, 0x04, wsf::power_up_alert_tone, "E"},
+        {0x078, 0x02, wsf::cra_display_flip, "E"},
+        {0x078, 0x01, wsf::sx_auto_reset, "D"},
+        {0x078, 0x00, wsf::sx_auto_reset, "E"},
+        {0x08D, 0x80, wsf::talkback_scan, "D"},
+        {0x08D, 0x00, wsf::talkback_scan, "E"},
+        {0x080, 0x04, wsf::narrow_deviation, "E"},
+        {0x080, 0xFB, wsf::narrow_deviation, "D"},
         // Numbers: in range they are written, out of range the default stays.
-        {0x08C, 0x70, wsf::param_44, "07"},            {0x08C, 0x80, wsf::param_44, "03"},
-        {0x08C, 0x0F, wsf::param_44, "03"},            {0x08B, 0xF8, wsf::param_46, "31"},
-        {0x08B, 0x07, wsf::param_46, "08"},            {0x08B, 0x07, wsf::param_48, "7"},
-        {0x08B, 0xF8, wsf::param_48, "4"},             {0x08D, 0xF0, wsf::param_49, "15"},
-        {0x08D, 0x0F, wsf::scan_hang_time, "15"},      {0x08D, 0xF0, wsf::scan_hang_time, "00"},
-        {0x08E, 31, wsf::param_4d, "031"},             {0x08E, 32, wsf::param_4d, "003"},
-        {0x099, 255, wsf::param_50, "255"},            {0x1C1, 0xAB, wsf::carrier_squelch_setting, "11"},
-        {0x1C1, 0xAB, wsf::tone_squelch_setting, "10"}, {0x08F, 15, wsf::scan_squelch_setting, "15"},
-        {0x08F, 16, wsf::scan_squelch_setting, "09"},  {0x084, 255, wsf::volume_setting, "255"},
-        {0x085, 7, wsf::param_6e, "007"},              {0x086, 160, wsf::cra_volume_setting, "160"},
-        {0x086, 225, wsf::cra_volume_setting, "225"},  {0x086, 159, wsf::cra_volume_setting, "188"},
-        {0x086, 226, wsf::cra_volume_setting, "188"},  {0x075, 1, wsf::param_74, "001"},
-        {0x076, 2, wsf::param_77, "002"},              {0x077, 3, wsf::param_7a, "003"},
+        {0x08C, 0x70, wsf::param_44, "07"},
+        {0x08C, 0x80, wsf::param_44, "03"},
+        {0x08C, 0x0F, wsf::param_44, "03"},
+        {0x08B, 0xF8, wsf::param_46, "31"},
+        {0x08B, 0x07, wsf::param_46, "08"},
+        {0x08B, 0x07, wsf::param_48, "7"},
+        {0x08B, 0xF8, wsf::param_48, "4"},
+        {0x08D, 0xF0, wsf::param_49, "15"},
+        {0x08D, 0x0F, wsf::scan_hang_time, "15"},
+        {0x08D, 0xF0, wsf::scan_hang_time, "00"},
+        {0x08E, 31, wsf::param_4d, "031"},
+        {0x08E, 32, wsf::param_4d, "003"},
+        {0x099, 255, wsf::param_50, "255"},
+        {0x1C1, 0xAB, wsf::carrier_squelch_setting, "11"},
+        {0x1C1, 0xAB, wsf::tone_squelch_setting, "10"},
+        {0x08F, 15, wsf::scan_squelch_setting, "15"},
+        {0x08F, 16, wsf::scan_squelch_setting, "09"},
+        {0x084, 255, wsf::volume_setting, "255"},
+        {0x085, 7, wsf::param_6e, "007"},
+        {0x086, 160, wsf::cra_volume_setting, "160"},
+        {0x086, 225, wsf::cra_volume_setting, "225"},
+        {0x086, 159, wsf::cra_volume_setting, "188"},
+        {0x086, 226, wsf::cra_volume_setting, "188"},
+        {0x075, 1, wsf::param_74, "001"},
+        {0x076, 2, wsf::param_77, "002"},
+        {0x077, 3, wsf::param_7a, "003"},
         {0x07A, 255, wsf::time_out_timer, "255"},
         // CG deviation from bits 6-5 (00 keeps "M"), param_83 from bits 3-2 (11 keeps "E").
-        {0x07F, 0x20, wsf::cg_deviation, "L"},         {0x07F, 0x40, wsf::cg_deviation, "M"},
-        {0x07F, 0x60, wsf::cg_deviation, "H"},         {0x07F, 0x00, wsf::cg_deviation, "M"},
-        {0x07F, 0x00, wsf::param_83, "J"},             {0x07F, 0x04, wsf::param_83, "F"},
-        {0x07F, 0x08, wsf::param_83, "E"},             {0x07F, 0x0C, wsf::param_83, "E"},
+        {0x07F, 0x20, wsf::cg_deviation, "L"},
+        {0x07F, 0x40, wsf::cg_deviation, "M"},
+        {0x07F, 0x60, wsf::cg_deviation, "H"},
+        {0x07F, 0x00, wsf::cg_deviation, "M"},
+        {0x07F, 0x00, wsf::param_83, "J"},
+        {0x07F, 0x04, wsf::param_83, "F"},
+        {0x07F, 0x08, wsf::param_83, "E"},
+        {0x07F, 0x0C, wsf::param_83, "E"},
         // Fixed on every decode.
-        {0x07F, 0x00, wsf::flag_85, "E"},              {0x000, 0x00, wsf::reserved_086, "000000000000000000000000"},
+        {0x07F, 0x00, wsf::flag_85, "E"},
+        {0x000, 0x00, wsf::reserved_086, "000000000000000000000000"},
     };
     for (const ByteCase& c : cases) {
         image = {};
         image[c.offset] = static_cast<std::uint8_t>(c.value);
         decode();
-        EXPECT_EQ(text(ws, c.field), c.expected) << std::hex << "byte 0x" << c.offset << " = 0x" << c.value;
+        EXPECT_EQ(text(ws, c.field), c.expected)
+            << std::hex << "byte 0x" << c.offset << " = 0x" << c.value;
     }
 }
 
@@ -407,7 +494,11 @@ TEST_F(ControllerDecode, ScanTypeAndMicGain) {
         int byte_8a;
         int byte_74;
         const char* scan_type;
-    } scans[] = {{0x00, 0x10, "R"}, {0x40, 0x10, "M"}, {0x80, 0x10, "P"}, {0xC0, 0x10, "L"}, {0xC0, 0x00, "N"}};
+    } scans[] = {{0x00, 0x10, "R"},
+                 {0x40, 0x10, "M"},
+                 {0x80, 0x10, "P"},
+                 {0xC0, 0x10, "L"},
+                 {0xC0, 0x00, "N"}};
     for (const Case& c : scans) {
         image = {};
         image[0x08A] = static_cast<std::uint8_t>(c.byte_8a);
@@ -477,7 +568,9 @@ TEST_F(ControllerDecode, SecondRunFromSlot17) {
     decode();
     EXPECT_EQ(channel_text(ws, 17, chf::rx_frequency), "14600000");
     EXPECT_EQ(channel_text(ws, 18, chf::label), "18");
-    EXPECT_EQ(channel_text(ws, 18, chf::tx_deviation_level) + channel_text(ws, 18, chf::cg_deviation_level), "3009");
+    EXPECT_EQ(channel_text(ws, 18, chf::tx_deviation_level) +
+                  channel_text(ws, 18, chf::cg_deviation_level),
+              "3009");
     EXPECT_EQ(channel_text(ws, 19, chf::rx_frequency), "NONE    ");
 
     // A 16-slot radio never reads beyond its 512 bytes.
@@ -492,7 +585,7 @@ TEST_F(ControllerDecode, AnAllOnesImageMixesRadioValuesWithDefaults) {
     EXPECT_EQ(text(ws, wsf::cra_volume_setting), "188");
     EXPECT_EQ(text(ws, wsf::scan_squelch_setting), "09");
     EXPECT_EQ(text(ws, wsf::param_4d), "003");
-    EXPECT_EQ(text(ws, wsf::channel_count), "00");
+    EXPECT_EQ(text(ws, wsf::channel_count), "99");
     EXPECT_EQ(text(ws, wsf::volume_setting), "255");
     EXPECT_EQ(text(ws, wsf::cg_entry(1)), "NONENONE");
     EXPECT_EQ(ws.bytes[WORKSPACE_SIZE - 2], '\r');

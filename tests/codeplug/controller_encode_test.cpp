@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codeplug_support.h"
 #include "codeplug/block_checks.h"
+#include "codeplug_support.h"
 #include "workspace/tones.h"
 
 namespace qn::test {
@@ -60,7 +60,8 @@ TEST_F(ControllerEncode, TwoToneToneBlocks) {
     image.fill(0xEE);
     encode_controller_codeplug(ws, image);
     for (int at : {0x064, 0x06C, 0x09B, 0x0A3}) {
-        EXPECT_EQ(bytes(at, 8), (std::vector<int>{0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE})) << at;
+        EXPECT_EQ(bytes(at, 8), (std::vector<int>{0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}))
+            << at;
     }
 }
 
@@ -81,7 +82,8 @@ TEST_F(ControllerEncode, CgTableEntries) {
     };
     for (const Case& c : cases) set_field(ws, wsf::cg_entry(c.entry), c.text);
     encode();
-    for (const Case& c : cases) EXPECT_EQ(bytes(ctl::cg_entry_offset(c.entry), 6), c.bytes) << c.entry;
+    for (const Case& c : cases)
+        EXPECT_EQ(bytes(ctl::cg_entry_offset(c.entry), 6), c.bytes) << c.entry;
     EXPECT_EQ(ctl::cg_entry_offset(17), 0x0AB);
     EXPECT_EQ(ctl::cg_entry_offset(30), 0x0AB + 13 * 6);
 
@@ -100,8 +102,10 @@ TEST_F(ControllerEncode, CgEntriesAndScanTypeAreWrittenWhateverTheImageHeld) {
     image.fill(0xEE);
     encode_controller_codeplug(ws, image);
     EXPECT_EQ(bytes(ctl::cg_entry_offset(1), 6), std::vector<int>(6, 0));
-    EXPECT_EQ(bytes(ctl::cg_entry_offset(2), 6), (std::vector<int>{0x10, 0x13, 0x10, 0x18, 0x00, 0x00}));
-    EXPECT_EQ(bytes(ctl::cg_entry_offset(20), 6), (std::vector<int>{0x90, 0xEC, 0x10, 0x18, 0x00, 0x00}));
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(2), 6),
+              (std::vector<int>{0x10, 0x13, 0x10, 0x18, 0x00, 0x00}));
+    EXPECT_EQ(bytes(ctl::cg_entry_offset(20), 6),
+              (std::vector<int>{0x90, 0xEC, 0x10, 0x18, 0x00, 0x00}));
     EXPECT_EQ(bytes(ctl::cg_entry_offset(30), 6), std::vector<int>(6, 0));
     EXPECT_EQ(image[0x08A], 0x00);
     set_field(ws, wsf::scan_type, "M");
@@ -114,7 +118,8 @@ TEST_F(ControllerEncode, StandardCgTonesComeBackAsTheTonesTheRadioMakes) {
     // The radio's tone generator makes 38400 / k Hz; decoding what the
     // encoder wrote for each standard tone gives the table's alternative.
     for (const CgToneRow& row : CG_TONE_TABLE) {
-        const std::string tone = std::string(4 - std::to_string(row.tone).size(), '0') + std::to_string(row.tone);
+        const std::string tone =
+            std::string(4 - std::to_string(row.tone).size(), '0') + std::to_string(row.tone);
         set_field(ws, wsf::cg_entry(1), tone + tone);
         encode();
         Workspace back{};
@@ -170,8 +175,9 @@ TEST_F(ControllerEncode, ChannelBlocks) {
     // Slot 1: 146.0 MHz both ways, default flags, ranges 8.
     // Slot 2: receive only, every flag on, 6250 Hz receive step.
     program_channel(ws, 2, "15000625", "NONE    ");
-    for (Field f : {chf::tx_cg, chf::time_out_timer_on, chf::pac_rt, chf::tx_inhibit_on_busy, chf::sx_alert_tone,
-                    chf::injection_switch, chf::clock_harmonic, chf::signalling}) {
+    for (Field f :
+         {chf::tx_cg, chf::time_out_timer_on, chf::pac_rt, chf::tx_inhibit_on_busy,
+          chf::sx_alert_tone, chf::injection_switch, chf::clock_harmonic, chf::signalling}) {
         set_channel(ws, 2, f, "E");
     }
     set_channel(ws, 2, chf::rx_squelch, "P");
@@ -195,11 +201,15 @@ TEST_F(ControllerEncode, ChannelBlocks) {
     set_channel(ws, 3, chf::cg_index, "30");
     // Slot 4: no frequencies at all.
     encode();
-    EXPECT_EQ(block(1), (std::vector<int>{0xE9, 0xB0, 0x1F, 0xE2, 0x5A, 0x1F, 0x03, 0x28, 0x00, 0x01}));
-    EXPECT_EQ(block(2), (std::vector<int>{0x28, 0x00, 0x00, 0x71, 0xC7, 0x3D, 0xDF, 0xFE, 0xAB, 0xB3}));
+    EXPECT_EQ(block(1),
+              (std::vector<int>{0xE9, 0xB0, 0x1F, 0xE2, 0x5A, 0x1F, 0x03, 0x28, 0x00, 0x01}));
+    EXPECT_EQ(block(2),
+              (std::vector<int>{0x28, 0x00, 0x00, 0x71, 0xC7, 0x3D, 0xDF, 0xFE, 0xAB, 0xB3}));
     // With P 61: 157.35 MHz received is fs 210.9 MHz, A 29, B 662; 150.0 MHz sent is A 49, B 442.
-    EXPECT_EQ(block(3), (std::vector<int>{0xA9, 0xBA, 0x31, 0x22, 0x96, 0x1D, 0x20, 0x00, 0xF9, 0x3B}));
-    EXPECT_EQ(block(4), (std::vector<int>{0x28, 0x00, 0x00, 0x20, 0x00, 0x00, 0x43, 0x28, 0x00, 0x04}));
+    EXPECT_EQ(block(3),
+              (std::vector<int>{0xA9, 0xBA, 0x31, 0x22, 0x96, 0x1D, 0x20, 0x00, 0xF9, 0x3B}));
+    EXPECT_EQ(block(4),
+              (std::vector<int>{0x28, 0x00, 0x00, 0x20, 0x00, 0x00, 0x43, 0x28, 0x00, 0x04}));
     EXPECT_EQ(pair(1), (std::vector<int>{0x2C, 0xA0}));
     EXPECT_EQ(pair(2), (std::vector<int>{0x3F, 0xF0}));
     EXPECT_EQ(block(5), (std::vector<int>(10, 0)));
@@ -218,7 +228,9 @@ TEST_F(ControllerEncode, MarksOnlyTheEncodedSlots) {
     }
     encode();
     for (int slot = 1; slot <= 3; ++slot) {
-        EXPECT_EQ(channel_text(ws, slot, chf::tx_flag_37) + channel_text(ws, slot, chf::rx_flag_38), "EE") << slot;
+        EXPECT_EQ(channel_text(ws, slot, chf::tx_flag_37) + channel_text(ws, slot, chf::rx_flag_38),
+                  "EE")
+            << slot;
     }
     EXPECT_EQ(channel_text(ws, 4, chf::tx_flag_37) + channel_text(ws, 4, chf::rx_flag_38), "DD");
     EXPECT_EQ(channel_text(ws, 4, chf::receive_only), "D");
@@ -268,13 +280,15 @@ TEST_F(ControllerEncode, MicGainBits) {
         set_field(ws, wsf::mic_gain, c.gain);
         encode();
         EXPECT_EQ(image[0x081] & 0x80, c.byte_81_bit) << c.gain;
-        for (int slot = 1; slot <= 20; ++slot) EXPECT_EQ(pair(slot)[0] & 0x40, c.pair_bit) << c.gain << slot;
+        for (int slot = 1; slot <= 20; ++slot)
+            EXPECT_EQ(pair(slot)[0] & 0x40, c.pair_bit) << c.gain << slot;
     }
     // With few channels the bit still covers slots 1 to 16, not slots 17 up.
     set_field(ws, wsf::channel_count, "03");
     encode();
     EXPECT_EQ(pair(16)[0] & 0x40, 0x40);
-    EXPECT_EQ(image[ctl::deviation_pair_offset(17)] & 0x40, image[ctl::deviation_pair_offset(1)] & 0x40);
+    EXPECT_EQ(image[ctl::deviation_pair_offset(17)] & 0x40,
+              image[ctl::deviation_pair_offset(1)] & 0x40);
 }
 
 TEST_F(ControllerEncode, SixteenSlotRadio) {
@@ -348,8 +362,11 @@ TEST_F(ControllerEncode, RadioWideBytes) {
     EXPECT_EQ(bytes(0x063, 1), (std::vector<int>{0x2A}));
 
     // Every switch the other way.
-    for (Field f : {wsf::display_flip, wsf::talkback_scan, wsf::sx_auto_reset, wsf::group_call_2}) set_field(ws, f, "D");
-    for (Field f : {wsf::battery_saver, wsf::fixed_priority, wsf::scan_option_3b, wsf::narrow_deviation}) set_field(ws, f, "E");
+    for (Field f : {wsf::display_flip, wsf::talkback_scan, wsf::sx_auto_reset, wsf::group_call_2})
+        set_field(ws, f, "D");
+    for (Field f :
+         {wsf::battery_saver, wsf::fixed_priority, wsf::scan_option_3b, wsf::narrow_deviation})
+        set_field(ws, f, "E");
     set_field(ws, wsf::scan_type, "L");
     set_field(ws, wsf::cg_deviation, "L");
     set_field(ws, wsf::param_83, "J");
@@ -391,11 +408,12 @@ TEST_F(ControllerEncode, ChannelReferencesBecomeSlots) {
     EXPECT_EQ(bytes(0x090, 8), (std::vector<int>{2, 1, 0, 0, 3, 0, 0, 2}));
     EXPECT_EQ(image[0x098], 2 ^ 1 ^ 3 ^ 2);
     EXPECT_EQ(image[0x089], 2);
-    for (const char* priority : {"99", "07"}) {  // dangling, used twice: slot 1
-        set_field(ws, wsf::priority_channel, priority);
-        encode();
-        EXPECT_EQ(image[0x089], 1) << priority;
-    }
+    set_field(ws, wsf::priority_channel, "99");  // dangling: slot 1
+    encode();
+    EXPECT_EQ(image[0x089], 1);
+    set_field(ws, wsf::priority_channel, "07");  // used twice: the lowest, as in the scan list
+    encode();
+    EXPECT_EQ(image[0x089], 3);
 }
 
 TEST_F(ControllerEncode, CheckBytesTrailerAndTheRadiosOwnBytes) {
@@ -441,7 +459,8 @@ TEST_F(ControllerEncode, StrayWorkspaceTextStillGivesAnImageTheRadioAccepts) {
     // An archive can hold anything: the encoder writes low bits, stays inside
     // the table and the image, and its checks still hold.
     for (const char* count : {"00", "99", "\xFF\xFF", "1?"}) {
-        for (std::size_t i = 0; i < WORKSPACE_SIZE; ++i) ws.bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
+        for (std::size_t i = 0; i < WORKSPACE_SIZE; ++i)
+            ws.bytes[i] = static_cast<std::uint8_t>(i * 131 + 7);
         set_field(ws, wsf::channel_count, count);
         encode();
         EXPECT_EQ(xor_range(image, 0x000, 0x1A0, 0), 0xA0) << count;

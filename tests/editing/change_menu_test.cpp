@@ -113,6 +113,16 @@ TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     for (std::string_view name : {"CHGSIGM.HLP", "CHGSIGK.HLP", "ST00.HLP", "SIDE.HLP", "TTYPE.HLP",
                                   "STDUR.HLP", "STFREQ.HLP", "STMORE.HLP", "STKEY.HLP"})
         names.push_back(name);
+    for (std::string_view name : {"CHGDOM.HLP", "CHGDOK.HLP", "CHGDO0.HLP", "CHGDO1.HLP",
+                                  "CHGDO2.HLP", "CHGDO3.HLP", "CHGDO4.HLP", "CHGDO5.HLP",
+                                  "CHGDO6.HLP", "CHGDO7.HLP", "CHGPHNM.HLP", "CHGPHNK.HLP"})
+        names.push_back(name);
+    for (std::string_view name :
+         {"CHGDSM.HLP",  "CHGDSK.HLP",  "CHGDS0.HLP",  "CHGDS1.HLP",  "CHGDS2.HLP",  "CHGDS3.HLP",
+          "CHGDS4.HLP",  "CHGDS5.HLP",  "CHGDS6.HLP",  "CHGDS7.HLP",  "CHGDS8.HLP",  "CHGDS9.HLP",
+          "CHGDS10.HLP", "CHGDS11.HLP", "CHGDS12.HLP", "CHGDS13.HLP", "CHGDS14.HLP", "CHGDS15.HLP",
+          "CHGDS17.HLP", "CHGDS18.HLP", "CHGDS19.HLP", "CHGDS20.HLP", "CHGDS21.HLP"})
+        names.push_back(name);
     for (std::string_view name : names)
         EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
 }

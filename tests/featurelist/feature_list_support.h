@@ -115,7 +115,7 @@ struct WaitingKeyboard {
     static bool key_waiting() { return !waiting().empty(); }
     static void discard() { waiting().clear(); }
     static void install() {
-        static const platform::KeyboardBackend backend{wait_key, key_waiting, discard};
+        static const platform::KeyboardBackend backend{wait_key, key_waiting, discard, nullptr};
         steps().clear();
         waiting().clear();
         platform::use_keyboard(backend);

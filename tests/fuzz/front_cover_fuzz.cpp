@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ConstControllerImage controller_view(controller, CONTROLLER_IMAGE_SIZE);
     decode_controller_image(controller_view, 0xF5, ws);
-    decode_front_cover_codeplug(ConstFrontCoverImage(front, FRONT_COVER_IMAGE_SIZE), controller_view, ws);
+    decode_front_cover_codeplug(ConstFrontCoverImage(front, FRONT_COVER_IMAGE_SIZE),
+                                controller_view, ws);
 
     encode_front_cover_codeplug(version, ws, FrontCoverImage(encoded, FRONT_COVER_IMAGE_SIZE));
     std::memset(encoded_controller, 0, sizeof encoded_controller);

@@ -45,3 +45,19 @@ TEST_F(MainMenuTest, F5OpensTheFeatureList) {
 
 }  // namespace
 }  // namespace qn
+
+namespace qn {
+namespace {
+
+using namespace qn::test;
+
+TEST_F(MainMenuTest, F2OpensTheServiceMenu) {
+    script_keys({key::F2});
+    then(key::F3, [] { EXPECT_EQ(title_text(), "SERVICE"); });
+    then(key::ESC, [] { EXPECT_EQ(title_text(), "SERVICE/SQUELCH-VOLUME ALIGNMENT"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
+    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+}
+
+}  // namespace
+}  // namespace qn

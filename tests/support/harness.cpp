@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -26,12 +27,35 @@ namespace {
 struct Step {
     std::vector<int> keys;        // a burst: the first is read, the rest wait
     std::function<int()> action;  // or an action giving the key
+    // Or no key for this long: the virtual clock runs through it while the
+    // program waits, after `at_start` has run once.
+    platform::Micros idle = 0;
+    std::function<void()> at_start;
 };
 
 std::deque<Step> script;
 std::deque<int> typed_ahead;  // keys of the current burst not yet discarded
 
+// Runs the idle step at the front up to the deadline; true when it is over.
+bool run_idle(platform::Micros deadline) {
+    Step& step = script.front();
+    if (step.at_start) {
+        auto f = std::move(step.at_start);
+        step.at_start = nullptr;
+        f();
+    }
+    const platform::Micros now = platform::now_us();
+    const platform::Micros run = std::max<platform::Micros>(0, std::min(step.idle, deadline - now));
+    platform::set_virtual_time(now + run);
+    step.idle -= run;
+    if (step.idle > 0) return false;
+    script.pop_front();
+    return true;
+}
+
 int scripted_wait_key() {
+    while (typed_ahead.empty() && !script.empty() && script.front().idle > 0)
+        run_idle(std::numeric_limits<platform::Micros>::max());
     if (!typed_ahead.empty()) {
         int k = typed_ahead.front();
         typed_ahead.pop_front();
@@ -53,7 +77,19 @@ void scripted_discard() {
     typed_ahead.clear();
 }
 
-const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting, scripted_discard};
+// A key step is a key typed as soon as the program looks; an empty script
+// answers true, so that the read that follows ends the run.
+bool scripted_wait_key_until(platform::Micros deadline) {
+    for (;;) {
+        if (!typed_ahead.empty() || script.empty()) return true;
+        if (script.front().idle <= 0) return true;
+        if (platform::now_us() >= deadline) return false;
+        if (!run_idle(deadline)) return false;
+    }
+}
+
+const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting, scripted_discard,
+                                         scripted_wait_key_until};
 
 // The variables that lead the program (or anything it runs) to the user's
 // own files, and where IsolatedFiles points each of them.
@@ -107,25 +143,33 @@ void start_headless() {
 }
 
 void script_keys(std::initializer_list<int> keys) {
-    for (int k : keys) script.push_back(Step{{k}, {}});
+    for (int k : keys) script.push_back(Step{{k}, {}, 0, {}});
 }
 
 void script_text(std::string_view text) {
-    for (char c : text) script.push_back(Step{{static_cast<unsigned char>(c)}, {}});
+    for (char c : text) script.push_back(Step{{static_cast<unsigned char>(c)}, {}, 0, {}});
+}
+
+void script_idle(platform::Micros duration, std::function<void()> at_start) {
+    if (duration <= 0) duration = 1;
+    Step step;
+    step.idle = duration;
+    step.at_start = std::move(at_start);
+    script.push_back(std::move(step));
 }
 
 void script_burst(std::initializer_list<int> keys) {
-    if (keys.size()) script.push_back(Step{std::vector<int>(keys), {}});
+    if (keys.size()) script.push_back(Step{std::vector<int>(keys), {}, 0, {}});
 }
 
 void script_burst_text(std::string_view text) {
     std::vector<int> keys;
     for (char c : text) keys.push_back(static_cast<unsigned char>(c));
-    if (!keys.empty()) script.push_back(Step{std::move(keys), {}});
+    if (!keys.empty()) script.push_back(Step{std::move(keys), {}, 0, {}});
 }
 
 void script_action(std::function<int()> action) {
-    script.push_back(Step{{}, std::move(action)});
+    script.push_back(Step{{}, std::move(action), 0, {}});
 }
 
 void then(int key_code, std::function<void()> check) {

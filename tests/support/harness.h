@@ -1,5 +1,6 @@
 // Headless harness: scripted keys in, screen cells out, on the virtual clock.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -37,6 +38,11 @@ void script_text(std::string_view text);
 // read, the rest are type-ahead, read in turn unless the program drops them.
 void script_burst(std::initializer_list<int> keys);
 void script_burst_text(std::string_view text);
+// No key for `duration` microseconds: a program waiting with a deadline sees
+// the virtual clock run to it (what it does then happens inside the idle
+// time); a plain wait for a key lets the whole time pass. at_start runs when
+// the program first waits in it (e.g. the radio's channel knob is turned).
+void script_idle(std::int64_t duration, std::function<void()> at_start = nullptr);
 // Runs when the program waits for this step, then gives the key it returns.
 void script_action(std::function<int()> action);
 std::size_t keys_left();

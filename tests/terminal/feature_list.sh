@@ -4,17 +4,11 @@
 # each line as the screen showed it, with the form feeds and line ends
 # where they belong. Esc goes back to the main menu.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
 cd "$WORK"
 
-mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
-printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 PRINTOUT="$WORK/printout.txt"
 
-press() {
-  tmx send-keys -t qn "$1"
-  wait_for "$2" text_at "$3" "$4" "$5"
-}
 # work_rows: rows 6-20 of the pane, columns 1-78, trailing blanks cut.
 work_rows() {
   pane_text | sed -n '7,21p' | while IFS= read -r line; do
@@ -24,14 +18,8 @@ work_rows() {
 }
 
 start_shell 80 25
-tmx send-keys -t qn "\"\$QN\" --simulate --printer \"$PRINTOUT\"; echo QN-ENDED-\$?" Enter
-wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
-press Enter "the main menu" 4 1 "MAIN "
-press F3 "the Get/Save menu" 4 1 "GET-SAVE "
-tmx send-keys -t qn F2
-wait_for "the radio's serial number" text_at 3 20 "7510004217"
-wait_for "the Get/Save menu after the read" text_at 4 1 "GET-SAVE "
-press F10 "the main menu" 4 1 "MAIN "
+start_workbench --simulate --printer "$PRINTOUT"
+read_simulated_radio
 
 press F5 "the abbreviated list" 4 1 "FEATURE-LIST ABBRV "
 wait_for "two abbreviated pages" text_at 3 1 "PAGE 1  OF 2 "

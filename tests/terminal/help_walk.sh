@@ -2,12 +2,9 @@
 # MAIN/HELP, PgDn turns its page, F10 leaves the viewer, F6 is refused on
 # the status line, F10 and F2 leave the program.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=$(realpath "$(dirname "$0")/../../help")
 cd "$WORK"
 
-# A configuration, so that start-up goes straight to the main menu.
-mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
-printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 
 start_shell 80 25
 run_program

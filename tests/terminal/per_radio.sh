@@ -3,18 +3,11 @@
 # comes back to the screen as it was, F10 returns to the Change menu and
 # Esc from the screen goes straight to the main menu.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=$(realpath "$(dirname "$0")/../../help")
 cd "$WORK"
 
 # A configuration, so that start-up goes straight to the main menu.
-mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
-printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 
-# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
-press() {
-  tmx send-keys -t qn "$1"
-  wait_for "$2" text_at "$3" "$4" "$5"
-}
 
 start_shell 80 25
 run_program

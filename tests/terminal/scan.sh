@@ -2,29 +2,16 @@
 # the help of the field, F10 comes back from the help, a scan position steps
 # through the channels, and Esc goes straight to the main menu.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
 cd "$WORK"
 
-mkdir -p "$WORK/home/.config/qn3300"
-printf '%s\n\n%s\nCOM1\n' "$WORK" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 
-# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
-press() {
-  tmx send-keys -t qn "$1"
-  wait_for "$2" text_at "$3" "$4" "$5"
-}
 
 start_shell 80 25
-tmx send-keys -t qn "\"\$QN\" --simulate; echo QN-ENDED-\$?" Enter
-wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
-press Enter "the main menu" 4 1 "MAIN "
+start_workbench --simulate
 
 # The simulated radio's channels, so that the scan list has some to offer.
-press F3 "the Get/Save menu" 4 1 "GET-SAVE "
-tmx send-keys -t qn F2
-wait_for "the radio's serial number" text_at 3 20 "7510004217"
-wait_for "the Get/Save menu after the read" text_at 4 1 "GET-SAVE "
-press F10 "the main menu" 4 1 "MAIN "
+read_simulated_radio
 
 press F4 "the Change menu" 4 1 "CHANGE "
 press F8 "the scan screen" 4 1 "CHANGE/SCAN "

@@ -3,22 +3,13 @@
 # field's help, F10 returns to the screen, and Esc goes straight back to the
 # main menu.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
 cd "$WORK"
 
-mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
-printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 
-# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
-press() {
-  tmx send-keys -t qn "$1"
-  wait_for "$2" text_at "$3" "$4" "$5"
-}
 
 start_shell 80 25
-tmx send-keys -t qn "\"\$QN\" --simulate; echo QN-ENDED-\$?" Enter
-wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
-press Enter "the main menu" 4 1 "MAIN "
+start_workbench --simulate
 press F4 "the Change menu" 4 1 "CHANGE "
 press F4 "the signalling menu" 4 1 "CHANGE/SIGNALLING "
 wait_for "the singletone key" text_at 10 7 "F2  - SINGLETONE"

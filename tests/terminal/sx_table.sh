@@ -2,17 +2,10 @@
 # a tone is stepped with the arrows, F1 shows its help, F10 goes back to the
 # Change menu and Esc from the screen to the main menu.
 source "$(dirname "$0")/tmux_lib.bash"
-HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "$0")/../../help")}
 cd "$WORK"
 
-mkdir -p "$WORK/home/.config/qn3300" "$WORK/archive"
-printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$WORK/home/.config/qn3300/W38CONFG.HLV"
+configure_workbench
 
-# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
-press() {
-  tmx send-keys -t qn "$1"
-  wait_for "$2" text_at "$3" "$4" "$5"
-}
 screen_has() { pane_text | grep -qF -- "$1"; }
 
 start_shell 80 25

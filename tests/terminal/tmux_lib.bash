@@ -77,6 +77,40 @@ fail() {
   exit 1
 }
 
+# press KEY DESCRIPTION ROW COLUMN TEXT: the key, then a wait for the text.
+press() {
+  tmx send-keys -t qn "$1"
+  wait_for "$2" text_at "$3" "$4" "$5"
+}
+
+# configure_workbench: a configuration file with the archive directory
+# $WORK/archive and the shipped help, so that the program opens on the main
+# menu rather than on the Setup screen.
+HELP_DIR=${HELP_DIR:-$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../help")}
+configure_workbench() {
+  mkdir -p "$XDG_CONFIG_HOME/qn3300" "$WORK/archive"
+  printf '%s\n\n%s\nCOM1\n' "$WORK/archive" "$HELP_DIR" > "$XDG_CONFIG_HOME/qn3300/W38CONFG.HLV"
+}
+
+# start_workbench ARGS...: the program in the pane's shell (its status is
+# printed as QN-ENDED-<status> when it ends), through the title screen to
+# the main menu.
+start_workbench() {
+  tmx send-keys -t qn "\"\$QN\" $*; echo QN-ENDED-\$?" Enter
+  wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
+  press Enter "the main menu" 4 1 "MAIN "
+}
+
+# read_simulated_radio: F3 F2 from the main menu, back on the main menu with
+# the simulated radio's workspace.
+read_simulated_radio() {
+  press F3 "the Get/Save menu" 4 1 "GET-SAVE "
+  tmx send-keys -t qn F2
+  wait_for "the radio's serial number" text_at 3 20 "7510004217"
+  wait_for "the Get/Save menu after the read" text_at 4 1 "GET-SAVE "
+  press F10 "the main menu" 4 1 "MAIN "
+}
+
 # check_restored: the terminal is as the shell had it before the program ran.
 check_restored() {
   wait_for "the terminal modes after the program" line_is "QN-STTY-SAVED"

@@ -427,7 +427,8 @@ bool hooked_key_waiting() {
 void hooked_discard() {
     waiting.clear();
 }
-const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard};
+const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard,
+                                       nullptr};
 
 TEST_F(HelpTest, StopThenContinueResendsTheLineAndStopThenCancelEndsTheJob) {
     help_file("MAINM.HLP", "one\ntwo\nthree\n");

@@ -1,5 +1,7 @@
 // The radio link's part of reset_program_state: COM1, empty bus buffers and
 // the timer as calibration leaves it.
+#include "radiolink/radio_hooks.h"
+#include "radiolink/alignment_commands.h"
 #include "radiolink/serial_bus.h"
 #include "support/harness.h"
 
@@ -12,6 +14,8 @@ namespace {
     bus_result = BUS_OK;
     bus_port = 1;
     timer_calibrate();
+    install_radio_hooks({});
+    reset_alignment_rom_versions();
 });
 
 }  // namespace

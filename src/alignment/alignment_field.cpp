@@ -1,0 +1,142 @@
+#include "alignment/alignment_field.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/clock.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+
+namespace qn {
+namespace {
+
+constexpr std::uint8_t BAR_LEFT = 0xC3, BAR_RIGHT = 0xB4, BAR_LINE = 0xC4, BAR_TICK = 0xC1;
+constexpr std::uint8_t BAR_MARKER = 0xDB;
+
+constexpr int LINE_BLANK_COLUMN = 20, LINE_BLANK_WIDTH = 39, LINE_CENTRE = 39;
+
+int effective_maximum(int minimum, int maximum) {
+    return maximum - minimum <= 0 ? minimum + 1 : maximum;
+}
+
+}  // namespace
+
+SliderForm slider_form(int maximum) {
+    if (maximum == 15) return {61, 4, 4, 56, 120, 9};
+    if (maximum == 31) return {63, 2, 2, 60, 124, 9};
+    return {65, 4, 4, 60, 128, 7};
+}
+
+int slider_marker_cell(int value, int minimum, int maximum) {
+    const SliderForm form = slider_form(maximum);
+    maximum = effective_maximum(minimum, maximum);
+    value = std::min(value, maximum);
+    return ((value - minimum) * form.scale + 1) / (maximum - minimum) / 2;
+}
+
+void show_value_slider(int value, int minimum, int maximum) {
+    const SliderForm form = slider_form(maximum);
+    std::string bar(std::size_t(form.cells), char(BAR_LINE));
+    for (int c = form.first_tick; c <= form.last_tick; c += form.tick_every)
+        bar[std::size_t(c)] = char(BAR_TICK);
+    bar.front() = char(BAR_LEFT);
+    bar.back() = char(BAR_RIGHT);
+    const int marker = slider_marker_cell(value, minimum, maximum);
+    if (marker >= 0 && marker < form.cells) bar[std::size_t(marker)] = char(BAR_MARKER);
+
+    const int last = form.column + form.cells - 1;
+    const std::string low = std::to_string(minimum);
+    const std::string high = std::to_string(effective_maximum(minimum, maximum));
+    clear_work_rows(SLIDER_NUMBER_ROW, 3);
+    put_text_raw(SLIDER_NUMBER_ROW, form.column, low);
+    put_text_raw(SLIDER_NUMBER_ROW, last + 1 - int(high.size()), high);
+    put_text_raw(SLIDER_BAR_ROW, form.column, bar);
+    put_text_raw(SLIDER_LABEL_ROW, form.column, "MIN");
+    put_text_raw(SLIDER_LABEL_ROW, last - 2, "MAX");
+}
+
+int edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
+                         const Field* text, const KeyActionTables& tables) {
+    show_status(status_text);
+    const std::string old_digits = format_number(unsigned(std::max(*value, 0)), 10, width);
+    std::string typed;
+    int action = edit_text_field(row, column, width, typed, old_digits, 0, DECIMAL_DIGIT_CHARS,
+                                 TEXT_KEEP_HIGHLIGHT, false, tables);
+    int next = *value;
+    bool take = true;
+    switch (action) {
+        case ACTION_UP:
+            next = *value + 1;
+            break;
+        case ACTION_DOWN:
+            next = *value - 1;
+            break;
+        case ACTION_PAGE_UP:
+            next = *value + maximum / 10;
+            break;
+        case ACTION_PAGE_DOWN:
+            next = *value - maximum / 10;
+            break;
+        default: {
+            const auto typed_number = parse_number(typed, 10);
+            take = typed_number && *typed_number >= minimum && *typed_number <= maximum;
+            if (take) next = int(*typed_number);
+        }
+    }
+    if (action == ACTION_UP || action == ACTION_DOWN || action == ACTION_PAGE_UP ||
+        action == ACTION_PAGE_DOWN)
+        next = std::clamp(next, minimum, maximum);
+    if (take) {
+        *value = next;
+        const std::string digits = format_number(unsigned(next), 10, width);
+        if (text) set_field(*workspace, *text, digits);
+        put_text_raw(row, column, digits);
+        show_value_slider(next, minimum, maximum);
+    } else {
+        put_text_raw(row, column, old_digits);
+        action = ACTION_OUT_OF_RANGE;
+        beep();
+    }
+    if (action == ACTION_OUT_OF_RANGE)
+        status_text = VALUE_OUT_OF_RANGE;
+    else if (action == ACTION_NOT_DEFINED)
+        status_text = NOT_VALID_ENTRY;
+    else
+        status_text.clear();
+    show_status(status_text);
+    return action;
+}
+
+void AlignmentPoll::restart(std::int64_t interval) {
+    next_us = platform::now_us() + interval;
+}
+
+bool AlignmentPoll::wait_for_key() const {
+    return key_arrives_before(next_us);
+}
+
+void AlignmentPoll::show_result(int bus_code) {
+    if (bus_code != 0) {
+        show_serial_bus_error(bus_code);
+        error_shown = true;
+    } else if (error_shown) {
+        status_text.clear();
+        clear_status();
+        error_shown = false;
+    }
+}
+
+void show_alignment_line(std::string_view text) {
+    repeat_char(ALIGNMENT_LINE_ROW, LINE_BLANK_COLUMN, ' ', LINE_BLANK_WIDTH);
+    put_text_raw(ALIGNMENT_LINE_ROW, LINE_CENTRE - int(text.size()) / 2, text);
+}
+
+int workspace_value(const Workspace& ws, Field f, int modulus) {
+    const auto n = parse_number(field_text(ws, f), 10);
+    const int v = n ? int(*n) : 0;
+    return modulus > 0 ? ((v % modulus) + modulus) % modulus : v;
+}
+
+}  // namespace qn

@@ -1,0 +1,69 @@
+// What every alignment screen shares: the value field with its slider, the
+// idle poll that keeps watching the radio while a field waits for a key,
+// the line under the slider and the screens' common texts and keys.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "ui/keys.h"
+#include "workspace/record.h"
+
+namespace qn {
+
+// How long a field may wait before the radio is asked for its state again.
+inline constexpr std::int64_t ALIGNMENT_POLL_INTERVAL_US = 5'000'000;
+
+inline constexpr std::string_view ALIGNMENT_PROMPT =
+    "Use \x18\x19 Keys to Adjust Value.|Use <ENTER> Key to Go to Next Feature.";
+
+// The row the radio channel and alignment frequency lines are shown on.
+inline constexpr int ALIGNMENT_LINE_ROW = 20;
+
+// The slider's rows and its bar's cells (code page 437).
+inline constexpr int SLIDER_NUMBER_ROW = 15, SLIDER_BAR_ROW = 16, SLIDER_LABEL_ROW = 17;
+struct SliderForm {
+    int cells;       // bar cells, 0 .. cells - 1
+    int tick_every;  // a tick on every n-th cell ...
+    int first_tick, last_tick;
+    int scale;   // marker = ((value - minimum) x scale + 1) / range / 2
+    int column;  // of cell 0
+};
+SliderForm slider_form(int maximum);
+// The cell the marker goes in; negative draws none.
+int slider_marker_cell(int value, int minimum, int maximum);
+// Draws the slider for the value; a value of -1 draws it empty.
+void show_value_slider(int value, int minimum, int maximum);
+
+// Edits a number of `width` digits at (row, column) between minimum and
+// maximum: Up and Down step by one, PgUp and PgDn by maximum / 10 (when the
+// tables give them those actions), a typed number is taken when in range.
+// The new value goes into *value, into the workspace digits of `text` when
+// one is given, on the screen and on the slider. A typed number out of
+// range keeps the old value, beeps, says "Value Out of Range." and returns
+// ACTION_OUT_OF_RANGE. The caller sends the value on Up and Down.
+int edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
+                         const Field* text, const KeyActionTables& tables);
+
+// The poll of an idle field: when the radio is next to be asked.
+struct AlignmentPoll {
+    std::int64_t next_us = 0;
+    bool error_shown = false;  // a failed poll's bus error is on the status line
+
+    // The next poll `interval` from now (every value sent restarts it).
+    void restart(std::int64_t interval = ALIGNMENT_POLL_INTERVAL_US);
+    // Waits on the keyboard until a key is waiting (true) or the poll is
+    // due (false). Never spins: the wait blocks with the poll as deadline.
+    bool wait_for_key() const;
+    // Shows a failing poll's bus error, or clears one shown before.
+    void show_result(int bus_code);
+};
+
+// Row 20: blanked from column 20 over 39 cells, then the text centred on
+// column 39.
+void show_alignment_line(std::string_view text);
+
+// A number kept as decimal digits in the workspace, modulo `modulus`
+// (0: as read).
+int workspace_value(const Workspace& ws, Field f, int modulus = 0);
+
+}  // namespace qn

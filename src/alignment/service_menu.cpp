@@ -1,0 +1,35 @@
+// The Service menu: the door to the alignment screens. It aligns nothing
+// itself.
+#include "alignment/screens.h"
+#include "core/results.h"
+#include "ui/frame.h"
+#include "ui/menu.h"
+
+namespace qn {
+namespace {
+
+// The channel and signalling deviation screens are not built yet and answer
+// "Not a Valid Entry.".
+MenuDefinition service_menu() {
+    MenuDefinition m{"SERVICE", {}, "SVCM.HLP", "NOMORE.HLP", "SVCK.HLP", "OTHER.HLP", RESULT_OK};
+    m.texts = MenuTexts::status_line;
+    m.keys[0] = {"HELP", "HELP"};
+    m.keys[2] = {"SQUELCH and VOLUME Alignment", " SQUELCH|VOLUME", run_squelch_volume_screen};
+    m.keys[4] = {"RADIO WIDE DEVIATION Alignment", "RADIO|DEVIATION", run_wide_deviation_screen};
+    m.keys[6] = {"CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION"};
+    m.keys[8] = {"SIGNALLING DEVIATION Alignment  (Requires Signalling Option)",
+                 "SIGNALLING|DEVIATION"};
+    m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
+    return m;
+}
+
+}  // namespace
+
+int run_service_menu(std::string_view title_prefix) {
+    static const MenuDefinition menu = service_menu();
+    const int result = run_menu(menu, title_prefix);
+    status_text.clear();
+    return result;
+}
+
+}  // namespace qn

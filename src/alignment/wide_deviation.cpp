@@ -1,0 +1,410 @@
+// The radio-wide deviation screen: transmit deviation at up to five
+// alignment points across the band and reference (CG tone) deviation at the
+// lowest and highest. Whenever the technician keys the radio it is tuned to
+// the point of the field; F8 writes the point values and every channel's
+// levels, interpolated between the points, into the radio.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "alignment/alignment_field.h"
+#include "alignment/alignment_points.h"
+#include "alignment/screens.h"
+#include "codeplug/controller_layout.h"
+#include "core/results.h"
+#include "radiolink/alignment_commands.h"
+#include "radiolink/radio_commands.h"
+#include "ui/editors.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+constexpr int FIELD_COUNT = 7;
+constexpr int POINT_5_FIELD = 4, R1_FIELD = 5, R2_FIELD = 6;
+constexpr int ACTION_READ_VALUES = 56;
+
+constexpr int LEFT_LABEL_COLUMN = 8, RIGHT_LABEL_COLUMN = 48;
+constexpr int INSTRUCTION_ROW = 19, INSTRUCTION_COLUMN = 2;
+constexpr int HEADING_ROW = 7;
+
+constexpr std::int64_t NOT_KEYED_POLL_US = 300'000;
+constexpr int AFTER_PROGRAMMING_PAUSE = 200;  // hundredths
+
+constexpr std::string_view PLEASE_WAIT = "Please Wait.";
+constexpr std::string_view ACCESSING_BUS = "Accessing Serial Bus.";
+constexpr std::string_view READ_OK = "Alignment Deviation Values Read OK.";
+constexpr std::string_view PROGRAMMED_OK = "Deviation Values Programmed OK.";
+constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
+
+constexpr std::string_view NARROW_TRANSMIT =
+    "Inject 1 KHz Tone and adjust Transmit Deviation between 2.25 KHz and 2.4 KHz.";
+constexpr std::string_view WIDE_TRANSMIT =
+    "Inject 1 KHz Tone and adjust Transmit Deviation between 4.5 KHz and 4.8 KHz.";
+
+constexpr std::string_view LEAVE_WARNING =
+    "WARNING:  TRANSMIT and REFERENCE DEVIATION|"
+    "         have NOT ben programmed||"
+    "   Press <ENTER> to PROGRAM DEV VALUES.|"
+    "    Press F10 to leave Radio Dev Menu.";
+
+constexpr KeyTexts LABELS = {"HELP", "", "",      "", "", "READ|VALUES", " PROGRAM|VALUES",
+                             "",     "", "  EXIT"};
+
+constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
+    {9, 30, "Alignment Point 1....", "", "/HELP", ALIGNMENT_PROMPT},
+    {10, 30, "Alignment Point 2....", "", "/HELP", ALIGNMENT_PROMPT},
+    {11, 30, "Alignment Point 3....", "", "/HELP", ALIGNMENT_PROMPT},
+    {12, 30, "Alignment Point 4....", "", "/HELP", ALIGNMENT_PROMPT},
+    {13, 30, "Alignment Point 5....", "", "/HELP", ALIGNMENT_PROMPT},
+    {9, 70, "Alignment Point 1....", "", "/HELP", ALIGNMENT_PROMPT},
+    {10, 70, "Alignment Point 2....", "", "/HELP", ALIGNMENT_PROMPT},
+}};
+
+KeyActionTables make_key_tables() {
+    return screen_key_tables({{key::F6, ACTION_READ_VALUES},
+                              {key::F8, ACTION_COMMIT},
+                              {key::PAGE_UP, ACTION_NOT_DEFINED},
+                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+}
+const KeyActionTables& key_tables() {
+    static const KeyActionTables tables = make_key_tables();
+    return tables;
+}
+
+struct ScreenState {
+    std::string title;
+    int prepared = -1;
+    int last_action = 0;  // of the pass before, for skipping point 5
+    std::array<int, WIDE_DEVIATION_COUNT> baseline{};
+    AlignmentPoll poll;
+};
+ScreenState screen;
+
+char bandsplit() {
+    return field_char(*workspace, wsf::bandsplit);
+}
+bool point_5_used() {
+    return alignment_points_used(bandsplit()) == ALIGNMENT_POINTS;
+}
+bool is_reference(int field) {
+    return field >= R1_FIELD;
+}
+int maximum_of(int field) {
+    return is_reference(field) ? REFERENCE_MAXIMUM : TRANSMIT_MAXIMUM;
+}
+
+// The point whose frequency the field is aligned at: R2 at the highest
+// point the bandsplit uses.
+int point_of(int field) {
+    if (field == R1_FIELD) return 1;
+    if (field == R2_FIELD) return alignment_points_used(bandsplit());
+    return field + 1;
+}
+
+// What the field sends: its transmit value with R1, or a reference value
+// with the transmit value of its point. On the low band R2's point is point
+// 4, so it goes with T4, not with the hidden T5.
+void send_field_values(int field) {
+    const auto& v = wide_deviation_values;
+    if (field == R1_FIELD)
+        send_deviation_values(v[WIDE_R1], v[0], true);
+    else if (field == R2_FIELD)
+        send_deviation_values(v[WIDE_R2], v[std::size_t(point_of(field) - 1)], true);
+    else
+        send_deviation_values(v[WIDE_R1], v[std::size_t(field)], false);
+}
+
+void store_value(int field) {
+    controller_image[ctl::WIDE_DEVIATIONS + field] =
+        std::uint8_t(wide_deviation_values[std::size_t(field)]);
+}
+
+std::string frequency_line(int field) {
+    std::string line(TX_FREQUENCY_TEMPLATE);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%9.5f",
+                  alignment_point(bandsplit(), point_of(field)).mhz());
+    line.replace(10, 9, std::string(digits).substr(0, 9));
+    return line;
+}
+
+std::string_view instruction(int field) {
+    const bool narrow = field_char(*workspace, wsf::narrow_deviation) == 'E';
+    if (!is_reference(field)) return narrow ? NARROW_TRANSMIT : WIDE_TRANSMIT;
+    const char cg = field_char(*workspace, wsf::cg_deviation);
+    if (narrow) {
+        if (cg == 'H')
+            return "         Adjust 30 Hz Tone to between 450 Hz and 480 Hz Deviation.          ";
+        if (cg == 'M')
+            return "         Adjust 30 Hz Tone to between 330 Hz and 360 Hz Deviation.          ";
+        return "         Adjust 30 Hz Tone to between 220 Hz and 240 Hz Deviation.          ";
+    }
+    if (cg == 'H')
+        return "         Adjust 30 Hz Tone to between 880 Hz and 970 Hz Deviation.          ";
+    if (cg == 'M')
+        return "         Adjust 30 Hz Tone to between 670 Hz and 730 Hz Deviation.          ";
+    return "         Adjust 30 Hz Tone to between 450 Hz and 480 Hz Deviation.          ";
+}
+
+void show_values() {
+    for (int k = 0; k < FIELD_COUNT; ++k) {
+        if (k == POINT_5_FIELD && !point_5_used()) continue;
+        const FormField& f = FIELDS[std::size_t(k)];
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d", wide_deviation_values[std::size_t(k)] % 100);
+        put_text_raw(f.row, f.column, text);
+    }
+}
+
+void draw_screen() {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    show_prompt(ALIGNMENT_PROMPT);
+    show_message(pending_message);
+    show_status(status_text);
+    put_text_raw(HEADING_ROW, 11, "TRANSMIT DEVIATION");
+    put_text_raw(HEADING_ROW, 49, "REFERENCE DEVIATION");
+    for (int k = 0; k < FIELD_COUNT; ++k) {
+        if (k == POINT_5_FIELD && !point_5_used()) continue;
+        const FormField& f = FIELDS[std::size_t(k)];
+        show_field_labels(f.row, is_reference(k) ? RIGHT_LABEL_COLUMN : LEFT_LABEL_COLUMN, &f.label,
+                          1, 0);
+    }
+    show_key_labels(LABELS);
+    show_values();
+    show_value_slider(-1, 0, TRANSMIT_MAXIMUM);
+    screen.prepared = -1;
+}
+
+void tune_point(int field) {
+    const AlignmentPoint p = alignment_point(bandsplit(), point_of(field));
+    set_alignment_frequency(p.mhz(), ALIGNMENT_STEP_HZ, p.range_code, p.prescaler);
+}
+
+// Steps 4 to 6 of entering a field: the frequency when keyed (asked unless
+// `known_keyed`), the preparation and the values; the poll restarts.
+void apply_point(int field, bool known_keyed) {
+    bool keyed = known_keyed;
+    if (!known_keyed) {
+        int k = 0, reload = 0;
+        keyed = read_transmit_state(*workspace, &k, &reload) == BUS_OK && k == 1;
+    }
+    if (keyed) tune_point(field);
+    if (is_reference(field))
+        prepare_reference_alignment();
+    else
+        prepare_transmit_alignment();
+    send_field_values(field);
+    screen.poll.restart();
+}
+
+void highlight_only(int field) {
+    for (int k = 0; k < FIELD_COUNT; ++k) {
+        if (k == POINT_5_FIELD && !point_5_used()) continue;
+        const FormField& f = FIELDS[std::size_t(k)];
+        if (k == field)
+            highlight_field(f.row, f.column - 1, 4);
+        else
+            unhighlight_field(f.row, f.column - 1, 4);
+    }
+}
+
+void prepare_field(int field) {
+    screen.prepared = field;
+    show_alignment_line(frequency_line(field));
+    show_message(" ");
+    clear_work_rows(INSTRUCTION_ROW, 1);
+    put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
+    highlight_only(field);
+    show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
+    apply_point(field, false);
+}
+
+void wait_watching_key(int field) {
+    while (!screen.poll.wait_for_key()) {
+        screen.poll.restart();
+        int keyed = 0, reload = 0;
+        const int r = read_transmit_state(*workspace, &keyed, &reload);
+        screen.poll.show_result(r);
+        if (r != BUS_OK) continue;
+        if (!keyed)
+            screen.poll.restart(NOT_KEYED_POLL_US);
+        else if (reload)
+            apply_point(field, true);
+    }
+}
+
+void before_field(int& field) {
+    // Point 5 does not exist on the low band: the cursor passes over it.
+    if (field == POINT_5_FIELD && !point_5_used())
+        field = screen.last_action == ACTION_PREVIOUS_FIELD ? POINT_5_FIELD - 1 : R1_FIELD;
+}
+
+int edit_field(int field) {
+    if (screen.prepared != field) prepare_field(field);
+    wait_watching_key(field);
+    const FormField& f = FIELDS[std::size_t(field)];
+    int value = wide_deviation_values[std::size_t(field)];
+    const int action = edit_alignment_value(f.row, f.column, 2, 0, maximum_of(field), &value,
+                                            nullptr, key_tables());
+    wide_deviation_values[std::size_t(field)] = value;
+    screen.last_action = action;
+    if (action == ACTION_UP || action == ACTION_DOWN) {
+        store_value(field);
+        send_field_values(field);
+        screen.poll.restart();
+    } else if (action != ACTION_READ_VALUES && action != ACTION_COMMIT) {
+        // Every move, and leaving, keeps the value in the image.
+        store_value(field);
+    }
+    if (action == ACTION_HELP) screen.prepared = -1;
+    return action;
+}
+
+void show_program_result(int r) {
+    if (r == BUS_OK) {
+        status_text = PROGRAMMED_OK;
+        show_status(status_text);
+    } else if (r != RADIO_CANCELLED) {
+        show_serial_bus_error(r);
+    } else {
+        status_text.clear();
+        clear_status();
+    }
+}
+
+// Programs from F8 or from the leave warning; only values that reached the
+// radio become the baseline.
+int program_values() {
+    const int r = program_wide_deviation_values();
+    show_program_result(r);
+    if (r == BUS_OK) screen.baseline = wide_deviation_values;
+    return r;
+}
+
+FormStep act(int action, int& field) {
+    if (action == ACTION_READ_VALUES) {
+        const int r = read_wide_deviation_values();
+        reset_radio();
+        show_prompt(ALIGNMENT_PROMPT);
+        show_alignment_line(frequency_line(field));
+        show_message(pending_message);
+        if (r == BUS_OK) {
+            show_values();
+            show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
+            status_text = READ_OK;
+            show_status(status_text);
+        } else {
+            show_serial_bus_error(r);
+        }
+        return FormStep::stay;
+    }
+    if (action == ACTION_COMMIT) {
+        program_values();
+        clear_work_rows(INSTRUCTION_ROW, 1);
+        put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
+        show_prompt(ALIGNMENT_PROMPT);
+        show_alignment_line(frequency_line(field));
+        show_message(pending_message);
+        show_status(status_text);
+        show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
+        pause_hundredths(AFTER_PROGRAMMING_PAUSE);
+        apply_point(field, true);
+        return FormStep::stay;
+    }
+    return FormStep::stay;  // refused entries have said why
+}
+
+bool may_leave(int, int&) {
+    if (wide_deviation_values == screen.baseline) return true;
+    int key = 0;
+    show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
+    if (key != key::ENTER) return true;
+    program_values();
+    show_values();
+    show_message(pending_message);
+    show_status(status_text);
+    screen.prepared = -1;  // the radio was reset: the point is applied again
+    return false;
+}
+
+const FormDefinition FORM{
+    FIELDS,
+    "SVCWDM.HLP",
+    "NOMORE.HLP",
+    "SVCWDK.HLP",
+    "OTHER.HLP",
+    &key_tables(),
+    {draw_screen, before_field, edit_field, nullptr, may_leave, act, nullptr}};
+
+}  // namespace
+
+int read_wide_deviation_values() {
+    show_prompt(PLEASE_WAIT);
+    show_message(ACCESSING_BUS);
+    int r = read_controller_block(3);
+    if (r == BUS_OK) r = send_fe_58_pair();
+    if (r != BUS_OK) return r;
+    for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k) {
+        const int v = controller_image[ctl::WIDE_DEVIATIONS + k];
+        const int maximum = k >= WIDE_R1 ? REFERENCE_MAXIMUM : TRANSMIT_MAXIMUM;
+        wide_deviation_values[std::size_t(k)] = v <= maximum ? v : 0;
+    }
+    return BUS_OK;
+}
+
+void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
+    const char split = field_char(ws, wsf::bandsplit);
+    const char band = field_char(ws, wsf::band);
+    for (int slot = 1; slot <= MAX_CHANNEL_SLOTS; ++slot) {
+        const DeviationLevels d =
+            channel_deviation_levels(wide_deviation_values, split, band,
+                                     field_text(ws, channel_field(slot, chf::tx_frequency)));
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d", d.tx % 100);
+        set_field(ws, channel_field(slot, chf::tx_deviation_level), text);
+        std::snprintf(text, sizeof text, "%02d", d.cg % 100);
+        set_field(ws, channel_field(slot, chf::cg_deviation_level), text);
+        std::uint8_t* pair = image + ctl::deviation_pair_offset(slot);
+        pair[0] = std::uint8_t((pair[0] & 0xE0) | 0x20 | (d.tx & 0x1F));
+        pair[1] = std::uint8_t((d.cg * 16) & 0xFF);
+    }
+}
+
+// Blocks 3 and, on a 99-slot radio, 10 and 11 are written whole from the
+// image, so they must first be the radio's own: after a failed read nothing
+// is written.
+int program_wide_deviation_values() {
+    show_prompt(PLEASE_WAIT);
+    show_message(ACCESSING_BUS);
+    int r = read_alignment_blocks(controller_image);
+    if (r != BUS_OK) return r;
+    for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k)
+        controller_image[ctl::WIDE_DEVIATIONS + k] =
+            std::uint8_t(wide_deviation_values[std::size_t(k)]);
+    interpolate_channel_deviations(*workspace, controller_image);
+    show_prompt(PLEASE_WAIT);
+    show_message(ACCESSING_BUS);
+    show_alignment_line("");
+    r = write_alignment_blocks(controller_image);
+    return r;
+}
+
+int run_wide_deviation_screen(std::string_view title_prefix) {
+    screen = ScreenState{};
+    screen.title = make_title(title_prefix, "/RADIO WIDE DEV ALIGNMENT");
+    screen.baseline = wide_deviation_values;
+    draw_screen();
+    const int result = run_form(FORM, screen.title, 0);
+    pending_message.clear();
+    show_alignment_line("");
+    return result;
+}
+
+}  // namespace qn

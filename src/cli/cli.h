@@ -1,0 +1,103 @@
+// The command line: `qn3300 COMMAND [options]` for scripts and fleets. Each
+// command runs the system's own flows and codecs with no one at the screen:
+// the flows draw into the in-memory screen, the progress bar is read back
+// from it, and their boxes are answered (or put to the user) in words.
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/serial.h"
+#include "workspace/record.h"
+
+namespace qn::cli {
+
+// Exit statuses, documented in the help, the README and the man page.
+inline constexpr int EXIT_OK = 0;         // done; for diff and verify: equal
+inline constexpr int EXIT_DIFFERENT = 1;  // diff, verify: they differ
+inline constexpr int EXIT_USAGE = 2;      // bad command line
+inline constexpr int EXIT_FILE = 3;       // a file could not be read or written
+inline constexpr int EXIT_BUS = 4;        // the radio or the interface box failed
+inline constexpr int EXIT_REFUSED = 5;  // not confirmed, cancelled at a warning, nothing to program
+
+enum class Command { none, read, program, show, export_csv, diff, verify };
+
+struct Options {
+    Command command = Command::none;
+    std::vector<std::string> files;  // the operands
+    std::string output;              // read -o
+    std::string raw;                 // read --raw
+    bool store = false;              // read --store: into the archive directory, as Save File
+    bool yes = false;                // program: no confirmation asked
+    bool force = false;              // program: go on past the warnings that would cancel
+    bool full = false;               // show --full
+    bool all = false;                // export --all
+    bool radio = false;              // diff A --radio
+    bool simulate = false;
+    std::string simulate_image;
+    platform::SerialOptions serial;
+    int port = 1;             // --com2 alone selects COM2
+    bool port_given = false;  // else the configuration file's port, when there is one
+};
+
+// True when the word names a command (the workbench starts without one).
+bool is_command(std::string_view word);
+
+// args[0] is the command. Returns -1 to run it, else the exit status, with
+// the help in `out` or the error in `err`.
+int parse_arguments(const std::vector<std::string>& args, Options& options, std::string& out,
+                    std::string& err);
+
+// Where a command writes and whom it may ask. `terminal` is true when a
+// person can answer on `in` (and sees `err`).
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+    std::istream* in = nullptr;
+    bool terminal = false;
+};
+
+// Runs a parsed command on the serial seam as it is configured; allocates
+// the program buffers when they are not.
+int run_command(const Options& options, Io& io);
+
+// The whole command line from main(): parsing, the serial ports (or the
+// simulated radio), the command.
+int run_command_line(int argc, char** argv);
+
+// --- The plain-words forms, for show, export and diff ---
+
+struct NamedValue {
+    std::string name;
+    std::string value;
+};
+
+// The radio-wide options by name, as the screens show them.
+std::vector<NamedValue> radio_options(const Workspace& ws);
+// The channel's values by the per-channel screen's names, as it shows them.
+std::vector<NamedValue> channel_values(const Workspace& ws, int slot);
+// The slots in use, in table order.
+std::vector<int> programmed_slots(const Workspace& ws);
+
+// The channels as CSV, a line of column names first; with `all` the
+// radio-wide options follow as "option,value" lines after a blank line.
+std::string export_csv(const Workspace& ws, bool all);
+
+struct Difference {
+    std::string where;  // "" for the radio-wide options, else "channel NN"
+    std::string name;
+    std::string a, b;
+};
+// Field by field: the options, then the channels matched by their label.
+std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& b);
+std::string format_differences(const std::vector<Difference>& differences, std::string_view a_name,
+                               std::string_view b_name);
+
+// The feature list's pages as text, one after another.
+std::string feature_list_text(const Workspace& ws, bool full);
+
+// The bus result code in words: "SERIAL BUS ACCESS ERROR 005: ...".
+std::string bus_error_text(int code);
+
+}  // namespace qn::cli

@@ -1,0 +1,533 @@
+// The commands: the read and program flows run headless, the archive codec
+// for files, and the plain-words forms for show, export and diff.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "archive/archive_file.h"
+#include "archive/archive_store.h"
+#include "cli/cli.h"
+#include "codeplug/controller_codec.h"
+#include "codeplug/controller_layout.h"
+#include "codeplug/front_cover_codec.h"
+#include "core/configuration.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "radiolink/flows.h"
+#include "radiolink/radio_commands.h"
+#include "radiolink/serial_bus.h"
+#include "shell/configuration.h"
+#include "sim/sim.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/bandsplit.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn::cli {
+namespace {
+
+constexpr std::string_view TITLE_PREFIX = "QN3300";
+
+// --- The flows with no one at the screen ---
+
+// The one command running; the screen seams below are plain functions.
+struct Session {
+    Io* io = nullptr;
+    const Options* options = nullptr;
+    std::string box;         // the box waiting for its key
+    bool cancelled = false;  // a warning was answered "no"
+    std::string phase;
+    int percent = -1;
+    bool bar_shown = false;
+};
+Session session;
+
+std::string trim(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// A box's text as one sentence, without the lines that only say which key to press.
+std::string box_words(std::string_view text, bool keep_key_lines = false) {
+    std::string words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line = trim(text.substr(start, end - start));
+        const bool key_line = line.starts_with("Press") || line.starts_with("press");
+        if (!line.empty() && (keep_key_lines || !key_line)) {
+            if (!words.empty()) words += ' ';
+            words += line;
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+void end_bar() {
+    if (session.bar_shown) session.io->err << "\n";
+    session.bar_shown = false;
+}
+
+void message(std::string_view text) {
+    end_bar();
+    session.io->err << "qn3300: " << text << "\n";
+}
+
+bool ask_yes(std::string_view question) {
+    end_bar();
+    session.io->err << question << " [y/N] " << std::flush;
+    std::string answer;
+    if (!session.io->in || !std::getline(*session.io->in, answer)) return false;
+    answer = trim(answer);
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES";
+}
+
+// The flows' progress bar and the text above it, read back from the screen
+// each time the screen would be shown.
+void present(const platform::ScreenState& screen) {
+    if (!session.io || !session.box.empty()) return;
+    constexpr int TEXT_ROW = 9, BAR_ROW = 15, BAR_COLUMN = 10, BAR_CELLS = 61;
+    std::string phase;
+    for (int c = 29; c < 29 + 32; ++c)
+        phase += char(screen.cells[TEXT_ROW][c].ch ? screen.cells[TEXT_ROW][c].ch : ' ');
+    phase = trim(phase);
+    int filled = 0;
+    for (int c = BAR_COLUMN; c < BAR_COLUMN + BAR_CELLS; ++c)
+        if (screen.cells[BAR_ROW][c].ch == 0xDB) ++filled;
+    if (phase.empty()) return;
+    const int percent = filled == 0 ? 0 : (filled - 1) * 100 / (BAR_CELLS - 1);
+    if (phase == session.phase && percent == session.percent) return;
+    std::ostream& err = session.io->err;
+    if (session.io->terminal) {
+        const int marks = percent * 30 / 100;
+        err << "\r" << phase << std::string(24 - std::min<std::size_t>(24, phase.size()), ' ')
+            << " [" << std::string(std::size_t(marks), '#')
+            << std::string(std::size_t(30 - marks), '.') << "] " << percent << "%" << std::flush;
+        session.bar_shown = true;
+    } else if (phase != session.phase || percent / 25 != session.percent / 25) {
+        err << phase << " " << percent << "%\n";
+    }
+    session.phase = phase;
+    session.percent = percent;
+}
+
+void bell() {}
+
+const platform::Renderer HEADLESS_RENDERER{present, bell};
+
+void listen_to_box(std::string_view text) {
+    session.box = std::string(text);
+}
+
+// The key a person at the screen would press, as far as a command knows it.
+int answer_box() {
+    const std::string box = std::exchange(session.box, {});
+    if (box.empty()) return key::ESC;  // nothing asked that a command expects
+    if (box.find("Press F8 to PROGRAM") != std::string::npos) return key::F8;  // confirmed already
+    if (box.find("Press F2 to Read") != std::string::npos) return key::F2;
+    if (box.find("Press F2 to Retry") != std::string::npos) {
+        message(box_words(box) + " Trying again.");
+        return key::F2;
+    }
+    if (box.find("Press F8 to SAVE File ANYWAY") != std::string::npos) {
+        message(box_words(box));
+        if (session.options->yes) return key::F8;
+        if (session.io->terminal && ask_yes("Replace it?")) return key::F8;
+        if (!session.io->terminal) message("not replaced; --yes replaces it");
+        return key::F10;
+    }
+    if (box.find("Press F8 to continue") != std::string::npos) {
+        message(box_words(box));
+        if (session.options->force) return key::F8;
+        if (session.io->terminal && ask_yes("Continue programming?")) return key::F8;
+        if (!session.io->terminal) message("cancelled at the warning; --force programs anyway");
+        session.cancelled = true;
+        return key::ESC;
+    }
+    message(box_words(box));
+    return key::ENTER;
+}
+
+bool no_key_waiting() {
+    return false;
+}
+void discard_nothing() {}
+
+const platform::KeyboardBackend ANSWERING_KEYBOARD{answer_box, no_key_waiting, discard_nothing,
+                                                     nullptr};
+
+// Installs the headless screen and the answering keyboard for one command.
+class Headless {
+public:
+    Headless(Io& io, const Options& options) {
+        session = Session{};
+        session.io = &io;
+        session.options = &options;
+        platform::use_renderer(&HEADLESS_RENDERER);
+        platform::use_keyboard(ANSWERING_KEYBOARD);
+        set_message_box_listener(listen_to_box);
+        status_text.clear();
+        pending_message.clear();
+    }
+    ~Headless() {
+        end_bar();
+        set_message_box_listener(nullptr);
+        platform::use_renderer(nullptr);
+        session = Session{};
+    }
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+};
+
+int bus_failure(std::string_view what, int code) {
+    message(std::string(what) + ": " + bus_error_text(code));
+    return EXIT_BUS;
+}
+
+// --- Files ---
+
+int load_archive(const std::string& path, Workspace& ws, Io& io) {
+    bool whole = false;
+    if (read_archive_file(ws, path, &whole) != 0) {
+        io.err << "qn3300: cannot read archive " << path << ": " << archive_file_error() << "\n";
+        return EXIT_FILE;
+    }
+    if (!whole || validate_archive_image(ws) != 0) {
+        io.err << "qn3300: " << path
+               << " is not a whole archive file of a format this program reads\n";
+        return EXIT_FILE;
+    }
+    return EXIT_OK;
+}
+
+bool write_file(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    return bool(file);
+}
+
+// --- The radio ---
+
+struct RadioContents {
+    Workspace ws{};
+    std::uint8_t controller[CONTROLLER_IMAGE_SIZE]{};
+    std::uint8_t front_cover[FRONT_COVER_IMAGE_SIZE]{};
+};
+
+// READ RADIO into `radio`; the global workspace is left as it was.
+int read_from_radio(RadioContents& radio) {
+    const Workspace kept = *workspace;
+    std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
+    std::memset(front_cover_image, 0, FRONT_COVER_IMAGE_SIZE);
+    init_workspace_defaults(*workspace);
+    // Nothing here is unsaved: the read replaces a scratch workspace.
+    save_workspace_snapshot(workspace_snapshot, *workspace);
+    const int r = read_radio(TITLE_PREFIX);
+    end_bar();
+    radio.ws = *workspace;
+    std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
+    std::memcpy(radio.front_cover, front_cover_image, FRONT_COVER_IMAGE_SIZE);
+    *workspace = kept;
+    return r;
+}
+
+// What a program of `archive` would leave in this radio, compared with what
+// it holds: the same fitting, the radio's own identity bytes, the encoders.
+int verify_against_radio(const Workspace& archive, Io& io, const std::string& name) {
+    RadioContents radio;
+    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+
+    std::uint8_t rom = 0, second = 0, front_cover_version = 0;
+    const int rom_result = read_rom_version(&rom, &second);
+    send_fe_58_pair();
+    const bool has_front_cover = read_front_cover_version(&front_cover_version) == BUS_OK;
+    reset_radio();
+    if (rom_result != BUS_OK) return bus_failure("reading the ROM version", rom_result);
+
+    Workspace expected = archive;
+    const char size_class = ctl::has_twelve_blocks(radio.controller) ? 'N' : 'S';
+    set_field_char(expected, wsf::channel_capacity, size_class);
+    const int blocks = size_class == 'S' ? SMALL_CONTROLLER_BLOCKS : CONTROLLER_BLOCKS;
+    if (size_class == 'S') fit_channels_to_small_radio(expected);
+    std::uint8_t image[CONTROLLER_IMAGE_SIZE]{};
+    std::memcpy(image + ctl::RADIO_KEPT_FIRST, radio.controller + ctl::RADIO_KEPT_FIRST,
+                ctl::RADIO_KEPT_LAST - ctl::RADIO_KEPT_FIRST + 1);
+    encode_controller_codeplug(expected, ControllerImage(image, CONTROLLER_IMAGE_SIZE));
+    std::uint8_t cover[FRONT_COVER_IMAGE_SIZE]{};
+    if (has_front_cover)
+        encode_front_cover_codeplug(front_cover_version, expected,
+                                    FrontCoverImage(cover, FRONT_COVER_IMAGE_SIZE));
+
+    bool same =
+        std::memcmp(image, radio.controller, std::size_t(blocks) * CONTROLLER_BLOCK_SIZE) == 0;
+    if (has_front_cover)
+        same = same && std::memcmp(cover, radio.front_cover, FRONT_COVER_IMAGE_SIZE) == 0;
+    if (same) {
+        io.out << "The radio holds what " << name << " would program.\n";
+        return EXIT_OK;
+    }
+    // Named the way the screens would show them: both sides decoded alike.
+    Workspace programmed{};
+    decode_controller_image(ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), rom, programmed);
+    if (has_front_cover)
+        decode_front_cover_codeplug(ConstFrontCoverImage(cover, FRONT_COVER_IMAGE_SIZE),
+                                    ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), programmed);
+    io.out << "The radio does not hold what " << name << " would program.\n";
+    const std::vector<Difference> differences = compare_workspaces(programmed, radio.ws);
+    io.out << format_differences(differences, "archive", "radio");
+    if (differences.empty()) io.out << "(the images differ in bytes no value shows)\n";
+    return EXIT_DIFFERENT;
+}
+
+// --- The commands ---
+
+int command_read(const Options& options, Io& io) {
+    RadioContents radio;
+    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (options.store) {
+        // The name the Save File screen proposes: the band's prefix, then the serial number.
+        const std::string_view serial = field_text(radio.ws, wsf::serial_number);
+        const std::string name =
+            std::string(band_serial_prefix(field_char(radio.ws, wsf::band))) +
+            std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+        const std::string path =
+            platform::join_path(configuration.archive_path, archive_file_name(name));
+        switch (
+            store_archive(radio.ws, name, configuration.archive_path, configuration.backup_path)) {
+            case RESULT_OK:
+                io.out << "Saved the radio's codeplug as " << path << ".\n";
+                break;
+            case RESULT_FILE_ERROR:
+                io.err << "qn3300: cannot write " << path << ": " << archive_file_error() << "\n";
+                return EXIT_FILE;
+            default:
+                return EXIT_REFUSED;
+        }
+        if (options.output.empty()) return EXIT_OK;
+    }
+    if (write_archive_file(radio.ws, options.output) != 0) {
+        io.err << "qn3300: cannot write " << options.output << ": " << archive_file_error() << "\n";
+        return EXIT_FILE;
+    }
+    if (!options.raw.empty()) {
+        std::string bytes(reinterpret_cast<const char*>(radio.controller), CONTROLLER_IMAGE_SIZE);
+        bytes.append(reinterpret_cast<const char*>(radio.front_cover), FRONT_COVER_IMAGE_SIZE);
+        if (!write_file(options.raw, bytes)) {
+            io.err << "qn3300: cannot write " << options.raw << "\n";
+            return EXIT_FILE;
+        }
+    }
+    io.out << "Read the radio (serial number " << trim(field_text(radio.ws, wsf::serial_number))
+           << ") into " << options.output << ".\n";
+    return EXIT_OK;
+}
+
+int command_program(const Options& options, Io& io) {
+    const std::string& path = options.files[0];
+    if (int r = load_archive(path, *workspace, io); r != EXIT_OK) return r;
+    if (!options.yes) {
+        if (!io.terminal) {
+            io.err << "qn3300: program replaces the radio's codeplug; give --yes to do it without "
+                      "a terminal\n";
+            return EXIT_REFUSED;
+        }
+        const std::string question = "Program the radio on COM" + std::to_string(options.port) +
+                                     " with " + path + "? This replaces its codeplug.";
+        if (!ask_yes(question)) {
+            io.err << "qn3300: not programmed\n";
+            return EXIT_REFUSED;
+        }
+    }
+    save_workspace_snapshot(workspace_snapshot, *workspace);
+    const int r = program_radio(TITLE_PREFIX);
+    end_bar();
+    if (r > 0) return bus_failure("programming the radio", r);
+    if (r == RESULT_NOTHING_TO_DO) {
+        message("not programmed: " + box_words(pending_message));
+        pending_message.clear();
+        return EXIT_REFUSED;
+    }
+    if (session.cancelled) {
+        message("not programmed");
+        return EXIT_REFUSED;
+    }
+    io.out << "Programmed the radio with " << path << ".\n";
+    return EXIT_OK;
+}
+
+int command_verify(const Options& options, Io& io) {
+    Workspace archive{};
+    if (int r = load_archive(options.files[0], archive, io); r != EXIT_OK) return r;
+    return verify_against_radio(archive, io, options.files[0]);
+}
+
+int command_show(const Options& options, Io& io) {
+    Workspace ws{};
+    if (int r = load_archive(options.files[0], ws, io); r != EXIT_OK) return r;
+    io.out << feature_list_text(ws, options.full);
+    return EXIT_OK;
+}
+
+int command_export(const Options& options, Io& io) {
+    Workspace ws{};
+    if (int r = load_archive(options.files[0], ws, io); r != EXIT_OK) return r;
+    const std::string csv = export_csv(ws, options.all);
+    if (options.output.empty() || options.output == "-") {
+        io.out << csv;
+    } else if (!write_file(options.output, csv)) {
+        io.err << "qn3300: cannot write " << options.output << "\n";
+        return EXIT_FILE;
+    }
+    return EXIT_OK;
+}
+
+int command_diff(const Options& options, Io& io) {
+    Workspace a{}, b{};
+    const std::string& a_name = options.files[0];
+    if (int r = load_archive(a_name, a, io); r != EXIT_OK) return r;
+    std::string b_name;
+    if (options.radio) {
+        RadioContents radio;
+        if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+        b = radio.ws;
+        b_name = "radio";
+    } else {
+        b_name = options.files[1];
+        if (int r = load_archive(b_name, b, io); r != EXIT_OK) return r;
+    }
+    const std::vector<Difference> differences = compare_workspaces(a, b);
+    io.out << format_differences(differences, a_name, b_name);
+    return differences.empty() ? EXIT_OK : EXIT_DIFFERENT;
+}
+
+}  // namespace
+
+std::string bus_error_text(int code) {
+    const char* words = "unknown failure";
+    switch (code) {
+        case BUS_RX_TIMEOUT:
+            words = "the radio did not answer in time";
+            break;
+        case BUS_TX_NOT_READY:
+            words = "the serial port's transmitter never became ready";
+            break;
+        case BUS_BUSY_TIMEOUT:
+            words = "the bus stayed busy (another bus member holds it)";
+            break;
+        case BUS_ECHO_MISMATCH:
+            words = "a byte came back from the bus damaged";
+            break;
+        case BUS_NO_ECHO:
+            words = "no echo from the bus (interface box or radio not connected?)";
+            break;
+        case BUS_REFUSED:
+            words = "the radio refused the message";
+            break;
+        case BUS_BAD_CRC:
+            words = "a reply failed its CRC";
+            break;
+        case BUS_BAD_CRC_REPEATED:
+            words = "replies failed their CRC again and again";
+            break;
+        case BUS_NO_ACK:
+            words = "the radio did not acknowledge a block";
+            break;
+        case BUS_NO_INTERFACE:
+            words = "no interface box on the serial port";
+            break;
+        case BUS_BAD_OPCODE:
+            words = "a message the bus driver does not know";
+            break;
+        default:
+            break;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", code, words);
+    std::string result = text;
+    if (code == BUS_NO_INTERFACE && !platform::serial_last_error().empty())
+        result += " (" + platform::serial_last_error() + ")";
+    return result;
+}
+
+int run_command(const Options& options, Io& io) {
+    if (!controller_image && !allocate_program_buffers()) {
+        io.err << "qn3300: out of memory\n";
+        return EXIT_FILE;
+    }
+    init_workspace_defaults(*workspace);
+    init_wide_deviation_defaults();
+    save_workspace_snapshot(workspace_snapshot, *workspace);
+    Headless headless(io, options);
+    switch (options.command) {
+        case Command::read:
+            return command_read(options, io);
+        case Command::program:
+            return command_program(options, io);
+        case Command::verify:
+            return command_verify(options, io);
+        case Command::show:
+            return command_show(options, io);
+        case Command::export_csv:
+            return command_export(options, io);
+        case Command::diff:
+            return command_diff(options, io);
+        case Command::none:
+            break;
+    }
+    return EXIT_USAGE;
+}
+
+int run_command_line(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string out, err;
+    if (int status = parse_arguments(args, options, out, err); status >= 0) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        return status;
+    }
+    std::string error;
+    const bool uses_radio =
+        options.command == Command::read || options.command == Command::program ||
+        options.command == Command::verify || (options.command == Command::diff && options.radio);
+    if (!platform::configure_serial(options.serial, &error)) {
+        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        return EXIT_FILE;
+    }
+    // The workbench's own configuration: the port, and the directories --store saves into.
+    start_directory = platform::current_directory();
+    program_directory = platform::user_program_directory();
+    if (read_configuration(CONFIGURATION_FILE_NAME) == RESULT_OK && !options.port_given)
+        options.port = configured_port();
+    if (uses_radio) {
+        if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {
+            std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+            return EXIT_FILE;
+        }
+        timer_calibrate();
+        bus_port = std::uint8_t(options.port);
+        serial_bus_init();
+    }
+    Io io{std::cout, std::cerr, &std::cin, isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1};
+    const int status = run_command(options, io);
+    std::cout.flush();
+    if (uses_radio) platform::serial_close();
+    platform::serial_trace_close();
+    return status;
+}
+
+}  // namespace qn::cli

@@ -1,0 +1,140 @@
+// The DTMF phone numbers screen: the nine numbers the radio dials from its
+// keypad, the first two also sent as its ANI. A number goes into the
+// workspace whatever key leaves it.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "editing/screens.h"
+#include "ui/editors.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/dtmf.h"
+#include "workspace/record.h"
+
+namespace qn {
+namespace {
+
+constexpr std::string_view PROMPT =
+    "Enter Phone Number, 1 - 16 digits.|Press <ENTER> to Go to Next Phone Num.";
+constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
+
+// The editor turns the p into P.
+constexpr CharacterClass TYPED_CHARACTERS = make_character_class("0123456789*#Pp- ");
+
+// Dropped from the end of the opener's title: CHANGE/SIGNALLING becomes
+// CHANGE/SIG.
+constexpr std::size_t OPENER_CUT = 7;
+
+constexpr int HEADING_ROW = 7;
+constexpr int LABEL_COLUMN = 26;
+constexpr int FIRST_ROW = 9;
+constexpr int VALUE_COLUMN = 40;
+
+constexpr std::array<std::string_view, DIALLED_NUMBER_COUNT> NUMBER_LABELS = {
+    "1 (ANI1)..... ", "2 (ANI2)..... ", "3 ........... ", "4 ........... ", "5 ........... ",
+    "6 ........... ", "7 ........... ", "8 ........... ", "9 ........... ",
+};
+
+Workspace& ws() {
+    return *workspace;
+}
+Field number_field(int index) {
+    return wsf::phone_number(FIRST_DIALLED_NUMBER + index);
+}
+
+const KeyActionTables& key_tables() {
+    static const KeyActionTables tables =
+        screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED},
+                           {key::PAGE_DOWN, ACTION_NOT_DEFINED},
+                           {key::UP, ACTION_NOT_DEFINED},
+                           {key::DOWN, ACTION_NOT_DEFINED}});
+    return tables;
+}
+
+struct ScreenState {
+    std::string title;
+    std::array<std::string, DIALLED_NUMBER_COUNT> numbers;  // what the screen shows
+};
+ScreenState screen;
+
+void load_number(int index) {
+    screen.numbers[std::size_t(index)] = std::string(field_text(ws(), number_field(index)));
+}
+
+void draw_screen() {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    const std::string_view heading[] = {"        PHONE NUMBERS", ""};
+    show_field_labels(HEADING_ROW, LABEL_COLUMN, heading, 2, 0);
+    show_field_labels(FIRST_ROW, LABEL_COLUMN, NUMBER_LABELS.data(), DIALLED_NUMBER_COUNT, 0);
+    show_key_labels(LABELS);
+}
+
+void before_field(int&) {
+    for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i) {
+        load_number(i);
+        put_text_raw(FIRST_ROW + i, VALUE_COLUMN, screen.numbers[std::size_t(i)]);
+    }
+    show_prompt(PROMPT);
+    show_message(pending_message);
+    pending_message.clear();
+    status_text.clear();
+}
+
+// Said through the next pass: shown now, the pass would wipe it before the
+// user could read it.
+FormStep act(int action, int&) {
+    if (action != ACTION_NONE) pending_message = NOT_VALID_ENTRY;
+    return FormStep::stay;
+}
+
+std::array<FormField, DIALLED_NUMBER_COUNT> form_fields() {
+    std::array<FormField, DIALLED_NUMBER_COUNT> fields{};
+    for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i)
+        fields[std::size_t(i)] = {FIRST_ROW + i, VALUE_COLUMN, NUMBER_LABELS[std::size_t(i)], ""};
+    return fields;
+}
+
+const FormDefinition& phone_numbers_form() {
+    static const std::array<FormField, DIALLED_NUMBER_COUNT> fields = form_fields();
+    static const FormDefinition form{
+        fields,
+        "CHGPHNM.HLP",
+        "NOMORE.HLP",
+        "CHGPHNK.HLP",
+        "OTHER.HLP",
+        &key_tables(),
+        {draw_screen, before_field, edit_phone_number, nullptr, nullptr, act, nullptr}};
+    return form;
+}
+
+}  // namespace
+
+int edit_phone_number(int index) {
+    std::string& number = screen.numbers[std::size_t(index)];
+    load_number(index);
+    std::string edited;
+    const int action = edit_text_field(FIRST_ROW + index, VALUE_COLUMN, PHONE_NUMBER_LENGTH, edited,
+                                       number, 0, TYPED_CHARACTERS, 0, false, key_tables());
+    clean_phone_number(edited);
+    number = edited;
+    if (action != ACTION_NOT_DEFINED && action != ACTION_OUT_OF_RANGE)
+        set_field(ws(), number_field(index), number);
+    return action;
+}
+
+int run_phone_numbers_screen(std::string_view title_prefix) {
+    const std::string_view stem =
+        title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
+    screen = ScreenState{make_title(stem, "/PHONE NUMBERS"), {}};
+    status_text.clear();
+    pending_message.clear();
+    draw_screen();
+    return run_form(phone_numbers_form(), screen.title, 0);
+}
+
+}  // namespace qn

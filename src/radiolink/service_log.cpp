@@ -1,0 +1,79 @@
+#include "radiolink/service_log.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "radiolink/serial_bus.h"
+
+namespace qn {
+namespace {
+
+std::string field_text(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        text += u >= 0x20 && u < 0x7F && c != '|' ? c : '?';
+    }
+    return text.empty() ? "-" : text;
+}
+
+}  // namespace
+
+std::string_view result_meaning(int result) {
+    switch (result) {
+        case BUS_OK:
+            return "OK";
+        case -1:
+            return "NOTHING DONE";
+        case BUS_RX_TIMEOUT:
+            return "no answer from the radio";
+        case BUS_TX_NOT_READY:
+            return "interface box not ready to send";
+        case BUS_BUSY_TIMEOUT:
+            return "bus busy";
+        case BUS_ECHO_MISMATCH:
+            return "echo did not match";
+        case BUS_NO_ECHO:
+            return "no echo";
+        case BUS_REFUSED:
+            return "refused by the radio";
+        case BUS_BAD_CRC:
+            return "bad CRC";
+        case BUS_BAD_CRC_REPEATED:
+            return "bad CRC, repeated";
+        case BUS_NO_ACK:
+            return "no acknowledge";
+        case BUS_NO_INTERFACE:
+            return "no interface box";
+        case BUS_BAD_OPCODE:
+            return "bad opcode";
+        default:
+            return "error";
+    }
+}
+
+std::string service_log_line(const ServiceRecord& record, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", record.result);
+    return std::string(stamp) + " | " + field_text(record.serial) + " | " +
+           field_text(record.model) + " | " + std::string(record.operation) + " | " +
+           field_text(record.file) + " | " + code + " " +
+           std::string(result_meaning(record.result));
+}
+
+std::string service_log_path() {
+    return platform::join_path(platform::user_state_directory(), SERVICE_LOG_NAME);
+}
+
+bool log_radio_operation(const ServiceRecord& record, std::string* error) {
+    const std::string directory = platform::user_state_directory();
+    if (!platform::make_directories(directory, error)) return false;
+    return platform::append_line(platform::join_path(directory, SERVICE_LOG_NAME),
+                                 service_log_line(record, std::time(nullptr)), error);
+}
+
+}  // namespace qn

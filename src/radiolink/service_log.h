@@ -1,0 +1,39 @@
+// The service log: one line of text per radio operation, appended to
+// service.log in the per-user state directory, for the shop's records.
+//
+//   2026-12-24 22:43:05 | 7510004217 | H46QAN7139AN    | read | <file> | 0 OK
+//
+// The serial and model numbers are the radio's bytes: anything but printable
+// ASCII, and "|", becomes "?", so a radio can never add a line or a field.
+#pragma once
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+inline constexpr std::string_view SERVICE_LOG_NAME = "service.log";
+
+struct ServiceRecord {
+    std::string_view operation;  // "read", "program", "modify radio id", "alignment write"
+    std::string_view serial;
+    std::string_view model;
+    std::string_view file;  // the archive or backup involved, or empty
+    int result;             // a bus result code, or -1 when nothing was done
+};
+
+// "OK", "NOTHING DONE", or the bus code's meaning.
+std::string_view result_meaning(int result);
+
+// The line for the record at local time `when`, without its newline.
+std::string service_log_line(const ServiceRecord& record, std::time_t when);
+
+// The log's path: service.log in platform::user_state_directory().
+std::string service_log_path();
+
+// Appends the record's line now, making the directory first. False, the
+// reason in *error, when the line could not be written; the operation
+// itself is never failed by it.
+bool log_radio_operation(const ServiceRecord& record, std::string* error = nullptr);
+
+}  // namespace qn

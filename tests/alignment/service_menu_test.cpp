@@ -1,0 +1,45 @@
+#include <filesystem>
+
+#include "alignment/screens.h"
+#include "alignment_support.h"
+#include "ui/keys.h"
+
+namespace qn::test {
+namespace {
+
+using ServiceMenu = AlignmentTest;
+
+TEST_F(ServiceMenu, KeysOpenTheScreensAndLeave) {
+    then(key::F5, [] { expect_golden_screen("service_menu"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/RADIO WIDE DEV ALIGNMENT"); });
+    then(key::F7, [] { EXPECT_EQ(title_text(), "SERVICE"); });
+    then(key::F10, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
+    EXPECT_EQ(run([] { return run_service_menu(""); }), RESULT_OK);
+    EXPECT_EQ(status_text, "");
+
+    // Esc from a screen goes through the menu at once.
+    script_keys({key::F3, key::ESC});
+    EXPECT_EQ(run([] { return run_service_menu(""); }), RESULT_ESCAPE);
+}
+
+TEST(ServiceHelpFiles, EveryFileTheScreensOpenIsShipped) {
+    namespace fs = std::filesystem;
+    for (std::string_view name :
+         {"SVCM.HLP", "SVCK.HLP", "SVCSQVM.HLP", "SVCSQVK.HLP", "SVCSQV0.HLP", "SVCSQV1.HLP",
+          "SVCSQV2.HLP", "SVCSQV3.HLP", "SVCSQV4.HLP", "SVCSQV5.HLP", "SVCSQV6.HLP", "SVCWDM.HLP",
+          "SVCWDK.HLP", "NOMORE.HLP", "OTHER.HLP"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
+}
+
+TEST_F(ServiceMenu, FieldHelpOpensTheFieldsFileAndComesBack) {
+    script_keys({key::ENTER, key::F1});  // tone squelch
+    then(key::F10, [] {
+        EXPECT_TRUE(screen_shows("TONE SQUELCH"));
+        EXPECT_EQ(title_text().rfind("SERVICE/SQUELCH-VOLUME ALIGNMENT/HELP", 0), 0u);
+    });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/SQUELCH-VOLUME ALIGNMENT"); });
+    EXPECT_EQ(run([] { return run_squelch_volume_screen("SERVICE"); }), RESULT_OK);
+}
+
+}  // namespace
+}  // namespace qn::test

@@ -1,0 +1,313 @@
+// Radio backups and the service log around the read and program flows, on
+// the simulated radio: what a radio held is kept before anything replaces
+// it, and a backup that cannot be written never fails the radio operation.
+#include "archive/radio_backups.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "archive/archive_file.h"
+#include "archive/archive_store.h"
+#include "archive/archive_support.h"
+#include "platform/files.h"
+#include "radiolink/flow_support.h"
+#include "radiolink/flows.h"
+#include "radiolink/radio_fixtures.h"
+#include "radiolink/service_log.h"
+#include "ui/frame.h"
+#include "ui/keys.h"
+
+namespace qn::test {
+namespace {
+
+constexpr std::string_view RADIO_SERIAL = "7510004217";  // default.img's
+
+std::string bytes_of(const std::uint8_t* p, std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+std::vector<std::string> sorted_names(const fs::path& directory) {
+    std::vector<std::string> names;
+    if (!fs::is_directory(directory)) return names;
+    for (const auto& e : fs::directory_iterator(directory))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class RadioBackupTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        old_state = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+        setenv("XDG_STATE_HOME", scratch.file("state").c_str(), 1);
+        backup_settings.root = scratch.file("backups");
+        install_radio_backups();
+        radio = put_in_radio("default.img");
+        sim::clear_logs();
+        pending_message.clear();
+    }
+    void TearDown() override {
+        platform::set_write_fault({});
+        if (old_state.empty())
+            unsetenv("XDG_STATE_HOME");
+        else
+            setenv("XDG_STATE_HOME", old_state.c_str(), 1);
+        FlowTest::TearDown();
+    }
+
+    int read() {
+        return run([] { return read_radio("GET-SAVE"); });
+    }
+    // The confirmation, then the power-cycle box.
+    int program() {
+        answer_box(key::F8);
+        answer_box(key::ENTER);
+        return run([] { return program_radio("GET-SAVE"); });
+    }
+    fs::path radio_folder() const { return scratch.path() / "backups" / RADIO_SERIAL; }
+    std::vector<std::string> backups() const { return sorted_names(radio_folder()); }
+    std::string backup_file(const std::string& backup, std::string_view name) const {
+        return read_whole_file(radio_folder() / backup / name);
+    }
+    std::vector<std::string> log_lines() const {
+        return lines_of(read_whole_file(scratch.path() / "state" / "qn3300" / "service.log"));
+    }
+    // The default radio's codeplug with one channel changed.
+    static Workspace changed_codeplug() {
+        Workspace w = default_radio_workspace();
+        put_channel(w, 6, "14700000", "14700000");
+        return w;
+    }
+
+    ScratchDirectory scratch;
+    std::string old_state;
+    RadioMemory radio;
+};
+
+TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
+    EXPECT_EQ(read(), BUS_OK);
+
+    const auto names = backups();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].ends_with("-00-read")) << names[0];
+    EXPECT_EQ(sorted_names(radio_folder() / names[0]),
+              (std::vector<std::string>{"A7510004.217", "controller.bin", "front_cover.bin"}));
+    EXPECT_EQ(backup_file(names[0], "controller.bin"),
+              bytes_of(radio.controller.data(), radio.controller.size()));
+    EXPECT_EQ(backup_file(names[0], "front_cover.bin"),
+              bytes_of(radio.front_cover.data(), radio.front_cover.size()));
+
+    // The archive file is the workspace the read made, as Get File loads it.
+    Workspace loaded{};
+    ASSERT_EQ(read_archive_file(loaded, (radio_folder() / names[0] / "A7510004.217").string()), 0);
+    Workspace read_in = ws();
+    EXPECT_EQ(archive_file_bytes(loaded), archive_file_bytes(read_in));
+    EXPECT_EQ(pending_message, "");
+}
+
+TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents) {
+    ws() = changed_codeplug();
+    EXPECT_EQ(program(), BUS_OK);
+
+    // Every block was read before the first was written.
+    const auto reads = blocks_of(0xC3);
+    const auto messages = sim::messages();
+    const auto first_write = std::find_if(messages.begin(), messages.end(),
+                                          [](const sim::Message& m) { return m.bytes[3] == 0x43; });
+    ASSERT_NE(first_write, messages.end());
+    int blocks_read_before = 0;
+    for (auto m = messages.begin(); m != first_write; ++m)
+        blocks_read_before += m->bytes[3] == 0xC3 && m->bytes[2] == 0x80;
+    EXPECT_GE(blocks_read_before, 12);
+
+    const auto names = backups();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].ends_with("-00-before-program")) << names[0];
+    EXPECT_EQ(backup_file(names[0], "controller.bin"),
+              bytes_of(radio.controller.data(), radio.controller.size()));
+    EXPECT_EQ(backup_file(names[0], "front_cover.bin"),
+              bytes_of(radio.front_cover.data(), radio.front_cover.size()));
+    // The radio now holds something else.
+    EXPECT_NE(bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE),
+              bytes_of(radio.controller.data(), radio.controller.size()));
+
+    // Programmed since, so what it holds now is read again before the next.
+    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(backups().size(), 2u);
+}
+
+TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutAReadFirst) {
+    EXPECT_EQ(read(), BUS_OK);
+    ws() = changed_codeplug();
+    sim::clear_logs();
+    EXPECT_EQ(program(), BUS_OK);
+    // The bandsplit check's block, the radio's name, the program's own.
+    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3, 3}));
+    EXPECT_EQ(backups().size(), 1u);
+
+    forget_radios_read();
+    backup_settings.root = scratch.file("other");
+    backup_settings.read_before_program = false;
+    put_in_radio("default.img");
+    ws() = changed_codeplug();
+    sim::clear_logs();
+    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3}));
+    EXPECT_FALSE(fs::exists(scratch.path() / "other"));
+}
+
+TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOperation) {
+    const std::string root = scratch.file("backups");
+    platform::set_write_fault(
+        [root](const std::string& path, std::size_t) { return path.starts_with(root); });
+
+    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(std::string(field_text(ws(), wsf::serial_number)), RADIO_SERIAL);
+    EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
+    EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
+    EXPECT_EQ(backups(), std::vector<std::string>{});  // no empty backup left
+
+    forget_radios_read();  // so that programming reads first
+    put_in_radio("default.img");
+    ws() = changed_codeplug();
+    pending_message.clear();
+    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
+    EXPECT_NE(bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE),
+              bytes_of(radio.controller.data(), radio.controller.size()));
+}
+
+TEST_F(RadioBackupTest, EachOperationOfASessionLeavesALogLineFailuresWithTheirMeaning) {
+    EXPECT_EQ(read(), BUS_OK);
+    ws() = changed_codeplug();
+    EXPECT_EQ(program(), BUS_OK);
+    sim::faults().no_answer = true;
+    answer_box(key::F2);   // the workspace has changed: read all the same
+    answer_box(key::F10);  // block 0 fails: the retry box, refused
+    EXPECT_EQ(read(), BUS_RX_TIMEOUT);
+
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string backup_root = scratch.file("backups") + "/7510004217/";
+    EXPECT_NE(lines[0].find(" | 7510004217 | QN3300-VHF-99   | read | " + backup_root),
+              std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("-00-read | 0 OK")) << lines[0];
+    // Read in this run: the read's backup holds what the radio had.
+    EXPECT_NE(lines[1].find(" | 7510004217 | QN3300-VHF-99   | program | " + backup_root),
+              std::string::npos)
+        << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("-00-read | 0 OK")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(" | - | - | read | - | 1 no answer from the radio")) << lines[2];
+}
+
+TEST(ServiceLogLine, RadioBytesCannotAddALineOrAField) {
+    const std::string line =
+        service_log_line({"read", "75|1\n2\x01", std::string_view("M\r\0X", 4), "", 7}, 0);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+    EXPECT_TRUE(line.ends_with(" | 75?1?2? | M??X | read | - | 7 bad CRC")) << line;
+}
+
+TEST(RadioBackupFiles, TwoBackupsWithinOneSecondAreBothKept) {
+    ScratchDirectory scratch;
+    Workspace ws = default_radio_workspace();
+    const RadioMemory radio = load_radio_fixture("default.img");
+    const std::time_t now = 1'800'000'000;
+    const BackupOutcome first = write_radio_backup(scratch.str(), READ_BACKUP, now,
+                                                   radio.controller, radio.front_cover.data(), ws);
+    RadioMemory other = radio;
+    other.controller[0] ^= 0xFF;
+    const BackupOutcome second =
+        write_radio_backup(scratch.str(), READ_BACKUP, now, other.controller, nullptr, ws);
+    ASSERT_TRUE(first.written) << first.error;
+    ASSERT_TRUE(second.written) << second.error;
+    EXPECT_EQ(fs::path(first.path).filename(), backup_name(now, 0, READ_BACKUP));
+    EXPECT_EQ(fs::path(second.path).filename(), backup_name(now, 1, READ_BACKUP));
+    EXPECT_EQ(read_whole_file(fs::path(first.path) / "controller.bin"),
+              bytes_of(radio.controller.data(), radio.controller.size()));
+    EXPECT_EQ(read_whole_file(fs::path(second.path) / "controller.bin"),
+              bytes_of(other.controller.data(), other.controller.size()));
+    // No front cover given, none kept.
+    EXPECT_FALSE(fs::exists(fs::path(second.path) / "front_cover.bin"));
+}
+
+TEST(RadioBackupFiles, NoSerialNumberNamesAPathOutsideTheBackups) {
+    ScratchDirectory scratch;
+    const std::string root = scratch.file("backups");
+    const RadioMemory radio = load_radio_fixture("default.img");
+    const struct {
+        std::string_view serial;
+        std::string_view folder;
+    } cases[] = {
+        {"7510004217", "7510004217"},
+        {"../../etc", "XXXXXXETCX"},
+        {"/tmp/x", "XTMPXXXXXX"},
+        {"..", "XXXXXXXXXX"},
+        {"", "XXXXXXXXXX"},
+        {"a\\b\n*?~$", "AXBXXXXXXX"},
+        {std::string_view("7\0./", 4), "7XXXXXXXXX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.serial));
+        EXPECT_EQ(backup_folder_name(c.serial), c.folder);
+        Workspace ws = default_radio_workspace();
+        std::memcpy(ws.bytes + wsf::serial_number.offset, std::string(10, ' ').data(), 10);
+        std::memcpy(ws.bytes + wsf::serial_number.offset, c.serial.data(),
+                    std::min<std::size_t>(c.serial.size(), 10));
+        const BackupOutcome outcome =
+            write_radio_backup(root, READ_BACKUP, 1'800'000'000, radio.controller, nullptr, ws);
+        EXPECT_EQ(fs::path(outcome.path).parent_path(), fs::path(root) / c.folder);
+    }
+    // Nothing but the radio folders reached the scratch directory.
+    EXPECT_EQ(sorted_names(scratch.path()), (std::vector<std::string>{"backups"}));
+}
+
+TEST(RadioBackupFiles, PruningByAgeAndCountNeverTheNewest) {
+    constexpr std::time_t DAY = 24 * 60 * 60;
+    const std::time_t now = 1'800'000'000;
+    const struct {
+        const char* what;
+        std::vector<int> ages;  // days, one backup each
+        int keep_days;
+        int keep_count;
+        std::vector<int> kept;
+    } cases[] = {
+        {"all young, within the count", {0, 1, 2}, 366, 500, {0, 1, 2}},
+        {"beyond the count", {0, 1, 2, 3, 4}, 366, 2, {0, 1}},
+        {"beyond the age", {1, 10, 400, 800}, 366, 500, {1, 10}},
+        {"every one old: the newest stays", {400, 500}, 366, 500, {400}},
+        {"a count of one", {5, 6}, 366, 1, {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory scratch;
+        for (int age : c.ages) {
+            const fs::path backup = scratch.path() / backup_name(now - age * DAY, 0, READ_BACKUP);
+            fs::create_directory(backup);
+            write_whole_file(backup / "controller.bin", "x");
+        }
+        write_whole_file(scratch.path() / "notes.txt", "not a backup");
+        BackupSettings settings;
+        settings.keep_days = c.keep_days;
+        settings.keep_count = c.keep_count;
+        EXPECT_EQ(prune_radio_backups(scratch.str(), now, settings),
+                  int(c.ages.size() - c.kept.size()));
+        std::vector<std::string> expected{"notes.txt"};
+        for (int age : c.kept) expected.push_back(backup_name(now - age * DAY, 0, READ_BACKUP));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted_names(scratch.path()), expected);
+    }
+}
+
+}  // namespace
+}  // namespace qn::test

@@ -1,0 +1,371 @@
+// The command line: its arguments, and every command on archive fixtures
+// and against the simulated radio (virtual clock).
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "archive/archive_file.h"
+#include "codeplug/controller_layout.h"
+#include "core/configuration.h"
+#include "sim/sim.h"
+#include "support/harness.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn::test {
+namespace {
+
+using cli::Command;
+using cli::Options;
+
+const std::string ARCHIVES = std::string(QN_FIXTURE_DIR) + "/archive/";
+const std::string RADIOS = std::string(QN_FIXTURE_DIR) + "/radio/";
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Puts a radio image fixture into the simulated radio's memory.
+void load_radio(const std::string& name) {
+    const std::string bytes = file_bytes(RADIOS + name);
+    ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
+    std::memcpy(sim::controller_memory(), bytes.data(), sim::CONTROLLER_BYTES);
+    std::memcpy(sim::front_cover_memory(), bytes.data() + sim::CONTROLLER_BYTES,
+                sim::FRONT_COVER_BYTES);
+    sim::set_block_count(ctl::has_twelve_blocks(sim::controller_memory()) ? 12 : 4);
+}
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+// Parses and runs a command line as main() would, on the simulated radio
+// the harness has on the serial seam.
+Result run(const std::vector<std::string>& args, bool terminal = false, std::string input = "") {
+    Options options;
+    std::string out, err;
+    if (int status = cli::parse_arguments(args, options, out, err); status >= 0)
+        return {status, out, err};
+    std::ostringstream o, e;
+    std::istringstream in(input);
+    cli::Io io{o, e, &in, terminal};
+    const int status = cli::run_command(options, io);
+    return {status, o.str(), e.str()};
+}
+
+Workspace load(const std::string& path) {
+    Workspace ws{};
+    EXPECT_EQ(read_archive_file(ws, path), 0) << path;
+    return ws;
+}
+
+TEST(CliArguments, Table) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;  // -1: runs
+        Command command;
+        int port;
+        std::string err;  // part of the error, when it fails
+    };
+    const Case cases[] = {
+        {{"read", "-o", "a.arc"}, -1, Command::read, 1, ""},
+        {{"read"}, 2, Command::read, 1, "read needs -o FILE or --store"},
+        {{"read", "--store"}, -1, Command::read, 1, ""},
+        {{"read", "-o"}, 2, Command::read, 1, "-o needs a value"},
+        {{"read", "-o", "a.arc", "--com2", "/dev/ttyUSB1"}, -1, Command::read, 2, ""},
+        {{"read", "-o=a.arc", "--com1=/dev/ttyUSB0", "--com2=/dev/ttyUSB1"},
+         -1,
+         Command::read,
+         1,
+         ""},
+        {{"read", "-o", "a.arc", "extra"}, 2, Command::read, 1, "takes no file operand"},
+        {{"program", "a.arc", "--yes", "--simulate=r.img"}, -1, Command::program, 1, ""},
+        {{"program"}, 2, Command::program, 1, "takes 1 file"},
+        {{"show", "a.arc", "--yes"}, 2, Command::show, 1, "show has no option --yes"},
+        {{"show", "a.arc", "--simulate"}, 2, Command::show, 1, "has no option --simulate"},
+        {{"export", "a.arc", "--all", "-o", "a.csv"}, -1, Command::export_csv, 1, ""},
+        {{"export", "a.arc", "--trace", "bus.log"}, -1, Command::export_csv, 1, ""},
+        {{"export", "a.arc", "--com1", "/dev/ttyUSB0"},
+         2,
+         Command::export_csv,
+         1,
+         "export has no option --com1"},
+        {{"diff", "a.arc"}, 2, Command::diff, 1, "takes 2 files"},
+        {{"diff", "a.arc", "b.arc"}, -1, Command::diff, 1, ""},
+        {{"diff", "a.arc", "--radio", "--simulate"}, -1, Command::diff, 1, ""},
+        {{"verify", "a.arc", "--bogus"}, 2, Command::verify, 1, "unknown option '--bogus'"},
+        {{"frobnicate"}, 2, Command::none, 1, "unknown command 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        Options options;
+        std::string out, err;
+        EXPECT_EQ(cli::parse_arguments(c.args, options, out, err), c.status);
+        if (c.status < 0) {
+            EXPECT_EQ(options.command, c.command);
+            EXPECT_EQ(options.port, c.port);
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        }
+    }
+    Options options;
+    std::string out, err;
+    EXPECT_EQ(cli::parse_arguments({"program", "a.arc", "--yes", "--force", "--simulate=r.img"},
+                                   options, out, err),
+              -1);
+    EXPECT_TRUE(options.yes && options.force && options.simulate);
+    EXPECT_EQ(options.simulate_image, "r.img");
+    EXPECT_EQ(options.files, std::vector<std::string>{"a.arc"});
+}
+
+TEST(CliArguments, HelpPerCommandNamesTheExitStatuses) {
+    for (std::string command : {"read", "program", "verify", "show", "export", "diff"}) {
+        const Result r = run({command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_TRUE(r.out.starts_with("Usage: qn3300 " + command)) << r.out;
+        EXPECT_NE(r.out.find("4  the radio or the interface box failed"), std::string::npos);
+    }
+    EXPECT_EQ(run({"help"}).status, 0);
+    EXPECT_TRUE(cli::is_command("diff"));
+    EXPECT_FALSE(cli::is_command("--simulate"));
+}
+
+TEST(CliFiles, ExportColumnsAndValuesOfAFixture) {
+    const Result r = run({"export", ARCHIVES + "v04_three_channels.arc"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header,
+              "CHANNEL,RECEIVE FREQUENCY (MHz),TRANSMIT FREQUENCY (MHz),TIME OUT TIMER,"
+              "RECEIVE ONLY CHANNEL,TRANSMIT CG,PAC-RT,Rx SQUELCH (CS/CG/SX),"
+              "Tx INHIBIT ON BUSY CH,SEQUITONE-XT ALERT TONE,SCAN CHANNEL LOCK-OUT,SIGNALLING\r");
+    // One line per channel and nothing else; --all adds the options.
+    const Workspace ws = load(ARCHIVES + "v04_three_channels.arc");
+    const std::size_t channels = cli::programmed_slots(ws).size();
+    EXPECT_EQ(std::size_t(std::count(r.out.begin(), r.out.end(), '\n')), channels + 1);
+    const Result all = run({"export", ARCHIVES + "v04_three_channels.arc", "--all"});
+    EXPECT_TRUE(all.out.starts_with(r.out));
+    EXPECT_NE(all.out.find("\r\n\r\nOPTION,VALUE\r\n"), std::string::npos);
+    EXPECT_NE(all.out.find("\r\nSERIAL NUMBER,7512345678\r\n"), std::string::npos);
+}
+
+TEST(CliFiles, DiffNamesExactlyTheChangedChannelFrequencyAndOption) {
+    const std::string base = ARCHIVES + "v04_three_channels.arc";
+    Workspace ws = load(base);
+    const int slot = cli::programmed_slots(ws).at(1);
+    const std::string label(field_text(ws, channel_field(slot, chf::label)));
+    const std::string before = cli::channel_values(ws, slot)[1].value;
+    set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
+    const char saver = field_char(ws, wsf::battery_saver);
+    set_field_char(ws, wsf::battery_saver, saver == 'E' ? 'D' : 'E');
+    ASSERT_EQ(write_archive_file(ws, "changed.arc"), 0);
+
+    const Result r = run({"diff", base, "changed.arc"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string saver_before = saver == 'E' ? "Enabled" : "Disabled";
+    const std::string saver_after = saver == 'E' ? "Disabled" : "Enabled";
+    EXPECT_EQ(r.out, "radio: BATTERY SAVER: " + base + " \"" + saver_before + "\", changed.arc \"" +
+                         saver_after + "\"\nchannel " + label + ": RECEIVE FREQUENCY (MHz): " +
+                         base + " \"" + before + "\", changed.arc \"155.12500\"\n");
+
+    const Result same = run({"diff", base, base});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "");
+}
+
+TEST(CliFiles, DiffNamesFieldsNoScreenShows) {
+    const std::string base = ARCHIVES + "v04_three_channels.arc";
+    const Workspace original = load(base);
+    const int slot = cli::programmed_slots(original).at(0);
+    const std::string label(field_text(original, channel_field(slot, chf::label)));
+    struct Case {
+        Field field;
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {wsf::param_44, "77", "radio: PARAM 44: "},
+        {wsf::singletone_tone(11), "0999", "radio: SINGLETONE TONE #: "},
+        {channel_field(slot, chf::rx_step), "Q", "channel " + label + ": RX STEP: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Workspace ws = original;
+        set_field(ws, c.field, c.value);
+        ASSERT_EQ(write_archive_file(ws, "changed.arc"), 0);
+        const Result r = run({"diff", base, "changed.arc"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.starts_with(c.line)) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+}
+
+TEST(CliFiles, DiffOfAChannelOnlyOneSideHasAndOfMissingFiles) {
+    const std::string base = ARCHIVES + "v04_three_channels.arc";
+    Workspace ws = load(base);
+    const int slot = cli::programmed_slots(ws).back();
+    const std::string label(field_text(ws, channel_field(slot, chf::label)));
+    set_field(ws, channel_field(slot, chf::rx_frequency), "NONE    ");
+    ASSERT_EQ(write_archive_file(ws, "fewer.arc"), 0);
+    const Result r = run({"diff", base, "fewer.arc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("channel " + label + ": CHANNEL: " + base +
+                         " \"in use\", fewer.arc \"not in use\""),
+              std::string::npos)
+        << r.out;
+
+    const Result missing = run({"diff", base, "no-such.arc"});
+    EXPECT_EQ(missing.status, cli::EXIT_FILE);
+    EXPECT_NE(missing.err.find("cannot read archive no-such.arc"), std::string::npos);
+}
+
+TEST(CliFiles, ShowPrintsTheFeatureListPages) {
+    const std::string path = ARCHIVES + "v04_three_channels.arc";
+    const Result brief = run({"show", path});
+    ASSERT_EQ(brief.status, 0) << brief.err;
+    EXPECT_NE(brief.out.find("--- page 1 of 1 ---"), std::string::npos) << brief.out;
+    EXPECT_NE(brief.out.find("SERIAL NUMBER........ 7512345678"), std::string::npos) << brief.out;
+    const Result full = run({"show", path, "--full"});
+    ASSERT_EQ(full.status, 0);
+    EXPECT_NE(full.out.find("--- page 10 of 10 ---"), std::string::npos) << full.out;
+}
+
+class CliRadio : public ::testing::Test {
+protected:
+    void SetUp() override { use_simulated_radio(); }
+    IsolatedFiles files;
+};
+
+TEST_F(CliRadio, ReadProgramVerify) {
+    load_radio("default.img");
+    Result r = run({"read", "-o", "a.arc", "--raw", "a.img"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("READING CONTROLLER 100%"), std::string::npos) << r.err;
+    EXPECT_EQ(file_bytes("a.img"), file_bytes(RADIOS + "default.img"));
+    EXPECT_EQ(validate_archive_image(load("a.arc")), 0);
+
+    EXPECT_EQ(run({"verify", "a.arc"}).status, 0);
+
+    // Another codeplug programmed, then verified; the first no longer matches.
+    Workspace ws = load("a.arc");
+    const int slot = cli::programmed_slots(ws).at(0);
+    set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
+    set_field(ws, channel_field(slot, chf::tx_frequency), "15512500");
+    ASSERT_EQ(write_archive_file(ws, "b.arc"), 0);
+    r = run({"program", "b.arc", "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("PROGRAMMING CONTROLLER 100%"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Please turn the radio off then on to insure proper operation."),
+              std::string::npos);
+    EXPECT_EQ(run({"verify", "b.arc"}).status, 0);
+    r = run({"verify", "a.arc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("RECEIVE FREQUENCY (MHz): archive \"151.80500\", radio \"155.12500\""),
+              std::string::npos)
+        << r.out;
+    r = run({"diff", "b.arc", "--radio"});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
+    load_radio("default.img");
+    std::filesystem::create_directory("archives");
+    std::filesystem::create_directory("backups");
+    configuration.archive_path = "archives";
+    configuration.backup_path = "backups";
+    Result r = run({"read", "--store"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Saved the radio's codeplug as archives/A7510004.217.\n");
+    EXPECT_EQ(file_bytes("archives/A7510004.217"), file_bytes("backups/B7510004.217"));
+    EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), 0);
+
+    // An archive already there is kept unless the script says --yes.
+    std::filesystem::remove("backups/B7510004.217");
+    r = run({"read", "--store"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("File Already Exists for this Radio."), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("backups/B7510004.217"));
+    r = run({"read", "--store", "--yes", "-o", "also.arc"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists("backups/B7510004.217"));
+    EXPECT_EQ(file_bytes("also.arc"), file_bytes("archives/A7510004.217"));
+}
+
+TEST_F(CliRadio, ExportOfTheReadRadioIsItsChannelTable) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    const Workspace ws = load("a.arc");
+    const Result r = run({"export", "a.arc"});
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    for (int slot : cli::programmed_slots(ws)) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string rx(field_text(ws, channel_field(slot, chf::rx_frequency)));
+        const std::string label(field_text(ws, channel_field(slot, chf::label)));
+        EXPECT_TRUE(line.starts_with(label + "," + rx.substr(0, 3) + "." + rx.substr(3) + ","))
+            << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+    EXPECT_EQ(cli::programmed_slots(ws).size(), 6u);
+}
+
+TEST_F(CliRadio, ProgramAsksOnATerminalAndRefusesWithoutOne) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    sim::clear_logs();
+    sim::keep_logs(true);
+    Result r = run({"program", "a.arc"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("give --yes"), std::string::npos) << r.err;
+    r = run({"program", "a.arc"}, true, "n\n");
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("Program the radio on COM1 with a.arc?"), std::string::npos) << r.err;
+    EXPECT_TRUE(sim::messages().empty());  // nothing reached the radio
+    r = run({"program", "a.arc"}, true, "y\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(sim::messages().empty());
+}
+
+TEST_F(CliRadio, AWarningCancelsUnlessForcedAndTheSmallRadioIsFitted) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "vhf.arc"}).status, 0);
+    load_radio("small16.img");
+    Result r = run({"program", "vhf.arc", "--yes"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("WARNING - The workspace bandsplit does not match the radio bandsplit."),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(run({"verify", "vhf.arc"}).status, 0);
+    r = run({"program", "vhf.arc", "--yes", "--force"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Verified as the program fitted it to the radio's sixteen slots.
+    r = run({"verify", "vhf.arc"});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {
+    sim::faults().no_interface = true;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "-o", "a.arc"},
+          std::vector<std::string>{"verify", ARCHIVES + "v04_three_channels.arc"},
+          std::vector<std::string>{"program", ARCHIVES + "v04_three_channels.arc", "--yes"}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, cli::EXIT_BUS) << args[0];
+        EXPECT_NE(r.err.find("SERIAL BUS ACCESS ERROR 0"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(file_bytes("a.arc"), "");  // no archive written
+}
+
+}  // namespace
+}  // namespace qn::test

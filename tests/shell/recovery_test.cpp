@@ -1,0 +1,104 @@
+// Recovery of unsaved work: the rescue the hang-up handler runs, and the
+// offer at the next start.
+#include "shell/recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files.h"
+#include "shell/startup.h"
+#include "support/harness.h"
+#include "ui/keys.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names_in(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(directory))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::use_simulated_radio();
+        state = platform::user_state_directory();
+    }
+    void TearDown() override { disarm_workspace_recovery(); }
+    fs::path recovery_file() const { return fs::path(state) / RECOVERY_FILE_NAME; }
+
+    test::IsolatedFiles files;
+    std::string state;
+};
+
+TEST_F(RecoveryTest, TheRescueWritesAChangedWorkspaceAndNothingForAnUnchangedOne) {
+    ASSERT_TRUE(allocate_program_buffers());
+    init_workspace_defaults(*workspace);
+    save_workspace_snapshot(workspace_snapshot, *workspace);
+
+    ASSERT_TRUE(arm_workspace_recovery(state));
+    rescue_workspace();
+    EXPECT_TRUE(names_in(state).empty());
+
+    ASSERT_TRUE(arm_workspace_recovery(state));
+    set_field(*workspace, wsf::customer_id, "CHANGED");
+    rescue_workspace();
+    rescue_workspace();  // a second signal finds nothing more to do
+    EXPECT_EQ(names_in(state), std::vector<std::string>{std::string(RECOVERY_FILE_NAME)});
+    EXPECT_EQ(file_bytes(recovery_file()),
+              std::string(reinterpret_cast<const char*>(workspace->bytes), WORKSPACE_SIZE));
+    free_program_buffers();
+}
+
+TEST_F(RecoveryTest, TheNextStartRestoresItAsUnsavedOrDiscardsIt) {
+    Workspace saved;
+    init_workspace_defaults(saved);
+    set_field(saved, wsf::serial_number, "7513333333");
+    std::ofstream(fs::path(files.path()) / "W38CONFG.HLV") << files.path() << "\n\n"
+                                                           << QN_HELP_DIR << "\nCOM1\n";
+    for (const int answer : {int(key::F2), int(key::ESC)}) {
+        SCOPED_TRACE(answer);
+        fs::create_directories(state);
+        std::ofstream(recovery_file(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(saved.bytes), WORKSPACE_SIZE);
+        std::string box;
+        bool unsaved = false;
+        std::string serial;
+        test::script_keys({' '});
+        test::script_action([&] {
+            box = test::screen_text();
+            return answer;
+        });
+        // The main menu, then the exit box.
+        test::script_action([&] {
+            unsaved = workspace_changed(workspace_snapshot, *workspace);
+            serial = std::string(field_text(*workspace, wsf::serial_number));
+            return int(key::F10);
+        });
+        // A restored workspace is unsaved: leaving it takes F10 at the warning.
+        test::script_keys({answer == key::F2 ? key::F10 : key::F2});
+        ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
+        EXPECT_NE(box.find("Press F2 to RESTORE the Unsaved Workspace."), std::string::npos) << box;
+        EXPECT_EQ(unsaved, answer == key::F2);
+        EXPECT_EQ(serial == "7513333333", answer == key::F2) << serial;
+        EXPECT_FALSE(fs::exists(recovery_file()));
+        free_program_buffers();
+    }
+}
+
+}  // namespace
+}  // namespace qn
