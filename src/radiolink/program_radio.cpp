@@ -170,7 +170,7 @@ int program_controller(Workspace& ws) {
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         show_writing_block(b);
-        const std::uint32_t deadline = deadline_after(BLOCK_PACE);
+        const platform::Micros deadline = deadline_after(BLOCK_PACE);
         if (int r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return r;
         show_progress(b + 1, blocks);
         wait_for_deadline(deadline);
@@ -205,7 +205,7 @@ int program_front_cover(const Workspace& ws) {
         bus_message[2] = front_cover_image[i + 1];
         bus_message[3] = FRONT_COVER_WORD_WRITE;
         r = send_with_retries(WORD_ATTEMPTS);
-        const std::uint32_t deadline = deadline_after(WORD_PACE);
+        const platform::Micros deadline = deadline_after(WORD_PACE);
         if (i != 0 && i % BYTES_PER_STEP == 0) show_progress(i, LAST_WORD_BYTE);
         wait_for_deadline(deadline);
     }
