@@ -168,6 +168,10 @@ bool execute(const std::uint8_t* m) {
             return true;
         case 0x5A: {
             if (fault_set.no_front_cover || m[0] >= 64) return true;  // nobody there to refuse
+            if (fault_set.dropped_word_write == m[0]) {
+                fault_set.dropped_word_write = -1;
+                return true;
+            }
             std::uint8_t old_high = front_cover[2 * m[0]], old_low = front_cover[2 * m[0] + 1];
             front_cover[2 * m[0]] = m[1];
             front_cover[2 * m[0] + 1] = m[2];

@@ -45,6 +45,8 @@ struct Faults {
     int reply_byte_limit = -1;          // after this many more bytes the radio falls silent
     std::map<int, int> failing_blocks;  // block -> the next n transfers of it get no answer
     bool no_front_cover = false;
+    // The next write of this front-cover word is accepted but not kept.
+    int dropped_word_write = -1;
 };
 
 // A message the radio acted on (accepted, answered or, for a block write,

@@ -9,8 +9,9 @@
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
-#include "sim/sim.h"
+#include "radiolink/flows.h"
 #include "shell/startup.h"
+#include "sim/sim.h"
 #include "ui/frame.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr const char* USAGE =
     "                      lp:QUEUE, '|COMMAND ARGS', a device such as\n"
     "                      /dev/usb/lp0, or a file that each printout is\n"
     "                      appended to\n"
+    "  --no-verify         do not read the radio back after programming it\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
     "                      front-cover bytes) is loaded and kept up to date\n"
@@ -90,7 +92,9 @@ int parse_options(int argc, char** argv, Options& options) {
             break;
         }
         if (matched) continue;
-        if (arg == "--simulate") {
+        if (arg == "--no-verify") {
+            qn::verify_after_programming = false;
+        } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.starts_with("--simulate=")) {
             options.simulate = true;

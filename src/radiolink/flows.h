@@ -33,7 +33,11 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 // when it refused with the reason in pending_message, else a bus result code.
 // Leaves the size class, the channel count and, on a 16-slot radio, the
 // fitted channel table in the workspace; takes no snapshot.
+// After writing, the controller blocks and the front-cover words are read
+// back and compared with what was sent (on unless turned off); a difference
+// gives RESULT_NOTHING_TO_DO with pending_message naming the block or word.
 int program_radio(std::string_view title_prefix);
+extern bool verify_after_programming;
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.
