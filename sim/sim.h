@@ -49,6 +49,16 @@ struct Faults {
     int dropped_word_write = -1;
 };
 
+// The adapter between the PC and the box, as a USB serial adapter behaves:
+// every byte the PC receives (its echoes and the radio's bytes) reaches the
+// program `echo_delay_us` after it was on the wire, plus up to `jitter_us`
+// more (uniform, order kept). Zero for both is a local UART.
+struct Adapter {
+    platform::Micros echo_delay_us = 0;
+    platform::Micros jitter_us = 0;
+};
+Adapter& adapter();
+
 // A message the radio acted on (accepted, answered or, for a block write,
 // stored), with the time its last byte arrived.
 struct Message {

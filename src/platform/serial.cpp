@@ -96,6 +96,11 @@ void serial_write_byte(std::uint8_t byte) {
     backend().write_byte(byte);
 }
 
+void serial_write_bytes(const std::uint8_t* bytes, int count) {
+    for (int i = 0; i < count; ++i) trace_line("TX %02X", bytes[i]);
+    backend().write_bytes(bytes, count);
+}
+
 bool serial_wait_rx(Micros deadline) {
     return backend().wait_rx(deadline);
 }

@@ -158,6 +158,21 @@ void tty_write_byte(std::uint8_t byte) {
     }
 }
 
+void tty_write_bytes(const std::uint8_t* bytes, int count) {
+    if (fd < 0) return;
+    // One write: the kernel queues the whole group before the UART starts.
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, size_t(count));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN) port_failed(errno);
+            return;  // a full queue drops the rest; the missing echoes report it
+        }
+        bytes += n;
+        count -= int(n);
+    }
+}
+
 bool tty_wait_rx(Micros deadline) {
     if (rx_head != rx_tail) return true;
     if (fd < 0) return false;
@@ -222,9 +237,9 @@ std::string tty_last_error() {
     return error;
 }
 
-const SerialBackend backend{tty_open,    tty_close,     tty_is_open,  tty_write_byte,
-                            tty_wait_rx, tty_read_byte, tty_tx_ready, tty_set_dtr,
-                            tty_read_ri, tty_last_error};
+const SerialBackend backend{tty_open,    tty_close,      tty_is_open,    tty_write_byte,
+                            tty_wait_rx, tty_read_byte,  tty_tx_ready,   tty_set_dtr,
+                            tty_read_ri, tty_last_error, tty_write_bytes};
 
 }  // namespace
 

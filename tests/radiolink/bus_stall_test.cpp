@@ -30,10 +30,21 @@ void stalling_write(std::uint8_t byte) {
     if (hit && !stall.before) platform::advance_virtual_time(stall.stall_us);
 }
 
+// A write of several bytes is one call: a stall comes before or after it.
+void stalling_write_bytes(const std::uint8_t* bytes, int count) {
+    int first = stall.written + 1;
+    stall.written += count;
+    bool hit = stall.stall_at == 0 || (stall.stall_at >= first && stall.stall_at <= stall.written);
+    if (hit && stall.before) platform::advance_virtual_time(stall.stall_us);
+    sim::serial_backend().write_bytes(bytes, count);
+    if (hit && !stall.before) platform::advance_virtual_time(stall.stall_us);
+}
+
 const platform::SerialBackend& stalling_port() {
     static platform::SerialBackend b = [] {
         platform::SerialBackend s = sim::serial_backend();
         s.write_byte = stalling_write;
+        s.write_bytes = stalling_write_bytes;
         return s;
     }();
     return b;
@@ -81,16 +92,17 @@ TEST_F(BusStallTest, EchoIsNotDroppedWhenThePcIsLateAfterEveryWrite) {
     }
 }
 
-// Held up for more than 5 ms inside a write group, the PC gets no acknowledge
-// for that group and sends it again; the radio takes the repeat.
-TEST_F(BusStallTest, BlockWriteSurvivesAStallInsideAGroup) {
+// Held up for more than 5 ms where the fourth byte of a write group would go:
+// the group is written in one go, so the stall cannot split it and nothing
+// needs sending again.
+TEST_F(BusStallTest, AStallCannotSplitAGroup) {
     stall.stall_us = 5500;
     stall.stall_at = 5 * 2 + 4;  // the fourth byte of the second data group
     stall.before = true;
     set_message(0x01, 0x00, 0x80, 0x43);  // block 2
     for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(0x3C + i);
     ASSERT_EQ(bus_transact(), BUS_OK);
-    EXPECT_EQ(events(Kind::PC_BYTE).size(), 34u * 5);  // one group twice
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);  // each group once
     for (int i = 0; i < 128; ++i) ASSERT_EQ(sim::controller_memory()[0x100 + i], 0x3C + i) << i;
 }
 

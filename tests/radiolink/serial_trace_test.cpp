@@ -32,7 +32,8 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
     ASSERT_EQ(bus_transact(), BUS_OK);
     platform::configure_serial(platform::SerialOptions{}, nullptr);  // closes the trace
 
-    // The claim, the message with the echo of each byte, the reply, the release.
+    // The claim, the message written at once, the echo of each byte, the reply,
+    // the release.
     std::string trace = read_file(path);
     ASSERT_EQ(trace.rfind("# serial trace started ", 0), 0u) << trace;
     trace.erase(0, trace.find('\n') + 1);  // the date and time of day
@@ -43,14 +44,14 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
         "5.001000 DTR 1\n"
         "5.001250 RI 1\n"
         "5.003250 TX 00\n"
+        "5.003250 TX 54\n"
+        "5.003250 TX 00\n"
+        "5.003250 TX 88\n"
+        "5.003250 TX D4\n"
         "5.004292 RX 00\n"
-        "5.004292 TX 54\n"
         "5.005334 RX 54\n"
-        "5.005334 TX 00\n"
         "5.006376 RX 00\n"
-        "5.006376 TX 88\n"
         "5.007418 RX 88\n"
-        "5.007418 TX D4\n"
         "5.008460 RX D4\n"
         "5.011502 RX 00\n"
         "5.011502 DTR 0\n"
