@@ -44,6 +44,8 @@ bool bus_busy() {
 constexpr platform::Micros BYTE_TIME_US = 1042;  // ten bits at 9600 baud
 constexpr platform::Micros UNMEASURED_ALLOWANCE_US = 50'000;
 constexpr platform::Micros MAX_ROUND_TRIP_US = 50'000;
+// A radio drops a group whose bytes stop for this long.
+constexpr platform::Micros RADIO_GROUP_GAP_US = 5000;
 platform::Micros round_trip_us = -1;  // -1: not yet measured on this port
 platform::Micros wire_free_at = 0;    // when the last byte written will have left
 
@@ -105,6 +107,10 @@ int send_group_bytes(const std::uint8_t* group) {
         if (!platform::serial_wait_rx(deadline)) {
             if (++attempts > ECHO_ATTEMPTS) return BUS_NO_ECHO;
             if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+            // Soon enough, the radio still holds the bytes before this one
+            // and takes the rest as the same group, as on DOS. After a long
+            // wait for a slow adapter it has dropped them: the whole group.
+            if (k > 0 && platform::now_us() - (left - BYTE_TIME_US) >= RADIO_GROUP_GAP_US) k = 0;
             left = write_out(group + k, BUS_GROUP_SIZE - k);
             continue;
         }
@@ -126,6 +132,9 @@ int send_read_ack() {
     if (!platform::serial_wait_rx(receive_deadline(left, default_byte_timeout_ms())))
         return BUS_RX_TIMEOUT;
     note_lateness(platform::now_us() - left);
+    // Taken here rather than dropped blindly by the next receive: through an
+    // adapter the radio's next byte may already be waiting behind it.
+    platform::serial_read_byte();
     return BUS_OK;
 }
 
@@ -176,8 +185,9 @@ int transact_block_read() {
     for (int received = 1;; ++received) {
         if (r != BUS_OK) return r;
         if (received == groups) {
-            drop_stale_bytes();
-            platform::serial_write_byte(READ_ACK);
+            // The data is complete whether or not this echo comes; it is
+            // awaited so that it cannot arrive in the next transaction.
+            send_read_ack();
             return BUS_OK;
         }
         // The acknowledge's echo; the next group's receive drops it.
@@ -304,7 +314,6 @@ int bus_send_group(int* position) {
 }
 
 int bus_receive_group(int first_byte_timeout_ms, int* position) {
-    platform::serial_read_byte();
     std::uint8_t crc = 0;
     for (int i = 0; i < BUS_GROUP_SIZE; ++i) {
         int timeout = i == 0 ? first_byte_timeout_ms : default_byte_timeout_ms();
