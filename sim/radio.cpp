@@ -23,6 +23,7 @@ constexpr Micros REPEAT_WINDOW_US = 500;
 constexpr Micros CLAIM_LOW_US = 900;
 constexpr Micros GROUP_GAP_US = 5000;  // a group whose bytes stop this long is dropped
 constexpr Micros TRANSFER_TIMEOUT_US = 20000;
+constexpr Micros REFUSAL_HOLD_US = 100000;
 constexpr std::uint8_t WRITE_ACK = 0x06;
 
 enum class Kind { SEND_ONLY, QUERY, BLOCK_READ, BLOCK_WRITE, UNKNOWN };
@@ -90,9 +91,10 @@ void enter(State s, Micros timeout_at = 0) {
     if (timeout_at) schedule_radio_timer(timeout_at, token);
 }
 
+// A refusal is held until the PC answers it, or for REFUSAL_HOLD_US.
 void hold_busy(Micros t) {
     holding = true;
-    enter(State::IDLE, t + TRANSFER_TIMEOUT_US);
+    enter(State::IDLE, t + REFUSAL_HOLD_US);
 }
 
 std::uint8_t next_noise() {

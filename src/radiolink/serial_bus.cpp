@@ -27,6 +27,9 @@ constexpr int BLOCK_FIRST_GROUP_EXTRA_MS = 6;  // plus one ms per data byte
 constexpr int NEXT_GROUP_MS = 6;
 constexpr int WRITE_ACK_MS = 6;
 constexpr std::uint8_t READ_ACK = 0x00;
+// A radio holds the busy line for at least this long after the last byte of
+// a message it refuses (the simulated one for 100 ms).
+constexpr platform::Micros REFUSAL_TRUSTED_US = 50'000;
 
 bool bus_busy() {
     return platform::serial_read_ri();
@@ -341,8 +344,13 @@ int bus_check_refusal(int* refusals) {
     // Reading the line is itself a round trip to the port, which is all the
     // settling our release needs; a counted loop means nothing on today's CPUs.
     bool held = bus_busy();
+    // A clear line says "accepted" only while a refusal would still be held.
+    // Held up longer than that (a loaded machine), we cannot tell a refusal
+    // that has timed out from an acceptance: the message goes again, counted
+    // as a refusal, rather than be reported as taken when it may not be.
+    const bool in_time = platform::now_us() - wire_free_at <= REFUSAL_TRUSTED_US;
     platform::serial_set_dtr(true);
-    if (!held) return BUS_OK;
+    if (!held && in_time) return BUS_OK;
     return ++*refusals == MAX_REFUSALS ? BUS_REFUSED : -1;
 }
 
