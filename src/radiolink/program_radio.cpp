@@ -8,12 +8,14 @@
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
+#include "platform/serial.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
@@ -43,6 +45,7 @@ constexpr std::uint8_t FRONT_COVER_WORD_WRITE = 0x5A;
 constexpr std::uint8_t FRONT_COVER_WORD_READ = 0xDA;
 constexpr int WORDS_PER_STEP = 9;  // of the verify's progress bar
 
+constexpr std::string_view PORT_FAILURE_BOX = "SERIAL PORT ERROR:||Press Any Key To Continue";
 constexpr std::string_view VERIFY_FAILED = "Radio Codeplug NOT as Programmed:|";
 constexpr std::string_view NO_VALID_CHANNEL = "No Valid Channel Data in Workspace.";
 constexpr std::string_view NOT_COMPATIBLE = "Programmer Not Compatible|With This Radio.";
@@ -344,6 +347,9 @@ int program_radio(std::string_view title_prefix) {
     // Asked for whether or not every word went through.
     if (words_sent) ask_key(POWER_CYCLE_BOX);
     reset_radio();
+    // A port that failed says why, as COM TEST does; the code alone does not.
+    const std::string reason = platform::serial_last_error();
+    if (r > 0 && !reason.empty()) ask_key(box_with_reason(PORT_FAILURE_BOX, reason));
     return r;
 }
 

@@ -6,12 +6,14 @@
 
 #include "codeplug/controller_codec.h"
 #include "codeplug/front_cover_codec.h"
+#include "platform/serial.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -28,7 +30,8 @@ constexpr int PRESENCE_ATTEMPTS = 2;
 constexpr int WORD_ATTEMPTS = 3;
 constexpr int LAST_WORD = FRONT_COVER_WORDS - 1;
 constexpr int WORDS_PER_STEP = 9;  // of the progress bar
-constexpr int ROM_VERSION_PAUSE = 250;  // hundredths of a second before the ROM version is asked for
+constexpr int ROM_VERSION_PAUSE =
+    250;  // hundredths of a second before the ROM version is asked for
 
 constexpr std::uint8_t BLOCK_READ = 0xC3;
 constexpr std::uint8_t FRONT_COVER_REGISTER_READ = 0xD8;
@@ -61,7 +64,8 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 int ask_retry_read(int code) {
     show_serial_bus_error(code);
     int key_code = 0;
-    show_message_box(RETRY_BOX, "*", &key_code);
+    // A port that failed says why, as COM TEST does.
+    show_message_box(box_with_reason(RETRY_BOX, platform::serial_last_error()), "*", &key_code);
     if (key_code != key::F2) return code;
     const int r = send_with_retries(RETRY_ATTEMPTS);
     if (r == BUS_OK) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "flow_support.h"
+#include "platform/serial.h"
+#include "platform/serial_tty.h"
 #include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
@@ -506,6 +508,34 @@ TEST_F(ProgramRadioTest, Failures) {
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
     EXPECT_LT(acted_on(0x5A).size(), 64u);
     EXPECT_TRUE(ends_with_reset());
+}
+
+// A port that cannot be opened: the flows say why beside the code, in the
+// read flow's retry box and after programming.
+TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
+    platform::SerialOptions options;
+    options.com1_device = "/nonexistent/qn-tty";
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    platform::use_serial_backend(platform::tty_serial());
+    serial_bus_init();
+    const std::string reason = "Serial port /nonexistent/qn-tty not found.";
+    auto has_reason = [&](const std::vector<std::string>& texts) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.find(reason) != std::string::npos;
+        });
+    };
+
+    ws() = programmable();
+    answer({key::F8, key::ENTER});
+    EXPECT_EQ(program(), BUS_NO_INTERFACE);
+    EXPECT_TRUE(has_reason(boxes)) << ::testing::PrintToString(boxes);
+
+    boxes.clear();
+    save_workspace_snapshot(workspace_snapshot, ws());
+    answer({key::F10});
+    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_NO_INTERFACE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }
 
 }  // namespace
