@@ -272,6 +272,10 @@ long bus_round_trip_us() {
     return long(round_trip_us);
 }
 
+void bus_remeasure_round_trip() {
+    round_trip_us = -1;
+}
+
 int bus_acquire() {
     // A port that could not be opened may have been plugged in since.
     if (!platform::serial_is_open()) {

@@ -65,6 +65,8 @@ int bus_check_refusal(int* refusals);
 // the first transaction since the port was opened. The echo and reply waits
 // allow twice this.
 long bus_round_trip_us();
+// Forgets the figure: the next transaction measures it afresh (COM TEST).
+void bus_remeasure_round_trip();
 
 // CRC-8 of the bus, one byte at a time (table form).
 std::uint8_t bus_crc8(std::uint8_t crc, std::uint8_t byte);
