@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "archive/archive_path_field.h"
+#include "ui/screen_text.h"
 #include "platform/files.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
+#include "archive/archive_path_field.h"
 #include "shell/startup.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/screen_text.h"
 
 namespace qn {
 namespace {
@@ -36,6 +36,7 @@ constexpr Choice PORT_CHOICES[] = {{'1', "COM1"}, {'2', "COM2"}};
 // Read controller register 0x4F: the radio's ROM version.
 constexpr std::uint8_t COM_TEST_MESSAGE[4] = {0x00, 0x4F, 0x00, 0x88};
 constexpr std::size_t REGISTER_VALUE_BYTE = 2;
+
 // Echoes later than this come from an adapter that holds received bytes back
 // (an FTDI latency timer left at its 16 ms default): the bus works, slowly.
 constexpr long SLOW_ADAPTER_US = 2000;
@@ -162,35 +163,23 @@ int run_setup_screen(std::string_view title_prefix) {
         show_message(shown);
         pending_message.clear();
         switch (field) {
-            case 0:
-                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables);
-                break;
+            case 0: action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables); break;
             case 1:
                 action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
                                         BACKUP_WARNING, tables);
                 break;
             case 2:
-                action =
-                    edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING, tables);
+                action = edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING,
+                                        tables);
                 break;
-            default:
-                action = edit_port();
-                break;
+            default: action = edit_port(); break;
         }
 
         switch (action) {
-            case ACTION_NEXT_FIELD:
-                field = (field + 1) % FIELD_COUNT;
-                break;
-            case ACTION_PREVIOUS_FIELD:
-                field = (field + FIELD_COUNT - 1) % FIELD_COUNT;
-                break;
-            case ACTION_HOME:
-                field = 0;
-                break;
-            case ACTION_END:
-                field = FIELD_COUNT - 1;
-                break;
+            case ACTION_NEXT_FIELD: field = (field + 1) % FIELD_COUNT; break;
+            case ACTION_PREVIOUS_FIELD: field = (field + FIELD_COUNT - 1) % FIELD_COUNT; break;
+            case ACTION_HOME: field = 0; break;
+            case ACTION_END: field = FIELD_COUNT - 1; break;
             case ACTION_HELP: {
                 const int r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP", "OTHER.HLP",
                                         "/HELP", title);
@@ -198,14 +187,9 @@ int run_setup_screen(std::string_view title_prefix) {
                 if (r != RESULT_ESCAPE) draw_setup(title);
                 break;
             }
-            case ACTION_COM_TEST:
-                com_test();
-                break;
-            case ACTION_COMMIT:
-                save_configuration();
-                break;
-            default:
-                break;  // PgUp, PgDn and the rest stay on the field
+            case ACTION_COM_TEST: com_test(); break;
+            case ACTION_COMMIT: save_configuration(); break;
+            default: break;  // PgUp, PgDn and the rest stay on the field
         }
         // Leaving at once ("Config File Saved OK." just shown), the main
         // menu shows the message too.
