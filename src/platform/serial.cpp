@@ -116,7 +116,8 @@ bool serial_tx_ready() {
 }
 
 void serial_set_dtr(bool asserted) {
-    if (asserted != traced_dtr) {
+    // A port that is not open has no lines to trace.
+    if (asserted != traced_dtr && backend().is_open()) {
         traced_dtr = asserted;
         trace_line("DTR %u", asserted);
     }
@@ -125,7 +126,7 @@ void serial_set_dtr(bool asserted) {
 
 bool serial_read_ri() {
     bool ri = backend().read_ri();
-    if (int(ri) != traced_ri) {
+    if (int(ri) != traced_ri && backend().is_open()) {
         traced_ri = ri;
         trace_line("RI %u", ri);
     }

@@ -108,6 +108,7 @@ int send_group_bytes(const std::uint8_t* group) {
             left + platform::Micros(default_byte_timeout_ms()) * timer_counts_per_ms() +
             allowance_us();
         if (!platform::serial_wait_rx(deadline)) {
+            platform::serial_trace_note("no echo in time");
             if (++attempts > ECHO_ATTEMPTS) return BUS_NO_ECHO;
             if (!wait_tx_ready()) return BUS_TX_NOT_READY;
             // Soon enough, the radio still holds the bytes before this one
@@ -212,7 +213,11 @@ int transact_block_write() {
             r = bus_send_group(&position);
             if (r != BUS_OK) return r;
             // The acknowledge is left waiting; the next group's discard drops it.
-            if (platform::serial_wait_rx(receive_deadline(wire_free_at, WRITE_ACK_MS))) break;
+            if (platform::serial_wait_rx(receive_deadline(wire_free_at, WRITE_ACK_MS))) {
+                platform::serial_trace_note("acknowledged");
+                break;
+            }
+            platform::serial_trace_note("no acknowledge in time");
             if (++missing == MAX_MISSING_ACKS) return BUS_NO_ACK;
         }
     }
@@ -326,6 +331,7 @@ int bus_receive_group(int first_byte_timeout_ms, int* position) {
         int timeout = i == 0 ? first_byte_timeout_ms : default_byte_timeout_ms();
         // The adapter may hold the bytes back for its round trip.
         if (!platform::serial_wait_rx(receive_deadline(platform::now_us(), timeout))) {
+            platform::serial_trace_note(i == 0 ? "no reply in time" : "reply group cut short");
             platform::serial_set_dtr(false);
             return BUS_RX_TIMEOUT;
         }
@@ -355,6 +361,7 @@ int bus_check_refusal(int* refusals) {
     const bool in_time = platform::now_us() - wire_free_at <= REFUSAL_TRUSTED_US;
     platform::serial_set_dtr(true);
     if (!held && in_time) return BUS_OK;
+    platform::serial_trace_note(held ? "refused" : "refusal check too late to trust");
     return ++*refusals == MAX_REFUSALS ? BUS_REFUSED : -1;
 }
 

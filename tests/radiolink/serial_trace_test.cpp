@@ -64,6 +64,31 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
     std::filesystem::remove(path);
 }
 
+TEST_F(SimBusTest, TraceHasLineEventsOnlyWhileAPortIsOpenAndNotesWhatWentWrong) {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "qn_serial_trace_lines_test.txt").string();
+    platform::SerialOptions options;
+    options.trace_path = path;
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    platform::serial_close();
+    platform::serial_set_dtr(true);
+    platform::serial_read_ri();
+    platform::serial_set_dtr(false);
+    serial_bus_init();
+    sim::faults().no_answer = true;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    platform::configure_serial(platform::SerialOptions{}, nullptr);
+
+    const std::string trace = read_file(path);
+    const std::size_t open = trace.find("NOTE OPEN COM1");
+    ASSERT_NE(open, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(" DTR "), trace.find(" DTR ", open)) << trace;
+    EXPECT_EQ(trace.find(" RI "), trace.find(" RI ", open)) << trace;
+    EXPECT_NE(trace.find("NOTE no reply in time"), std::string::npos) << trace;
+    std::filesystem::remove(path);
+}
+
 TEST(SerialTrace, UnwritableTraceFileIsReported) {
     platform::SerialOptions options;
     options.trace_path = "/nonexistent-dir/trace.txt";
