@@ -148,7 +148,7 @@ bool box_wait_rx(Micros deadline) {
         if (!pc_rx.empty()) return true;
         if (t >= deadline) return false;
         Micros next = events.empty() ? deadline : std::min(deadline, events.top().time);
-        platform::sleep_until_us(next);
+        platform::sleep_until_us_quietly(next);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/screen.h"
 #include "platform/serial.h"
 
 namespace qn {
@@ -257,6 +258,9 @@ void serial_bus_init() {
 }
 
 int bus_transact() {
+    // The screen is brought up to date between transactions, never within
+    // one: its waits are the bus's own.
+    platform::present_screen();
     std::uint8_t opcode = bus_message[3];
     OPCODE_TABLE[SENTINEL].opcode = opcode;
     int i = 0;
@@ -292,7 +296,7 @@ int bus_acquire() {
     // radio must not take it as the start of this transaction, nor we its
     // echoes as anything.
     if (platform::now_us() < wire_free_at + allowance_us())
-        platform::sleep_until_us(wire_free_at + allowance_us());
+        platform::sleep_until_us_quietly(wire_free_at + allowance_us());
     bool idle = false;
     for (int poll = 0; poll < IDLE_POLLS && !idle; ++poll) {
         if (!bus_busy()) {
