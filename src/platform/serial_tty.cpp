@@ -4,6 +4,8 @@
 #include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -30,6 +32,36 @@ std::uint8_t rx_buffer[512];
 int rx_head = 0;
 int rx_tail = 0;
 
+// A scheduling delay in the middle of an exchange is what makes echoes late
+// and a refusal check untrustworthy. While the port is open the process asks
+// for real-time scheduling and for its memory to stay resident, where that is
+// permitted (rtprio and memlock limits, or the capabilities); a refusal is no
+// error. Every wait of the program is a poll() or a sleep, never a busy loop,
+// so the priority cannot starve the machine.
+bool realtime = false;
+bool memory_locked = false;
+
+void request_realtime() {
+    sched_param param{};
+    param.sched_priority = 10;
+    if (!realtime) realtime = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+    // Only what is there now: locking future pages as well would make
+    // allocations fail once the limit is reached.
+    if (!memory_locked) memory_locked = mlockall(MCL_CURRENT) == 0;
+}
+
+void release_realtime() {
+    if (realtime) {
+        sched_param param{};
+        sched_setscheduler(0, SCHED_OTHER, &param);
+        realtime = false;
+    }
+    if (memory_locked) {
+        munlockall();
+        memory_locked = false;
+    }
+}
+
 std::string group_of(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
@@ -38,6 +70,7 @@ std::string group_of(const std::string& path) {
 }
 
 void drop_port() {
+    release_realtime();
     if (fd >= 0) ::close(fd);
     fd = -1;
     dtr = false;
@@ -128,6 +161,7 @@ bool open_device(const std::string& path, bool need_modem_lines) {
     }
 
     tcflush(fd, TCIOFLUSH);
+    request_realtime();
     error.clear();
     return true;
 }
