@@ -228,6 +228,27 @@ void send_next_read_group(Micros start) {
     enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
 }
 
+// The radio needs 0.5 s between the starts of block writes and 0.1 s
+// between front-cover words to store them. A message that comes sooner is
+// not answered, and counted, so that a test can fail on it.
+constexpr Micros BLOCK_WRITE_SPACING_US = 500'000;
+constexpr Micros WORD_WRITE_SPACING_US = 100'000;
+constexpr Micros SPACING_SLACK_US = 1'000;  // the PC's claim may vary a little
+Micros last_block_write = -1;
+Micros last_word_write = -1;
+int violations = 0;
+
+bool paced_too_closely(Micros t, const std::uint8_t* m) {
+    Micros* last = m[3] == 0x43 ? &last_block_write : m[3] == 0x5A ? &last_word_write : nullptr;
+    if (!last) return false;
+    const Micros spacing = m[3] == 0x43 ? BLOCK_WRITE_SPACING_US : WORD_WRITE_SPACING_US;
+    if (*last >= 0 && t - *last < spacing - SPACING_SLACK_US) {
+        ++violations;
+        return true;
+    }
+    return false;
+}
+
 void on_message(Micros t, const std::uint8_t* m) {
     holding = false;
     enter(State::IDLE);
@@ -238,6 +259,7 @@ void on_message(Micros t, const std::uint8_t* m) {
         return;
     }
     if (fault_set.no_answer) return;
+    if (paced_too_closely(t, m)) return;  // the radio's way of reporting it: silence
     switch (kind) {
         case Kind::SEND_ONLY:
             if (fault_set.refusals > 0) {
@@ -249,6 +271,7 @@ void on_message(Micros t, const std::uint8_t* m) {
                 hold_busy(t);
                 return;
             }
+            if (m[3] == 0x5A) last_word_write = t;
             log_message(t, m);
             return;
         case Kind::QUERY:
@@ -273,6 +296,7 @@ void on_message(Micros t, const std::uint8_t* m) {
             int address = m[0] * 256 + m[1];
             if (!transfer_fits(address, m[2]) || block_fails(address)) return;
             if (withhold_ack(0)) return;
+            last_block_write = t;
             std::memcpy(last_reply, m, 4);  // the header, logged once the block is stored
             transfer_address = address;
             transfer_bytes = m[2];
@@ -396,6 +420,8 @@ void reset_radio_state() {
     deviation_selector = 0x01;
     deviation_value = 0x00;
     noise = 0x2545F491;
+    last_block_write = last_word_write = -1;
+    violations = 0;
 }
 
 std::uint8_t crc8(const std::uint8_t* bytes, int count) {
@@ -438,6 +464,10 @@ bool use_simulated_radio(const std::string& path, std::string* error) {
     if (!path.empty() && !load_image(path, error)) return false;
     platform::use_serial_backend(serial_backend());
     return true;
+}
+
+int pacing_violations() {
+    return detail::violations;
 }
 
 const std::string& image_error() {

@@ -91,6 +91,9 @@ const std::string& image_error();
 const platform::SerialBackend& serial_backend();
 
 Faults& faults();
+// Block writes closer than 0.5 s or front-cover words closer than 0.1 s: the
+// radio ignored them (as a real one would not store them) and counts them.
+int pacing_violations();
 void set_rom_version(std::uint8_t version, std::uint8_t second_byte = 0);
 void set_front_cover_version(std::uint8_t version);
 // 4 or 12; a 4-block radio has nothing beyond 0x01FF.

@@ -147,6 +147,7 @@ TEST_F(BusStallTest, AStallAtEveryGroupOfAProgramNeverPassesForSuccess) {
         for (int w = 0; w < 64 && reported_ok; ++w) {
             set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
             reported_ok = send_with_retries(3) == BUS_OK;
+            pause_hundredths(10);  // as the radio needs between words
         }
         if (!reported_ok) continue;
         EXPECT_EQ(std::memcmp(sim::controller_memory(), image, sizeof image), 0);

@@ -40,6 +40,7 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
         ASSERT_EQ(bus_transact(), BUS_OK) << w;
+        pause_hundredths(10);  // as the radio needs between words
     }
     std::uint8_t back[1536]{};
     for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
