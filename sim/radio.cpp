@@ -13,10 +13,7 @@ namespace detail {
 namespace {
 
 // The radio's own timing, all well inside the PC's timeouts.
-constexpr Micros QUERY_TURNAROUND_US = 2000;
-constexpr Micros BLOCK_TURNAROUND_US = 3000;
-constexpr Micros NEXT_GROUP_TURNAROUND_US = 600;
-constexpr Micros ACK_TURNAROUND_US = 500;
+RadioTiming timing;
 // A DTR rise this soon after a reply asks for the reply again; a new claim
 // comes at least a millisecond after the PC let go of the line.
 constexpr Micros REPEAT_WINDOW_US = 500;
@@ -25,6 +22,7 @@ constexpr Micros GROUP_GAP_US = 5000;  // a group whose bytes stop this long is 
 constexpr Micros TRANSFER_TIMEOUT_US = 20000;
 constexpr Micros REFUSAL_HOLD_US = 100000;
 constexpr std::uint8_t WRITE_ACK = 0x06;
+constexpr std::uint8_t READ_ACK = 0x00;
 
 enum class Kind { SEND_ONLY, QUERY, BLOCK_READ, BLOCK_WRITE, UNKNOWN };
 
@@ -121,7 +119,7 @@ Micros send_group(Micros start, const std::uint8_t* payload) {
 }
 
 void send_ack(Micros t) {
-    radio_transmit(t + ACK_TURNAROUND_US, &WRITE_ACK, 1);
+    radio_transmit(t + timing.ack_us, &WRITE_ACK, 1);
 }
 
 int memory_bytes() {
@@ -277,7 +275,7 @@ void on_message(Micros t, const std::uint8_t* m) {
         case Kind::QUERY:
             if (!answer(m, last_reply)) return;
             log_message(t, m);
-            reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+            reply_end = send_group(t + timing.query_us, last_reply);
             enter(State::REPLIED);
             return;
         case Kind::BLOCK_READ: {
@@ -288,7 +286,7 @@ void on_message(Micros t, const std::uint8_t* m) {
             transfer_bytes = m[2];
             groups_total = m[2] / 4 + 1;
             groups_done = 1;
-            Micros end = send_group(t + BLOCK_TURNAROUND_US, m);  // the header comes back first
+            Micros end = send_group(t + timing.block_us, m);  // the header comes back first
             enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
             return;
         }
@@ -355,11 +353,13 @@ void power_on_memory() {
 
 void radio_receives(Micros t, std::uint8_t byte) {
     if (state == State::BLOCK_READ) {
-        // Any byte from the PC now is its acknowledge of the last group.
+        // The PC's acknowledge of the last group; anything else is not one,
+        // and the transfer runs out.
+        if (byte != READ_ACK) return;
         if (groups_done == groups_total) {
             enter(State::IDLE);
         } else {
-            send_next_read_group(t + NEXT_GROUP_TURNAROUND_US);
+            send_next_read_group(t + timing.next_group_us);
         }
         return;
     }
@@ -380,7 +380,7 @@ void radio_receives(Micros t, std::uint8_t byte) {
 
 bool radio_sees_dtr_rise(Micros t, Micros low_for) {
     if (state == State::REPLIED && t - reply_end <= REPEAT_WINDOW_US) {
-        reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+        reply_end = send_group(t + timing.query_us, last_reply);
         return false;
     }
     if (holding) {
@@ -422,6 +422,7 @@ void reset_radio_state() {
     noise = 0x2545F491;
     last_block_write = last_word_write = -1;
     violations = 0;
+    timing = RadioTiming{};
 }
 
 std::uint8_t crc8(const std::uint8_t* bytes, int count) {
@@ -464,6 +465,10 @@ bool use_simulated_radio(const std::string& path, std::string* error) {
     if (!path.empty() && !load_image(path, error)) return false;
     platform::use_serial_backend(serial_backend());
     return true;
+}
+
+RadioTiming& radio_timing() {
+    return detail::timing;
 }
 
 int pacing_violations() {

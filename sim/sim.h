@@ -59,6 +59,18 @@ struct Adapter {
 };
 Adapter& adapter();
 
+// How long the radio takes before it answers, from the last byte it heard.
+// The defaults are well inside the PC's limits; a test may set them up to the
+// limits (20 ms for a query reply, n + 6 ms for a block read's first group,
+// 6 ms for later groups and acknowledges) to exercise those timeouts.
+struct RadioTiming {
+    platform::Micros query_us = 2000;
+    platform::Micros block_us = 3000;
+    platform::Micros next_group_us = 600;
+    platform::Micros ack_us = 500;
+};
+RadioTiming& radio_timing();
+
 // A message the radio acted on (accepted, answered or, for a block write,
 // stored), with the time its last byte arrived.
 struct Message {

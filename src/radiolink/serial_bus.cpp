@@ -139,8 +139,7 @@ int send_read_ack() {
     note_lateness(platform::now_us() - left);
     // Taken here rather than dropped blindly by the next receive: through an
     // adapter the radio's next byte may already be waiting behind it.
-    platform::serial_read_byte();
-    return BUS_OK;
+    return platform::serial_read_byte() == READ_ACK ? BUS_OK : BUS_ECHO_MISMATCH;
 }
 
 int block_byte_count() {

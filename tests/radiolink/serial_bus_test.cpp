@@ -386,3 +386,53 @@ TEST_F(SimBusTest, TimerWaits) {
 
 }  // namespace
 }  // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The radio answering as late as the driver's timeouts allow, and just later:
+// each byte must have arrived (its last bit, a byte time after it started)
+// within the wait.
+TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
+    struct Case {
+        const char* name;
+        sim::RadioTiming timing;
+        std::uint8_t message[4];
+        int expected;
+    } cases[] = {
+        {"query at 20 ms", {18'900, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_OK},
+        {"query after 20 ms", {19'100, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_RX_TIMEOUT},
+        {"block at 134 ms", {2000, 132'900, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
+        {"block after 134 ms", {2000, 133'100, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_RX_TIMEOUT},
+        {"later groups at 6 ms", {2000, 3000, 4'900, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
+        {"later groups after 6 ms",
+         {2000, 3000, 5'100, 500},
+         {0x00, 0x00, 0x80, 0xC3},
+         BUS_RX_TIMEOUT},
+        {"write acknowledge at 6 ms", {2000, 3000, 600, 4'900}, {0x01, 0x00, 0x80, 0x43}, BUS_OK},
+        // Too late, the group is already being sent again, and the
+        // acknowledge lands on its echo: another member's byte.
+        {"write acknowledge after 6 ms",
+         {2000, 3000, 600, 5'100},
+         {0x01, 0x00, 0x80, 0x43},
+         BUS_ECHO_MISMATCH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::radio_timing() = c.timing;
+        set_message(c.message[0], c.message[1], c.message[2], c.message[3]);
+        EXPECT_EQ(bus_transact(), c.expected);
+        platform::sleep_for_us(600'000);  // past any pacing and transfer timeout
+    }
+    sim::radio_timing() = sim::RadioTiming{};
+}
+
+// An acknowledge that comes back as another byte collided with it.
+TEST_F(SimBusTest, ADamagedReadAcknowledgeFailsAsACollision) {
+    sim::faults().corrupt_byte = 6;  // the first acknowledge, after the header
+    set_message(0x00, 0x00, 0x80, 0xC3);
+    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+}
+
+}  // namespace
+}  // namespace qn::test
