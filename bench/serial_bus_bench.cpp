@@ -5,7 +5,8 @@
 //
 // BM_ReadRadio, BM_ProgramRadio and BM_ProgramRadioAndVerify run the whole
 // flows against the simulated radio on the real clock, as `--simulate` does,
-// on an idle machine (/0) and with every core busy (/1), and set the wall
+// on an idle machine (/0), with every core busy (/1) and through a slow
+// adapter (/2), and set the wall
 // time beside the least the wire and the mandated pauses allow (see
 // measure() for the counters). The simulated radio's own turnaround is
 // shown apart (radio_ms) and counted in the ratio.
@@ -173,10 +174,11 @@ private:
 template <typename Flow>
 void measure(benchmark::State& state, Flow flow, double pauses_ms) {
     start_real_time_sim();
-    Load load(state.range(0) != 0);
+    Load load(state.range(0) == 1);
     double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
     for (auto _ : state) {
         qn::sim::reset();
+        if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
         qn::sim::keep_logs(true);
         qn::serial_bus_init();
         qn::init_workspace_defaults(*qn::workspace);
@@ -214,11 +216,12 @@ void BM_ReadRadio(benchmark::State& state) {
 template <bool VERIFY>
 void BM_ProgramRadio(benchmark::State& state) {
     start_real_time_sim();
-    Load load(state.range(0) != 0);
+    Load load(state.range(0) == 1);
     double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qn::sim::reset();
+        if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
         qn::serial_bus_init();
         qn::init_workspace_defaults(*qn::workspace);
         qn::save_workspace_snapshot(qn::workspace_snapshot, *qn::workspace);
@@ -249,10 +252,13 @@ void BM_ProgramRadio(benchmark::State& state) {
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 
-// Argument 0: an idle machine; 1: every core busy.
+// Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
+// adapter whose bytes come 2.5 to 3.5 ms late (the minimum does not count
+// that, so the ratio shows what such an adapter costs).
 BENCHMARK(BM_ReadRadio)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -260,6 +266,7 @@ BENCHMARK(BM_ProgramRadio<false>)
     ->Name("BM_ProgramRadio")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -267,6 +274,7 @@ BENCHMARK(BM_ProgramRadio<true>)
     ->Name("BM_ProgramRadioAndVerify")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
