@@ -181,6 +181,27 @@ TEST_F(ProgramRadioTest, TheRadioGetsTheEncodedWorkspaceAndKeepsItsOwnIdentity) 
     EXPECT_EQ(text_at(9, 29, 32), "VERIFYING FRONT COVER           ");
 }
 
+// Through a slow USB adapter the whole flow, its verify included, still
+// leaves the radio holding the image and says so.
+TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPasses) {
+    for (sim::Adapter adapter : {sim::Adapter{2'500, 0}, sim::Adapter{10'000, 6'000}}) {
+        SCOPED_TRACE(adapter.echo_delay_us);
+        const RadioMemory radio = put_in_radio("default.img");
+        fresh();
+        sim::adapter() = adapter;
+        ws() = programmable();
+        answer({key::F8, key::ENTER});
+        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(pending_message, "");
+        const RadioMemory expected = encoded_for(ws(), radio);
+        EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                               sim::controller_memory()));
+        EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(),
+                               sim::front_cover_memory()));
+        sim::adapter() = sim::Adapter{};
+    }
+}
+
 TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
     struct Case {
         const char* name;
