@@ -135,7 +135,8 @@ void box_write_byte(std::uint8_t byte) {
     if (index >= f.lost_from && index < f.lost_from + f.lost_count) return;
     std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
     schedule(end, EventKind::PC_RECEIVES_ECHO, on_wire);
-    schedule(end, EventKind::RADIO_RECEIVES, on_wire, start);
+    const std::uint8_t heard = index == f.damaged_at_radio ? std::uint8_t(on_wire ^ 0x10) : on_wire;
+    schedule(end, EventKind::RADIO_RECEIVES, heard, start);
 }
 
 void box_write_bytes(const std::uint8_t* bytes, int count) {

@@ -253,6 +253,7 @@ void on_message(Micros t, const std::uint8_t* m) {
     Kind kind = kind_of(m[3]);
     if (crc8(m, 4) != m[4]) {
         // A damaged message is refused where the bus allows it, else ignored.
+        if (kind == Kind::SEND_ONLY && fault_set.ignore_damaged_send_only) return;
         if (kind == Kind::SEND_ONLY || kind == Kind::UNKNOWN) hold_busy(t);
         return;
     }

@@ -34,6 +34,9 @@ struct Faults {
     int lost_from = 0;
     int lost_count = 0;
     int corrupt_byte = 0;  // PC byte number n since the claim is damaged on the wire
+    // PC byte number n since the claim reaches the radio damaged while its
+    // echo comes back intact (noise at the radio's end).
+    int damaged_at_radio = 0;
 
     // The radio.
     bool no_answer = false;             // silent: queries and blocks time out, nothing is refused
@@ -45,6 +48,9 @@ struct Faults {
     int reply_byte_limit = -1;          // after this many more bytes the radio falls silent
     std::map<int, int> failing_blocks;  // block -> the next n transfers of it get no answer
     bool no_front_cover = false;
+    // A damaged send-only message is ignored, as a radio may do, instead of
+    // refused: the PC then finds the line clear and takes it as accepted.
+    bool ignore_damaged_send_only = false;
     // The next write of this front-cover word is accepted but not kept.
     int dropped_word_write = -1;
 };

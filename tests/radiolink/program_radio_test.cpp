@@ -208,7 +208,10 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         int dropped_word;   // accepted by the radio, not kept
         int damaged_block;  // changed in the radio after it was written
         std::string_view report;
+        bool first_word_ignored = false;  // heard damaged, and the radio ignores that
     } cases[] = {
+        {"an ignored word", -1, -1, "Radio Codeplug NOT as Programmed:|Front Cover Word 0 Differs.",
+         true},
         {"a dropped word", 17, -1,
          "Radio Codeplug NOT as Programmed:|Front Cover Word 17 Differs."},
         {"a changed block", -1, 5,
@@ -221,13 +224,20 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         ws() = programmable();
         sim::faults().dropped_word_write = c.dropped_word;
         sim::front_cover_memory()[2 * 17] ^= 0xFF;  // so that the dropped write shows
+        sim::front_cover_memory()[0] ^= 0xFF;       // so that the ignored write shows
         bool damaged = false;
-        ScreenRecorder::hook() = [&c, &damaged] {
+        int shown = 0;
+        ScreenRecorder::hook() = [&c, &damaged, &shown] {
             // Once the front cover is being written, the controller is done.
-            if (!damaged && c.damaged_block >= 0 &&
-                text_at(9, 29, 23) == "PROGRAMMING FRONT COVER") {
+            if (text_at(9, 29, 23) != "PROGRAMMING FRONT COVER") return;
+            if (!damaged && c.damaged_block >= 0) {
                 damaged = true;
                 sim::controller_memory()[c.damaged_block * 128 + 0x10] ^= 0x01;
+            }
+            // Shown before the first word goes, and again while it is paced.
+            if (c.first_word_ignored && ++shown <= 2) {
+                sim::faults().damaged_at_radio = shown == 1 ? 2 : 0;
+                sim::faults().ignore_damaged_send_only = shown == 1;
             }
         };
         answer({key::F8, key::ENTER});

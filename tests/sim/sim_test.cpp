@@ -243,6 +243,22 @@ TEST_F(SimTest, WholeCodeplugMovesOnTheVirtualClock) {
     EXPECT_GT(platform::now_us() - t, 6'000'000);
 }
 
+// A word write the radio hears damaged: refused, it goes again and is kept;
+// ignored, the PC cannot tell it from an acceptance (what the verify after
+// programming is for).
+TEST_F(SimTest, ADamagedSendOnlyMessageIsRefusedOrIgnored) {
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore);
+        start();
+        sim::faults().damaged_at_radio = 2;
+        sim::faults().ignore_damaged_send_only = ignore;
+        set_message(0x04, 0xAB, 0xCD, 0x5A);
+        EXPECT_EQ(bus_transact(), BUS_OK);
+        EXPECT_EQ(sim::front_cover_memory()[8] == 0xAB, !ignore);
+        EXPECT_EQ(sim::messages().size(), ignore ? 0u : 1u);
+    }
+}
+
 // The radio's pacing: a block write sooner than 0.5 s after the last one, or
 // a front-cover word sooner than 0.1 s, is not answered and is counted.
 TEST_F(SimTest, MessagesTooCloseTogetherAreIgnoredAndCounted) {
