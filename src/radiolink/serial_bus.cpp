@@ -52,6 +52,9 @@ constexpr platform::Micros MAX_ROUND_TRIP_US = 50'000;
 constexpr platform::Micros RADIO_GROUP_GAP_US = 5000;
 platform::Micros round_trip_us = -1;  // -1: not yet measured on this port
 platform::Micros wire_free_at = 0;    // when the last byte written will have left
+// Bytes written whose echoes were not all taken (a transaction that failed
+// part-way): they may still arrive.
+bool echoes_owed = false;
 
 platform::Micros allowance_us() {
     return round_trip_us < 0 ? UNMEASURED_ALLOWANCE_US : 2 * round_trip_us;
@@ -89,6 +92,7 @@ platform::Micros write_out(const std::uint8_t* bytes, int count) {
     platform::Micros t = platform::now_us();
     platform::Micros first = std::max(t, wire_free_at) + BYTE_TIME_US;
     wire_free_at = first + (count - 1) * BYTE_TIME_US;
+    echoes_owed = true;
     return first;
 }
 
@@ -125,6 +129,7 @@ int send_group_bytes(const std::uint8_t* group) {
         attempts = 1;
         left += BYTE_TIME_US;
     }
+    echoes_owed = false;
     return BUS_OK;
 }
 
@@ -139,7 +144,9 @@ int send_read_ack() {
     note_lateness(platform::now_us() - left);
     // Taken here rather than dropped blindly by the next receive: through an
     // adapter the radio's next byte may already be waiting behind it.
-    return platform::serial_read_byte() == READ_ACK ? BUS_OK : BUS_ECHO_MISMATCH;
+    if (platform::serial_read_byte() != READ_ACK) return BUS_ECHO_MISMATCH;
+    echoes_owed = false;
+    return BUS_OK;
 }
 
 int block_byte_count() {
@@ -252,6 +259,7 @@ constexpr int SENTINEL = sizeof OPCODE_TABLE / sizeof OPCODE_TABLE[0] - 1;
 void serial_bus_init() {
     round_trip_us = -1;
     wire_free_at = 0;
+    echoes_owed = false;
     platform::serial_close();
     platform::serial_open(bus_port == 2 ? 2 : 1);
 }
@@ -294,8 +302,9 @@ int bus_acquire() {
     // The rest of a group that failed part-way may still be going out; the
     // radio must not take it as the start of this transaction, nor we its
     // echoes as anything.
-    if (platform::now_us() < wire_free_at + allowance_us())
+    if (echoes_owed && platform::now_us() < wire_free_at + allowance_us())
         platform::sleep_until_us_quietly(wire_free_at + allowance_us());
+    echoes_owed = false;
     bool idle = false;
     for (int poll = 0; poll < IDLE_POLLS && !idle; ++poll) {
         if (!bus_busy()) {
