@@ -3,32 +3,32 @@
 // BM_BusCrc8 and BM_ReadCodeplugOverSim run on the virtual clock: the CPU
 // cost alone, the figure that keeps end-to-end flow tests fast.
 //
-// BM_*CodeplugRealTime run the simulated radio on the real clock, as
-// `--simulate` does, and set the wall and CPU time of one 12-block codeplug
-// transfer beside the least time the wire allows: every byte on the wire
-// (the PC's, echoed, and the radio's) takes 1042 us, and each transaction
-// waits 3.25 ms to claim the bus; a block write adds its 0.5 s pause. The
-// radio's own turnaround (the simulator's choice) is shown apart. Counters:
-//   wire_ms      bytes on the wire x 1042 us
-//   mandated_ms  claim waits and block pauses
-//   radio_ms     the simulated radio's turnaround before its replies
-//   minimum_ms   wire_ms + mandated_ms
-//   wall_ms      measured wall time
-//   over_pct     wall time over the minimum, in per cent
-//   overhead_pct wall time over the minimum and the radio's turnaround: what
-//                the driver and the simulator's machinery add
-//   cpu_pct      CPU time as a share of wall time, in per cent
+// BM_ReadRadio, BM_ProgramRadio and BM_ProgramRadioAndVerify run the whole
+// flows against the simulated radio on the real clock, as `--simulate` does,
+// on an idle machine (/0), with every core busy (/1) and through a slow
+// adapter (/2), and set the wall
+// time beside the least the wire and the mandated pauses allow (see
+// measure() for the counters). The simulated radio's own turnaround is
+// shown apart (radio_ms) and counted in the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"
+#include "workspace/buffers.h"
+#include "workspace/defaults.h"
 
 namespace {
 
@@ -64,40 +64,75 @@ BENCHMARK(BM_ReadCodeplugOverSim)->Unit(benchmark::kMillisecond);
 // The claim of every transaction: the idle line confirmed after 1 ms, the
 // busy input checked 0.25 ms after our own, then 2 ms before the first byte.
 constexpr double CLAIM_MS = 1.0 + 0.25 + 2.0;
-constexpr double BLOCK_WRITE_PAUSE_MS = 500.0;
+constexpr double BYTE_MS = double(qn::sim::BYTE_TIME_US) / 1000.0;
+constexpr double REFUSAL_WAIT_MS = 3.0;
 // The simulated radio's delays before it answers (sim/radio.cpp).
+constexpr double QUERY_TURNAROUND_MS = 2.0;
 constexpr double BLOCK_TURNAROUND_MS = 3.0;
 constexpr double NEXT_GROUP_TURNAROUND_MS = 0.6;
 constexpr double ACK_TURNAROUND_MS = 0.5;
+// The flows' mandated pauses.
+constexpr double BLOCK_PACE_MS = 500.0;
+constexpr double WORD_PACE_MS = 100.0;
+constexpr double PROBE_PAUSE_MS = 250.0;
+constexpr double FRONT_COVER_GAP_MS = 500.0;
+constexpr double ROM_VERSION_PAUSE_MS = 2500.0;
 
-struct Figures {
-    double wire_ms = 0, mandated_ms = 0, radio_ms = 0, wall_ms = 0, cpu_ms = 0;
+// The least a message can take, from the bus and pauses alone (`bus`) and
+// from the simulated radio's turnaround (`radio`).
+struct Cost {
+    double bus = 0, radio = 0;
 };
 
-double wire_ms_of_log() {
-    int bytes = 0;
-    for (const auto& e : qn::sim::wire_log()) {
-        bytes += e.kind == qn::sim::WireEvent::PC_BYTE || e.kind == qn::sim::WireEvent::RADIO_BYTE;
+Cost cost_of(const qn::sim::Message& m) {
+    const int op = m.bytes[3];
+    const int groups = m.bytes[2] / 4 + 1;
+    switch (op) {
+        case 0x88:
+        case 0xB2:
+        case 0xD8:
+        case 0xDA:
+            return {CLAIM_MS + 10 * BYTE_MS, QUERY_TURNAROUND_MS};
+        case 0xC3:  // header, the groups and an acknowledge for each
+            return {CLAIM_MS + (5 + groups * 6) * BYTE_MS,
+                    BLOCK_TURNAROUND_MS + (groups - 1) * NEXT_GROUP_TURNAROUND_MS};
+        case 0x43:  // the groups and the radio's acknowledge of each
+            return {CLAIM_MS + groups * 6 * BYTE_MS, groups * ACK_TURNAROUND_MS};
+        default:
+            return {CLAIM_MS + 5 * BYTE_MS + REFUSAL_WAIT_MS, 0};
     }
-    return bytes * double(qn::sim::BYTE_TIME_US) / 1000.0;
 }
 
-void report(benchmark::State& state, const Figures& f) {
-    double n = double(state.iterations());
-    double minimum = (f.wire_ms + f.mandated_ms) / n;
-    double wall = f.wall_ms / n;
-    state.counters["wire_ms"] = f.wire_ms / n;
-    state.counters["mandated_ms"] = f.mandated_ms / n;
-    state.counters["radio_ms"] = f.radio_ms / n;
-    state.counters["minimum_ms"] = minimum;
-    state.counters["wall_ms"] = wall;
-    state.counters["over_pct"] = 100.0 * (wall - minimum) / minimum;
-    double with_radio = minimum + f.radio_ms / n;
-    state.counters["overhead_pct"] = 100.0 * (wall - with_radio) / with_radio;
-    state.counters["cpu_pct"] = 100.0 * f.cpu_ms / f.wall_ms;
+// The minimum of a whole flow from what the radio acted on: every message's
+// cost, except that a block write is paced to BLOCK_PACE_MS from its start
+// (its transfer lies inside that), and each word write is followed by
+// WORD_PACE_MS; plus the flow's own pauses.
+Cost minimum_of_flow(double pauses_ms) {
+    Cost total{pauses_ms, 0};
+    for (const auto& m : qn::sim::messages()) {
+        Cost c = cost_of(m);
+        if (m.bytes[3] == 0x43) c = {BLOCK_PACE_MS, 0};
+        if (m.bytes[3] == 0x5A) c.bus += WORD_PACE_MS;
+        total.bus += c.bus;
+        total.radio += c.radio;
+    }
+    return total;
 }
+
+// Answers every box of the flows with F8.
+int key_f8() {
+    return qn::key::F8;
+}
+bool no_key_waiting() {
+    return false;
+}
+void no_keys_to_drop() {}
+const qn::platform::KeyboardBackend F8_KEYBOARD{key_f8, no_key_waiting, no_keys_to_drop, nullptr};
 
 void start_real_time_sim() {
+    static bool buffers = qn::allocate_program_buffers();
+    (void)buffers;
+    qn::platform::use_keyboard(F8_KEYBOARD);
     qn::platform::use_clock(qn::platform::real_clock());
     std::string error;
     qn::sim::use_simulated_radio("", &error);
@@ -106,56 +141,143 @@ void start_real_time_sim() {
     qn::timer_calibrate();
 }
 
-// Runs `transfer` once per iteration, measuring it and the wire it used.
-template <typename Transfer>
-void measure(benchmark::State& state, Transfer transfer, double mandated_ms, double radio_ms) {
-    start_real_time_sim();
-    Figures f;
-    for (auto _ : state) {
-        qn::sim::clear_logs();
-        auto wall0 = std::chrono::steady_clock::now();
-        std::clock_t cpu0 = std::clock();
-        if (!transfer()) state.SkipWithError("transfer failed");
-        std::clock_t cpu1 = std::clock();
-        auto wall1 = std::chrono::steady_clock::now();
-        f.wall_ms += std::chrono::duration<double, std::milli>(wall1 - wall0).count();
-        f.cpu_ms += 1000.0 * double(cpu1 - cpu0) / CLOCKS_PER_SEC;
-        f.wire_ms += wire_ms_of_log();
-        f.mandated_ms += mandated_ms;
-        f.radio_ms += radio_ms;
+// Every core busy with arithmetic for the life of the object: the loaded machine.
+class Load {
+public:
+    explicit Load(bool on) {
+        if (!on) return;
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i) {
+            threads_.emplace_back([this] {
+                volatile std::uint64_t x = 1;
+                while (!stop_.load(std::memory_order_relaxed)) x = x * 6364136223846793005u + 1;
+            });
+        }
     }
-    report(state, f);
+    ~Load() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Runs `flow` once per iteration on the real clock, beside the minimum.
+//   minimum_ms   wire bytes, claims, refusal waits and mandated pauses
+//   radio_ms     the simulated radio's modelled turnaround
+//   wall_ms      measured wall time
+//   ratio        wall / (minimum + radio): 1.00 is the wire's own speed
+//   cpu_ms       CPU time of the process per transfer (the load threads' own
+//                time is not counted: measured on this thread)
+template <typename Flow>
+void measure(benchmark::State& state, Flow flow, double pauses_ms) {
+    start_real_time_sim();
+    Load load(state.range(0) == 1);
+    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
+    for (auto _ : state) {
+        qn::sim::reset();
+        if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
+        qn::sim::keep_logs(true);
+        qn::serial_bus_init();
+        qn::init_workspace_defaults(*qn::workspace);
+        qn::save_workspace_snapshot(qn::workspace_snapshot, *qn::workspace);
+        auto wall0 = std::chrono::steady_clock::now();
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        if (!flow()) state.SkipWithError("flow failed");
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        auto wall1 = std::chrono::steady_clock::now();
+        wall_ms += std::chrono::duration<double, std::milli>(wall1 - wall0).count();
+        cpu_ms += (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6;
+        Cost m = minimum_of_flow(pauses_ms);
+        min_ms += m.bus;
+        radio_ms += m.radio;
+    }
+    const double n = double(state.iterations());
+    state.counters["minimum_ms"] = min_ms / n;
+    state.counters["radio_ms"] = radio_ms / n;
+    state.counters["wall_ms"] = wall_ms / n;
+    state.counters["ratio"] = wall_ms / (min_ms + radio_ms);
+    state.counters["cpu_ms"] = cpu_ms / n;
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 
-void BM_ReadCodeplugRealTime(benchmark::State& state) {
-    static std::uint8_t image[1536];
-    auto read_all = [] {
-        for (int b = 0; b < qn::CONTROLLER_BLOCKS; ++b) {
-            if (qn::read_controller_block(b, image) != qn::BUS_OK) return false;
-        }
-        return true;
-    };
-    const int blocks = qn::CONTROLLER_BLOCKS;
-    measure(state, read_all, blocks * CLAIM_MS,
-            blocks * (BLOCK_TURNAROUND_MS + 32 * NEXT_GROUP_TURNAROUND_MS));
+// READ RADIO of the default radio: 12 blocks, the 2.5 s pause before the
+// ROM version, the front cover's 64 words.
+void BM_ReadRadio(benchmark::State& state) {
+    measure(
+        state, [] { return qn::read_radio("") == qn::BUS_OK; }, ROM_VERSION_PAUSE_MS);
 }
-BENCHMARK(BM_ReadCodeplugRealTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_WriteCodeplugRealTime(benchmark::State& state) {
-    static std::uint8_t image[1536];
-    for (int i = 0; i < 1536; ++i) image[i] = std::uint8_t(i * 7);
-    auto write_all = [] {
-        for (int b = 0; b < qn::CONTROLLER_BLOCKS; ++b) {
-            if (qn::write_controller_block(b, image) != qn::BUS_OK) return false;
-        }
-        return true;
-    };
-    const int blocks = qn::CONTROLLER_BLOCKS;
-    measure(state, write_all, blocks * (CLAIM_MS + BLOCK_WRITE_PAUSE_MS),
-            blocks * 33 * ACK_TURNAROUND_MS);
+// PROGRAM RADIO of what was just read, without and with the verify. The
+// workspace is read first, outside the measurement.
+template <bool VERIFY>
+void BM_ProgramRadio(benchmark::State& state) {
+    start_real_time_sim();
+    Load load(state.range(0) == 1);
+    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qn::sim::reset();
+        if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
+        qn::serial_bus_init();
+        qn::init_workspace_defaults(*qn::workspace);
+        qn::save_workspace_snapshot(qn::workspace_snapshot, *qn::workspace);
+        qn::sim::keep_logs(false);
+        if (qn::read_radio("") != qn::BUS_OK) state.SkipWithError("read failed");
+        qn::sim::keep_logs(true);
+        qn::verify_after_programming = VERIFY;
+        state.ResumeTiming();
+        auto wall0 = std::chrono::steady_clock::now();
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        if (qn::program_radio("") != qn::BUS_OK) state.SkipWithError("program failed");
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        auto wall1 = std::chrono::steady_clock::now();
+        qn::verify_after_programming = true;
+        wall_ms += std::chrono::duration<double, std::milli>(wall1 - wall0).count();
+        cpu_ms += (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6;
+        Cost m = minimum_of_flow(2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS);
+        min_ms += m.bus;
+        radio_ms += m.radio;
+    }
+    const double n = double(state.iterations());
+    state.counters["minimum_ms"] = min_ms / n;
+    state.counters["radio_ms"] = radio_ms / n;
+    state.counters["wall_ms"] = wall_ms / n;
+    state.counters["ratio"] = wall_ms / (min_ms + radio_ms);
+    state.counters["cpu_ms"] = cpu_ms / n;
+    qn::platform::use_clock(qn::platform::virtual_clock());
 }
-BENCHMARK(BM_WriteCodeplugRealTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
+// adapter whose bytes come 2.5 to 3.5 ms late (the minimum does not count
+// that, so the ratio shows what such an adapter costs).
+BENCHMARK(BM_ReadRadio)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ProgramRadio<false>)
+    ->Name("BM_ProgramRadio")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ProgramRadio<true>)
+    ->Name("BM_ProgramRadioAndVerify")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

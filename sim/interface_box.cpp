@@ -11,7 +11,13 @@ namespace qn::sim {
 namespace detail {
 namespace {
 
-enum class EventKind { PC_RECEIVES_ECHO, PC_RECEIVES_RADIO, RADIO_RECEIVES, RADIO_TIMER };
+enum class EventKind {
+    PC_RECEIVES_ECHO,
+    PC_RECEIVES_RADIO,
+    PC_PROGRAM_RECEIVES,  // through the adapter, late
+    RADIO_RECEIVES,
+    RADIO_TIMER
+};
 
 struct Event {
     Micros time;
@@ -37,6 +43,21 @@ int bytes_since_claim = 0;
 // exchange before; the radio does not take it as the start of a new group.
 Micros last_claim = std::numeric_limits<Micros>::min() / 2;
 
+Adapter adapter_model;
+Micros last_delivery = 0;  // the adapter keeps the order of bytes
+std::uint32_t jitter_state = 0x9E3779B9;
+
+Micros adapter_delay() {
+    Micros d = adapter_model.echo_delay_us;
+    if (adapter_model.jitter_us > 0) {
+        jitter_state ^= jitter_state << 13;
+        jitter_state ^= jitter_state >> 17;
+        jitter_state ^= jitter_state << 5;
+        d += Micros(jitter_state % std::uint32_t(adapter_model.jitter_us + 1));
+    }
+    return d;
+}
+
 bool keep = true;
 std::vector<WireEvent> wire;
 std::vector<Message> acted_on;
@@ -52,12 +73,22 @@ void run_until(Micros now) {
         events.pop();
         switch (e.kind) {
             case EventKind::PC_RECEIVES_ECHO:
-            case EventKind::PC_RECEIVES_RADIO:
-                pc_rx.push_back(std::uint8_t(e.value));
+            case EventKind::PC_RECEIVES_RADIO: {
                 log_wire(
                     e.time,
                     e.kind == EventKind::PC_RECEIVES_ECHO ? WireEvent::ECHO : WireEvent::RADIO_BYTE,
                     std::uint8_t(e.value));
+                Micros at = e.time + adapter_delay();
+                if (at == e.time && last_delivery <= e.time) {
+                    pc_rx.push_back(std::uint8_t(e.value));
+                    break;
+                }
+                last_delivery = std::max(at, last_delivery);
+                schedule(last_delivery, EventKind::PC_PROGRAM_RECEIVES, e.value);
+                break;
+            }
+            case EventKind::PC_PROGRAM_RECEIVES:
+                pc_rx.push_back(std::uint8_t(e.value));
                 break;
             case EventKind::RADIO_RECEIVES:
                 if (e.start >= last_claim) radio_receives(e.time, std::uint8_t(e.value));
@@ -104,7 +135,12 @@ void box_write_byte(std::uint8_t byte) {
     if (index >= f.lost_from && index < f.lost_from + f.lost_count) return;
     std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
     schedule(end, EventKind::PC_RECEIVES_ECHO, on_wire);
-    schedule(end, EventKind::RADIO_RECEIVES, on_wire, start);
+    const std::uint8_t heard = index == f.damaged_at_radio ? std::uint8_t(on_wire ^ 0x10) : on_wire;
+    schedule(end, EventKind::RADIO_RECEIVES, heard, start);
+}
+
+void box_write_bytes(const std::uint8_t* bytes, int count) {
+    for (int i = 0; i < count; ++i) box_write_byte(bytes[i]);
 }
 
 bool box_wait_rx(Micros deadline) {
@@ -113,7 +149,7 @@ bool box_wait_rx(Micros deadline) {
         if (!pc_rx.empty()) return true;
         if (t >= deadline) return false;
         Micros next = events.empty() ? deadline : std::min(deadline, events.top().time);
-        platform::sleep_until_us(next);
+        platform::sleep_until_us_quietly(next);
     }
 }
 
@@ -156,9 +192,9 @@ std::string box_last_error() {
     return {};
 }
 
-const platform::SerialBackend backend{box_open,    box_close,     box_is_open,  box_write_byte,
-                                      box_wait_rx, box_read_byte, box_tx_ready, box_set_dtr,
-                                      box_read_ri, box_last_error};
+const platform::SerialBackend backend{box_open,    box_close,      box_is_open,    box_write_byte,
+                                      box_wait_rx, box_read_byte,  box_tx_ready,   box_set_dtr,
+                                      box_read_ri, box_last_error, box_write_bytes};
 
 }  // namespace
 
@@ -188,6 +224,9 @@ void reset_box() {
     pc_tx_free = radio_tx_free = 0;
     bytes_since_claim = 0;
     last_claim = std::numeric_limits<Micros>::min() / 2;
+    adapter_model = Adapter{};
+    last_delivery = 0;
+    jitter_state = 0x9E3779B9;
     wire.clear();
     acted_on.clear();
 }
@@ -208,6 +247,9 @@ void log_message(Micros t, const std::uint8_t* bytes) {
 
 const platform::SerialBackend& serial_backend() {
     return detail::backend;
+}
+Adapter& adapter() {
+    return detail::adapter_model;
 }
 const std::vector<Message>& messages() {
     return detail::acted_on;

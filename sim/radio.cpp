@@ -13,17 +13,16 @@ namespace detail {
 namespace {
 
 // The radio's own timing, all well inside the PC's timeouts.
-constexpr Micros QUERY_TURNAROUND_US = 2000;
-constexpr Micros BLOCK_TURNAROUND_US = 3000;
-constexpr Micros NEXT_GROUP_TURNAROUND_US = 600;
-constexpr Micros ACK_TURNAROUND_US = 500;
+RadioTiming timing;
 // A DTR rise this soon after a reply asks for the reply again; a new claim
 // comes at least a millisecond after the PC let go of the line.
 constexpr Micros REPEAT_WINDOW_US = 500;
 constexpr Micros CLAIM_LOW_US = 900;
 constexpr Micros GROUP_GAP_US = 5000;  // a group whose bytes stop this long is dropped
 constexpr Micros TRANSFER_TIMEOUT_US = 20000;
+constexpr Micros REFUSAL_HOLD_US = 100000;
 constexpr std::uint8_t WRITE_ACK = 0x06;
+constexpr std::uint8_t READ_ACK = 0x00;
 
 enum class Kind { SEND_ONLY, QUERY, BLOCK_READ, BLOCK_WRITE, UNKNOWN };
 
@@ -91,9 +90,10 @@ void enter(State s, Micros timeout_at = 0) {
     if (timeout_at) schedule_radio_timer(timeout_at, token);
 }
 
+// A refusal is held until the PC answers it, or for REFUSAL_HOLD_US.
 void hold_busy(Micros t) {
     holding = true;
-    enter(State::IDLE, t + TRANSFER_TIMEOUT_US);
+    enter(State::IDLE, t + REFUSAL_HOLD_US);
 }
 
 std::uint8_t next_noise() {
@@ -120,7 +120,7 @@ Micros send_group(Micros start, const std::uint8_t* payload) {
 }
 
 void send_ack(Micros t) {
-    radio_transmit(t + ACK_TURNAROUND_US, &WRITE_ACK, 1);
+    radio_transmit(t + timing.ack_us, &WRITE_ACK, 1);
 }
 
 int memory_bytes() {
@@ -175,6 +175,10 @@ bool execute(const std::uint8_t* m) {
             return true;
         case 0x5A: {
             if (fault_set.no_front_cover || m[0] >= 64) return true;  // nobody there to refuse
+            if (fault_set.dropped_word_write == m[0]) {
+                fault_set.dropped_word_write = -1;
+                return true;
+            }
             std::uint8_t old_high = front_cover[2 * m[0]], old_low = front_cover[2 * m[0] + 1];
             front_cover[2 * m[0]] = m[1];
             front_cover[2 * m[0] + 1] = m[2];
@@ -229,16 +233,39 @@ void send_next_read_group(Micros start) {
     enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
 }
 
+// The radio needs 0.5 s between the starts of block writes and 0.1 s
+// between front-cover words to store them. A message that comes sooner is
+// not answered, and counted, so that a test can fail on it.
+constexpr Micros BLOCK_WRITE_SPACING_US = 500'000;
+constexpr Micros WORD_WRITE_SPACING_US = 100'000;
+constexpr Micros SPACING_SLACK_US = 1'000;  // the PC's claim may vary a little
+Micros last_block_write = -1;
+Micros last_word_write = -1;
+int violations = 0;
+
+bool paced_too_closely(Micros t, const std::uint8_t* m) {
+    Micros* last = m[3] == 0x43 ? &last_block_write : m[3] == 0x5A ? &last_word_write : nullptr;
+    if (!last) return false;
+    const Micros spacing = m[3] == 0x43 ? BLOCK_WRITE_SPACING_US : WORD_WRITE_SPACING_US;
+    if (*last >= 0 && t - *last < spacing - SPACING_SLACK_US) {
+        ++violations;
+        return true;
+    }
+    return false;
+}
+
 void on_message(Micros t, const std::uint8_t* m) {
     holding = false;
     enter(State::IDLE);
     Kind kind = kind_of(m[3]);
     if (crc8(m, 4) != m[4]) {
         // A damaged message is refused where the bus allows it, else ignored.
+        if (kind == Kind::SEND_ONLY && fault_set.ignore_damaged_send_only) return;
         if (kind == Kind::SEND_ONLY || kind == Kind::UNKNOWN) hold_busy(t);
         return;
     }
     if (fault_set.no_answer) return;
+    if (paced_too_closely(t, m)) return;  // the radio's way of reporting it: silence
     switch (kind) {
         case Kind::SEND_ONLY:
             if (fault_set.refusals > 0) {
@@ -250,12 +277,13 @@ void on_message(Micros t, const std::uint8_t* m) {
                 hold_busy(t);
                 return;
             }
+            if (m[3] == 0x5A) last_word_write = t;
             log_message(t, m);
             return;
         case Kind::QUERY:
             if (!answer(m, last_reply)) return;
             log_message(t, m);
-            reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+            reply_end = send_group(t + timing.query_us, last_reply);
             enter(State::REPLIED);
             return;
         case Kind::BLOCK_READ: {
@@ -266,7 +294,7 @@ void on_message(Micros t, const std::uint8_t* m) {
             transfer_bytes = m[2];
             groups_total = m[2] / 4 + 1;
             groups_done = 1;
-            Micros end = send_group(t + BLOCK_TURNAROUND_US, m);  // the header comes back first
+            Micros end = send_group(t + timing.block_us, m);  // the header comes back first
             enter(State::BLOCK_READ, end + TRANSFER_TIMEOUT_US);
             return;
         }
@@ -274,6 +302,7 @@ void on_message(Micros t, const std::uint8_t* m) {
             int address = m[0] * 256 + m[1];
             if (!transfer_fits(address, m[2]) || block_fails(address)) return;
             if (withhold_ack(0)) return;
+            last_block_write = t;
             std::memcpy(last_reply, m, 4);  // the header, logged once the block is stored
             transfer_address = address;
             transfer_bytes = m[2];
@@ -332,11 +361,13 @@ void power_on_memory() {
 
 void radio_receives(Micros t, std::uint8_t byte) {
     if (state == State::BLOCK_READ) {
-        // Any byte from the PC now is its acknowledge of the last group.
+        // The PC's acknowledge of the last group; anything else is not one,
+        // and the transfer runs out.
+        if (byte != READ_ACK) return;
         if (groups_done == groups_total) {
             enter(State::IDLE);
         } else {
-            send_next_read_group(t + NEXT_GROUP_TURNAROUND_US);
+            send_next_read_group(t + timing.next_group_us);
         }
         return;
     }
@@ -357,7 +388,7 @@ void radio_receives(Micros t, std::uint8_t byte) {
 
 bool radio_sees_dtr_rise(Micros t, Micros low_for) {
     if (state == State::REPLIED && t - reply_end <= REPEAT_WINDOW_US) {
-        reply_end = send_group(t + QUERY_TURNAROUND_US, last_reply);
+        reply_end = send_group(t + timing.query_us, last_reply);
         return false;
     }
     if (holding) {
@@ -398,6 +429,9 @@ void reset_radio_state() {
     deviation_value = 0x00;
     live_squelch = live_volume = -1;
     noise = 0x2545F491;
+    last_block_write = last_word_write = -1;
+    violations = 0;
+    timing = RadioTiming{};
 }
 
 std::uint8_t crc8(const std::uint8_t* bytes, int count) {
@@ -440,6 +474,14 @@ bool use_simulated_radio(const std::string& path, std::string* error) {
     if (!path.empty() && !load_image(path, error)) return false;
     platform::use_serial_backend(serial_backend());
     return true;
+}
+
+RadioTiming& radio_timing() {
+    return detail::timing;
+}
+
+int pacing_violations() {
+    return detail::violations;
 }
 
 const std::string& image_error() {

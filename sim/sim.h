@@ -34,6 +34,9 @@ struct Faults {
     int lost_from = 0;
     int lost_count = 0;
     int corrupt_byte = 0;  // PC byte number n since the claim is damaged on the wire
+    // PC byte number n since the claim reaches the radio damaged while its
+    // echo comes back intact (noise at the radio's end).
+    int damaged_at_radio = 0;
 
     // The radio.
     bool no_answer = false;             // silent: queries and blocks time out, nothing is refused
@@ -45,7 +48,34 @@ struct Faults {
     int reply_byte_limit = -1;          // after this many more bytes the radio falls silent
     std::map<int, int> failing_blocks;  // block -> the next n transfers of it get no answer
     bool no_front_cover = false;
+    // A damaged send-only message is ignored, as a radio may do, instead of
+    // refused: the PC then finds the line clear and takes it as accepted.
+    bool ignore_damaged_send_only = false;
+    // The next write of this front-cover word is accepted but not kept.
+    int dropped_word_write = -1;
 };
+
+// The adapter between the PC and the box, as a USB serial adapter behaves:
+// every byte the PC receives (its echoes and the radio's bytes) reaches the
+// program `echo_delay_us` after it was on the wire, plus up to `jitter_us`
+// more (uniform, order kept). Zero for both is a local UART.
+struct Adapter {
+    platform::Micros echo_delay_us = 0;
+    platform::Micros jitter_us = 0;
+};
+Adapter& adapter();
+
+// How long the radio takes before it answers, from the last byte it heard.
+// The defaults are well inside the PC's limits; a test may set them up to the
+// limits (20 ms for a query reply, n + 6 ms for a block read's first group,
+// 6 ms for later groups and acknowledges) to exercise those timeouts.
+struct RadioTiming {
+    platform::Micros query_us = 2000;
+    platform::Micros block_us = 3000;
+    platform::Micros next_group_us = 600;
+    platform::Micros ack_us = 500;
+};
+RadioTiming& radio_timing();
 
 // A message the radio acted on (accepted, answered or, for a block write,
 // stored), with the time its last byte arrived.
@@ -79,6 +109,9 @@ const std::string& image_error();
 const platform::SerialBackend& serial_backend();
 
 Faults& faults();
+// Block writes closer than 0.5 s or front-cover words closer than 0.1 s: the
+// radio ignored them (as a real one would not store them) and counts them.
+int pacing_violations();
 void set_rom_version(std::uint8_t version, std::uint8_t second_byte = 0);
 void set_front_cover_version(std::uint8_t version);
 // 4 or 12; a 4-block radio has nothing beyond 0x01FF.

@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
+#include "radiolink/flows.h"
 #include "shell/startup.h"
 #include "sim/sim.h"
 #include "ui/frame.h"
@@ -33,6 +34,7 @@ constexpr const char* USAGE =
     "                      lp:QUEUE, '|COMMAND ARGS', a device such as\n"
     "                      /dev/usb/lp0, or a file that each printout is\n"
     "                      appended to\n"
+    "  --no-verify         do not read the radio back after programming it\n"
     "  --simulate[=IMAGE]  use the simulated interface box and radio on both\n"
     "                      COM ports; IMAGE (1536 controller bytes, then 128\n"
     "                      front-cover bytes) is loaded and kept up to date;\n"
@@ -168,6 +170,8 @@ int parse_options(int argc, char** argv, Options& options) {
         if (matched) continue;
         if (arg == "--ascii") {
             options.ascii = true;
+        } else if (arg == "--no-verify") {
+            qn::verify_after_programming = false;
         } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.starts_with("--simulate=")) {

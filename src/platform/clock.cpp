@@ -56,4 +56,6 @@ void sleep_until_us(Micros deadline) {
 
 void sleep_for_us(Micros duration) { sleep_until_us(now_us() + duration); }
 
+void sleep_until_us_quietly(Micros deadline) { active->sleep_until(deadline); }
+
 }  // namespace qn::platform

@@ -22,5 +22,8 @@ Micros now_us();
 // Both show the screen first: the user sees what the program shows while it waits.
 void sleep_until_us(Micros deadline);
 void sleep_for_us(Micros duration);
+// Without showing the screen: for the bus's waits inside a transaction,
+// where nothing else may take time.
+void sleep_until_us_quietly(Micros deadline);
 
 }  // namespace qn::platform

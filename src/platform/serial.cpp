@@ -96,6 +96,11 @@ void serial_write_byte(std::uint8_t byte) {
     backend().write_byte(byte);
 }
 
+void serial_write_bytes(const std::uint8_t* bytes, int count) {
+    for (int i = 0; i < count; ++i) trace_line("TX %02X", bytes[i]);
+    backend().write_bytes(bytes, count);
+}
+
 bool serial_wait_rx(Micros deadline) {
     return backend().wait_rx(deadline);
 }
@@ -111,7 +116,8 @@ bool serial_tx_ready() {
 }
 
 void serial_set_dtr(bool asserted) {
-    if (asserted != traced_dtr) {
+    // A port that is not open has no lines to trace.
+    if (asserted != traced_dtr && backend().is_open()) {
         traced_dtr = asserted;
         trace_line("DTR %u", asserted);
     }
@@ -120,7 +126,7 @@ void serial_set_dtr(bool asserted) {
 
 bool serial_read_ri() {
     bool ri = backend().read_ri();
-    if (int(ri) != traced_ri) {
+    if (int(ri) != traced_ri && backend().is_open()) {
         traced_ri = ri;
         trace_line("RI %u", ri);
     }

@@ -31,6 +31,9 @@ struct SerialBackend {
     bool (*read_ri)();
     // Why the last open failed, or why the port stopped working; empty when fine.
     std::string (*last_error)();
+    // Several bytes in one go, so that the OS cannot stall the program
+    // between them: they leave back to back.
+    void (*write_bytes)(const std::uint8_t* bytes, int count);
 };
 
 // The devices behind COM1 and COM2 and the optional trace file.
@@ -56,6 +59,7 @@ bool serial_open(int port);
 void serial_close();
 bool serial_is_open();
 void serial_write_byte(std::uint8_t byte);
+void serial_write_bytes(const std::uint8_t* bytes, int count);
 bool serial_wait_rx(Micros deadline);
 int serial_read_byte();
 bool serial_tx_ready();

@@ -4,6 +4,8 @@
 #include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -30,6 +32,36 @@ std::uint8_t rx_buffer[512];
 int rx_head = 0;
 int rx_tail = 0;
 
+// A scheduling delay in the middle of an exchange is what makes echoes late
+// and a refusal check untrustworthy. While the port is open the process asks
+// for real-time scheduling and for its memory to stay resident, where that is
+// permitted (rtprio and memlock limits, or the capabilities); a refusal is no
+// error. Every wait of the program is a poll() or a sleep, never a busy loop,
+// so the priority cannot starve the machine.
+bool realtime = false;
+bool memory_locked = false;
+
+void request_realtime() {
+    sched_param param{};
+    param.sched_priority = 10;
+    if (!realtime) realtime = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0;
+    // Only what is there now: locking future pages as well would make
+    // allocations fail once the limit is reached.
+    if (!memory_locked) memory_locked = mlockall(MCL_CURRENT) == 0;
+}
+
+void release_realtime() {
+    if (realtime) {
+        sched_param param{};
+        sched_setscheduler(0, SCHED_OTHER, &param);
+        realtime = false;
+    }
+    if (memory_locked) {
+        munlockall();
+        memory_locked = false;
+    }
+}
+
 std::string group_of(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
@@ -38,6 +70,7 @@ std::string group_of(const std::string& path) {
 }
 
 void drop_port() {
+    release_realtime();
     if (fd >= 0) ::close(fd);
     fd = -1;
     dtr = false;
@@ -128,6 +161,7 @@ bool open_device(const std::string& path, bool need_modem_lines) {
     }
 
     tcflush(fd, TCIOFLUSH);
+    request_realtime();
     error.clear();
     return true;
 }
@@ -155,6 +189,21 @@ void tty_write_byte(std::uint8_t byte) {
         // A full kernel queue drops the byte; the missing echo reports it.
         if (errno != EAGAIN) port_failed(errno);
         return;
+    }
+}
+
+void tty_write_bytes(const std::uint8_t* bytes, int count) {
+    if (fd < 0) return;
+    // One write: the kernel queues the whole group before the UART starts.
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, size_t(count));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN) port_failed(errno);
+            return;  // a full queue drops the rest; the missing echoes report it
+        }
+        bytes += n;
+        count -= int(n);
     }
 }
 
@@ -222,9 +271,9 @@ std::string tty_last_error() {
     return error;
 }
 
-const SerialBackend backend{tty_open,    tty_close,     tty_is_open,  tty_write_byte,
-                            tty_wait_rx, tty_read_byte, tty_tx_ready, tty_set_dtr,
-                            tty_read_ri, tty_last_error};
+const SerialBackend backend{tty_open,    tty_close,      tty_is_open,    tty_write_byte,
+                            tty_wait_rx, tty_read_byte,  tty_tx_ready,   tty_set_dtr,
+                            tty_read_ri, tty_last_error, tty_write_bytes};
 
 }  // namespace
 

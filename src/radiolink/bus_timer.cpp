@@ -31,7 +31,7 @@ int default_byte_timeout_ms() {
 }
 
 void delay_ms(std::uint16_t n) {
-    platform::sleep_until_us(platform::now_us() + wait_length_us(n));
+    platform::sleep_until_us_quietly(platform::now_us() + wait_length_us(n));
 }
 
 int wait_rx_byte(std::uint16_t n) {

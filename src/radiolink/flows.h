@@ -14,6 +14,9 @@ namespace qn {
 // read_front_cover's result when no front cover answers the presence test;
 // the read flow counts it as success.
 inline constexpr int NO_FRONT_COVER = 59;
+// What the program flow tells its finishing hook (the service log) when the
+// read-back after programming found the radio not holding what was sent.
+inline constexpr int PROGRAM_VERIFY_FAILED = -2;
 
 // Slots a 16-slot radio of the low band really has (see
 // small_radio_slot_count).
@@ -38,7 +41,11 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 // when it refused with the reason in pending_message, else a bus result code.
 // Leaves the size class, the channel count and, on a 16-slot radio, the
 // fitted channel table in the workspace; takes no snapshot.
+// After writing, the controller blocks and the front-cover words are read
+// back and compared with what was sent (on unless turned off); a difference
+// gives RESULT_NOTHING_TO_DO with pending_message naming the block or word.
 int program_radio(std::string_view title_prefix);
+extern bool verify_after_programming;
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.

@@ -8,6 +8,7 @@
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
+#include "platform/serial.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/radio_hooks.h"
@@ -15,12 +16,16 @@
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
 
 namespace qn {
+
+bool verify_after_programming = true;
+
 namespace {
 
 constexpr int TEXT_ROW = 9;
@@ -38,7 +43,11 @@ constexpr int LIVE_MIC_FRONT_COVER = 3;  // the first version with Live Mic and 
 
 constexpr std::uint8_t BLOCK_WRITE = 0x43;
 constexpr std::uint8_t FRONT_COVER_WORD_WRITE = 0x5A;
+constexpr std::uint8_t FRONT_COVER_WORD_READ = 0xDA;
+constexpr int WORDS_PER_STEP = 9;  // of the verify's progress bar
 
+constexpr std::string_view PORT_FAILURE_BOX = "SERIAL PORT ERROR:||Press Any Key To Continue";
+constexpr std::string_view VERIFY_FAILED = "Radio Codeplug NOT as Programmed:|";
 constexpr std::string_view NO_VALID_CHANNEL = "No Valid Channel Data in Workspace.";
 constexpr std::string_view NOT_COMPATIBLE = "Programmer Not Compatible|With This Radio.";
 
@@ -136,7 +145,7 @@ void show_writing_block(int b) {
     print_at(DETAIL_ROW, TEXT_COLUMN, text);
 }
 
-int program_controller(Workspace& ws) {
+int program_controller(Workspace& ws, int* blocks_written) {
     const int count = channel_count_to_program(ws);
     if (count == 0) {
         pending_message = NO_VALID_CHANNEL;
@@ -169,13 +178,14 @@ int program_controller(Workspace& ws) {
     std::memcpy(controller_image + ctl::RADIO_KEPT_FIRST, kept, sizeof kept);
     encode_controller_codeplug();
 
+    *blocks_written = blocks;
     show_progress(-1, blocks);
     for (int b = 0; b < blocks; ++b) {
         set_block_header(b, BLOCK_WRITE);
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         show_writing_block(b);
-        const std::uint32_t deadline = deadline_after(BLOCK_PACE);
+        const platform::Micros deadline = deadline_after(BLOCK_PACE);
         if (int r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return r;
         show_progress(b + 1, blocks);
         wait_for_deadline(deadline);
@@ -183,7 +193,10 @@ int program_controller(Workspace& ws) {
     return BUS_OK;
 }
 
-int program_front_cover(const Workspace& ws) {
+// *words_sent: the front cover answered and its words were sent (all or
+// some), so that the power-cycle box is due.
+int program_front_cover(const Workspace& ws, bool* words_sent) {
+    *words_sent = false;
     send_fe_58_pair();
     std::uint8_t version = 0;
     if (read_front_cover_version(&version) != BUS_OK) {
@@ -204,6 +217,7 @@ int program_front_cover(const Workspace& ws) {
     show_progress(-1, LAST_WORD_BYTE);
     print_at(TEXT_ROW, TEXT_COLUMN, "PROGRAMMING FRONT COVER         ");
     print_at(DETAIL_ROW, TEXT_COLUMN, std::string(32, ' '));
+    *words_sent = true;
     int r = BUS_OK;
     for (int i = 0; i <= LAST_WORD_BYTE && r == BUS_OK; i += 2) {
         bus_message[0] = std::uint8_t(i / 2);
@@ -211,13 +225,58 @@ int program_front_cover(const Workspace& ws) {
         bus_message[2] = front_cover_image[i + 1];
         bus_message[3] = FRONT_COVER_WORD_WRITE;
         r = send_with_retries(WORD_ATTEMPTS);
-        const std::uint32_t deadline = deadline_after(WORD_PACE);
+        const platform::Micros deadline = deadline_after(WORD_PACE);
         if (i != 0 && i % BYTES_PER_STEP == 0) show_progress(i, LAST_WORD_BYTE);
         wait_for_deadline(deadline);
     }
-    // Asked for whether or not every word went through.
-    ask_key(POWER_CYCLE_BOX);
     return r;
+}
+
+// Reads back what was written and compares it with what was sent: a radio
+// can accept a message and still not keep it. A difference is posted as the
+// pending message, naming the block or word, and gives RESULT_NOTHING_TO_DO;
+// a read that fails gives its bus code.
+int verify_programming(int blocks, bool front_cover) {
+    show_progress(-1, blocks);
+    for (int b = 0; b < blocks; ++b) {
+        print_at(TEXT_ROW, TEXT_COLUMN, "VERIFYING CONTROLLER   ");
+        char text[40];
+        std::snprintf(text, sizeof text, "  PAGE: %d   BLOCK: %d", b / 2, b % 2);
+        print_at(DETAIL_ROW, TEXT_COLUMN, text);
+        if (int r = read_controller_block(b, second_controller_image); r != BUS_OK) return r;
+        const std::uint8_t* sent = controller_image + b * CONTROLLER_BLOCK_SIZE;
+        const std::uint8_t* kept = second_controller_image + b * CONTROLLER_BLOCK_SIZE;
+        for (int i = 0; i < CONTROLLER_BLOCK_SIZE; ++i) {
+            if (sent[i] == kept[i]) continue;
+            std::snprintf(text, sizeof text, "PAGE %d BLOCK %d Byte %02X Differs.", b / 2, b % 2,
+                          i);
+            pending_message = std::string(VERIFY_FAILED) + "Controller " + text;
+            return RESULT_NOTHING_TO_DO;
+        }
+        show_progress(b + 1, blocks);
+    }
+    if (!front_cover) return BUS_OK;
+
+    send_fe_58_pair();
+    print_at(TEXT_ROW, TEXT_COLUMN, "VERIFYING FRONT COVER           ");
+    print_at(DETAIL_ROW, TEXT_COLUMN, std::string(32, ' '));
+    show_progress(-1, FRONT_COVER_WORDS - 1);
+    for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
+        bus_message[0] = 0x00;
+        bus_message[1] = std::uint8_t(i);
+        bus_message[2] = 0x00;
+        bus_message[3] = FRONT_COVER_WORD_READ;
+        if (int r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
+        if (bus_reply[1] != front_cover_image[2 * i] ||
+            bus_reply[2] != front_cover_image[2 * i + 1]) {
+            char text[40];
+            std::snprintf(text, sizeof text, "Front Cover Word %d Differs.", i);
+            pending_message = std::string(VERIFY_FAILED) + text;
+            return RESULT_NOTHING_TO_DO;
+        }
+        if (i != 0 && i % WORDS_PER_STEP == 0) show_progress(i, FRONT_COVER_WORDS - 1);
+    }
+    return BUS_OK;
 }
 
 }  // namespace
@@ -282,13 +341,25 @@ int program_radio(std::string_view title_prefix) {
     if (!check_before_programming(ws)) return RESULT_OK;  // the radio is left as it is, unreset
 
     int r = radio_program_starting();
+    int blocks = 0;
+    bool words_sent = false;
+    bool verify_failed = false;
     if (r == BUS_OK) {
-        r = program_controller(ws);
+        r = program_controller(ws, &blocks);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
-        if (r == BUS_OK) r = program_front_cover(ws);
+        if (r == BUS_OK) r = program_front_cover(ws, &words_sent);
+        if (r == BUS_OK && verify_after_programming) {
+            r = verify_programming(blocks, words_sent);
+            verify_failed = r == RESULT_NOTHING_TO_DO;
+        }
     }
+    // Asked for whether or not every word went through.
+    if (words_sent) ask_key(POWER_CYCLE_BOX);
     reset_radio();
-    radio_program_finished(r);
+    radio_program_finished(verify_failed ? PROGRAM_VERIFY_FAILED : r);
+    // A port that failed says why, as COM TEST does; the code alone does not.
+    const std::string reason = platform::serial_last_error();
+    if (r > 0 && !reason.empty()) ask_key(box_with_reason(PORT_FAILURE_BOX, reason));
     return r;
 }
 

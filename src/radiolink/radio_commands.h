@@ -7,6 +7,7 @@
 
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_layout.h"
+#include "platform/clock.h"
 #include "radiolink/serial_bus.h"
 #include "workspace/record.h"
 
@@ -27,12 +28,12 @@ int send_message_template(const std::uint8_t* message);
 int exchange_register_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
                               std::uint8_t opcode, int k);
 void pause_hundredths(int n);
-// Instants in hundredths of a second on the monotonic clock; they wrap
-// after 497 days, which deadline_passed allows for.
-std::uint32_t deadline_after(int n);
-int deadline_passed(std::uint32_t deadline);
+// Instants on the monotonic clock seam, in microseconds: n hundredths of a
+// second from now, exactly.
+platform::Micros deadline_after(int n);
+int deadline_passed(platform::Micros deadline);
 // Sleeps until deadline_passed(deadline).
-void wait_for_deadline(std::uint32_t deadline);
+void wait_for_deadline(platform::Micros deadline);
 
 // The 128 data bytes of a block-read reply (groups 1 to 32, CRCs dropped).
 void copy_block_reply(const BusReply& reply, std::uint8_t* data);

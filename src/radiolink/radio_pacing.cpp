@@ -11,10 +11,6 @@ constexpr int TEMPLATE_PAUSE = 15;  // hundredths
 constexpr int REGISTER_ATTEMPTS = 6;
 constexpr platform::Micros HUNDREDTH_US = 10'000;
 
-std::int64_t now_hundredths() {
-    return platform::now_us() / HUNDREDTH_US;
-}
-
 }  // namespace
 
 int send_with_retries(int attempts) {
@@ -51,20 +47,19 @@ void pause_hundredths(int n) {
     if (n > 0) platform::sleep_for_us(n * HUNDREDTH_US);
 }
 
-// Rounded up, so that the deadline is at least n hundredths away.
-std::uint32_t deadline_after(int n) {
-    std::int64_t now = (platform::now_us() + HUNDREDTH_US - 1) / HUNDREDTH_US;
-    return std::uint32_t(now + n);
+// Exact to the microsecond: the hundredths are only what a DOS clock could
+// tell, and rounding each paced step up to one would cost every block write
+// and every front-cover word up to 10 ms.
+platform::Micros deadline_after(int n) {
+    return platform::now_us() + n * HUNDREDTH_US;
 }
 
-int deadline_passed(std::uint32_t deadline) {
-    return std::int32_t(std::uint32_t(now_hundredths()) - deadline) >= 0 ? 1 : 0;
+int deadline_passed(platform::Micros deadline) {
+    return platform::now_us() >= deadline ? 1 : 0;
 }
 
-void wait_for_deadline(std::uint32_t deadline) {
-    std::int64_t now = now_hundredths();
-    std::int32_t left = std::int32_t(deadline - std::uint32_t(now));
-    if (left > 0) platform::sleep_until_us((now + left) * HUNDREDTH_US);
+void wait_for_deadline(platform::Micros deadline) {
+    if (platform::now_us() < deadline) platform::sleep_until_us(deadline);
 }
 
 void copy_block_reply(const BusReply& reply, std::uint8_t* data) {

@@ -6,6 +6,7 @@
 
 #include "codeplug/controller_codec.h"
 #include "codeplug/front_cover_codec.h"
+#include "platform/serial.h"
 #include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/radio_hooks.h"
@@ -13,6 +14,7 @@
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/screen_text.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -63,7 +65,8 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 int ask_retry_read(int code) {
     show_serial_bus_error(code);
     int key_code = 0;
-    show_message_box(RETRY_BOX, "*", &key_code);
+    // A port that failed says why, as COM TEST does.
+    show_message_box(box_with_reason(RETRY_BOX, platform::serial_last_error()), "*", &key_code);
     if (key_code != key::F2) return code;
     const int r = send_with_retries(RETRY_ATTEMPTS);
     if (r == BUS_OK) {

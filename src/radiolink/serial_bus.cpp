@@ -1,7 +1,9 @@
 #include "radiolink/serial_bus.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/screen.h"
 #include "platform/serial.h"
 
 namespace qn {
@@ -26,9 +28,46 @@ constexpr int BLOCK_FIRST_GROUP_EXTRA_MS = 6;  // plus one ms per data byte
 constexpr int NEXT_GROUP_MS = 6;
 constexpr int WRITE_ACK_MS = 6;
 constexpr std::uint8_t READ_ACK = 0x00;
+// A radio holds the busy line for at least this long after the last byte of
+// a message it refuses (the simulated one for 100 ms).
+constexpr platform::Micros REFUSAL_TRUSTED_US = 50'000;
 
 bool bus_busy() {
     return platform::serial_read_ri();
+}
+
+// Echo timing. DOS waited 2 ms for the echo from the moment it wrote a byte
+// to a local UART. On Linux the byte may sit in the kernel or a USB adapter
+// first, and its echo comes back through the adapter's latency timer, so the
+// wait is counted from when the byte has left the adapter (the driver's own
+// measure: queued behind the bytes before it, one byte time each) and allows
+// the adapter's round trip, measured on the echoes themselves: the first
+// group after the port opens is awaited generously, and every echo after
+// that keeps the figure up to date (the largest lateness seen, so that jitter
+// is covered). A UART's echo is not late, so its wait stays 2 ms.
+constexpr platform::Micros BYTE_TIME_US = 1042;  // ten bits at 9600 baud
+constexpr platform::Micros UNMEASURED_ALLOWANCE_US = 50'000;
+constexpr platform::Micros MAX_ROUND_TRIP_US = 50'000;
+// A radio drops a group whose bytes stop for this long.
+constexpr platform::Micros RADIO_GROUP_GAP_US = 5000;
+platform::Micros round_trip_us = -1;  // -1: not yet measured on this port
+platform::Micros wire_free_at = 0;    // when the last byte written will have left
+// Bytes written whose echoes were not all taken (a transaction that failed
+// part-way): they may still arrive.
+bool echoes_owed = false;
+
+platform::Micros allowance_us() {
+    return round_trip_us < 0 ? UNMEASURED_ALLOWANCE_US : 2 * round_trip_us;
+}
+
+void note_lateness(platform::Micros late) {
+    late = std::clamp<platform::Micros>(late, 0, MAX_ROUND_TRIP_US);
+    if (late > round_trip_us) round_trip_us = late;
+}
+
+// The time by which a byte that was sent (or is due) `after` should be here.
+platform::Micros receive_deadline(platform::Micros from, int timeout_ms) {
+    return from + platform::Micros(timeout_ms) * timer_counts_per_ms() + allowance_us();
 }
 
 bool wait_tx_ready() {
@@ -40,27 +79,74 @@ bool wait_tx_ready() {
 }
 
 // Drops what came in before a write, such as the last group's acknowledge.
-// Done before the write rather than after it: the port buffers, and a PC held
-// up for a byte time after writing would otherwise drop the byte's own echo
-// and send the byte twice.
 void drop_stale_bytes() {
     for (int i = 0; i < BUS_BUFFER_SIZE && platform::serial_read_byte() >= 0; ++i) {
     }
 }
 
-// One byte with echo check: a missing echo sends the byte again, a wrong one
-// means another bus member talked at the same time.
-int send_byte(std::uint8_t byte) {
+// Writes bytes in one go and returns when the first will have left. Timed
+// from after the write: a byte cannot leave before the OS has taken it, and
+// a late estimate only makes the echo wait longer.
+platform::Micros write_out(const std::uint8_t* bytes, int count) {
+    platform::serial_write_bytes(bytes, count);
+    platform::Micros t = platform::now_us();
+    platform::Micros first = std::max(t, wire_free_at) + BYTE_TIME_US;
+    wire_free_at = first + (count - 1) * BYTE_TIME_US;
+    echoes_owed = true;
+    return first;
+}
+
+// The group's five bytes with the echo check of each. They go out together,
+// so that neither the adapter's latency nor the OS holding the program up
+// between two bytes can leave the radio with half a group. A byte whose echo
+// does not come is sent again, with the rest of the group after it, at most
+// four times in all; an echo that differs means another bus member talked at
+// the same time.
+int send_group_bytes(const std::uint8_t* group) {
     if (!wait_tx_ready()) return BUS_TX_NOT_READY;
-    for (int attempt = 1; attempt <= ECHO_ATTEMPTS; ++attempt) {
-        drop_stale_bytes();
-        platform::serial_write_byte(byte);
-        if (!wait_tx_ready()) return BUS_TX_NOT_READY;
-        if (wait_rx_byte(std::uint16_t(default_byte_timeout_ms()))) {
-            return platform::serial_read_byte() == byte ? BUS_OK : BUS_ECHO_MISMATCH;
+    drop_stale_bytes();
+    int k = 0;
+    int attempts = 1;
+    platform::Micros left = write_out(group, BUS_GROUP_SIZE);
+    while (k < BUS_GROUP_SIZE) {
+        const platform::Micros deadline =
+            left + platform::Micros(default_byte_timeout_ms()) * timer_counts_per_ms() +
+            allowance_us();
+        if (!platform::serial_wait_rx(deadline)) {
+            platform::serial_trace_note("no echo in time");
+            if (++attempts > ECHO_ATTEMPTS) return BUS_NO_ECHO;
+            if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+            // Soon enough, the radio still holds the bytes before this one
+            // and takes the rest as the same group, as on DOS. After a long
+            // wait for a slow adapter it has dropped them: the whole group.
+            if (k > 0 && platform::now_us() - (left - BYTE_TIME_US) >= RADIO_GROUP_GAP_US) k = 0;
+            left = write_out(group + k, BUS_GROUP_SIZE - k);
+            continue;
         }
+        note_lateness(platform::now_us() - left);
+        if (platform::serial_read_byte() != group[k]) return BUS_ECHO_MISMATCH;
+        ++k;
+        attempts = 1;
+        left += BYTE_TIME_US;
     }
-    return BUS_NO_ECHO;
+    echoes_owed = false;
+    return BUS_OK;
+}
+
+// The block-read acknowledge and its echo.
+int send_read_ack() {
+    drop_stale_bytes();
+    const std::uint8_t ack = READ_ACK;
+    platform::Micros left = write_out(&ack, 1);
+    if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+    if (!platform::serial_wait_rx(receive_deadline(left, default_byte_timeout_ms())))
+        return BUS_RX_TIMEOUT;
+    note_lateness(platform::now_us() - left);
+    // Taken here rather than dropped blindly by the next receive: through an
+    // adapter the radio's next byte may already be waiting behind it.
+    if (platform::serial_read_byte() != READ_ACK) return BUS_ECHO_MISMATCH;
+    echoes_owed = false;
+    return BUS_OK;
 }
 
 int block_byte_count() {
@@ -109,12 +195,14 @@ int transact_block_read() {
     r = bus_receive_group(n + BLOCK_FIRST_GROUP_EXTRA_MS, &position);
     for (int received = 1;; ++received) {
         if (r != BUS_OK) return r;
-        drop_stale_bytes();
-        platform::serial_write_byte(READ_ACK);
-        if (received == groups) return BUS_OK;
-        if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+        if (received == groups) {
+            // The data is complete whether or not this echo comes; it is
+            // awaited so that it cannot arrive in the next transaction.
+            send_read_ack();
+            return BUS_OK;
+        }
         // The acknowledge's echo; the next group's receive drops it.
-        if (!wait_rx_byte(std::uint16_t(default_byte_timeout_ms()))) return BUS_RX_TIMEOUT;
+        if ((r = send_read_ack()) != BUS_OK) return r;
         r = bus_receive_group(NEXT_GROUP_MS, &position);
     }
 }
@@ -131,8 +219,12 @@ int transact_block_write() {
             int position = group * 4;
             r = bus_send_group(&position);
             if (r != BUS_OK) return r;
-            // The acknowledge is left waiting; the next byte's discard drops it.
-            if (wait_rx_byte(WRITE_ACK_MS)) break;
+            // The acknowledge is left waiting; the next group's discard drops it.
+            if (platform::serial_wait_rx(receive_deadline(wire_free_at, WRITE_ACK_MS))) {
+                platform::serial_trace_note("acknowledged");
+                break;
+            }
+            platform::serial_trace_note("no acknowledge in time");
             if (++missing == MAX_MISSING_ACKS) return BUS_NO_ACK;
         }
     }
@@ -165,11 +257,17 @@ constexpr int SENTINEL = sizeof OPCODE_TABLE / sizeof OPCODE_TABLE[0] - 1;
 }  // namespace
 
 void serial_bus_init() {
+    round_trip_us = -1;
+    wire_free_at = 0;
+    echoes_owed = false;
     platform::serial_close();
     platform::serial_open(bus_port == 2 ? 2 : 1);
 }
 
 int bus_transact() {
+    // The screen is brought up to date between transactions, never within
+    // one: its waits are the bus's own.
+    platform::present_screen();
     std::uint8_t opcode = bus_message[3];
     OPCODE_TABLE[SENTINEL].opcode = opcode;
     int i = 0;
@@ -186,10 +284,27 @@ int bus_transact() {
     return r;
 }
 
+long bus_round_trip_us() {
+    return long(round_trip_us);
+}
+
+void bus_remeasure_round_trip() {
+    round_trip_us = -1;
+}
+
 int bus_acquire() {
     // A port that could not be opened may have been plugged in since.
-    if (!platform::serial_is_open()) platform::serial_open(bus_port == 2 ? 2 : 1);
+    if (!platform::serial_is_open()) {
+        round_trip_us = -1;
+        platform::serial_open(bus_port == 2 ? 2 : 1);
+    }
     platform::serial_set_dtr(false);
+    // The rest of a group that failed part-way may still be going out; the
+    // radio must not take it as the start of this transaction, nor we its
+    // echoes as anything.
+    if (echoes_owed && platform::now_us() < wire_free_at + allowance_us())
+        platform::sleep_until_us_quietly(wire_free_at + allowance_us());
+    echoes_owed = false;
     bool idle = false;
     for (int poll = 0; poll < IDLE_POLLS && !idle; ++poll) {
         if (!bus_busy()) {
@@ -210,23 +325,25 @@ int bus_acquire() {
 }
 
 int bus_send_group(int* position) {
+    std::uint8_t group[BUS_GROUP_SIZE];
     std::uint8_t crc = 0;
     for (int i = 0; i < 4; ++i) {
-        std::uint8_t byte = bus_message[std::size_t(*position)];
-        int r = send_byte(byte);
-        if (r != BUS_OK) return r;
-        crc = bus_crc8(crc, byte);
-        ++*position;
+        group[i] = bus_message[std::size_t(*position + i)];
+        crc = bus_crc8(crc, group[i]);
     }
-    return send_byte(crc);
+    group[4] = crc;
+    const int r = send_group_bytes(group);
+    if (r == BUS_OK) *position += 4;
+    return r;
 }
 
 int bus_receive_group(int first_byte_timeout_ms, int* position) {
-    platform::serial_read_byte();
     std::uint8_t crc = 0;
     for (int i = 0; i < BUS_GROUP_SIZE; ++i) {
         int timeout = i == 0 ? first_byte_timeout_ms : default_byte_timeout_ms();
-        if (!wait_rx_byte(std::uint16_t(timeout))) {
+        // The adapter may hold the bytes back for its round trip.
+        if (!platform::serial_wait_rx(receive_deadline(platform::now_us(), timeout))) {
+            platform::serial_trace_note(i == 0 ? "no reply in time" : "reply group cut short");
             platform::serial_set_dtr(false);
             return BUS_RX_TIMEOUT;
         }
@@ -246,12 +363,17 @@ int bus_receive_group(int first_byte_timeout_ms, int* position) {
 int bus_check_refusal(int* refusals) {
     delay_ms(REFUSAL_WAIT_MS);
     platform::serial_set_dtr(false);
-    // A moment for the line to settle after our release.
-    volatile int settle = 0;
-    for (int i = 0; i < 100; ++i) settle = settle + 1;
+    // Reading the line is itself a round trip to the port, which is all the
+    // settling our release needs; a counted loop means nothing on today's CPUs.
     bool held = bus_busy();
+    // A clear line says "accepted" only while a refusal would still be held.
+    // Held up longer than that (a loaded machine), we cannot tell a refusal
+    // that has timed out from an acceptance: the message goes again, counted
+    // as a refusal, rather than be reported as taken when it may not be.
+    const bool in_time = platform::now_us() - wire_free_at <= REFUSAL_TRUSTED_US;
     platform::serial_set_dtr(true);
-    if (!held) return BUS_OK;
+    if (!held && in_time) return BUS_OK;
+    platform::serial_trace_note(held ? "refused" : "refusal check too late to trust");
     return ++*refusals == MAX_REFUSALS ? BUS_REFUSED : -1;
 }
 

@@ -60,6 +60,14 @@ int bus_receive_group(int first_byte_timeout_ms, int* position);
 // counted in *refusals, -1 for "refused, send it again".
 int bus_check_refusal(int* refusals);
 
+// The adapter's echo round trip as measured on this port's echoes, in
+// microseconds (how late an echo came after its byte had left), or -1 before
+// the first transaction since the port was opened. The echo and reply waits
+// allow twice this.
+long bus_round_trip_us();
+// Forgets the figure: the next transaction measures it afresh (COM TEST).
+void bus_remeasure_round_trip();
+
 // CRC-8 of the bus, one byte at a time (table form).
 std::uint8_t bus_crc8(std::uint8_t crc, std::uint8_t byte);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {
@@ -25,6 +26,8 @@ std::string_view result_meaning(int result) {
             return "OK";
         case -1:
             return "NOTHING DONE";
+        case PROGRAM_VERIFY_FAILED:
+            return "the radio does not hold what was programmed (verify)";
         case BUS_RX_TIMEOUT:
             return "no answer from the radio";
         case BUS_TX_NOT_READY:

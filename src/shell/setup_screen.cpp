@@ -38,6 +38,14 @@ constexpr Choice PORT_CHOICES[] = {{'1', "COM1"}, {'2', "COM2"}};
 constexpr std::uint8_t COM_TEST_MESSAGE[4] = {0x00, 0x4F, 0x00, 0x88};
 constexpr std::size_t REGISTER_VALUE_BYTE = 2;
 
+// Echoes later than this come from an adapter that holds received bytes back
+// (an FTDI latency timer left at its 16 ms default): the bus works, slowly.
+constexpr long SLOW_ADAPTER_US = 2000;
+constexpr std::string_view SLOW_ADAPTER_WARNING =
+    "|WARNING - The serial adapter holds received bytes back.|"
+    "Set its latency timer to 1 ms: install the udev rule (README),|"
+    "or echo 1 > /sys/bus/usb-serial/devices/ttyUSB0/latency_timer|";
+
 constexpr std::string_view BACKUP_WARNING =
     "WARNING: Backup Path Not Found On|Currently Mounted Disk Drive.";
 constexpr std::string_view HELP_WARNING =
@@ -107,11 +115,17 @@ int edit_port() {
 }
 
 void com_test() {
+    bus_remeasure_round_trip();
     if (send_message_template(COM_TEST_MESSAGE) == BUS_OK) {
-        char text[64];
-        std::snprintf(text, sizeof text,
-                      "COM TEST Passed!|ROM Version = %02X||Press Any Key To Continue",
-                      unsigned(bus_reply[REGISTER_VALUE_BYTE]));
+        // How late the echoes come: a USB adapter's latency timer shows here.
+        const long round_trip = bus_round_trip_us();
+        char head[128];
+        std::snprintf(
+            head, sizeof head, "COM TEST Passed!|ROM Version = %02X|Echo Round Trip = %ld.%ld ms|",
+            unsigned(bus_reply[REGISTER_VALUE_BYTE]), round_trip / 1000, round_trip % 1000 / 100);
+        std::string text = head;
+        if (round_trip > SLOW_ADAPTER_US) text += SLOW_ADAPTER_WARNING;
+        text += "|Press Any Key To Continue";
         show_message_box(text, "*");
         return;
     }

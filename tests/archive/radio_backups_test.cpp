@@ -146,6 +146,7 @@ TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents
 }
 
 TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutAReadFirst) {
+    verify_after_programming = false;  // its read-back would be counted too
     EXPECT_EQ(read(), BUS_OK);
     ws() = changed_codeplug();
     sim::clear_logs();

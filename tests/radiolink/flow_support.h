@@ -68,7 +68,11 @@ protected:
         sim::clear_logs();
         ScreenRecorder::install();
     }
-    void TearDown() override { ScreenRecorder::hook() = nullptr; }
+    void TearDown() override {
+        ScreenRecorder::hook() = nullptr;
+        // A message the radio ignored for coming too soon is a fault.
+        EXPECT_EQ(sim::pacing_violations(), 0);
+    }
 
     Workspace& ws() { return *workspace; }
 

@@ -1,14 +1,15 @@
 // PROGRAM RADIO against the simulated radio: what the radio holds afterwards,
 // the checks and warnings in their order, the fitting of a 16-slot radio, the
 // pacing, and the failures.
-#include "radiolink/flows.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "flow_support.h"
+#include "platform/serial.h"
+#include "platform/serial_tty.h"
+#include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"
@@ -67,7 +68,8 @@ Workspace programmable() {
 // the encoders' images around the radio's own 32 bytes.
 RadioMemory encoded_for(Workspace ws, const RadioMemory& radio, int front_cover_version = 4) {
     RadioMemory m;
-    std::copy(radio.controller.begin() + ctl::RADIO_KEPT_FIRST, radio.controller.begin() + ctl::RADIO_KEPT_LAST + 1,
+    std::copy(radio.controller.begin() + ctl::RADIO_KEPT_FIRST,
+              radio.controller.begin() + ctl::RADIO_KEPT_LAST + 1,
               m.controller.begin() + ctl::RADIO_KEPT_FIRST);
     encode_controller_codeplug(ws, m.controller);
     encode_front_cover_codeplug(front_cover_version, ws, m.front_cover);
@@ -99,11 +101,16 @@ protected:
         for (const auto& m : sim::messages()) {
             char text[32];
             const int op = m.bytes[3];
-            if (op == 0x88 || op == 0xD8) std::snprintf(text, sizeof text, "%02X %02X", op, m.bytes[1]);
+            if (op == 0x88 || op == 0xD8)
+                std::snprintf(text, sizeof text, "%02X %02X", op, m.bytes[1]);
             else if ((op == 0xC3 || op == 0x43) && m.bytes[2] == 0x80)
-                std::snprintf(text, sizeof text, "%02X block %d", op, m.bytes[0] * 2 + m.bytes[1] / 0x80);
-            else if (op == 0xC3) std::snprintf(text, sizeof text, "C3 %02X%02X %d", m.bytes[0], m.bytes[1], m.bytes[2]);
-            else std::snprintf(text, sizeof text, "%02X", op);
+                std::snprintf(text, sizeof text, "%02X block %d", op,
+                              m.bytes[0] * 2 + m.bytes[1] / 0x80);
+            else if (op == 0xC3)
+                std::snprintf(text, sizeof text, "C3 %02X%02X %d", m.bytes[0], m.bytes[1],
+                              m.bytes[2]);
+            else
+                std::snprintf(text, sizeof text, "%02X", op);
             if (text == last) {
                 ++run;
                 continue;
@@ -140,29 +147,118 @@ TEST_F(ProgramRadioTest, TheRadioGetsTheEncodedWorkspaceAndKeepsItsOwnIdentity) 
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
     const RadioMemory expected = encoded_for(ws(), radio);
-    EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(), sim::controller_memory()));
-    EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(), sim::front_cover_memory()));
+    EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                           sim::controller_memory()));
+    EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(),
+                           sim::front_cover_memory()));
     EXPECT_TRUE(std::equal(radio.controller.begin() + 0x1D4, radio.controller.begin() + 0x1F4,
                            sim::controller_memory() + 0x1D4));
-    EXPECT_NE(std::string(reinterpret_cast<const char*>(sim::controller_memory()) + 0x1C4, 9), "COUNTY RO");
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(sim::controller_memory()) + 0x1C4, 9),
+              "COUNTY RO");
     // Programming takes no snapshot.
     EXPECT_TRUE(same_workspace(workspace_snapshot, snapshot));
 
-    std::vector<std::string> talk = {"88 4F", "88 4E", "C3 block 0", "88 4F", "88 4E", "C3 0200 4", "C3 block 3"};
+    std::vector<std::string> talk = {"88 4F", "88 4E",     "C3 block 0", "88 4F",
+                                     "88 4E", "C3 0200 4", "C3 block 3"};
     for (int b = 0; b < 12; ++b) talk.push_back("43 block " + std::to_string(b));
-    for (const char* m : {"FE", "58", "D8 4F", "5A x64", "44"}) talk.push_back(m);
+    for (const char* m : {"FE", "58", "D8 4F", "5A x64"}) talk.push_back(m);
+    // The verify reads both back.
+    for (int b = 0; b < 12; ++b) talk.push_back("C3 block " + std::to_string(b));
+    for (const char* m : {"FE", "58", "DA x64", "44"}) talk.push_back(m);
     EXPECT_EQ(conversation(), talk);
 
     // Block writes start at least 0.5 s apart, words 0.1 s; the whole at
     // least 12 x 0.5 s + 64 x 0.1 s.
     const auto writes = acted_on(0x43);
-    for (std::size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i].time - writes[i - 1].time, 500'000);
+    for (std::size_t i = 1; i < writes.size(); ++i)
+        EXPECT_GE(writes[i].time - writes[i - 1].time, 500'000);
     const auto words = acted_on(0x5A);
-    for (std::size_t i = 1; i < words.size(); ++i) EXPECT_GE(words[i].time - words[i - 1].time, 100'000);
+    for (std::size_t i = 1; i < words.size(); ++i)
+        EXPECT_GE(words[i].time - words[i - 1].time, 100'000);
     EXPECT_GE(acted_on(0xFE).at(0).time - writes.back().time, 500'000);  // before the front cover
     EXPECT_GE(took, 12 * 500'000 + 64 * 100'000);
     EXPECT_EQ(text_at(4, 1, 22), "GET-SAVE/PROGRAM RADIO");
-    EXPECT_EQ(text_at(9, 29, 32), "PROGRAMMING FRONT COVER         ");
+    EXPECT_EQ(text_at(9, 29, 32), "VERIFYING FRONT COVER           ");
+}
+
+// Through a slow USB adapter the whole flow, its verify included, still
+// leaves the radio holding the image and says so.
+TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPasses) {
+    for (sim::Adapter adapter : {sim::Adapter{2'500, 0}, sim::Adapter{10'000, 6'000}}) {
+        SCOPED_TRACE(adapter.echo_delay_us);
+        const RadioMemory radio = put_in_radio("default.img");
+        fresh();
+        sim::adapter() = adapter;
+        ws() = programmable();
+        answer({key::F8, key::ENTER});
+        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(pending_message, "");
+        const RadioMemory expected = encoded_for(ws(), radio);
+        EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                               sim::controller_memory()));
+        EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(),
+                               sim::front_cover_memory()));
+        sim::adapter() = sim::Adapter{};
+    }
+}
+
+TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
+    struct Case {
+        const char* name;
+        int dropped_word;   // accepted by the radio, not kept
+        int damaged_block;  // changed in the radio after it was written
+        std::string_view report;
+        bool first_word_ignored = false;  // heard damaged, and the radio ignores that
+    } cases[] = {
+        {"an ignored word", -1, -1, "Radio Codeplug NOT as Programmed:|Front Cover Word 0 Differs.",
+         true},
+        {"a dropped word", 17, -1,
+         "Radio Codeplug NOT as Programmed:|Front Cover Word 17 Differs."},
+        {"a changed block", -1, 5,
+         "Radio Codeplug NOT as Programmed:|Controller PAGE 2 BLOCK 1 Byte 10 Differs."},
+        {"both kept", -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ws() = programmable();
+        sim::faults().dropped_word_write = c.dropped_word;
+        sim::front_cover_memory()[2 * 17] ^= 0xFF;  // so that the dropped write shows
+        sim::front_cover_memory()[0] ^= 0xFF;       // so that the ignored write shows
+        bool damaged = false;
+        int shown = 0;
+        ScreenRecorder::hook() = [&c, &damaged, &shown] {
+            // Once the front cover is being written, the controller is done.
+            if (text_at(9, 29, 23) != "PROGRAMMING FRONT COVER") return;
+            if (!damaged && c.damaged_block >= 0) {
+                damaged = true;
+                sim::controller_memory()[c.damaged_block * 128 + 0x10] ^= 0x01;
+            }
+            // Shown before the first word goes, and again while it is paced.
+            if (c.first_word_ignored && ++shown <= 2) {
+                sim::faults().damaged_at_radio = shown == 1 ? 2 : 0;
+                sim::faults().ignore_damaged_send_only = shown == 1;
+            }
+        };
+        answer({key::F8, key::ENTER});
+        const int r = program();
+        ScreenRecorder::hook() = nullptr;
+        EXPECT_EQ(r, c.report.empty() ? BUS_OK : RESULT_NOTHING_TO_DO);
+        EXPECT_EQ(pending_message, c.report);
+        EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
+        EXPECT_TRUE(ends_with_reset());
+    }
+
+    // Turned off, the same dropped word goes unnoticed.
+    fresh();
+    ws() = programmable();
+    sim::faults().dropped_word_write = 3;
+    sim::front_cover_memory()[2 * 3] ^= 0xFF;
+    verify_after_programming = false;
+    answer({key::F8, key::ENTER});
+    EXPECT_EQ(program(), BUS_OK);
+    verify_after_programming = true;
+    EXPECT_FALSE(sent(0xDA));
 }
 
 TEST_F(ProgramRadioTest, TheChecksAndTheirWarningsInOrder) {
@@ -170,22 +266,61 @@ TEST_F(ProgramRadioTest, TheChecksAndTheirWarningsInOrder) {
         const char* name;
         std::uint8_t second_byte;  // of the ROM version 0xF5
         bool dual_call_and_man_down;
-        char bandsplit;            // the radio's is 2
+        char bandsplit;  // the radio's is 2
         int failing_bandsplit_reads;
         std::initializer_list<int> keys;
         std::initializer_list<std::string_view> boxes;
         bool programmed;
     };
     const Case cases[] = {
-        {"second byte 1: no checks", 1, true, '9', 0, {key::F8, key::ENTER}, {CONFIRMATION, POWER_CYCLE}, true},
-        {"second byte 2: KX, then no more", 2, true, '9', 0, {key::F8, key::F8, key::ENTER},
-         {CONFIRMATION, KX, POWER_CYCLE}, true},
+        {"second byte 1: no checks",
+         1,
+         true,
+         '9',
+         0,
+         {key::F8, key::ENTER},
+         {CONFIRMATION, POWER_CYCLE},
+         true},
+        {"second byte 2: KX, then no more",
+         2,
+         true,
+         '9',
+         0,
+         {key::F8, key::F8, key::ENTER},
+         {CONFIRMATION, KX, POWER_CYCLE},
+         true},
         {"KX cancelled", 2, true, '2', 0, {key::F8, key::F10}, {CONFIRMATION, KX}, false},
-        {"every warning", 0, true, '9', 0, {key::F8, key::F8, key::F8, key::F8, key::ENTER},
-         {CONFIRMATION, DUAL_CALL, MAN_DOWN, BANDSPLIT, POWER_CYCLE}, true},
-        {"dual call cancelled", 0, true, '2', 0, {key::F8, key::ESC}, {CONFIRMATION, DUAL_CALL}, false},
-        {"bandsplit cancelled", 0, false, '9', 0, {key::F8, key::ENTER}, {CONFIRMATION, BANDSPLIT}, false},
-        {"bandsplit that cannot be read", 0, false, '9', 3, {key::F8, key::ENTER}, {CONFIRMATION, POWER_CYCLE},
+        {"every warning",
+         0,
+         true,
+         '9',
+         0,
+         {key::F8, key::F8, key::F8, key::F8, key::ENTER},
+         {CONFIRMATION, DUAL_CALL, MAN_DOWN, BANDSPLIT, POWER_CYCLE},
+         true},
+        {"dual call cancelled",
+         0,
+         true,
+         '2',
+         0,
+         {key::F8, key::ESC},
+         {CONFIRMATION, DUAL_CALL},
+         false},
+        {"bandsplit cancelled",
+         0,
+         false,
+         '9',
+         0,
+         {key::F8, key::ENTER},
+         {CONFIRMATION, BANDSPLIT},
+         false},
+        {"bandsplit that cannot be read",
+         0,
+         false,
+         '9',
+         3,
+         {key::F8, key::ENTER},
+         {CONFIRMATION, POWER_CYCLE},
          true},
         {"confirmation refused", 0, false, '2', 0, {key::F10}, {CONFIRMATION}, false},
     };
@@ -221,13 +356,15 @@ TEST_F(ProgramRadioTest, ASixteenSlotRadioGetsSixteenChannelsAndAWarning) {
     EXPECT_EQ(program(), BUS_OK);
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, FIT_16, POWER_CYCLE}));
-    EXPECT_EQ(std::string(field_text(ws(), wsf::channel_capacity)) + std::string(field_text(ws(), wsf::channel_count)),
+    EXPECT_EQ(std::string(field_text(ws(), wsf::channel_capacity)) +
+                  std::string(field_text(ws(), wsf::channel_count)),
               "S16");
     for (int slot = 1; slot <= 16; ++slot)
         EXPECT_EQ(field_number(ws(), channel_field(slot, chf::label)), slot);
     EXPECT_EQ(blocks_of(0x43), (std::vector<int>{0, 1, 2, 3}));
     const RadioMemory expected = encoded_for(ws(), radio);
-    EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.begin() + 0x200, sim::controller_memory()));
+    EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.begin() + 0x200,
+                           sim::controller_memory()));
     EXPECT_TRUE(std::equal(radio.controller.begin() + 0x1D4, radio.controller.begin() + 0x1F4,
                            sim::controller_memory() + 0x1D4));
 }
@@ -243,21 +380,49 @@ TEST_F(ProgramRadioTest, FittingChannelsToTheRadiosPositions) {
         std::vector<Channel> channels;  // each gets a frequency of its own
         // By position 1, 2, ...: the slot whose channel it holds afterwards.
         std::vector<int> from;
-        std::string_view warning;       // empty: none
+        std::string_view warning;  // empty: none
     };
     const Case cases[] = {
         {"labels name the positions; gaps take the channel below",
-         'V', {{1, "02"}, {2, "05"}}, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, {}},
-        {"sixteen in order stay", 'U',
-         {{1, "01"}, {2, "02"}, {3, "03"}, {4, "04"}, {5, "05"}, {6, "06"}, {7, "07"}, {8, "08"}, {9, "09"},
-          {10, "10"}, {11, "11"}, {12, "12"}, {13, "13"}, {14, "14"}, {15, "15"}, {16, "16"}},
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {}},
-        {"a label beyond the radio drops the channel", 'V', {{1, "01"}, {2, "20"}},
-         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, FIT_16},
-        {"low band: six positions", 'L',
+         'V',
+         {{1, "02"}, {2, "05"}},
+         {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+         {}},
+        {"sixteen in order stay",
+         'U',
+         {{1, "01"},
+          {2, "02"},
+          {3, "03"},
+          {4, "04"},
+          {5, "05"},
+          {6, "06"},
+          {7, "07"},
+          {8, "08"},
+          {9, "09"},
+          {10, "10"},
+          {11, "11"},
+          {12, "12"},
+          {13, "13"},
+          {14, "14"},
+          {15, "15"},
+          {16, "16"}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+         {}},
+        {"a label beyond the radio drops the channel",
+         'V',
+         {{1, "01"}, {2, "20"}},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         FIT_16},
+        {"low band: six positions",
+         'L',
          {{1, "01"}, {2, "02"}, {3, "03"}, {4, "04"}, {5, "05"}, {6, "06"}, {7, "07"}},
-         {1, 2, 3, 4, 5, 6}, FIT_LOW_BAND},
-        {"low band, three channels", 'L', {{1, "01"}, {2, "04"}, {3, "05"}}, {1, 1, 1, 2, 3, 3}, {}},
+         {1, 2, 3, 4, 5, 6},
+         FIT_LOW_BAND},
+        {"low band, three channels",
+         'L',
+         {{1, "01"}, {2, "04"}, {3, "05"}},
+         {1, 1, 1, 2, 3, 3},
+         {}},
         {"nothing within the radio's slots", 'V', {{20, "20"}}, {}, FIT_16},
     };
     for (const Case& c : cases) {
@@ -275,10 +440,12 @@ TEST_F(ProgramRadioTest, FittingChannelsToTheRadiosPositions) {
         set_field(w, wsf::channel_capacity, "S");
         if (!c.warning.empty()) answer({key::ENTER});
         EXPECT_TRUE(run_scripted([&] { fit_channels_to_small_radio(w); }));
-        EXPECT_EQ(boxes, c.warning.empty() ? std::vector<std::string>{} : expected_boxes({c.warning}));
+        EXPECT_EQ(boxes,
+                  c.warning.empty() ? std::vector<std::string>{} : expected_boxes({c.warning}));
         for (std::size_t k = 1; k <= c.from.size(); ++k) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(std::string(field_text(w, channel_field(int(k), chf::rx_frequency))), frequency_of[c.from[k - 1]]);
+            EXPECT_EQ(std::string(field_text(w, channel_field(int(k), chf::rx_frequency))),
+                      frequency_of[c.from[k - 1]]);
             EXPECT_EQ(field_number(w, channel_field(int(k), chf::label)), int(k));
             EXPECT_EQ(field_number(w, channel_field(int(k), chf::slot)), int(k));
         }
@@ -296,10 +463,18 @@ TEST_F(ProgramRadioTest, FrontCoverCapabilityWarnings) {
         std::size_t words;
     };
     const Case cases[] = {
-        {"no front cover", false, 4, {key::F8, key::ENTER, key::ENTER, key::ENTER},
-         {CONFIRMATION, NO_SIGNALLING, NO_SINGLETONE, NO_DTMF}, 0},
-        {"version 2", true, 2, {key::F8, key::ENTER, key::ENTER, key::ENTER},
-         {CONFIRMATION, NO_SINGLETONE, NO_LIVE_MIC, POWER_CYCLE}, 64},
+        {"no front cover",
+         false,
+         4,
+         {key::F8, key::ENTER, key::ENTER, key::ENTER},
+         {CONFIRMATION, NO_SIGNALLING, NO_SINGLETONE, NO_DTMF},
+         0},
+        {"version 2",
+         true,
+         2,
+         {key::F8, key::ENTER, key::ENTER, key::ENTER},
+         {CONFIRMATION, NO_SINGLETONE, NO_LIVE_MIC, POWER_CYCLE},
+         64},
         {"version 3", true, 3, {key::F8, key::ENTER}, {CONFIRMATION, POWER_CYCLE}, 64},
     };
     for (const Case& c : cases) {
@@ -364,6 +539,34 @@ TEST_F(ProgramRadioTest, Failures) {
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
     EXPECT_LT(acted_on(0x5A).size(), 64u);
     EXPECT_TRUE(ends_with_reset());
+}
+
+// A port that cannot be opened: the flows say why beside the code, in the
+// read flow's retry box and after programming.
+TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
+    platform::SerialOptions options;
+    options.com1_device = "/nonexistent/qn-tty";
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    platform::use_serial_backend(platform::tty_serial());
+    serial_bus_init();
+    const std::string reason = "Serial port /nonexistent/qn-tty not found.";
+    auto has_reason = [&](const std::vector<std::string>& texts) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.find(reason) != std::string::npos;
+        });
+    };
+
+    ws() = programmable();
+    answer({key::F8, key::ENTER});
+    EXPECT_EQ(program(), BUS_NO_INTERFACE);
+    EXPECT_TRUE(has_reason(boxes)) << ::testing::PrintToString(boxes);
+
+    boxes.clear();
+    save_workspace_snapshot(workspace_snapshot, ws());
+    answer({key::F10});
+    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_NO_INTERFACE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }
 
 }  // namespace

@@ -121,10 +121,10 @@ void refuse(int k) {
 }
 
 const RetryCase RETRY_CASES[] = {
-    {"read_controller_block", [] { return read_controller_block(4, retry_image); },
-     fail_block_4, 3, BUS_RX_TIMEOUT, 500'000, 0},
-    {"write_controller_block", [] { return write_controller_block(4, retry_image); },
-     fail_block_4, 3, BUS_NO_ACK, 500'000, 500'000},
+    {"read_controller_block", [] { return read_controller_block(4, retry_image); }, fail_block_4, 3,
+     BUS_RX_TIMEOUT, 500'000, 0},
+    {"write_controller_block", [] { return write_controller_block(4, retry_image); }, fail_block_4,
+     3, BUS_NO_ACK, 500'000, 500'000},
     {"read_radio_bandsplit",
      [] {
          std::uint8_t v = 0;
@@ -160,8 +160,7 @@ const RetryCase RETRY_CASES[] = {
      refuse, 1, BUS_REFUSED, 0, 0},
 };
 
-class CommandRetryTest : public RadioCommandsTest,
-                         public ::testing::WithParamInterface<RetryCase> {
+class CommandRetryTest : public RadioCommandsTest, public ::testing::WithParamInterface<RetryCase> {
 protected:
     // Bus claims: rises of the busy output after a millisecond of a quiet
     // wire. A refusal check or a repeat request raises it at once.
@@ -335,27 +334,22 @@ TEST(CopyBlockReply, TakesTheDataBytesOfGroupsOneToThirtyTwo) {
     EXPECT_EQ(data[128], 0xEE);
 }
 
-TEST_F(RadioCommandsTest, PausesAndDeadlinesInHundredths) {
+TEST_F(RadioCommandsTest, PausesAndDeadlinesAreExactToTheMicrosecond) {
     Micros t = platform::now_us();
     pause_hundredths(50);
     EXPECT_EQ(platform::now_us() - t, 500'000);
 
-    platform::set_virtual_time(START + 3'000);  // between two hundredths
-    std::uint32_t d = deadline_after(10);
+    // Between two hundredths: the deadline is not rounded up to the next one.
+    platform::set_virtual_time(START + 3'000);
+    Micros d = deadline_after(10);
     EXPECT_EQ(deadline_passed(d), 0);
-    platform::advance_virtual_time(99'999 - 3'000);
+    platform::advance_virtual_time(100'000 - 1);
     EXPECT_EQ(deadline_passed(d), 0);  // never early
     wait_for_deadline(d);
     EXPECT_EQ(deadline_passed(d), 1);
-    EXPECT_EQ(platform::now_us(), START + 110'000);
-
-    // The 32-bit count of hundredths wraps; the comparison does not care.
-    platform::set_virtual_time((Micros(1) << 32) * 10'000 - 50'000);
-    d = deadline_after(10);
-    EXPECT_LT(d, 10u);
-    EXPECT_EQ(deadline_passed(d), 0);
-    platform::advance_virtual_time(100'000);
-    EXPECT_EQ(deadline_passed(d), 1);
+    EXPECT_EQ(platform::now_us(), START + 103'000);
+    wait_for_deadline(d);  // a passed deadline does not wait
+    EXPECT_EQ(platform::now_us(), START + 103'000);
 }
 
 TEST(BlockChecks, CoverTheirRanges) {

@@ -60,12 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                   BUS_TX_NOT_READY},
         FaultCase{"four_echoes_lost",
                   {0x00, 0x00, 0x00, 0x44},
-                  [] { faults().lost_from = 2, faults().lost_count = 4; },
+                  [] { faults().lost_from = 4, faults().lost_count = 2 + 3 * 2; },
                   BUS_NO_ECHO},
         FaultCase{"three_echoes_lost",
                   {0x00, 0x00, 0x00, 0x44},
-                  [] { faults().lost_from = 2, faults().lost_count = 3; },
+                  [] { faults().lost_from = 4, faults().lost_count = 2 + 2 * 2; },
                   BUS_OK},
+        // A byte lost with the ones after it arriving: the group on the wire
+        // is not the one sent.
+        FaultCase{"middle_byte_lost",
+                  {0x00, 0x4F, 0x00, 0x88},
+                  [] { faults().lost_from = 2, faults().lost_count = 1; },
+                  BUS_ECHO_MISMATCH},
         FaultCase{"echo_damaged",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().corrupt_byte = 3; },
@@ -217,7 +223,7 @@ TEST_F(SimBusTest, WrongEchoFailsAtOnceWithoutSendingTheByteAgain) {
     set_message(0x00, 0x4F, 0x00, 0x88);
     EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
     auto writes = events(Kind::PC_BYTE);
-    ASSERT_EQ(writes.size(), 3u);
+    ASSERT_EQ(writes.size(), 5u);  // the group goes out whole, once
     auto echoes = events(Kind::ECHO);
     ASSERT_EQ(echoes.size(), 3u);
     EXPECT_EQ(echoes[2].value, 0x10);  // 00 as another member's byte overlaid it
@@ -266,16 +272,19 @@ TEST_F(BusTimingTest, FirstBytePausesTwoMillisecondsAfterTheClaim) {
     EXPECT_EQ(first(Kind::PC_BYTE) - nth(Kind::DTR, 0), 250 + 2000);
 }
 
-TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsPerTry) {
-    sim::faults().lost_from = 1;
+TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsAfterTheByteHasLeft) {
+    sim::faults().lost_from = 5;  // the CRC byte, on each of its four tries
     sim::faults().lost_count = 4;
     set_message(0, 0, 0, 0x44);
     EXPECT_EQ(bus_transact(), BUS_NO_ECHO);
     auto writes = events(Kind::PC_BYTE);
-    ASSERT_EQ(writes.size(), 4u);
-    for (std::size_t i = 1; i < writes.size(); ++i)
-        EXPECT_EQ(writes[i].time - writes[i - 1].time, 2000);
-    EXPECT_EQ(platform::now_us() - writes.back().time, 2000);
+    ASSERT_EQ(writes.size(), 5u + 3u);  // the group, then the CRC alone three times
+    // Each try waits 2 ms from when its byte has left (the first CRC leaves
+    // behind the four bytes before it).
+    EXPECT_EQ(writes[5].time - writes[0].time, 5 * 1042 + 2000);
+    for (std::size_t i = 6; i < writes.size(); ++i)
+        EXPECT_EQ(writes[i].time - writes[i - 1].time, 1042 + 2000);
+    EXPECT_EQ(platform::now_us() - writes.back().time, 1042 + 2000);
 }
 
 TEST_F(BusTimingTest, TransmitterIsPolledSixteenTimesAQuarterMillisecondApart) {
@@ -314,7 +323,8 @@ TEST_F(BusTimingTest, AcknowledgeEchoIsAwaitedTwoMilliseconds) {
     sim::faults().lost_count = 1;
     set_message(0x00, 0x00, 0x80, 0xC3);
     EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
-    EXPECT_EQ(platform::now_us() - nth(Kind::PC_BYTE, 5), 2000);
+    // Counted from when the byte has left: written, then one byte time.
+    EXPECT_EQ(platform::now_us() - nth(Kind::PC_BYTE, 5), 1042 + 2000);
 }
 
 TEST_F(BusTimingTest, LaterBlockGroupsAreAwaitedSixMilliseconds) {
@@ -372,6 +382,56 @@ TEST_F(SimBusTest, TimerWaits) {
     EXPECT_EQ(platform::now_us() - t, sim::BYTE_TIME_US);
     EXPECT_EQ(wait_rx_byte(5), 1);  // still there: the wait does not take it
     EXPECT_EQ(platform::serial_read_byte(), 0x55);
+}
+
+}  // namespace
+}  // namespace qn::test
+
+namespace qn::test {
+namespace {
+
+// The radio answering as late as the driver's timeouts allow, and just later:
+// each byte must have arrived (its last bit, a byte time after it started)
+// within the wait.
+TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
+    struct Case {
+        const char* name;
+        sim::RadioTiming timing;
+        std::uint8_t message[4];
+        int expected;
+    } cases[] = {
+        {"query at 20 ms", {18'900, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_OK},
+        {"query after 20 ms", {19'100, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_RX_TIMEOUT},
+        {"block at 134 ms", {2000, 132'900, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
+        {"block after 134 ms", {2000, 133'100, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_RX_TIMEOUT},
+        {"later groups at 6 ms", {2000, 3000, 4'900, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
+        {"later groups after 6 ms",
+         {2000, 3000, 5'100, 500},
+         {0x00, 0x00, 0x80, 0xC3},
+         BUS_RX_TIMEOUT},
+        {"write acknowledge at 6 ms", {2000, 3000, 600, 4'900}, {0x01, 0x00, 0x80, 0x43}, BUS_OK},
+        // Too late, the group is already being sent again, and the
+        // acknowledge lands on its echo: another member's byte.
+        {"write acknowledge after 6 ms",
+         {2000, 3000, 600, 5'100},
+         {0x01, 0x00, 0x80, 0x43},
+         BUS_ECHO_MISMATCH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::radio_timing() = c.timing;
+        set_message(c.message[0], c.message[1], c.message[2], c.message[3]);
+        EXPECT_EQ(bus_transact(), c.expected);
+        platform::sleep_for_us(600'000);  // past any pacing and transfer timeout
+    }
+    sim::radio_timing() = sim::RadioTiming{};
+}
+
+// An acknowledge that comes back as another byte collided with it.
+TEST_F(SimBusTest, ADamagedReadAcknowledgeFailsAsACollision) {
+    sim::faults().corrupt_byte = 6;  // the first acknowledge, after the header
+    set_message(0x00, 0x00, 0x80, 0xC3);
+    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
     ASSERT_EQ(bus_transact(), BUS_OK);
     platform::configure_serial(platform::SerialOptions{}, nullptr);  // closes the trace
 
-    // The claim, the message with the echo of each byte, the reply, the release.
+    // The claim, the message written at once, the echo of each byte, the reply,
+    // the release.
     std::string trace = read_file(path);
     ASSERT_EQ(trace.rfind("# serial trace started ", 0), 0u) << trace;
     trace.erase(0, trace.find('\n') + 1);  // the date and time of day
@@ -43,14 +44,14 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
         "5.001000 DTR 1\n"
         "5.001250 RI 1\n"
         "5.003250 TX 00\n"
+        "5.003250 TX 54\n"
+        "5.003250 TX 00\n"
+        "5.003250 TX 88\n"
+        "5.003250 TX D4\n"
         "5.004292 RX 00\n"
-        "5.004292 TX 54\n"
         "5.005334 RX 54\n"
-        "5.005334 TX 00\n"
         "5.006376 RX 00\n"
-        "5.006376 TX 88\n"
         "5.007418 RX 88\n"
-        "5.007418 TX D4\n"
         "5.008460 RX D4\n"
         "5.011502 RX 00\n"
         "5.011502 DTR 0\n"
@@ -60,6 +61,31 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
         "5.015670 RX 56\n"
         "5.015670 NOTE message 00 54 00 88: result 000\n";
     EXPECT_EQ(trace, expected);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SimBusTest, TraceHasLineEventsOnlyWhileAPortIsOpenAndNotesWhatWentWrong) {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "qn_serial_trace_lines_test.txt").string();
+    platform::SerialOptions options;
+    options.trace_path = path;
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    platform::serial_close();
+    platform::serial_set_dtr(true);
+    platform::serial_read_ri();
+    platform::serial_set_dtr(false);
+    serial_bus_init();
+    sim::faults().no_answer = true;
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    platform::configure_serial(platform::SerialOptions{}, nullptr);
+
+    const std::string trace = read_file(path);
+    const std::size_t open = trace.find("NOTE OPEN COM1");
+    ASSERT_NE(open, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(" DTR "), trace.find(" DTR ", open)) << trace;
+    EXPECT_EQ(trace.find(" RI "), trace.find(" RI ", open)) << trace;
+    EXPECT_NE(trace.find("NOTE no reply in time"), std::string::npos) << trace;
     std::filesystem::remove(path);
 }
 

@@ -25,6 +25,10 @@ protected:
         sim::clear_logs();
     }
 
+    // A message the radio ignored for coming too soon is a fault of the
+    // program (or of the test).
+    void TearDown() override { EXPECT_EQ(sim::pacing_violations(), 0); }
+
     static constexpr Micros START = 1'000'000;
 
     static void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t op) {

@@ -1,6 +1,6 @@
 // The bytes on the wire, both directions, for each kind of transaction,
 // against the sequence the bus protocol prescribes: the claim, the PC's
-// groups with the echo of every byte, the radio's groups, acknowledges and
+// groups, each written at once, with the echo of every byte, the radio's groups, acknowledges and
 // CRCs, and the busy line.
 #include <gtest/gtest.h>
 
@@ -39,10 +39,18 @@ Wire recorded() {
     Wire out;
     for (const auto& e : sim::wire_log()) {
         switch (e.kind) {
-            case Kind::PC_BYTE: out.push_back(token("PC", e.value)); break;
-            case Kind::ECHO: out.push_back(token("EC", e.value)); break;
-            case Kind::RADIO_BYTE: out.push_back(token("RA", e.value)); break;
-            case Kind::DTR: out.push_back(e.value ? "DTR 1" : "DTR 0"); break;
+            case Kind::PC_BYTE:
+                out.push_back(token("PC", e.value));
+                break;
+            case Kind::ECHO:
+                out.push_back(token("EC", e.value));
+                break;
+            case Kind::RADIO_BYTE:
+                out.push_back(token("RA", e.value));
+                break;
+            case Kind::DTR:
+                out.push_back(e.value ? "DTR 1" : "DTR 0");
+                break;
         }
     }
     return out;
@@ -62,13 +70,12 @@ struct Expected {
         wire.push_back(asserted ? "DTR 1" : "DTR 0");
         return *this;
     }
-    // Four bytes and the CRC the test expects, each byte followed by its echo.
+    // Four bytes and the CRC the test expects, sent together (the wire
+    // log has the PC's bytes when written), then their echoes.
     Expected& pc_group(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d,
                        std::uint8_t crc) {
-        for (std::uint8_t x : {a, b, c, d, crc}) {
-            wire.push_back(token("PC", x));
-            wire.push_back(token("EC", x));
-        }
+        for (std::uint8_t x : {a, b, c, d, crc}) wire.push_back(token("PC", x));
+        for (std::uint8_t x : {a, b, c, d, crc}) wire.push_back(token("EC", x));
         return *this;
     }
     Expected& pc_group(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {

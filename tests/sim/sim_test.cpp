@@ -46,6 +46,7 @@ protected:
         image = dir / "radio.img";
     }
     void TearDown() override {
+        EXPECT_EQ(sim::pacing_violations(), 0);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -232,13 +233,54 @@ TEST_F(SimTest, WholeCodeplugMovesOnTheVirtualClock) {
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), std::uint8_t(w), std::uint8_t(~w), 0x5A);
         ASSERT_EQ(send_with_retries(3), BUS_OK);
+        pause_hundredths(10);  // as the radio needs between words
     }
     std::uint8_t back[1536]{};
     for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
     EXPECT_EQ(std::memcmp(back, out, 1536), 0);
-    EXPECT_EQ(sim::front_cover_memory()[2 * 9 + 1], std::uint8_t(~9));
+    for (int w = 0; w < 64; ++w) EXPECT_EQ(sim::front_cover_memory()[2 * w + 1], std::uint8_t(~w));
     // Twelve half-second block pauses, and the bus's own time besides.
     EXPECT_GT(platform::now_us() - t, 6'000'000);
+}
+
+// A word write the radio hears damaged: refused, it goes again and is kept;
+// ignored, the PC cannot tell it from an acceptance (what the verify after
+// programming is for).
+TEST_F(SimTest, ADamagedSendOnlyMessageIsRefusedOrIgnored) {
+    for (bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore);
+        start();
+        sim::faults().damaged_at_radio = 2;
+        sim::faults().ignore_damaged_send_only = ignore;
+        set_message(0x04, 0xAB, 0xCD, 0x5A);
+        EXPECT_EQ(bus_transact(), BUS_OK);
+        EXPECT_EQ(sim::front_cover_memory()[8] == 0xAB, !ignore);
+        EXPECT_EQ(sim::messages().size(), ignore ? 0u : 1u);
+    }
+}
+
+// The radio's pacing: a block write sooner than 0.5 s after the last one, or
+// a front-cover word sooner than 0.1 s, is not answered and is counted.
+TEST_F(SimTest, MessagesTooCloseTogetherAreIgnoredAndCounted) {
+    start();
+    set_message(0x00, 0x11, 0x22, 0x5A);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    set_message(0x01, 0x33, 0x44, 0x5A);
+    EXPECT_EQ(bus_transact(), BUS_OK);  // silence reads as acceptance
+    EXPECT_EQ(sim::pacing_violations(), 1);
+    EXPECT_NE(sim::front_cover_memory()[2], 0x33);
+    pause_hundredths(10);
+    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(sim::front_cover_memory()[2], 0x33);
+
+    set_block_header(2, 0x43);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    set_block_header(3, 0x43);
+    EXPECT_EQ(bus_transact(), BUS_NO_ACK);  // each of its eight headers ignored
+    EXPECT_EQ(sim::pacing_violations(), 1 + 8);
+    pause_hundredths(50);
+    EXPECT_EQ(bus_transact(), BUS_OK);
+    sim::reset();  // the count would fail the test
 }
 
 }  // namespace
