@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "radiolink/service_log.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -137,6 +138,11 @@ int workspace_value(const Workspace& ws, Field f, int modulus) {
     const auto n = parse_number(field_text(ws, f), 10);
     const int v = n ? int(*n) : 0;
     return modulus > 0 ? ((v % modulus) + modulus) % modulus : v;
+}
+
+void log_alignment_write(int result) {
+    log_radio_operation({"alignment write", field_text(*workspace, wsf::serial_number),
+                         field_text(*workspace, wsf::model_number), "", result});
 }
 
 }  // namespace qn

@@ -66,4 +66,8 @@ void show_alignment_line(std::string_view text);
 // (0: as read).
 int workspace_value(const Workspace& ws, Field f, int modulus = 0);
 
+// The service log's line for an alignment write into the codeplug (F8),
+// with the workspace's serial and model numbers.
+void log_alignment_write(int result);
+
 }  // namespace qn

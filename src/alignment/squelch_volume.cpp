@@ -386,6 +386,7 @@ int program_squelch_volume() {
         reset_radio();
         redraw_after_box();
         show_serial_bus_error(r);
+        log_alignment_write(r);
         return r;
     }
     put_squelch_volume_bytes(*workspace, controller_image);
@@ -398,6 +399,7 @@ int program_squelch_volume() {
     pause_hundredths(BEFORE_BLOCK_READ_RESET);
     reset_radio();
     pause_hundredths(AFTER_RESET);
+    log_alignment_write(r);
     return r;
 }
 

@@ -384,7 +384,10 @@ int program_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     int r = read_alignment_blocks(controller_image);
-    if (r != BUS_OK) return r;
+    if (r != BUS_OK) {
+        log_alignment_write(r);
+        return r;
+    }
     for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k)
         controller_image[ctl::WIDE_DEVIATIONS + k] =
             std::uint8_t(wide_deviation_values[std::size_t(k)]);
@@ -393,6 +396,7 @@ int program_wide_deviation_values() {
     show_message(ACCESSING_BUS);
     show_alignment_line("");
     r = write_alignment_blocks(controller_image);
+    log_alignment_write(r);
     return r;
 }
 

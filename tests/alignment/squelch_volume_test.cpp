@@ -1,7 +1,10 @@
+#include <fstream>
+
 #include "alignment/alignment_field.h"
 #include "alignment/screens.h"
 #include "alignment_support.h"
 #include "codeplug/block_checks.h"
+#include "radiolink/service_log.h"
 #include "ui/editors.h"
 #include "ui/keys.h"
 
@@ -172,6 +175,25 @@ TEST_F(SquelchVolume, AFailedBlockReadWritesNothing) {
     open();
     EXPECT_EQ(count_of(0x43), 0);
     EXPECT_EQ(acted_on().back(), "44:00 00 00");
+}
+
+// Every alignment write is in the service log, the failed one too.
+TEST_F(SquelchVolume, AlignmentWritesAreLogged) {
+    script_keys({key::F8, key::F8});
+    then(key::F10, [] {});
+    open();
+    sim::faults().failing_blocks[2] = 3;
+    script_keys({key::F8, key::F8});
+    then(key::F10, [] {});
+    open();
+    std::ifstream in(service_log_path());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("| alignment write |"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("| 0 OK")) << lines[0];
+    EXPECT_NE(lines[1].find("| alignment write |"), std::string::npos) << lines[1];
+    EXPECT_FALSE(lines[1].ends_with("| 0 OK")) << lines[1];
 }
 
 TEST_F(SquelchVolume, ChangingCgDeviationWarnsAndF10PutsItBack) {
