@@ -16,7 +16,7 @@ MenuDefinition service_menu() {
     m.keys[4] = {"RADIO WIDE DEVIATION Alignment", "RADIO|DEVIATION", run_wide_deviation_screen};
     m.keys[6] = {"CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION", run_channel_deviation_screen};
     m.keys[8] = {"SIGNALLING DEVIATION Alignment  (Requires Signalling Option)",
-                 "SIGNALLING|DEVIATION"};
+                 "SIGNALLING|DEVIATION", run_signalling_deviation_screen};
     m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
     return m;
 }
