@@ -52,7 +52,7 @@ constexpr std::string_view CANNOT_PROGRAM = "Can't Program While Transmitting";
 constexpr std::string_view PROGRAMMED_OK = "Adj dev values programmed OK.";
 constexpr std::string_view RESETTING = "...Resetting radio.";
 // After a failed key-up the radio is taken off the air.
-constexpr std::string_view KEY_UP_FAILED = "Key-up failed: radio dekeyed and reset.";
+constexpr std::string_view KEY_UP_FAILED = "Key-up Failed: Radio Reset, Not Keyed.";
 
 constexpr std::string_view MATCH_WARNING =
     "Values for TX DEV in radio must match values in workspace.|"
