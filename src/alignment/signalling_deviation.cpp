@@ -121,8 +121,8 @@ std::uint8_t tone_off(int field) {
     return field == SIG_FIELD ? 0x10 : 0x20;
 }
 
-bool is_receive_only(int slot) {
-    return field_char(*workspace, channel_field(slot, chf::receive_only)) == 'E';
+bool is_receive_only(const Workspace& ws, int slot) {
+    return field_char(ws, channel_field(slot, chf::receive_only)) == 'E';
 }
 
 // The slot keyed: the lowest transmit level among the channels the radio
@@ -131,7 +131,7 @@ int keyed_slot(const Workspace& ws) {
     int best = 0, best_level = 0;
     for (int slot = 1; slot <= workspace_channel_count(ws); ++slot) {
         if (!channel_has_rx_frequency(ws, slot) || !channel_has_tx_frequency(ws, slot) ||
-            is_receive_only(slot))
+            is_receive_only(ws, slot))
             continue;
         const int level = workspace_value(ws, channel_field(slot, chf::tx_deviation_level));
         if (best == 0 || level < best_level) {

@@ -183,11 +183,16 @@ TEST_F(ChannelDeviation, F8WritesOnlyTheChannelsPairAndItsChecks) {
 
 TEST_F(ChannelDeviation, F8FromTheScreenAndItsCancelledConfirmation) {
     set_field(ws(), channel_field(1, chf::tx_deviation_level), "12");
+    std::int64_t cancelled_at = 0;
     script_keys({key::TAB, key::UP, key::F8});
-    script_action([] { return int(key::ENTER); });  // cancelled
-    then(key::F8, [] {
+    script_action([&cancelled_at] {
+        cancelled_at = platform::now_us();
+        return int(key::ENTER);  // cancelled
+    });
+    then(key::F8, [&cancelled_at] {
         EXPECT_EQ(status_line(), "");
         EXPECT_EQ(count_of(0xC3), 0);
+        EXPECT_GE(platform::now_us() - cancelled_at, 2'000'000) << "the pause is kept";
     });
     script_action([] { return int(key::F8); });
     then(key::HOME, [] { EXPECT_EQ(status_line(), "Deviation Values Programmed OK."); });
@@ -207,6 +212,17 @@ TEST_F(ChannelDeviation, AFailedBlockReadWritesNothingAndStillResets) {
     EXPECT_NE(r, BUS_OK);
     EXPECT_EQ(count_of(0x43), 0);
     EXPECT_TRUE(changed_bytes(before).empty());
+    EXPECT_EQ(acted_on().back(), "44:00 00 00");
+}
+
+TEST_F(ChannelDeviation, AHighSlotOnAnImageWithoutItsBlocksIsNoSuccess) {
+    controller_image[0x74] &= ~0x40;
+    const int r = run([] {
+        script_action([] { return int(key::F8); });
+        return program_channel_deviation(20);
+    });
+    EXPECT_NE(r, BUS_OK);
+    EXPECT_EQ(count_of(0xC3) + count_of(0x43), 0);
     EXPECT_EQ(acted_on().back(), "44:00 00 00");
 }
 
