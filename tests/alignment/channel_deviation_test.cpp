@@ -12,6 +12,38 @@
 namespace qn::test {
 namespace {
 
+TEST(ChannelDeviationSynthesizer, ParametersFromTheChannelRecord) {
+    struct Case {
+        char bandsplit;
+        const char* tx;
+        char step, range, prescaler;
+        double mhz;
+        int step_hz, k, p;
+    };
+    const Case cases[] = {
+        {'2', "15180500", 'L', '4', 'H', 151.805, 5000, 4, 63},
+        {'2', "15180500", 'H', '2', 'L', 151.805, 6250, 2, 61},
+        {'5', "45012500", 'L', '6', 'L', 450.125, 5000, 6, 123},
+        {'7', "51000000", 'H', '8', 'H', 510.0, 6250, 8, 127},
+        {'C', "04400000", 'L', '2', 'H', 44.0, 5000, 2, 63},
+    };
+    ASSERT_TRUE(allocate_program_buffers());
+    for (const Case& c : cases) {
+        Workspace& ws = *workspace;
+        init_workspace_defaults(ws);
+        set_field_char(ws, wsf::bandsplit, c.bandsplit);
+        set_field(ws, channel_field(4, chf::tx_frequency), c.tx);
+        set_field_char(ws, channel_field(4, chf::tx_step), c.step);
+        set_field_char(ws, channel_field(4, chf::tx_range), c.range);
+        set_field_char(ws, channel_field(4, chf::prescaler), c.prescaler);
+        const ChannelSynthesizer s = channel_synthesizer(ws, 4);
+        EXPECT_NEAR(s.mhz, c.mhz, 1e-9) << c.tx;
+        EXPECT_EQ(s.step_hz, c.step_hz) << c.tx;
+        EXPECT_EQ(s.range_code, c.k) << c.tx;
+        EXPECT_EQ(s.prescaler, c.p) << c.tx;
+    }
+}
+
 class ChannelDeviation : public AlignmentTest {
 protected:
     int open() {
@@ -88,11 +120,11 @@ TEST_F(ChannelDeviation, F3AndF4SkipReceiveOnlyChannelsAndWrap) {
 TEST_F(ChannelDeviation, KeyedTheRadioIsTunedAndBothLevelsGoLive) {
     set_field(ws(), channel_field(1, chf::tx_deviation_level), "12");
     set_field(ws(), channel_field(1, chf::cg_deviation_level), "10");
-    const ChannelSynthesizer s = channel_synthesizer(ws(), 1);
+    ASSERT_EQ(field_text(ws(), channel_field(1, chf::tx_frequency)), "15180500");
     sim::set_transmit_keyed(true);
     script_keys({key::TAB});
-    then(key::UP, [s] {
-        EXPECT_NEAR(sim::tuned_frequency_mhz(), s.mhz, 1e-6);
+    then(key::UP, [] {
+        EXPECT_NEAR(sim::tuned_frequency_mhz(), 151.805, 1e-6);
         EXPECT_EQ(acted_on(0x32).back(), "32:00 A2 0C");
     });
     then(key::TAB, [] { EXPECT_EQ(acted_on(0x32).back(), "32:00 A2 0D"); });
