@@ -282,6 +282,10 @@ void on_message(Micros t, const std::uint8_t* m) {
             return;
         case Kind::QUERY:
             if (!answer(m, last_reply)) return;
+            if (fault_set.wrong_kind_replies > 0) {
+                --fault_set.wrong_kind_replies;
+                last_reply[3] ^= 0x01;  // a well-formed reply, but not of the kind asked for
+            }
             log_message(t, m);
             reply_end = send_group(t + timing.query_us, last_reply);
             enter(State::REPLIED);

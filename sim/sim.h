@@ -43,6 +43,7 @@ struct Faults {
     int refusals = 0;                   // the next n send-only messages are refused
     int bad_crc_replies = 0;            // the next n reply groups carry a wrong CRC
     int garbage_replies = 0;            // the next n reply groups are noise
+    int wrong_kind_replies = 0;         // the next n query replies carry another reply kind
     int withheld_acks = 0;              // the next n block-write groups are not acknowledged
     bool acks_on_second_try = false;    // each block-write group is acknowledged only when resent
     int reply_byte_limit = -1;          // after this many more bytes the radio falls silent

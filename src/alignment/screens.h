@@ -24,4 +24,35 @@ int program_wide_deviation_values();
 // values, into the workspace and the image's deviation pairs.
 void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image);
 
+int run_channel_deviation_screen(std::string_view title_prefix);
+// The synthesizer parameters of a channel's transmit frequency.
+struct ChannelSynthesizer {
+    double mhz = 0;
+    int step_hz = 0, range_code = 0, prescaler = 0;
+};
+ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot);
+// Tunes the radio to the channel when it is keyed; failures show at the
+// next poll.
+void tune_channel_frequency(int slot);
+// F8 of the channel deviation screen: 0, RADIO_CANCELLED or a bus code.
+int program_channel_deviation(int slot);
+// The slot's deviation pair and the checks over it, into a controller image.
+void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* image);
+
+// What the signalling deviation screen's steps return when the radio
+// answers with a reply of the wrong kind.
+inline constexpr int SIGNALLING_WRONG_REPLY = 36;
+int run_signalling_deviation_screen(std::string_view title_prefix);
+// The largest offset the screen allows: below the lowest channel transmit
+// level (so that programming keeps it), at most 15.
+int signalling_offset_limit(const Workspace& ws);
+// The steps of the screen, on its state.
+int start_signalling_transmit();
+int stop_signalling_transmit();
+int switch_signalling_tone();
+int send_signalling_deviation();
+// Writes the two offsets into front-cover bytes 0x52 and 0x51 and their
+// check 0x6E, from the words the radio reports.
+int program_signalling_deviation(int sig_offset, int dtmf_offset);
+
 }  // namespace qn

@@ -8,17 +8,15 @@
 namespace qn {
 namespace {
 
-// The channel and signalling deviation screens are not built yet and answer
-// "Not a Valid Entry.".
 MenuDefinition service_menu() {
     MenuDefinition m{"SERVICE", {}, "SVCM.HLP", "NOMORE.HLP", "SVCK.HLP", "OTHER.HLP", RESULT_OK};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[2] = {"SQUELCH and VOLUME Alignment", " SQUELCH|VOLUME", run_squelch_volume_screen};
     m.keys[4] = {"RADIO WIDE DEVIATION Alignment", "RADIO|DEVIATION", run_wide_deviation_screen};
-    m.keys[6] = {"CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION"};
+    m.keys[6] = {"CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION", run_channel_deviation_screen};
     m.keys[8] = {"SIGNALLING DEVIATION Alignment  (Requires Signalling Option)",
-                 "SIGNALLING|DEVIATION"};
+                 "SIGNALLING|DEVIATION", run_signalling_deviation_screen};
     m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
     return m;
 }

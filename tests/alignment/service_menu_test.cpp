@@ -13,6 +13,11 @@ TEST_F(ServiceMenu, KeysOpenTheScreensAndLeave) {
     then(key::F5, [] { expect_golden_screen("service_menu"); });
     then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/RADIO WIDE DEV ALIGNMENT"); });
     then(key::F7, [] { EXPECT_EQ(title_text(), "SERVICE"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/CHAN DEV ALIGNMENT"); });
+    then(key::F9, [] { EXPECT_EQ(title_text(), "SERVICE"); });
+    script_keys({'x'});  // the signalling screen's opening box
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/SIG DEV ALIGN"); });
+    then(key::F2, [] { EXPECT_EQ(title_text(), "SERVICE"); });
     then(key::F10, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
     EXPECT_EQ(run([] { return run_service_menu(""); }), RESULT_OK);
     EXPECT_EQ(status_text, "");
@@ -25,9 +30,10 @@ TEST_F(ServiceMenu, KeysOpenTheScreensAndLeave) {
 TEST(ServiceHelpFiles, EveryFileTheScreensOpenIsShipped) {
     namespace fs = std::filesystem;
     for (std::string_view name :
-         {"SVCM.HLP", "SVCK.HLP", "SVCSQVM.HLP", "SVCSQVK.HLP", "SVCSQV0.HLP", "SVCSQV1.HLP",
+         {"SVCM.HLP",    "SVCK.HLP",    "SVCSQVM.HLP", "SVCSQVK.HLP", "SVCSQV0.HLP", "SVCSQV1.HLP",
           "SVCSQV2.HLP", "SVCSQV3.HLP", "SVCSQV4.HLP", "SVCSQV5.HLP", "SVCSQV6.HLP", "SVCWDM.HLP",
-          "SVCWDK.HLP", "NOMORE.HLP", "OTHER.HLP"})
+          "SVCWDK.HLP",  "SVCCDM.HLP",  "SVCCDK.HLP",  "SIGDEVM.HLP", "SIGDEVK.HLP", "SIGDEV0.HLP",
+          "SIGDEV1.HLP", "NOMORE.HLP",  "OTHER.HLP"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(QN_HELP_DIR) / name)) << name;
 }
 

@@ -1,0 +1,488 @@
+// The channel deviation screen: one channel's transmit and reference (CG
+// tone) deviation levels, aligned at that channel's own transmit frequency.
+// Whenever the technician keys the radio it is tuned to the channel; every
+// change is sent at once; F8 writes the channel's pair into the radio.
+#include <string>
+
+#include "alignment/alignment_field.h"
+#include "alignment/screens.h"
+#include "codeplug/block_checks.h"
+#include "codeplug/controller_layout.h"
+#include "core/results.h"
+#include "radiolink/alignment_commands.h"
+#include "radiolink/radio_commands.h"
+#include "ui/channel_select.h"
+#include "ui/displays.h"
+#include "ui/editors.h"
+#include "ui/frame.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "workspace/buffers.h"
+#include "workspace/channels.h"
+
+namespace qn {
+namespace {
+
+constexpr int CHANNEL_FIELD = 1, TRANSMIT_FIELD = 2, REFERENCE_FIELD = 3;
+constexpr int CHANNEL_ROW = 7, TRANSMIT_ROW = 9, REFERENCE_ROW = 11;
+constexpr int LABEL_COLUMN = 28, VALUE_COLUMN = 45;
+constexpr int INSTRUCTION_ROW = 19, INSTRUCTION_COLUMN = 2;
+constexpr int SLIDER_FIRST_ROW = 15, CLEARED_ROWS = 5;
+
+constexpr std::int64_t NOT_KEYED_POLL_US = 300'000;
+constexpr int AFTER_PROGRAMMING_PAUSE = 200;  // hundredths
+constexpr int CLOSING_PAUSE = 30;
+
+constexpr std::string_view NO_VALID_CHANNELS = "No Valid Transmitting Channels.";
+constexpr std::string_view NOT_TRANSMITTING =
+    "Channel does not have TRANSMIT FREQ|or Channel is Receive Only.";
+constexpr std::string_view PROGRAMMED_OK = "Deviation Values Programmed OK.";
+constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
+
+constexpr std::string_view PROGRAM_CHANNEL_CONFIRMATION =
+    "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
+    "    with the Transmit and Reference Dev Values in the Workspace|"
+    "                      for the Current Channel.||"
+    "             Press F8 to PROGRAM the Radio's Codeplug.|"
+    "              Press Any Other Key to Cancel Request.";
+
+constexpr std::string_view NARROW_TRANSMIT =
+    "Inject 1 KHz Tone and adjust Transmit Deviation between 2.3 KHz and 2.5 KHz.";
+constexpr std::string_view WIDE_TRANSMIT =
+    "Inject 1 KHz Tone and adjust Transmit Deviation between 4.5 KHz and 4.8 KHz.";
+
+constexpr KeyTexts LABELS = {
+    "HELP", "", "DECR| CHANNEL", "INCR| CHANNEL", "", "", "", " PROGRAM| CHANNEL", "", "  EXIT"};
+
+KeyActionTables make_key_tables() {
+    return screen_key_tables({{key::F3, ACTION_KEY_F3},
+                              {key::F4, ACTION_KEY_F4},
+                              {key::F8, ACTION_COMMIT},
+                              {key::PAGE_UP, ACTION_NOT_DEFINED},
+                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+}
+const KeyActionTables& key_tables() {
+    static const KeyActionTables tables = make_key_tables();
+    return tables;
+}
+
+// Kept between fields so that coming back to a field resends nothing.
+struct ScreenState {
+    std::string title;
+    int slot = 0;
+    int transmit = 0, reference = 0;
+    int field = CHANNEL_FIELD;
+    int prepared = 0;
+    int prepared_slot = 0;
+    AlignmentPoll poll;
+    std::string line = std::string(TX_FREQUENCY_TEMPLATE);
+};
+ScreenState screen;
+
+Field channel_level(int slot, Field f) {
+    return channel_field(slot, f);
+}
+
+bool is_receive_only(int slot) {
+    return field_char(*workspace, channel_field(slot, chf::receive_only)) == 'E';
+}
+bool can_transmit(int slot) {
+    return channel_has_tx_frequency(*workspace, slot) && !is_receive_only(slot);
+}
+
+int row_of(int field) {
+    return field == CHANNEL_FIELD    ? CHANNEL_ROW
+           : field == TRANSMIT_FIELD ? TRANSMIT_ROW
+                                     : REFERENCE_ROW;
+}
+
+// The line keeps the last channel's frequency when this one has none.
+void fill_line(int slot) {
+    if (screen.line.size() != TX_FREQUENCY_TEMPLATE.size()) screen.line = TX_FREQUENCY_TEMPLATE;
+    const std::string_view f = field_text(*workspace, channel_field(slot, chf::tx_frequency));
+    if (f.size() < 8 || f[0] < '0' || f[0] > '9') return;
+    screen.line.replace(10, 3, f.substr(0, 3));
+    screen.line[13] = '.';
+    screen.line.replace(14, 5, f.substr(3, 5));
+}
+
+void load_levels() {
+    screen.transmit =
+        workspace_value(*workspace, channel_level(screen.slot, chf::tx_deviation_level)) & 0x1F;
+    screen.reference =
+        workspace_value(*workspace, channel_level(screen.slot, chf::cg_deviation_level)) & 0x0F;
+}
+
+void show_values() {
+    show_channel_label(CHANNEL_ROW, VALUE_COLUMN, screen.slot);
+    show_channel_text(TRANSMIT_ROW, VALUE_COLUMN, screen.slot, chf::tx_deviation_level);
+    show_channel_text(REFERENCE_ROW, VALUE_COLUMN, screen.slot, chf::cg_deviation_level);
+}
+
+void highlight_only(int field) {
+    for (int f = CHANNEL_FIELD; f <= REFERENCE_FIELD; ++f) {
+        if (f == field)
+            highlight_field(row_of(f), VALUE_COLUMN - 1, 4);
+        else
+            unhighlight_field(row_of(f), VALUE_COLUMN - 1, 4);
+    }
+}
+
+std::string_view instruction(int field) {
+    const bool narrow = field_char(*workspace, wsf::narrow_deviation) == 'E';
+    if (field == TRANSMIT_FIELD) return narrow ? NARROW_TRANSMIT : WIDE_TRANSMIT;
+    const char cg = field_char(*workspace, wsf::cg_deviation);
+    if (narrow) {
+        if (cg == 'H')
+            return "         Adjust 30 Hz Tone to between 450 Hz and 490 Hz Deviation.          ";
+        if (cg == 'M')
+            return "         Adjust 30 Hz Tone to between 330 Hz and 370 Hz Deviation.          ";
+        return "         Adjust 30 Hz Tone to between 215 Hz and 260 Hz Deviation.          ";
+    }
+    if (cg == 'H')
+        return "         Adjust 30 Hz Tone to between 920 Hz and 960 Hz Deviation.          ";
+    if (cg == 'M')
+        return "         Adjust 30 Hz Tone to between 680 Hz and 720 Hz Deviation.          ";
+    return "         Adjust 30 Hz Tone to between 450 Hz and 500 Hz Deviation.          ";
+}
+
+void draw_screen() {
+    draw_screen_frame();
+    show_screen_title(screen.title);
+    show_alignment_line(screen.line);
+    show_message(pending_message);
+    static constexpr std::string_view labels[] = {"CHANNEL.........", "TRANSMIT DEV....",
+                                                  "REFERENCE DEV..."};
+    for (int f = CHANNEL_FIELD; f <= REFERENCE_FIELD; ++f) {
+        put_text_raw(row_of(f), LABEL_COLUMN, labels[f - 1]);
+        put_text_raw(row_of(f), VALUE_COLUMN, "00");
+    }
+    show_key_labels(LABELS);
+    screen.prepared = 0;
+}
+
+// F3 and F4 pass over receive-only channels; the opening made sure one
+// that is not exists.
+void step_channel(int action) {
+    int slot = screen.slot;
+    for (int n = 0; n < MAX_CHANNEL_SLOTS; ++n) {
+        slot = action == ACTION_KEY_F3 ? previous_channel(*workspace, slot, TRANSMIT_CHANNELS)
+                                       : next_channel(*workspace, slot, TRANSMIT_CHANNELS);
+        if (slot == 0 || !is_receive_only(slot)) break;
+    }
+    if (slot != 0) screen.slot = slot;
+}
+
+void send_field_values(int field) {
+    send_deviation_values(screen.reference, screen.transmit, field == REFERENCE_FIELD);
+}
+
+// Tuning, preparation and values, when the radio is (or may be) keyed: a
+// failed read counts as keyed, and the next poll shows the failure.
+void apply_channel(int field) {
+    int keyed = 1, reload = 0;
+    read_transmit_state(*workspace, &keyed, &reload);
+    if (keyed != 1) return;
+    tune_channel_frequency(screen.slot);
+    if (field == TRANSMIT_FIELD)
+        prepare_transmit_alignment();
+    else
+        prepare_reference_alignment();
+    send_field_values(field);
+}
+
+int maximum_of(int field) {
+    return field == TRANSMIT_FIELD ? 31 : 15;
+}
+int& value_of(int field) {
+    return field == TRANSMIT_FIELD ? screen.transmit : screen.reference;
+}
+
+void show_slider(int field) {
+    show_value_slider(value_of(field), 0, maximum_of(field));
+}
+
+void program_sequence(int field) {
+    const int r = program_channel_deviation(screen.slot);
+    if (field != CHANNEL_FIELD) show_prompt(ALIGNMENT_PROMPT);  // the selector shows its own
+    show_alignment_line(screen.line);
+    show_message(" ");
+    if (r == BUS_OK) {
+        status_text = PROGRAMMED_OK;
+        show_status(status_text);
+    } else if (r != RADIO_CANCELLED) {
+        show_serial_bus_error(r);
+    }
+    pause_hundredths(AFTER_PROGRAMMING_PAUSE);
+    highlight_field(row_of(field), VALUE_COLUMN - 1, 4);
+}
+
+// The help viewer's result: 46 leaves the screen as Esc would.
+int help_sequence() {
+    const int r =
+        show_help("SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP", "/HELP", screen.title);
+    draw_screen();
+    return r;
+}
+
+bool leaves(int action) {
+    return action == ACTION_EXIT || action == ACTION_ESCAPE;
+}
+
+// The channel field; returns 20 or 46 to leave, else 0 with the next field set.
+int run_channel_field() {
+    fill_line(screen.slot);
+    show_alignment_line(screen.line);
+    load_levels();
+    if (screen.prepared != CHANNEL_FIELD || screen.prepared_slot != screen.slot) {
+        screen.prepared = CHANNEL_FIELD;
+        screen.prepared_slot = screen.slot;
+        hide_cursor();
+        clear_work_rows(SLIDER_FIRST_ROW, CLEARED_ROWS);
+        highlight_only(CHANNEL_FIELD);
+        show_values();
+    }
+    for (;;) {
+        const int action =
+            select_transmit_channel(CHANNEL_ROW, VALUE_COLUMN, screen.slot, key_tables());
+        show_alignment_line(screen.line);
+        show_message(" ");
+        if (can_transmit(screen.slot)) {
+            fill_line(screen.slot);
+            show_alignment_line(screen.line);
+            load_levels();
+            show_values();
+        } else if (!leaves(action)) {
+            show_message(NOT_TRANSMITTING);
+            beep();
+            highlight_field(CHANNEL_ROW, VALUE_COLUMN - 1, 4);
+            continue;
+        }
+        switch (action) {
+            case ACTION_UP:
+            case ACTION_DOWN:
+                continue;
+            case ACTION_NEXT_FIELD:
+                screen.field = TRANSMIT_FIELD;
+                return 0;
+            case ACTION_PREVIOUS_FIELD:
+            case ACTION_END:
+                screen.field = REFERENCE_FIELD;
+                return 0;
+            case ACTION_KEY_F3:
+            case ACTION_KEY_F4:
+                step_channel(action);
+                return 0;
+            case ACTION_COMMIT:
+                program_sequence(CHANNEL_FIELD);
+                return 0;
+            case ACTION_HELP: {
+                const int r = help_sequence();
+                return leaves(r) ? r : 0;
+            }
+            case ACTION_EXIT:
+            case ACTION_ESCAPE:
+                return action;
+            default:
+                status_text = NOT_VALID_ENTRY;
+                show_status(status_text);
+                highlight_field(CHANNEL_ROW, VALUE_COLUMN - 1, 4);
+        }
+    }
+}
+
+void prepare_deviation_field(int field) {
+    screen.prepared = field;
+    hide_cursor();
+    show_prompt(ALIGNMENT_PROMPT);
+    highlight_only(field);
+    show_values();
+    show_slider(field);
+    clear_work_rows(INSTRUCTION_ROW, 1);
+    put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
+    apply_channel(field);
+    screen.poll.restart();
+}
+
+void wait_watching_key(int field) {
+    while (!screen.poll.wait_for_key()) {
+        screen.poll.restart();
+        int keyed = 0, reload = 0;
+        const int r = read_transmit_state(*workspace, &keyed, &reload);
+        screen.poll.show_result(r);
+        if (r != BUS_OK) continue;
+        if (!keyed) {
+            screen.poll.restart(NOT_KEYED_POLL_US);
+        } else if (reload) {
+            tune_channel_frequency(screen.slot);
+            if (field == TRANSMIT_FIELD)
+                prepare_transmit_alignment();
+            else
+                prepare_reference_alignment();
+            send_field_values(field);
+        }
+    }
+}
+
+// A deviation field; F10 and Esc are refused here: the screen is left from
+// the channel field.
+int run_deviation_field() {
+    const int field = screen.field;
+    if (screen.prepared != field) prepare_deviation_field(field);
+    wait_watching_key(field);
+    const Field text = channel_level(
+        screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
+    const int action = edit_alignment_value(row_of(field), VALUE_COLUMN, 2, 0, maximum_of(field),
+                                            &value_of(field), &text, key_tables());
+    switch (action) {
+        case ACTION_UP:
+        case ACTION_DOWN:
+            send_field_values(field);
+            screen.poll.restart();
+            return 0;
+        case ACTION_NEXT_FIELD:
+            screen.field = field == TRANSMIT_FIELD ? REFERENCE_FIELD : CHANNEL_FIELD;
+            return 0;
+        case ACTION_PREVIOUS_FIELD:
+            screen.field = field == TRANSMIT_FIELD ? CHANNEL_FIELD : TRANSMIT_FIELD;
+            return 0;
+        case ACTION_HOME:
+            screen.field = CHANNEL_FIELD;
+            return 0;
+        case ACTION_END:
+            if (field == TRANSMIT_FIELD) {
+                screen.field = REFERENCE_FIELD;
+                return 0;
+            }
+            break;
+        case ACTION_OUT_OF_RANGE:
+            return 0;
+        case ACTION_KEY_F3:
+        case ACTION_KEY_F4:
+            step_channel(action);
+            fill_line(screen.slot);
+            show_alignment_line(screen.line);
+            show_message(" ");
+            show_values();
+            highlight_field(row_of(field), VALUE_COLUMN - 1, 4);
+            load_levels();
+            apply_channel(field);
+            screen.poll.restart();
+            show_slider(field);
+            return 0;
+        case ACTION_COMMIT:
+            program_sequence(field);
+            return 0;
+        case ACTION_HELP: {
+            const int r = help_sequence();
+            return leaves(r) ? r : 0;
+        }
+        default:
+            break;
+    }
+    status_text = NOT_VALID_ENTRY;
+    show_status(status_text);
+    return 0;
+}
+
+// The first slot in use that transmits and is not receive-only.
+int first_channel() {
+    for (int slot = 1; slot <= usable_slot_count(*workspace); ++slot)
+        if (channel_has_rx_frequency(*workspace, slot) && can_transmit(slot)) return slot;
+    return 0;
+}
+
+}  // namespace
+
+ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot) {
+    ChannelSynthesizer s{};
+    const std::string_view f = field_text(ws, channel_field(slot, chf::tx_frequency));
+    double weight = 100.0;
+    for (std::size_t k = 0; k < 8 && k < f.size(); ++k, weight /= 10.0)
+        if (f[k] >= '0' && f[k] <= '9') s.mhz += (f[k] - '0') * weight;
+    s.step_hz = field_char(ws, channel_field(slot, chf::tx_step)) == 'L' ? 5000 : 6250;
+    const char k = field_char(ws, channel_field(slot, chf::tx_range));
+    s.range_code = k >= '0' && k <= '9' ? k - '0' : 0;
+    const char split = field_char(ws, wsf::bandsplit);
+    const bool uhf = split >= '4' && split <= '7';
+    const bool low = field_char(ws, channel_field(slot, chf::prescaler)) == 'L';
+    s.prescaler = uhf ? (low ? 123 : 127) : (low ? 61 : 63);
+    return s;
+}
+
+void tune_channel_frequency(int slot) {
+    int keyed = 0, reload = 0;
+    if (read_transmit_state(*workspace, &keyed, &reload) != BUS_OK || keyed != 1) return;
+    const ChannelSynthesizer s = channel_synthesizer(*workspace, slot);
+    set_alignment_frequency(s.mhz, s.step_hz, s.range_code, s.prescaler);
+}
+
+void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* image) {
+    const int t = workspace_value(ws, channel_field(slot, chf::tx_deviation_level)) & 0x1F;
+    const int r = workspace_value(ws, channel_field(slot, chf::cg_deviation_level));
+    std::uint8_t* pair = image + ctl::deviation_pair_offset(slot);
+    // The fixed bit goes with every pair, as the encoder and the radio-wide
+    // screen write it.
+    pair[0] = std::uint8_t((pair[0] & 0xE0) | 0x20 | t);
+    pair[1] = std::uint8_t((r * 16) & 0xFF);
+    if (slot < ctl::FIRST_HIGH_SLOT) {
+        image[ctl::IDENTITY_CHECK.at] = identity_check(image);
+        image[ctl::LOW_DEVIATION_CHECK.at] = low_deviation_check(image);
+    } else {
+        image[ctl::HIGH_DEVIATION_CHECK.at] = high_deviation_check(image);
+    }
+}
+
+int program_channel_deviation(int slot) {
+    int key = 0;
+    if (show_message_box(PROGRAM_CHANNEL_CONFIRMATION, "*", &key) != 0 || key != key::F8)
+        return RADIO_CANCELLED;
+    int r = BUS_OK;
+    if (slot < ctl::FIRST_HIGH_SLOT) {
+        r = read_controller_block(3);
+        if (r == BUS_OK) {
+            put_channel_deviation_pair(*workspace, slot, controller_image);
+            r = write_controller_block(3);
+        }
+    } else if (ctl::has_twelve_blocks(controller_image)) {
+        r = read_controller_block(10);
+        if (r == BUS_OK) r = read_controller_block(11);
+        if (r == BUS_OK) {
+            put_channel_deviation_pair(*workspace, slot, controller_image);
+            r = write_controller_block(10);
+            if (r == BUS_OK) r = write_controller_block(11);
+        }
+    } else {
+        // The image says the radio has no blocks for this slot: nothing
+        // is written, and that is no success.
+        r = BUS_REFUSED;
+    }
+    if (r == BUS_OK) r = send_fe_58_pair();
+    pause_hundredths(CLOSING_PAUSE);
+    reset_radio();
+    return r;
+}
+
+int run_channel_deviation_screen(std::string_view title_prefix) {
+    const std::string saved_line = screen.line;
+    screen = ScreenState{};
+    screen.line = saved_line;
+    screen.title = make_title(title_prefix, "/CHAN DEV ALIGNMENT");
+    if (count_transmit_channels(*workspace) == 0 || (screen.slot = first_channel()) == 0) {
+        pending_message = NO_VALID_CHANNELS;
+        return ACTION_NOT_DEFINED;
+    }
+    draw_screen();
+    int result = 0;
+    while (result == 0)
+        result = screen.field == CHANNEL_FIELD ? run_channel_field() : run_deviation_field();
+    if (result == ACTION_ESCAPE) {
+        pending_message.clear();
+        screen.line.clear();
+        return RESULT_ESCAPE;
+    }
+    return RESULT_OK;
+}
+
+}  // namespace qn
