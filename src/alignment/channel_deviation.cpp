@@ -461,6 +461,7 @@ int program_channel_deviation(int slot) {
     if (r == BUS_OK) r = send_fe_58_pair();
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
+    log_alignment_write(r);
     return r;
 }
 

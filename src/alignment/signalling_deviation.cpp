@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alignment/alignment_field.h"
+#include "codeplug/block_checks.h"
 #include "alignment/screens.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/front_cover_codec.h"
@@ -270,7 +271,9 @@ int switch_signalling_tone() {
     return r;
 }
 
-int program_signalling_deviation(int sig_offset, int dtmf_offset) {
+namespace {
+
+int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     std::array<std::array<std::uint8_t, 4>, 3> words{};
     const int index[3] = {SIG_WORD, DTMF_WORD, CHECK_WORD};
     for (int k = 0; k < 3; ++k) {
@@ -286,12 +289,26 @@ int program_signalling_deviation(int sig_offset, int dtmf_offset) {
     auto& r37 = words[2];
     r29[1] = std::uint8_t(sig_offset);
     r28[2] = std::uint8_t(dtmf_offset);
-    r37[1] = std::uint8_t(0xA5 ^ r28[1] ^ r28[2] ^ r29[1] ^ r29[2]);
+    // The front cover's check over the four bytes, as the encoder makes it.
+    std::array<std::uint8_t, FRONT_COVER_IMAGE_SIZE> image{};
+    image[fcl::SIGNALLING_DEVIATION_A] = r28[1];
+    image[fcl::SIGNALLING_DEVIATION_A + 1] = r28[2];
+    image[fcl::SIGNALLING_DEVIATION_A + 2] = r29[1];
+    image[fcl::FLAGS_A] = r29[2];
+    r37[1] = std::uint8_t(check_byte(image, fcl::DEVIATION_CHECK));
     for (const auto* w : {&r28, &r29, &r37}) {
         const int r = send_message_template(w->data());
         if (r != BUS_OK) return r;
     }
     return BUS_OK;
+}
+
+}  // namespace
+
+int program_signalling_deviation(int sig_offset, int dtmf_offset) {
+    const int r = write_signalling_deviation(sig_offset, dtmf_offset);
+    log_alignment_write(r);
+    return r;
 }
 
 int signalling_offset_limit(const Workspace& ws) {
