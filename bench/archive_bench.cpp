@@ -30,7 +30,8 @@ constexpr int TOTAL_FILES = ARCHIVE_FILES + OTHER_FILES;
 struct Directory {
     fs::path path;
     Directory() {
-        path = fs::temp_directory_path() / ("qn_archive_bench_" + std::to_string(std::random_device{}()));
+        path = fs::temp_directory_path() /
+               ("qn_archive_bench_" + std::to_string(std::random_device{}()));
         fs::create_directory(path);
         qn::Workspace ws;
         qn::init_workspace_defaults(ws);
@@ -81,8 +82,12 @@ BENCHMARK(BM_ReadArchiveFile)->Unit(benchmark::kMicrosecond);
 
 // F10 as soon as the screen waits: one run draws the frame, scans the
 // directory, shows the first page of 40 and leaves.
-int leave_at_once() { return qn::key::F10; }
-bool nothing_waiting() { return false; }
+int leave_at_once() {
+    return qn::key::F10;
+}
+bool nothing_waiting() {
+    return false;
+}
 void discard_nothing() {}
 const qn::platform::KeyboardBackend leaving_keyboard{leave_at_once, nothing_waiting,
                                                      discard_nothing, nullptr};
@@ -95,7 +100,8 @@ void BM_GetFileFirstPage(benchmark::State& state) {
     qn::workspace = &ws;
     qn::configuration.archive_path = directory().path.string();
     for (auto _ : state) {
-        if (qn::run_get_file_screen("GET-SAVE") != qn::RESULT_OK) state.SkipWithError("screen failed");
+        if (qn::run_get_file_screen("GET-SAVE") != qn::RESULT_OK)
+            state.SkipWithError("screen failed");
     }
     qn::workspace = nullptr;
     state.SetItemsProcessed(state.iterations() * TOTAL_FILES);

@@ -2,7 +2,6 @@
 // curses on a pipe as xterm-256color at 80 x 25. The counters are per
 // iteration: "bytes" sent, "cells" changed on the screen.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,10 +44,12 @@ int scripted_key() {
     box_cells += changed_cells(before_box, qn::platform::screen_state());
     return qn::key::ENTER;
 }
-bool nothing_waiting() { return false; }
+bool nothing_waiting() {
+    return false;
+}
 void nothing_to_discard() {}
 const qn::platform::KeyboardBackend script{scripted_key, nothing_waiting, nothing_to_discard,
-                                                 nullptr};
+                                           nullptr};
 
 bool start_terminal() {
     int input[2], output[2];
@@ -73,8 +74,8 @@ void draw_main_screen() {
     qn::show_screen_title("MAIN MENU");
     qn::show_key_list({"HELP", "SERVICE", "GET/SAVE", "CHANGE", "FEATURE LIST", "SETUP", "", "", "",
                        "EXIT PROGRAM"});
-    qn::show_key_labels({"HELP", "SERVICE", "GET/|SAVE", "CHANGE", "FEATURE|LIST", "SETUP", "", "",
-                         "", "EXIT"});
+    qn::show_key_labels(
+        {"HELP", "SERVICE", "GET/|SAVE", "CHANGE", "FEATURE|LIST", "SETUP", "", "", "", "EXIT"});
     qn::show_prompt("Select a function key.");
     qn::platform::present_screen();
     drain_output();

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "alignment/alignment_field.h"
-#include "codeplug/block_checks.h"
 #include "alignment/screens.h"
+#include "codeplug/block_checks.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/front_cover_codec.h"
 #include "codeplug/front_cover_layout.h"

@@ -71,8 +71,10 @@ void remember_archive_origin(const std::string& path, const platform::FileStamp&
 
 void remember_archive_origin(const std::string& path) {
     platform::FileStamp stamp;
-    if (platform::file_stamp(path, stamp)) remember_archive_origin(path, stamp);
-    else forget_archive_origin();
+    if (platform::file_stamp(path, stamp))
+        remember_archive_origin(path, stamp);
+    else
+        forget_archive_origin();
 }
 
 void forget_archive_origin() {

@@ -30,9 +30,11 @@ inline constexpr char MAIN_COPY = 'A';
 inline constexpr char BACKUP_COPY = 'B';
 
 inline constexpr std::string_view PATH_NOT_FOUND_BOX =
-    "WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press Any Key to Continue.";
+    "WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press Any Key to "
+    "Continue.";
 inline constexpr std::string_view FILE_EXISTS_BOX =
-    "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   Press F10 to Cancel Request.";
+    "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   Press F10 to Cancel "
+    "Request.";
 inline constexpr std::string_view BACKUP_FAILED_BOX = "ERROR Writing to BACKUP Archive.";
 
 // A shared archive directory: the file this workspace was last loaded from

@@ -336,8 +336,10 @@ bool get_selected(GetFile& s) {
     }
     copy_workspace_record(workspace_snapshot, image);
     copy_workspace_record(*workspace, workspace_snapshot);
-    if (stamped) remember_archive_origin(s.path_of(s.selected()), stamp);
-    else forget_archive_origin();
+    if (stamped)
+        remember_archive_origin(s.path_of(s.selected()), stamp);
+    else
+        forget_archive_origin();
     pending_message = "Archive File Loaded OK.";
     return true;
 }

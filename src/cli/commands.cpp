@@ -167,7 +167,7 @@ bool no_key_waiting() {
 void discard_nothing() {}
 
 const platform::KeyboardBackend ANSWERING_KEYBOARD{answer_box, no_key_waiting, discard_nothing,
-                                                     nullptr};
+                                                   nullptr};
 
 // Installs the headless screen and the answering keyboard for one command.
 class Headless {

@@ -69,14 +69,14 @@ constexpr int cg_entry_offset(int k) {  // k = 1..30
 }
 
 // Within a CG entry.
-inline constexpr int CG_HEAD = 0;             // the byte holding the two bits below
-inline constexpr Bit CG_IS_TONE{0, 0};        // clear: digital code
+inline constexpr int CG_HEAD = 0;              // the byte holding the two bits below
+inline constexpr Bit CG_IS_TONE{0, 0};         // clear: digital code
 inline constexpr Bit CG_DCG_CODE_BIT_8{0, 7};  // digital: bit 8 of the code
 inline constexpr int CG_DCG_CODE_LOW = 1;
-inline constexpr int CG_DCG_FILL = 2;          // digital: 0x10 0x18
-inline constexpr int CG_TONE_PERIOD = 0;       // tone: period word, bits 14-8 in 7-1 of byte 0
-inline constexpr int CG_TONE_SECOND = 2;       // tone: second encoder word
-inline constexpr int CG_TONE_DECODER = 4;      // tone: decoder word
+inline constexpr int CG_DCG_FILL = 2;      // digital: 0x10 0x18
+inline constexpr int CG_TONE_PERIOD = 0;   // tone: period word, bits 14-8 in 7-1 of byte 0
+inline constexpr int CG_TONE_SECOND = 2;   // tone: second encoder word
+inline constexpr int CG_TONE_DECODER = 4;  // tone: decoder word
 
 // Radio-wide bytes.
 inline constexpr int SQUELCH_PAIR = 0x060;
@@ -93,7 +93,7 @@ inline constexpr int SX_TONE_WORD = 0;
 inline constexpr int SX_TONE_WORD_X8 = 2;  // the word times 8
 inline constexpr int SX_TONE_BAND = 4;     // four band bytes
 inline constexpr int SX_TONE_BAND_LENGTH = 4;
-inline constexpr int SX_GROUP_CALL = 42;      // code value of a group call
+inline constexpr int SX_GROUP_CALL = 42;  // code value of a group call
 
 inline constexpr Bit DISPLAY_FLIP_OFF{0x074, 7};
 inline constexpr Bit NINETY_NINE_SLOTS{0x074, 6};  // and twelve blocks
@@ -198,16 +198,18 @@ inline constexpr int TRAILER_FILL = 1;
 
 // Check bytes. The radio verifies the last four (the alignment writers
 // recompute them); the encoder writes all of them.
-inline constexpr CheckByte SCAN_LIST_CHECK{0x098, SCAN_LIST, SCAN_LIST + SCAN_LIST_MEMBERS - 1, 0x00};
+inline constexpr CheckByte SCAN_LIST_CHECK{0x098, SCAN_LIST, SCAN_LIST + SCAN_LIST_MEMBERS - 1,
+                                           0x00};
 inline constexpr CheckByte LOW_CHANNEL_CHECK{0x1A0, 0x000, 0x19F, 0xA0};
 inline constexpr CheckByte HIGH_CHANNEL_CHECK{0x53E, HIGH_CHANNELS, 0x53D, 0xA0};
-inline constexpr CheckByte CUSTOMER_ID_CHECK{0x1D3, CUSTOMER_ID, CUSTOMER_ID + CUSTOMER_ID_LENGTH - 1, 0x00};
+inline constexpr CheckByte CUSTOMER_ID_CHECK{0x1D3, CUSTOMER_ID,
+                                             CUSTOMER_ID + CUSTOMER_ID_LENGTH - 1, 0x00};
 inline constexpr CheckByte IDENTITY_CHECK{0x1F4, RADIO_KEPT_FIRST, RADIO_KEPT_LAST, 0x00};
 inline constexpr CheckByte LOW_DEVIATION_CHECK{0x1C3, LOW_PAIRS, 0x1C2, 0x05};
 inline constexpr CheckByte HIGH_DEVIATION_CHECK{0x5E5, HIGH_PAIRS, 0x5E4, 0x05};
 
 // Within a channel block.
-inline constexpr int TX_CONTROL = 0;     // range, flag, step, B counter high
+inline constexpr int TX_CONTROL = 0;  // range, flag, step, B counter high
 inline constexpr int RX_CONTROL = 3;
 inline constexpr int SQUELCH_FLAGS = 6;  // byte 6
 inline constexpr int FEATURE_FLAGS = 7;  // byte 7

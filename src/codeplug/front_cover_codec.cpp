@@ -21,7 +21,8 @@ struct NovaBank {
     int word_a_high;
     int base;
 };
-constexpr NovaBank NOVA_BANKS_E[] = {{0x00, 0}, {0x20, 2048}, {0x40, 4096}, {0x60, 6144}, {0x80, 8192}};
+constexpr NovaBank NOVA_BANKS_E[] = {
+    {0x00, 0}, {0x20, 2048}, {0x40, 4096}, {0x60, 6144}, {0x80, 8192}};
 constexpr NovaBank NOVA_BANKS_P[] = {{0x40, 0}, {0x60, 2048}, {0xC0, 4096}, {0xE0, 6144}};
 constexpr int NOVA_BANK_SIZE = 2048;
 constexpr int NOVA_ID_MASK = 0x7FF;
@@ -32,7 +33,7 @@ constexpr int ZKB_ID_MAX = 0xDEEE;
 constexpr int DTMF_TIME_MIN = 100;  // ms; code = (ms - 100) / 50
 constexpr int DTMF_TIME_MAX = 850;
 constexpr int DTMF_TIME_STEP = 50;
-constexpr int PRETIME_MIN = 50;     // ms, in units of 10
+constexpr int PRETIME_MIN = 50;  // ms, in units of 10
 constexpr int PRETIME_MAX = 2550;
 constexpr int LIVE_MIC_TIME_MIN = 1;  // seconds
 constexpr int LIVE_MIC_TIME_MAX = 300;
@@ -46,12 +47,17 @@ constexpr int SINGLETONE_DIVIDER_OFFSET = 70;
 constexpr int MAN_DOWN_PARAM_STEP = 5;
 constexpr int SIGNALLING_DEVIATION_A_DEFAULT = 20;
 
-bool is_enabled(const Workspace& ws, Field f) { return field_char(ws, f) == 'E'; }
-void set_flag(Workspace& ws, Field f, bool enabled) { set_field_char(ws, f, enabled ? 'E' : 'D'); }
+bool is_enabled(const Workspace& ws, Field f) {
+    return field_char(ws, f) == 'E';
+}
+void set_flag(Workspace& ws, Field f, bool enabled) {
+    set_field_char(ws, f, enabled ? 'E' : 'D');
+}
 
 void set_hex_word(Workspace& ws, Field f, int word) {
     constexpr char HEX[] = "0123456789ABCDEF";
-    const char text[4] = {HEX[(word >> 12) & 0xF], HEX[(word >> 8) & 0xF], HEX[(word >> 4) & 0xF], HEX[word & 0xF]};
+    const char text[4] = {HEX[(word >> 12) & 0xF], HEX[(word >> 8) & 0xF], HEX[(word >> 4) & 0xF],
+                          HEX[word & 0xF]};
     set_field(ws, f, std::string_view(text, 4));
 }
 
@@ -59,7 +65,10 @@ void set_hex_word(Workspace& ws, Field f, int word) {
 int hex_value(std::string_view text) {
     int value = 0;
     for (char c : text) {
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : -1;
         if (digit < 0) return -1;
         value = value * 16 + digit;
     }
@@ -81,7 +90,8 @@ int singletone_tone_byte(int hz) {
 
 // F = trunc(1 / ((t + 70) x 0.00000434)), exactly.
 int singletone_tone_hz(int tone_byte) {
-    return static_cast<int>(100'000'000 / (434 * static_cast<std::int64_t>(tone_byte + SINGLETONE_DIVIDER_OFFSET)));
+    return static_cast<int>(
+        100'000'000 / (434 * static_cast<std::int64_t>(tone_byte + SINGLETONE_DIVIDER_OFFSET)));
 }
 
 // The Lagrange polynomial through (x0 + 200 i, y[i]), i = 0..m, at x, with
@@ -128,7 +138,8 @@ void encode_phone_numbers(const Workspace& ws, FrontCoverImage image) {
             const int byte_at = at + nibble / 2;
             const int old = image_byte(image, byte_at);
             put_image_byte(image, byte_at,
-                           nibble % 2 == 0 ? (static_cast<int>(code) << 4) | (old & 0x0F) : (old & 0xF0) | static_cast<int>(code));
+                           nibble % 2 == 0 ? (static_cast<int>(code) << 4) | (old & 0x0F)
+                                           : (old & 0xF0) | static_cast<int>(code));
             ++nibble;
         }
     }
@@ -169,13 +180,15 @@ void encode_unit_id(const Workspace& ws, char type, FrontCoverImage image) {
 }
 
 // Three decimal digits per value.
-int decimal_count(const Workspace& ws, Field f) { return static_cast<int>(text_value(ws, f)); }
+int decimal_count(const Workspace& ws, Field f) {
+    return static_cast<int>(text_value(ws, f));
+}
 
 }  // namespace
 
 int singletone_level(int hz) {
     constexpr int LOW_CURVE[] = {69, 65, 63, 63, 63, 64, 68, 80, 100};  // from 720 Hz
-    constexpr int HIGH_CURVE[] = {56, 75, 112};                          // from 2520 Hz
+    constexpr int HIGH_CURVE[] = {56, 75, 112};                         // from 2520 Hz
     constexpr int CURVE_SPLIT_HZ = 2375;
     const __int128 level = hz <= CURVE_SPLIT_HZ ? lagrange_truncated(hz, 720, LOW_CURVE, 8)
                                                 : lagrange_truncated(hz, 2520, HIGH_CURVE, 2);
@@ -187,7 +200,8 @@ DeviationBounds channel_deviation_bounds(const Workspace& ws) {
     const int n = workspace_channel_count(ws);
     for (int slot = 1; slot <= n; ++slot) {
         if (!channel_has_rx_frequency(ws, slot) || !channel_has_tx_frequency(ws, slot)) continue;
-        const int level = static_cast<int>(text_value(ws, channel_field(slot, chf::tx_deviation_level)));
+        const int level =
+            static_cast<int>(text_value(ws, channel_field(slot, chf::tx_deviation_level)));
         bounds.highest = std::max(bounds.highest, level);
         if (level < bounds.lowest) {
             bounds.lowest = level;
@@ -197,11 +211,14 @@ DeviationBounds channel_deviation_bounds(const Workspace& ws) {
     return bounds;
 }
 
-void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImage controller, Workspace& ws) {
+void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImage controller,
+                                 Workspace& ws) {
     decode_phone_numbers(image, ws);
 
-    set_field_number(ws, wsf::signalling_deviation_a, image_byte(image, fcl::SIGNALLING_DEVIATION_A));
-    set_field_number(ws, wsf::signalling_deviation_b, image_byte(image, fcl::SIGNALLING_DEVIATION_B));
+    set_field_number(ws, wsf::signalling_deviation_a,
+                     image_byte(image, fcl::SIGNALLING_DEVIATION_A));
+    set_field_number(ws, wsf::signalling_deviation_b,
+                     image_byte(image, fcl::SIGNALLING_DEVIATION_B));
     set_field_number(ws, wsf::signalling_deviation_c,
                      image_byte(image, fcl::SIGNALLING_DEVIATION_C));
 
@@ -245,14 +262,16 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
     set_field_number(ws, wsf::polite_count, count(fcl::POLITE_COUNT));
 
     for (int k = 1; k <= 6; ++k) {
-        set_field_number(ws, wsf::signalling_param(k), image_byte(image, fcl::SIGNALLING_PARAMS + k - 1));
+        set_field_number(ws, wsf::signalling_param(k),
+                         image_byte(image, fcl::SIGNALLING_PARAMS + k - 1));
     }
 
     // Slot 0, or one past the table, names no channel.
     const int revert_slot = image_byte(image, fcl::EMERGENCY_REVERT_SLOT);
     if (revert_slot >= 1 && revert_slot <= MAX_CHANNEL_SLOTS &&
         revert_slot <= image_byte(controller, ctl::CHANNEL_COUNT_LESS_ONE) + 1) {
-        set_field(ws, wsf::emergency_revert_channel, field_text(ws, channel_field(revert_slot, chf::label)));
+        set_field(ws, wsf::emergency_revert_channel,
+                  field_text(ws, channel_field(revert_slot, chf::label)));
     }
 
     set_hex_word(ws, wsf::signalling_word_a, image_word(image, fcl::SIGNALLING_WORD_A));
@@ -260,15 +279,18 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
 
     if (singletone) {
         set_field_number(ws, wsf::singletone_duration,
-                         SINGLETONE_DURATION_STEP * (image_byte(image, fcl::SINGLETONE_DURATION) & fcl::DURATION_MASK));
+                         SINGLETONE_DURATION_STEP *
+                             (image_byte(image, fcl::SINGLETONE_DURATION) & fcl::DURATION_MASK));
         for (int k = 0; k < 12; ++k) {
-            set_field_number(ws, wsf::singletone_tone(k), singletone_tone_hz(image_byte(image, fcl::singletone_pair(k))));
+            set_field_number(ws, wsf::singletone_tone(k),
+                             singletone_tone_hz(image_byte(image, fcl::singletone_pair(k))));
         }
     }
     set_flag(ws, wsf::singletone_sidetone, !image_bit(image, fcl::SIDETONES_OFF));
     set_flag(ws, wsf::singletone_tone_type, image_bit(image, fcl::SINGLETONE_TIMED));
 
-    set_flag(ws, wsf::live_mic, image_bit(image, fcl::LIVE_MIC) && image_bit(image, fcl::SIGNALLING_PRESENT));
+    set_flag(ws, wsf::live_mic,
+             image_bit(image, fcl::LIVE_MIC) && image_bit(image, fcl::SIGNALLING_PRESENT));
     int live_mic_time = image_word(image, fcl::LIVE_MIC_TIME) / 100;
     if (live_mic_time < LIVE_MIC_TIME_MIN || live_mic_time > LIVE_MIC_TIME_MAX) {
         live_mic_time = LIVE_MIC_TIME_DECODED_DEFAULT;
@@ -282,26 +304,31 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
         if (man_down) {
             // Without singletone the whole byte is the delay code; bit 7 is a
             // singletone tone type only when singletone is on.
-            set_field_number(ws, wsf::man_down_delay, std::min(image_byte(image, fcl::MAN_DOWN_DELAY) * 4 / 10, 99));
-            set_field_number(ws, wsf::man_down_param,
-                             std::min(image_bits(image, fcl::MAN_DOWN_PARAM) / MAN_DOWN_PARAM_STEP, 9));
+            set_field_number(ws, wsf::man_down_delay,
+                             std::min(image_byte(image, fcl::MAN_DOWN_DELAY) * 4 / 10, 99));
+            set_field_number(
+                ws, wsf::man_down_param,
+                std::min(image_bits(image, fcl::MAN_DOWN_PARAM) / MAN_DOWN_PARAM_STEP, 9));
         }
     }
 }
 
 void decode_front_cover_codeplug() {
     decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
-                                ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE), *workspace);
+                                ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
+                                *workspace);
 }
 
-void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, FrontCoverImage image) {
+void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws,
+                                 FrontCoverImage image) {
     auto on = [&](Field f) { return is_enabled(ws, f); };
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = 0;
 
     encode_phone_numbers(ws, image);
 
     const int deviation_a = decimal_count(ws, wsf::signalling_deviation_a);
-    put_image_byte(image, fcl::SIGNALLING_DEVIATION_A, deviation_a > 255 ? SIGNALLING_DEVIATION_A_DEFAULT : deviation_a);
+    put_image_byte(image, fcl::SIGNALLING_DEVIATION_A,
+                   deviation_a > 255 ? SIGNALLING_DEVIATION_A_DEFAULT : deviation_a);
     const DeviationBounds bounds = channel_deviation_bounds(ws);
     auto below_both = [&](int value) {
         const int to_highest = (bounds.highest - value) & 0xFF;
@@ -327,7 +354,8 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     };
     or_image_bits(image, fcl::DTMF_ON_TIME, dtmf_time_code(wsf::dtmf_tone_on_time));
     or_image_bits(image, fcl::DTMF_OFF_TIME, dtmf_time_code(wsf::dtmf_tone_off_time));
-    put_image_byte(image, fcl::PRETIME, std::clamp(decimal_count(ws, wsf::pretime), PRETIME_MIN, PRETIME_MAX) / 10);
+    put_image_byte(image, fcl::PRETIME,
+                   std::clamp(decimal_count(ws, wsf::pretime), PRETIME_MIN, PRETIME_MAX) / 10);
 
     const char unit_id_mode = field_char(ws, wsf::tx_unit_id);
     put_image_bit(image, fcl::UNIT_ID_AT_DEKEY, unit_id_mode == 'R' || unit_id_mode == 'B');
@@ -354,25 +382,32 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, F
     if (on(wsf::live_mic) && type != 'N' && on(wsf::emergency)) {
         put_image_bit(image, fcl::LIVE_MIC, true);
         int seconds = decimal_count(ws, wsf::live_mic_time);
-        if (seconds < LIVE_MIC_TIME_MIN || seconds > LIVE_MIC_TIME_MAX) seconds = LIVE_MIC_TIME_ENCODED_DEFAULT;
+        if (seconds < LIVE_MIC_TIME_MIN || seconds > LIVE_MIC_TIME_MAX)
+            seconds = LIVE_MIC_TIME_ENCODED_DEFAULT;
         put_image_word(image, fcl::LIVE_MIC_TIME, 100 * seconds);
     }
     put_image_byte(image, fcl::POLITE_COUNT, emergency_count(wsf::polite_count, !impolite));
-    if (front_cover_version > 1 && unit_id_mode == 'M' && type != 'N' && !singletone && !on(wsf::emergency)) {
+    if (front_cover_version > 1 && unit_id_mode == 'M' && type != 'N' && !singletone &&
+        !on(wsf::emergency)) {
         put_image_bit(image, fcl::RAT_MODE, true);
     }
 
     if (!singletone) {
         for (int k = 1; k <= 6; ++k) {
-            put_image_byte(image, fcl::SIGNALLING_PARAMS + k - 1, decimal_count(ws, wsf::signalling_param(k)));
+            put_image_byte(image, fcl::SIGNALLING_PARAMS + k - 1,
+                           decimal_count(ws, wsf::signalling_param(k)));
         }
         const int revert = find_channel_by_label(ws, field_text(ws, wsf::emergency_revert_channel));
-        put_image_byte(image, fcl::EMERGENCY_REVERT_SLOT, revert >= 1 && revert <= MAX_CHANNEL_SLOTS ? revert : 1);
-        put_image_word(image, fcl::SIGNALLING_WORD_A, std::max(hex_value(field_text(ws, wsf::signalling_word_a)), 0));
-        put_image_word(image, fcl::SIGNALLING_WORD_B, std::max(hex_value(field_text(ws, wsf::signalling_word_b)), 0));
+        put_image_byte(image, fcl::EMERGENCY_REVERT_SLOT,
+                       revert >= 1 && revert <= MAX_CHANNEL_SLOTS ? revert : 1);
+        put_image_word(image, fcl::SIGNALLING_WORD_A,
+                       std::max(hex_value(field_text(ws, wsf::signalling_word_a)), 0));
+        put_image_word(image, fcl::SIGNALLING_WORD_B,
+                       std::max(hex_value(field_text(ws, wsf::signalling_word_b)), 0));
         const int delay = std::max(decimal_count(ws, wsf::man_down_delay), 2);
         put_image_byte(image, fcl::MAN_DOWN_DELAY, (10 * delay + 2) / 4);
-        put_image_byte(image, fcl::MAN_DOWN_PARAM.at, MAN_DOWN_PARAM_STEP * decimal_count(ws, wsf::man_down_param));
+        put_image_byte(image, fcl::MAN_DOWN_PARAM.at,
+                       MAN_DOWN_PARAM_STEP * decimal_count(ws, wsf::man_down_param));
         put_image_bit(image, fcl::MAN_DOWN, on(wsf::man_down));
         put_image_bit(image, fcl::MAN_DOWN_WARNING_TONE, on(wsf::man_down_warning_tone));
     } else {

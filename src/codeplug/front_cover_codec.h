@@ -15,16 +15,18 @@ namespace qn {
 void decode_front_cover_codeplug();
 // The same on given buffers; of the controller image only the channel count
 // byte is read.
-void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImage controller, Workspace& ws);
+void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImage controller,
+                                 Workspace& ws);
 
 // Builds the whole image from the workspace. `front_cover_version` is what
 // the radio's front cover reported; only versions above 1 know the "RAT"
 // unit ID mode.
-void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws, FrontCoverImage image);
+void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws,
+                                 FrontCoverImage image);
 
 struct DeviationBounds {
-    int highest;  // -99 when no slot qualifies
-    int lowest;   // 100 when no slot qualifies
+    int highest;      // -99 when no slot qualifies
+    int lowest;       // 100 when no slot qualifies
     int lowest_slot;  // the first slot with the lowest; 0 when none
 };
 

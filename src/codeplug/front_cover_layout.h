@@ -38,7 +38,9 @@ namespace fcl {
 
 inline constexpr int PHONE_NUMBERS = 0x00;
 inline constexpr int PHONE_NUMBER_SIZE = 8;
-constexpr int phone_number_offset(int k) { return PHONE_NUMBERS + PHONE_NUMBER_SIZE * k; }  // k = 0..9
+constexpr int phone_number_offset(int k) {
+    return PHONE_NUMBERS + PHONE_NUMBER_SIZE * k;
+}  // k = 0..9
 // Nibbles: 0-9 the digits, then "*", "#", "P"; 0xD-0xF are blank.
 inline constexpr int NIBBLE_STAR = 0xA;
 inline constexpr int NIBBLE_HASH = 0xB;
@@ -90,7 +92,7 @@ inline constexpr Bit DATA_OPERATED_SQUELCH{0x5B, 0};
 
 inline constexpr int IMPOLITE_COUNT = 0x5C;  // bits 6-0
 inline constexpr Bit LIVE_MIC{0x5C, 7};
-inline constexpr int POLITE_COUNT = 0x5D;    // bits 6-0
+inline constexpr int POLITE_COUNT = 0x5D;  // bits 6-0
 inline constexpr Bit RAT_MODE{0x5D, 7};
 inline constexpr int COUNT_MASK = 0x7F;
 
@@ -112,13 +114,13 @@ inline constexpr int SINGLETONE_DURATION = 0x7E;  // bits 6-0, ms / 142
 inline constexpr Bit SINGLETONE_TIMED{0x7E, 7};
 inline constexpr int DURATION_MASK = 0x7F;
 
-inline constexpr int DTMF_COPY = 0x6C;         // 0x56 0x57 again
-inline constexpr int UNIT_ID_COPY = 0x70;      // 0x54 0x55 again
+inline constexpr int DTMF_COPY = 0x6C;     // 0x56 0x57 again
+inline constexpr int UNIT_ID_COPY = 0x70;  // 0x54 0x55 again
 inline constexpr int CHECK_SEED = 0xA5;
 inline constexpr CheckByte SIGNALLING_CHECK{0x6A, PRETIME, 0x69, CHECK_SEED};
 inline constexpr CheckByte SINGLETONE_CHECK{0x6B, SINGLETONE_HIGH_KEYS, SINGLETONE_DURATION, 0x00};
 inline constexpr CheckByte DEVIATION_CHECK{0x6E, SIGNALLING_DEVIATION_A, FLAGS_A, CHECK_SEED};
-inline constexpr int LIVE_MIC_TIME = 0x74;     // word, tens of ms
+inline constexpr int LIVE_MIC_TIME = 0x74;  // word, tens of ms
 
 inline constexpr Bit MAN_DOWN{0x7F, 7};
 inline constexpr Bit MAN_DOWN_WARNING_TONE{0x7F, 6};

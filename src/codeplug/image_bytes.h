@@ -77,7 +77,11 @@ inline void put_image_word(ImageSpan image, int at, int value) {
     put_image_byte(image, at + 1, value);
 }
 
-inline int high_nibble(int byte) { return (byte >> 4) & 0x0F; }
-inline int low_nibble(int byte) { return byte & 0x0F; }
+inline int high_nibble(int byte) {
+    return (byte >> 4) & 0x0F;
+}
+inline int low_nibble(int byte) {
+    return byte & 0x0F;
+}
 
 }  // namespace qn

@@ -64,7 +64,9 @@ std::string placeholder_serial(char band) {
     return serial;
 }
 
-int highlight_width(int position) { return position >= FIRST_LOWBAND ? 13 : 15; }
+int highlight_width(int position) {
+    return position >= FIRST_LOWBAND ? 13 : 15;
+}
 
 int position_of(char code) {
     for (int p = 0; p < POSITION_COUNT; ++p)
@@ -149,13 +151,21 @@ int run_bandsplit_screen(std::string_view title_prefix) {
 
         switch (key_code) {
             case key::ENTER:
-            case key::TAB: cursor = (cursor + 1) % POSITION_COUNT; break;
-            case key::SHIFT_TAB: cursor = (cursor + POSITION_COUNT - 1) % POSITION_COUNT; break;
-            case key::HOME: cursor = TOP_OF_LOWBAND; break;
-            case key::END: cursor = BOTTOM_OF_UHF; break;
+            case key::TAB:
+                cursor = (cursor + 1) % POSITION_COUNT;
+                break;
+            case key::SHIFT_TAB:
+                cursor = (cursor + POSITION_COUNT - 1) % POSITION_COUNT;
+                break;
+            case key::HOME:
+                cursor = TOP_OF_LOWBAND;
+                break;
+            case key::END:
+                cursor = BOTTOM_OF_UHF;
+                break;
             case key::F1: {
-                const int r = show_help("CHGBSPLM.HLP", "CHGBSPLM.HLP", "CHGBSPLK.HLP",
-                                        "OTHER.HLP", "/HELP", title);
+                const int r = show_help("CHGBSPLM.HLP", "CHGBSPLM.HLP", "CHGBSPLK.HLP", "OTHER.HLP",
+                                        "/HELP", title);
                 if (r == RESULT_ESCAPE) {
                     result = RESULT_ESCAPE;
                     running = false;
@@ -178,7 +188,9 @@ int run_bandsplit_screen(std::string_view title_prefix) {
                 current = cursor;
                 break;
             }
-            case key::F10: running = false; break;
+            case key::F10:
+                running = false;
+                break;
             case key::ESC:
                 result = RESULT_ESCAPE;
                 running = false;

@@ -46,17 +46,24 @@ constexpr std::string_view LOW_SIDE_BOX =
     "  Press \x18\x19 Keys to Toggle Rx Injection.|"
     "Press F10 to Return to Per-Channel Screen.";
 
-constexpr KeyTexts LABELS = {"HELP",          "",
-                             "DECR| CHANNEL", "INCR| CHANNEL",
-                             " DUPLICATE| CHANNEL", " ADD| CHANNEL",
-                             " DELETE| CHANNEL", "",
-                             " CHANGE| RX INJ", "  EXIT"};
+constexpr KeyTexts LABELS = {"HELP",
+                             "",
+                             "DECR| CHANNEL",
+                             "INCR| CHANNEL",
+                             " DUPLICATE| CHANNEL",
+                             " ADD| CHANNEL",
+                             " DELETE| CHANNEL",
+                             "",
+                             " CHANGE| RX INJ",
+                             "  EXIT"};
 
 // The channel label field is what find_channel_by_label compares.
 constexpr std::size_t LABEL_OFFSET = 2;
 constexpr std::size_t LABEL_WIDTH = 2;
 
-Workspace& ws() { return *workspace; }
+Workspace& ws() {
+    return *workspace;
+}
 
 bool lacks_rx_frequency(const Workspace& w, int slot) {
     return field_text(w, channel_field(slot, chf::rx_frequency)).starts_with("00");
@@ -67,7 +74,9 @@ std::string label_of(int slot) {
 }
 
 // After a sort: the slot now holding the channel with this label.
-int slot_of(const std::string& label) { return std::abs(find_channel_by_label(ws(), label)); }
+int slot_of(const std::string& label) {
+    return std::abs(find_channel_by_label(ws(), label));
+}
 
 // The channels in use, first to last: the walk stops where stepping no
 // longer moves forward.
@@ -221,7 +230,9 @@ std::array<FormField, FIELD_COUNT> form_fields() {
 // The screen's state while it runs; run_per_channel_screen starts it afresh.
 ScreenState screen;
 
-void draw_screen() { draw_per_channel_screen(screen); }
+void draw_screen() {
+    draw_per_channel_screen(screen);
+}
 
 void before_field(int& field) {
     screen.field = field;
@@ -232,7 +243,9 @@ void before_field(int& field) {
     }
 }
 
-int edit_field(int field) { return run_field(field, screen.slot); }
+int edit_field(int field) {
+    return run_field(field, screen.slot);
+}
 
 bool may_leave(int, int& field) {
     const bool leave = exit_check(screen);

@@ -1,18 +1,18 @@
 #include "editing/per_channel_fields.h"
-#include "core/results.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
+#include "core/results.h"
 #include "editing/screens.h"
+#include "ui/channel_select.h"
 #include "ui/displays.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
-#include "ui/channel_select.h"
 #include "workspace/channels.h"
 #include "workspace/frequency.h"
 #include "workspace/record.h"
@@ -49,7 +49,7 @@ constexpr int SIGNALLING_FIELD = 11;
 
 constexpr int TX_CG_ROW = 14;
 constexpr int RX_SQUELCH_ROW = 16;
-constexpr int CG_POINTER_COLUMN = 51;   // where a channel's CG entry text starts
+constexpr int CG_POINTER_COLUMN = 51;    // where a channel's CG entry text starts
 constexpr int SQUELCH_TYPE_COLUMN = 41;  // the type's highlight
 constexpr int SQUELCH_TYPE_WIDTH = 5;
 constexpr int RX_SQUELCH_GAP = 5;
@@ -114,14 +114,20 @@ constexpr std::string_view NO_SIGNALLING_TYPE =
     "WARNING:  SIGNALLING TYPE Must Not Be| None for the Unit ID to be Valid.";
 constexpr std::string_view SCAN_LOCKOUT_NOTE = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
 
-Workspace& ws() { return *workspace; }
+Workspace& ws() {
+    return *workspace;
+}
 
-char channel_char(int slot, Field f) { return field_char(ws(), channel_field(slot, f)); }
+char channel_char(int slot, Field f) {
+    return field_char(ws(), channel_field(slot, f));
+}
 void set_channel_char(int slot, Field f, char c) {
     set_field_char(ws(), channel_field(slot, f), c);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool all_digits(std::string_view text) {
     for (char c : text)
@@ -154,7 +160,9 @@ int ask(std::string_view text, std::initializer_list<int> keys) {
     return pressed;
 }
 
-void tell(std::string_view text) { ask(text, {'*'}); }
+void tell(std::string_view text) {
+    ask(text, {'*'});
+}
 
 int toggle(int field, int slot, Field f) {
     return toggle_choice_field(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f).offset,
@@ -181,8 +189,10 @@ bool leaves_field(int action) {
         case ACTION_DELETE_CHANNEL:
         case ACTION_CHANGE_INJECTION:
         case ACTION_EXIT:
-        case ACTION_ESCAPE: return true;
-        default: return false;
+        case ACTION_ESCAPE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -195,22 +205,37 @@ bool moves_to_other_field(int action) {
 int pointer_key_action(int key_code) {
     switch (key_code) {
         case key::ENTER:
-        case key::TAB: return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
-        case key::HOME: return ACTION_HOME;
-        case key::END: return ACTION_END;
-        case key::F1: return ACTION_HELP;
-        case key::F3: return ACTION_PREVIOUS_CHANNEL;
-        case key::F4: return ACTION_NEXT_CHANNEL;
-        case key::F5: return ACTION_DUPLICATE_CHANNEL;
-        case key::F6: return ACTION_ADD_CHANNEL;
-        case key::F7: return ACTION_DELETE_CHANNEL;
-        case key::F9: return ACTION_CHANGE_INJECTION;
-        case key::F10: return ACTION_EXIT;
-        case key::ESC: return ACTION_ESCAPE;
+        case key::TAB:
+            return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB:
+            return ACTION_PREVIOUS_FIELD;
+        case key::HOME:
+            return ACTION_HOME;
+        case key::END:
+            return ACTION_END;
+        case key::F1:
+            return ACTION_HELP;
+        case key::F3:
+            return ACTION_PREVIOUS_CHANNEL;
+        case key::F4:
+            return ACTION_NEXT_CHANNEL;
+        case key::F5:
+            return ACTION_DUPLICATE_CHANNEL;
+        case key::F6:
+            return ACTION_ADD_CHANNEL;
+        case key::F7:
+            return ACTION_DELETE_CHANNEL;
+        case key::F9:
+            return ACTION_CHANGE_INJECTION;
+        case key::F10:
+            return ACTION_EXIT;
+        case key::ESC:
+            return ACTION_ESCAPE;
         case key::PAGE_UP:
-        case key::PAGE_DOWN: return ACTION_NONE;
-        default: return ACTION_NOT_DEFINED;
+        case key::PAGE_DOWN:
+            return ACTION_NONE;
+        default:
+            return ACTION_NOT_DEFINED;
     }
 }
 
@@ -351,11 +376,15 @@ const KeyActionTables& key_tables() {
 
 std::string_view field_prompt(int field) {
     switch (field) {
-        case CHANNEL_FIELD: return CHANNEL_PROMPT;
+        case CHANNEL_FIELD:
+            return CHANNEL_PROMPT;
         case RX_FREQUENCY_FIELD:
-        case TX_FREQUENCY_FIELD: return frequency_prompt(field_char(ws(), wsf::bandsplit));
-        case RX_SQUELCH_FIELD: return SCROLL_PROMPT;
-        default: return ENABLE_PROMPT;
+        case TX_FREQUENCY_FIELD:
+            return frequency_prompt(field_char(ws(), wsf::bandsplit));
+        case RX_SQUELCH_FIELD:
+            return SCROLL_PROMPT;
+        default:
+            return ENABLE_PROMPT;
     }
 }
 
@@ -403,17 +432,21 @@ int run_field(int field, int& slot) {
                 tell(KIT_WARNING_BOX);
             return action;
         }
-        case TX_FREQUENCY_FIELD: return edit_channel_frequency(FIELDS[field].row, slot, true);
-        case TIME_OUT_TIMER_FIELD: return toggle(field, slot, chf::time_out_timer_on);
+        case TX_FREQUENCY_FIELD:
+            return edit_channel_frequency(FIELDS[field].row, slot, true);
+        case TIME_OUT_TIMER_FIELD:
+            return toggle(field, slot, chf::time_out_timer_on);
         case RECEIVE_ONLY_FIELD:
             return toggle_against_emergency_revert(field, slot, chf::receive_only,
                                                    RECEIVE_ONLY_BOX);
-        case TX_CG_FIELD: return run_transmit_cg(slot);
+        case TX_CG_FIELD:
+            return run_transmit_cg(slot);
         case PAC_RT_FIELD:
             if (channel_char(slot, chf::tx_cg) == 'E') return toggle(field, slot, chf::pac_rt);
             show_message(PAC_RT_VIEW_ONLY);
             return view_only(field, slot, chf::pac_rt);
-        case RX_SQUELCH_FIELD: return run_rx_squelch(slot);
+        case RX_SQUELCH_FIELD:
+            return run_rx_squelch(slot);
         case TX_INHIBIT_FIELD:
             if (channel_char(slot, chf::rx_squelch) != 'P') {
                 show_message(TX_INHIBIT_VIEW_ONLY);
@@ -421,7 +454,8 @@ int run_field(int field, int& slot) {
             }
             return toggle_against_emergency_revert(field, slot, chf::tx_inhibit_on_busy,
                                                    TX_INHIBIT_BOX);
-        case SX_ALERT_FIELD: return toggle(field, slot, chf::sx_alert_tone);
+        case SX_ALERT_FIELD:
+            return toggle(field, slot, chf::sx_alert_tone);
         case SCAN_LOCKOUT_FIELD:
             // Not over a "Not a Valid Entry." just given: that stays until the next key.
             if (status_text != NOT_VALID_ENTRY) show_status(SCAN_LOCKOUT_NOTE);
@@ -429,7 +463,8 @@ int run_field(int field, int& slot) {
         case SIGNALLING_FIELD:
             if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
             return toggle(field, slot, chf::signalling);
-        default: return ACTION_NONE;
+        default:
+            return ACTION_NONE;
     }
 }
 

@@ -22,12 +22,12 @@ inline constexpr int VALUE_COLUMN = 42;
 
 // The screen's function keys, given the codes the frequency entry returns
 // for them so that every field hands the loop the same actions.
-inline constexpr int ACTION_PREVIOUS_CHANNEL = ACTION_KEY_F3;  // F3
-inline constexpr int ACTION_NEXT_CHANNEL = ACTION_KEY_F4;      // F4
-inline constexpr int ACTION_DUPLICATE_CHANNEL = ACTION_KEY_F5; // F5
-inline constexpr int ACTION_ADD_CHANNEL = ACTION_KEY_F6;       // F6
-inline constexpr int ACTION_DELETE_CHANNEL = ACTION_KEY_F7;    // F7
-inline constexpr int ACTION_CHANGE_INJECTION = ACTION_KEY_F9;  // F9
+inline constexpr int ACTION_PREVIOUS_CHANNEL = ACTION_KEY_F3;   // F3
+inline constexpr int ACTION_NEXT_CHANNEL = ACTION_KEY_F4;       // F4
+inline constexpr int ACTION_DUPLICATE_CHANNEL = ACTION_KEY_F5;  // F5
+inline constexpr int ACTION_ADD_CHANNEL = ACTION_KEY_F6;        // F6
+inline constexpr int ACTION_DELETE_CHANNEL = ACTION_KEY_F7;     // F7
+inline constexpr int ACTION_CHANGE_INJECTION = ACTION_KEY_F9;   // F9
 
 inline constexpr std::string_view RX_OUTSIDE_BANDSPLIT = "Rx Freq is Outside Current Bandsplit.";
 inline constexpr std::string_view TX_OUTSIDE_BANDSPLIT = "Tx Freq Outside Current Bandsplit.";

@@ -47,11 +47,10 @@ Field number_field(int index) {
 }
 
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables =
-        screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED},
-                           {key::PAGE_DOWN, ACTION_NOT_DEFINED},
-                           {key::UP, ACTION_NOT_DEFINED},
-                           {key::DOWN, ACTION_NOT_DEFINED}});
+    static const KeyActionTables tables = screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED},
+                                                             {key::PAGE_DOWN, ACTION_NOT_DEFINED},
+                                                             {key::UP, ACTION_NOT_DEFINED},
+                                                             {key::DOWN, ACTION_NOT_DEFINED}});
     return tables;
 }
 

@@ -42,7 +42,6 @@ int run_sx_table_screen(std::string_view title_prefix);
 // ended it, or 0 when a tone typed was refused.
 int edit_sx_tone(int field);
 
-
 // The scan features and the eight scan-list positions; talk-back scan and a
 // fixed priority channel exclude each other.
 int run_scan_screen(std::string_view title_prefix);

@@ -1,9 +1,9 @@
 #include "platform/clock.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <ctime>
-
-#include <sys/prctl.h>
 
 #include "platform/screen.h"
 
@@ -30,7 +30,9 @@ void real_sleep_until(Micros deadline) {
 
 Micros virtual_now_value = 0;
 
-Micros virtual_now() { return virtual_now_value; }
+Micros virtual_now() {
+    return virtual_now_value;
+}
 void virtual_sleep_until(Micros deadline) {
     if (deadline > virtual_now_value) virtual_now_value = deadline;
 }
@@ -41,21 +43,37 @@ const ClockBackend* active = &real_backend;
 
 }  // namespace
 
-const ClockBackend& real_clock() { return real_backend; }
-const ClockBackend& virtual_clock() { return virtual_backend; }
-void set_virtual_time(Micros t) { virtual_now_value = t; }
-void advance_virtual_time(Micros d) { virtual_now_value += d; }
+const ClockBackend& real_clock() {
+    return real_backend;
+}
+const ClockBackend& virtual_clock() {
+    return virtual_backend;
+}
+void set_virtual_time(Micros t) {
+    virtual_now_value = t;
+}
+void advance_virtual_time(Micros d) {
+    virtual_now_value += d;
+}
 
-void use_clock(const ClockBackend& clock) { active = &clock; }
-Micros now_us() { return active->now(); }
+void use_clock(const ClockBackend& clock) {
+    active = &clock;
+}
+Micros now_us() {
+    return active->now();
+}
 
 void sleep_until_us(Micros deadline) {
     present_screen();
     active->sleep_until(deadline);
 }
 
-void sleep_for_us(Micros duration) { sleep_until_us(now_us() + duration); }
+void sleep_for_us(Micros duration) {
+    sleep_until_us(now_us() + duration);
+}
 
-void sleep_until_us_quietly(Micros deadline) { active->sleep_until(deadline); }
+void sleep_until_us_quietly(Micros deadline) {
+    active->sleep_until(deadline);
+}
 
 }  // namespace qn::platform

@@ -7,24 +7,34 @@ namespace {
 
 // Until a terminal or a script is installed there is nothing to read: every
 // wait ends at once with Esc, which backs out of any screen.
-int no_key() { return key::ESC; }
-bool nothing_waiting() { return false; }
+int no_key() {
+    return key::ESC;
+}
+bool nothing_waiting() {
+    return false;
+}
 void nothing_to_discard() {}
-bool esc_waiting(Micros) { return true; }
+bool esc_waiting(Micros) {
+    return true;
+}
 
 const KeyboardBackend none{no_key, nothing_waiting, nothing_to_discard, esc_waiting};
 const KeyboardBackend* active = &none;
 
 }  // namespace
 
-void use_keyboard(const KeyboardBackend& keyboard) { active = &keyboard; }
+void use_keyboard(const KeyboardBackend& keyboard) {
+    active = &keyboard;
+}
 
 int read_key() {
     present_screen();
     return active->wait_key();
 }
 
-bool key_is_waiting() { return active->key_waiting(); }
+bool key_is_waiting() {
+    return active->key_waiting();
+}
 
 bool wait_for_key_until(Micros deadline) {
     present_screen();
@@ -33,6 +43,8 @@ bool wait_for_key_until(Micros deadline) {
     if (!active->key_waiting()) sleep_until_us(deadline);
     return active->key_waiting();
 }
-void discard_keys() { active->discard_waiting(); }
+void discard_keys() {
+    active->discard_waiting();
+}
 
 }  // namespace qn::platform

@@ -18,9 +18,9 @@ inline constexpr int FIRST_SCAN_KEY = F1, LAST_SCAN_KEY = DEL;
 namespace qn::platform {
 
 struct KeyboardBackend {
-    int (*wait_key)();         // blocks until a key arrives
-    bool (*key_waiting)();     // without consuming it
-    void (*discard_waiting)(); // drops every key already typed
+    int (*wait_key)();          // blocks until a key arrives
+    bool (*key_waiting)();      // without consuming it
+    void (*discard_waiting)();  // drops every key already typed
     // Blocks until a key is waiting (true, not consumed) or the clock seam
     // reaches the deadline (false).
     bool (*wait_key_until)(Micros deadline);

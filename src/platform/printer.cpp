@@ -56,7 +56,9 @@ bool capture_end_job(bool (*)()) {
     return false;
 }
 
-std::string capture_problem() { return capture.problem; }
+std::string capture_problem() {
+    return capture.problem;
+}
 
 const PrinterBackend capture_printer{capture_status, capture_send, capture_begin_job,
                                      capture_end_job, capture_problem};
@@ -75,7 +77,9 @@ std::vector<std::string> split_words(std::string_view text) {
 
 }  // namespace
 
-void use_printer_backend(const PrinterBackend& backend) { active = &backend; }
+void use_printer_backend(const PrinterBackend& backend) {
+    active = &backend;
+}
 
 bool select_printer(std::string_view dest, std::string* error) {
     auto fail = [&](std::string why) {
@@ -107,7 +111,8 @@ bool select_printer(std::string_view dest, std::string* error) {
         use_device_printer(path);
         return true;
     }
-    if (exists && S_ISDIR(st.st_mode)) return fail(path + " is a directory, not a file to print to");
+    if (exists && S_ISDIR(st.st_mode))
+        return fail(path + " is a directory, not a file to print to");
     const std::size_t slash = path.find_last_of('/');
     if (!exists && slash != std::string::npos) {
         const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
@@ -119,33 +124,55 @@ bool select_printer(std::string_view dest, std::string* error) {
     return true;
 }
 
-int printer_status() { return active->status(); }
-int printer_send(std::uint8_t character) { return active->send(character); }
-void printer_begin_job() { active->begin_job(); }
-bool printer_end_job(bool (*keep_waiting)()) { return active->end_job(keep_waiting); }
-std::string printer_problem() { return active->problem(); }
+int printer_status() {
+    return active->status();
+}
+int printer_send(std::uint8_t character) {
+    return active->send(character);
+}
+void printer_begin_job() {
+    active->begin_job();
+}
+bool printer_end_job(bool (*keep_waiting)()) {
+    return active->end_job(keep_waiting);
+}
+std::string printer_problem() {
+    return active->problem();
+}
 
 void use_capture_printer() {
     capture = Capture{};
     active = &capture_printer;
 }
 
-const std::string& captured_printer_bytes() { return capture.bytes; }
-const std::vector<std::string>& captured_print_jobs() { return capture.jobs; }
-bool capture_job_open() { return capture.job_open; }
+const std::string& captured_printer_bytes() {
+    return capture.bytes;
+}
+const std::vector<std::string>& captured_print_jobs() {
+    return capture.jobs;
+}
+bool capture_job_open() {
+    return capture.job_open;
+}
 
 void script_printer_status(std::vector<int> statuses) {
     capture.scripted.assign(statuses.begin(), statuses.end());
 }
 
-void set_steady_printer_status(int status) { capture.steady = status; }
-int printer_status_queries() { return capture.queries; }
+void set_steady_printer_status(int status) {
+    capture.steady = status;
+}
+int printer_status_queries() {
+    return capture.queries;
+}
 
 void fail_next_print_job(std::string problem) {
     capture.fail_next_end = true;
     capture.problem = std::move(problem);
 }
 
-void on_captured_byte(std::function<void(std::uint8_t)> hook) { capture.hook = std::move(hook); }
+void on_captured_byte(std::function<void(std::uint8_t)> hook) {
+    capture.hook = std::move(hook);
+}
 
 }  // namespace qn::platform

@@ -1,13 +1,13 @@
 // The real printer backends: the spooler command, a printer device, a file.
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <poll.h>
 
 #include <cerrno>
 #include <chrono>
@@ -43,7 +43,8 @@ CommandState spool;
 
 bool executable_file(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 bool command_found(const std::string& name) {
@@ -81,8 +82,10 @@ int command_send(std::uint8_t character) {
     // The spooler's text filters expect UTF-8; the screens' texts are code
     // page 437. Control characters (line ends, form feeds) pass as they are.
     std::string text;
-    if (character < 0x80) text.push_back(char(character));
-    else append_utf8(text, cp437_to_unicode(character));
+    if (character < 0x80)
+        text.push_back(char(character));
+    else
+        append_utf8(text, cp437_to_unicode(character));
     if (std::fwrite(text.data(), 1, text.size(), spool.job) != text.size()) {
         spool.problem = os_words("temporary file for printing", errno);
         return PRINTER_FAILED;
@@ -128,8 +131,8 @@ bool run_command(int input_fd, bool (*keep_waiting)()) {
     sigaddset(&signals, SIGHUP);
     sigaddset(&signals, SIGTERM);
     posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<char*> argv;
     for (std::string& word : spool.command) argv.push_back(word.data());
@@ -193,10 +196,10 @@ bool run_command(int input_fd, bool (*keep_waiting)()) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     spool.problem = first_line(said);
     if (spool.problem.empty()) {
-        spool.problem = spool.command[0] +
-                        (WIFEXITED(status)
-                             ? " ended with status " + std::to_string(WEXITSTATUS(status))
-                             : " was stopped by signal " + std::to_string(WTERMSIG(status)));
+        spool.problem =
+            spool.command[0] + (WIFEXITED(status)
+                                    ? " ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : " was stopped by signal " + std::to_string(WTERMSIG(status)));
     }
     return false;
 }
@@ -219,7 +222,9 @@ bool command_end_job(bool (*keep_waiting)()) {
     return ok;
 }
 
-std::string command_problem() { return spool.problem; }
+std::string command_problem() {
+    return spool.problem;
+}
 
 // --- A printer device: /dev/lp*, /dev/usb/lp* ---
 
@@ -250,8 +255,10 @@ int device_status_of(int fd) {
     int raw = 0;
     if (::ioctl(fd, LPGETSTATUS, &raw) != 0) return PRINTER_STATUS_READY;
     const int status = printer_status_from_port(raw);
-    if (status & PRINTER_OUT_OF_PAPER) device.problem = "The printer is out of paper.";
-    else if (status & PRINTER_IO_ERROR) device.problem = "The printer reports an error (offline?).";
+    if (status & PRINTER_OUT_OF_PAPER)
+        device.problem = "The printer is out of paper.";
+    else if (status & PRINTER_IO_ERROR)
+        device.problem = "The printer reports an error (offline?).";
     return status;
 }
 
@@ -288,7 +295,9 @@ bool device_end_job(bool (*)()) {
     return result == 0;
 }
 
-std::string device_problem() { return device.problem; }
+std::string device_problem() {
+    return device.problem;
+}
 
 const PrinterBackend device_printer{device_status, device_send, device_begin_job, device_end_job,
                                     device_problem};
@@ -338,7 +347,9 @@ bool file_end_job(bool (*)()) {
     return ok;
 }
 
-std::string file_problem() { return print_file.problem; }
+std::string file_problem() {
+    return print_file.problem;
+}
 
 const PrinterBackend file_printer{file_status, file_send, file_begin_job, file_end_job,
                                   file_problem};

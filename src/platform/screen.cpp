@@ -9,8 +9,12 @@ const Renderer* renderer = nullptr;
 long bells = 0;
 }  // namespace
 
-ScreenState& screen_state() { return state; }
-void use_renderer(const Renderer* r) { renderer = r; }
+ScreenState& screen_state() {
+    return state;
+}
+void use_renderer(const Renderer* r) {
+    renderer = r;
+}
 
 void present_screen() {
     if (renderer) renderer->present(state);
@@ -21,7 +25,9 @@ void ring_bell() {
     if (renderer) renderer->bell();
 }
 
-long bell_count() { return bells; }
+long bell_count() {
+    return bells;
+}
 
 }  // namespace qn::platform
 
@@ -29,6 +35,10 @@ namespace qn::platform {
 namespace {
 std::string console_text;
 }
-void queue_console_text(std::string_view text) { console_text += text; }
-std::string take_console_text() { return std::exchange(console_text, {}); }
+void queue_console_text(std::string_view text) {
+    console_text += text;
+}
+std::string take_console_text() {
+    return std::exchange(console_text, {});
+}
 }  // namespace qn::platform

@@ -5,9 +5,9 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>

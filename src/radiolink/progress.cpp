@@ -36,7 +36,8 @@ void show_progress(int current, int total) {
     // fill the first cell of a bar meant to be empty.
     const int filled = current < 0 ? -1 : current * BAR_FULL / total;
     std::string bar(BAR_CELLS, ' ');
-    for (int i = 0; i < BAR_CELLS; ++i) bar[std::size_t(i)] = char(i <= filled ? 0xDB : scale_cell(i));
+    for (int i = 0; i < BAR_CELLS; ++i)
+        bar[std::size_t(i)] = char(i <= filled ? 0xDB : scale_cell(i));
     print_at(SCALE_ROW, BAR_COLUMN, SCALE);
     put_text_raw(BAR_ROW, BAR_COLUMN, bar);
 }

@@ -19,8 +19,7 @@ MenuDefinition main_menu() {
     m.texts = MenuTexts::status_line;
     m.root = true;
     m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SERVICE: alignment", "SERVICE", run_service_menu, nullptr,
-                 timer_calibrate};
+    m.keys[1] = {"SERVICE: alignment", "SERVICE", run_service_menu, nullptr, timer_calibrate};
     m.keys[2] = {"GET/SAVE/PROGRAM codeplug data from/to disk/codeplug", "GET|SAVE",
                  run_get_save_menu, nullptr, timer_calibrate};
     m.keys[3] = {"CHANGE/CREATE/VIEW radio codeplug data", "CHANGE", run_change_menu};

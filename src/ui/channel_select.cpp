@@ -41,43 +41,37 @@ constexpr std::string_view NEW_CHANNEL_BOX =
 constexpr std::string_view TRANSMIT_CHANNEL_PROMPT =
     "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
 
-int channel_count_for(const Workspace& ws, int mode)
-{
+int channel_count_for(const Workspace& ws, int mode) {
     return mode == TRANSMIT_CHANNELS ? count_transmit_channels(ws) : count_programmed_channels(ws);
 }
 
 // What the field starts from: the slot's label, "00" for no slot.
-std::string starting_label(const Workspace& ws, int slot)
-{
+std::string starting_label(const Workspace& ws, int slot) {
     if (slot == 0) return "00";
     if (slot < 1 || slot > usable_slot_count(ws)) return "??";
     return std::string(field_text(ws, channel_field(slot, chf::label)));
 }
 
 // Function keys that leave the field as it started, whatever was typed.
-bool keeps_starting_label(int action)
-{
+bool keeps_starting_label(int action) {
     return action == ACTION_KEY_F6 || action == ACTION_KEY_F7 || action == ACTION_KEY_F5 ||
            action == ACTION_COMMIT || action == ACTION_KEY_F9;
 }
 
 // The screen goes on editing this field, so it stays lit.
-bool field_stays(int action)
-{
+bool field_stays(int action) {
     return action == ACTION_COMMIT || action == ACTION_KEY_F9 || action == ACTION_DOWN ||
            action == ACTION_UP || action == ACTION_NOT_DEFINED || action == ACTION_NONE;
 }
 
 // A label carried by two channels names the lowest of them.
-int slot_of_label(const Workspace& ws, std::string_view label)
-{
+int slot_of_label(const Workspace& ws, std::string_view label) {
     return std::abs(find_channel_by_label(ws, label));
 }
 
 // Only F10, Enter and the arrows mean anything in the box; every other key
 // of the lists is refused with "Not a Valid Entry." by the editor.
-KeyActionTables new_channel_keys()
-{
+KeyActionTables new_channel_keys() {
     KeyActionTables tables{};
     tables.function_key_actions.fill(ACTION_NOT_DEFINED);
     tables.special_key_actions.fill(ACTION_NOT_DEFINED);
@@ -88,8 +82,7 @@ KeyActionTables new_channel_keys()
     return tables;
 }
 
-int label_index(std::string_view label)
-{
+int label_index(std::string_view label) {
     for (int i = 0; i < CHANNEL_LABEL_COUNT; ++i)
         if (channel_label(i) == label) return i;
     return -1;
@@ -102,8 +95,7 @@ int label_index(std::string_view label)
 // so the arrows offer the same ones, "B0".."9B" too on a 99-slot radio and
 // only "01".."16" on a 16-slot one, where proposing a label that Enter
 // then refuses would help nobody.
-int step_to_free_label(const Workspace& ws, int from, int direction)
-{
+int step_to_free_label(const Workspace& ws, int from, int direction) {
     for (int step = 1; step <= CHANNEL_LABEL_COUNT; ++step) {
         const int i = ((from + direction * step) % CHANNEL_LABEL_COUNT + CHANNEL_LABEL_COUNT) %
                       CHANNEL_LABEL_COUNT;
@@ -112,8 +104,7 @@ int step_to_free_label(const Workspace& ws, int from, int direction)
     return -1;
 }
 
-int first_free_slot(const Workspace& ws)
-{
+int first_free_slot(const Workspace& ws) {
     for (int slot = 1; slot <= usable_slot_count(ws); ++slot)
         if (channel_is_free(ws, slot)) return slot;
     return 0;
@@ -121,8 +112,7 @@ int first_free_slot(const Workspace& ws)
 
 }  // namespace
 
-int select_channel_field(int row, int column, int& slot, int mode, const KeyActionTables& tables)
-{
+int select_channel_field(int row, int column, int& slot, int mode, const KeyActionTables& tables) {
     const Workspace& ws = *workspace;
     const int qualifying = channel_count_for(ws, mode);
 
@@ -132,8 +122,8 @@ int select_channel_field(int row, int column, int& slot, int mode, const KeyActi
     int taken = 0;
     std::string_view refusal;
     if (action == ACTION_UP || action == ACTION_DOWN) {
-        const int candidate = action == ACTION_UP ? next_channel(ws, slot, mode)
-                                                  : previous_channel(ws, slot, mode);
+        const int candidate =
+            action == ACTION_UP ? next_channel(ws, slot, mode) : previous_channel(ws, slot, mode);
         if (candidate != 0 && candidate != slot) taken = candidate;
     } else if (!keeps_starting_label(action)) {
         const int found = slot_of_label(ws, typed);
@@ -162,8 +152,7 @@ int select_channel_field(int row, int column, int& slot, int mode, const KeyActi
 }
 
 int edit_channel_reference(int row, int column, Field reference, int mode,
-                           const KeyActionTables& tables)
-{
+                           const KeyActionTables& tables) {
     Workspace& ws = *workspace;
     const Field label_field = field_at(reference.offset, 2);
     int slot = slot_of_label(ws, field_text(ws, label_field));
@@ -171,13 +160,13 @@ int edit_channel_reference(int row, int column, Field reference, int mode,
     do {
         action = select_channel_field(row, column, slot, mode, tables);
         if (action != ACTION_NOT_DEFINED && slot >= 1)
-            set_field(ws, label_field, std::string(field_text(ws, channel_field(slot, chf::label))));
+            set_field(ws, label_field,
+                      std::string(field_text(ws, channel_field(slot, chf::label))));
     } while (action == ACTION_UP || action == ACTION_DOWN);
     return action;
 }
 
-int select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables)
-{
+int select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables) {
     show_prompt(TRANSMIT_CHANNEL_PROMPT);
     status_text.clear();
     clear_status();
@@ -190,8 +179,7 @@ int select_transmit_channel(int row, int column, int& slot, const KeyActionTable
     return action;
 }
 
-bool delete_channel(int& slot)
-{
+bool delete_channel(int& slot) {
     Workspace& ws = *workspace;
     if (count_programmed_channels(ws) <= 1) {
         show_message_box(LAST_CHANNEL_BOX, "*");
@@ -206,8 +194,7 @@ bool delete_channel(int& slot)
     return remove_channel(ws, slot);
 }
 
-int ask_new_channel_number(int& slot)
-{
+int ask_new_channel_number(int& slot) {
     Workspace& ws = *workspace;
     int index = step_to_free_label(ws, -1, +1);
     if (index < 0) return NO_FREE_CHANNEL;

@@ -58,8 +58,8 @@ int edit_choice_field(int row, int column, std::size_t offset, Choices choices, 
     return action;
 }
 
-int toggle_choice_field(int row, int column, std::size_t offset, Choices choices,
-                        unsigned flags, const KeyActionTables& tables) {
+int toggle_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
+                        const KeyActionTables& tables) {
     if (!(flags & CHOICE_NO_HIGHLIGHT)) highlight_field(row, column - 1, field_width(choices));
     show_choice_value(row, column, offset, choices);
     int action = key_to_action(get_key(), tables);

@@ -14,21 +14,36 @@ constexpr int MAX_DIGITS = 30;  // a side; far more than any frequency or tone
 // or -1.
 int leaving_action(int key, unsigned flags) {
     switch (key) {
-        case key::F10: return ACTION_EXIT;
-        case key::ESC: return ACTION_ESCAPE;
-        case key::F1: return ACTION_HELP;
-        case key::HOME: return ACTION_HOME;
-        case key::END: return ACTION_END;
-        case key::PAGE_UP: return ACTION_PAGE_UP;
-        case key::PAGE_DOWN: return ACTION_PAGE_DOWN;
-        case key::UP: return flags & DECIMAL_ARROWS ? ACTION_UP : -1;
-        case key::DOWN: return flags & DECIMAL_ARROWS ? ACTION_DOWN : -1;
-        case key::F5: return flags & DECIMAL_F5 ? ACTION_KEY_F5 : -1;
-        case key::F6: return flags & DECIMAL_F6 ? ACTION_KEY_F6 : -1;
-        case key::F7: return flags & DECIMAL_F7 ? ACTION_KEY_F7 : -1;
-        case key::F8: return flags & DECIMAL_F8 ? ACTION_COMMIT : -1;
-        case key::F9: return flags & DECIMAL_F9 ? ACTION_KEY_F9 : -1;
-        default: return -1;
+        case key::F10:
+            return ACTION_EXIT;
+        case key::ESC:
+            return ACTION_ESCAPE;
+        case key::F1:
+            return ACTION_HELP;
+        case key::HOME:
+            return ACTION_HOME;
+        case key::END:
+            return ACTION_END;
+        case key::PAGE_UP:
+            return ACTION_PAGE_UP;
+        case key::PAGE_DOWN:
+            return ACTION_PAGE_DOWN;
+        case key::UP:
+            return flags & DECIMAL_ARROWS ? ACTION_UP : -1;
+        case key::DOWN:
+            return flags & DECIMAL_ARROWS ? ACTION_DOWN : -1;
+        case key::F5:
+            return flags & DECIMAL_F5 ? ACTION_KEY_F5 : -1;
+        case key::F6:
+            return flags & DECIMAL_F6 ? ACTION_KEY_F6 : -1;
+        case key::F7:
+            return flags & DECIMAL_F7 ? ACTION_KEY_F7 : -1;
+        case key::F8:
+            return flags & DECIMAL_F8 ? ACTION_COMMIT : -1;
+        case key::F9:
+            return flags & DECIMAL_F9 ? ACTION_KEY_F9 : -1;
+        default:
+            return -1;
     }
 }
 
@@ -36,18 +51,23 @@ int leaving_action(int key, unsigned flags) {
 int entering_action(int key, unsigned flags) {
     switch (key) {
         case key::ENTER:
-        case key::TAB: return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
-        case key::F3: return flags & DECIMAL_F3_F4 ? ACTION_KEY_F3 : -1;
-        case key::F4: return flags & DECIMAL_F3_F4 ? ACTION_KEY_F4 : -1;
-        default: return -1;
+        case key::TAB:
+            return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB:
+            return ACTION_PREVIOUS_FIELD;
+        case key::F3:
+            return flags & DECIMAL_F3_F4 ? ACTION_KEY_F3 : -1;
+        case key::F4:
+            return flags & DECIMAL_F3_F4 ? ACTION_KEY_F4 : -1;
+        default:
+            return -1;
     }
 }
 
 }  // namespace
 
-int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits,
-                       double& number, char* digit_text, unsigned flags) {
+int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits, double& number,
+                       char* digit_text, unsigned flags) {
     integer_digits = std::clamp(integer_digits, 0, MAX_DIGITS);
     fraction_digits = std::clamp(fraction_digits, 0, MAX_DIGITS);
     const int digits = integer_digits + fraction_digits;

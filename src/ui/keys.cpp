@@ -7,9 +7,10 @@ void init_function_key_actions(KeyActionTables& tables) {
 }
 
 void init_special_key_actions(KeyActionTables& tables) {
-    tables.special_key_actions = {ACTION_HELP, ACTION_EXIT,   ACTION_ESCAPE,        ACTION_NEXT_FIELD,
-                                  ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD, ACTION_HOME, ACTION_END,
-                                  ACTION_PAGE_UP, ACTION_PAGE_DOWN, ACTION_UP, ACTION_DOWN};
+    tables.special_key_actions = {ACTION_HELP,       ACTION_EXIT,       ACTION_ESCAPE,
+                                  ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD,
+                                  ACTION_HOME,       ACTION_END,        ACTION_PAGE_UP,
+                                  ACTION_PAGE_DOWN,  ACTION_UP,         ACTION_DOWN};
 }
 
 void bind_key(KeyActionTables& tables, int key_code, int action) {
@@ -27,8 +28,8 @@ KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings) {
 }
 
 const KeyActionTables& form_key_tables() {
-    static const KeyActionTables tables =
-        screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED}, {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+    static const KeyActionTables tables = screen_key_tables(
+        {{key::PAGE_UP, ACTION_NOT_DEFINED}, {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
     return tables;
 }
 

@@ -28,8 +28,8 @@ inline constexpr int ACTION_PAGE_DOWN = 53;
 inline constexpr std::array<int, 8> FUNCTION_KEY_LIST = {key::F2, key::F3, key::F4, key::F5,
                                                          key::F6, key::F7, key::F8, key::F9};
 inline constexpr std::array<int, 12> SPECIAL_KEY_LIST = {
-    key::F1,  key::F10,     key::ESC,      key::ENTER,     key::TAB, key::SHIFT_TAB,
-    key::HOME, key::END,    key::PAGE_UP,  key::PAGE_DOWN, key::UP,  key::DOWN};
+    key::F1,   key::F10, key::ESC,     key::ENTER,     key::TAB, key::SHIFT_TAB,
+    key::HOME, key::END, key::PAGE_UP, key::PAGE_DOWN, key::UP,  key::DOWN};
 
 struct KeyActionTables {
     std::array<int, 8> function_key_actions;  // F2..F9

@@ -9,21 +9,35 @@ namespace {
 
 int list_action(int key, unsigned flags) {
     switch (key) {
-        case key::F10: return ACTION_EXIT;
-        case key::ESC: return ACTION_ESCAPE;
+        case key::F10:
+            return ACTION_EXIT;
+        case key::ESC:
+            return ACTION_ESCAPE;
         case key::ENTER:
-        case key::TAB: return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB: return ACTION_PREVIOUS_FIELD;
-        case key::F1: return ACTION_HELP;
-        case key::HOME: return ACTION_HOME;
-        case key::END: return ACTION_END;
-        case key::PAGE_UP: return ACTION_PAGE_UP;
-        case key::PAGE_DOWN: return ACTION_PAGE_DOWN;
-        case key::F3: return flags & LIST_F3 ? ACTION_LIST_KEY_F3 : -1;
-        case key::F5: return flags & LIST_F5 ? ACTION_KEY_F5 : -1;
-        case key::F7: return flags & LIST_F7 ? ACTION_KEY_F7 : -1;
-        case key::F8: return flags & LIST_F8 ? ACTION_COMMIT : -1;
-        default: return -1;
+        case key::TAB:
+            return ACTION_NEXT_FIELD;
+        case key::SHIFT_TAB:
+            return ACTION_PREVIOUS_FIELD;
+        case key::F1:
+            return ACTION_HELP;
+        case key::HOME:
+            return ACTION_HOME;
+        case key::END:
+            return ACTION_END;
+        case key::PAGE_UP:
+            return ACTION_PAGE_UP;
+        case key::PAGE_DOWN:
+            return ACTION_PAGE_DOWN;
+        case key::F3:
+            return flags & LIST_F3 ? ACTION_LIST_KEY_F3 : -1;
+        case key::F5:
+            return flags & LIST_F5 ? ACTION_KEY_F5 : -1;
+        case key::F7:
+            return flags & LIST_F7 ? ACTION_KEY_F7 : -1;
+        case key::F8:
+            return flags & LIST_F8 ? ACTION_COMMIT : -1;
+        default:
+            return -1;
     }
 }
 

@@ -12,9 +12,9 @@ using ScreenFunction = int (*)(std::string_view title_prefix);
 using ResultDisplay = void (*)(int result);
 
 struct MenuItem {
-    std::string_view description;  // in the key list
-    std::string_view label;        // under the key; '|' separates its two lines
-    ScreenFunction open = nullptr; // F2..F9 only; nullptr: not a valid entry
+    std::string_view description;         // in the key list
+    std::string_view label;               // under the key; '|' separates its two lines
+    ScreenFunction open = nullptr;        // F2..F9 only; nullptr: not a valid entry
     ResultDisplay show_result = nullptr;  // nullptr: the screen's pending_message
     // Runs just before the screen opens; ui cannot reach the layers that
     // need it (the main menu calibrates the bus timer this way).

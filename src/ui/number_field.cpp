@@ -29,10 +29,10 @@ std::uint16_t stepped(std::uint16_t value, long step, bool up, std::uint16_t min
 
 }  // namespace
 
-int edit_number_field(int row, int column, int width, std::uint16_t minimum,
-                      std::uint16_t maximum, std::uint16_t step, int radix,
-                      std::uint16_t& value, char* digit_text, unsigned flags,
-                      std::string_view step_message, const KeyActionTables& tables) {
+int edit_number_field(int row, int column, int width, std::uint16_t minimum, std::uint16_t maximum,
+                      std::uint16_t step, int radix, std::uint16_t& value, char* digit_text,
+                      unsigned flags, std::string_view step_message,
+                      const KeyActionTables& tables) {
     width = std::clamp(width, 0, MAX_DIGITS);
     const long step_size = step == 0 ? 1 : step;
     const std::string old_text(digit_text, std::size_t(width));

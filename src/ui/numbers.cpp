@@ -12,7 +12,9 @@ int digit_value(char c) {
     return 99;
 }
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Far beyond any field's width; keeps a long run of digits from overflowing.
 constexpr long NUMBER_CEILING = 0x7FFFFFFFL;

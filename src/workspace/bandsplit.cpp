@@ -65,12 +65,9 @@ bool is_band_serial_prefix(std::string_view prefix) {
     return false;
 }
 
-int bandsplit_index(char code)
-{
-    if (code >= '1' && code <= '9')
-        return code - '1';
-    if (code >= 'A' && code <= 'C')
-        return code - 'A' + 9;
+int bandsplit_index(char code) {
+    if (code >= '1' && code <= '9') return code - '1';
+    if (code >= 'A' && code <= 'C') return code - 'A' + 9;
     return -1;
 }
 
@@ -99,8 +96,7 @@ std::string_view bandsplit_name(char code) {
     return row ? std::string_view{row->name} : std::string_view{};
 }
 
-std::optional<BandsplitLimits> bandsplit_limits(char code)
-{
+std::optional<BandsplitLimits> bandsplit_limits(char code) {
     const BandsplitRow* row = bandsplit_row(code);
     if (!row) return std::nullopt;
     return BandsplitLimits{row->low_mhz, row->high_mhz};

@@ -43,8 +43,8 @@ std::string_view band_serial_prefix(char band);
 bool is_band_serial_prefix(std::string_view prefix);
 
 struct BandsplitRow {
-    char code;         // the workspace's `bandsplit` character
-    char band;         // what goes into `band`: V, U or L
+    char code;  // the workspace's `bandsplit` character
+    char band;  // what goes into `band`: V, U or L
     BandKind kind;
     const char* name;  // shown on screens and in the feature list
     double low_mhz;    // bounds of the frequencies the per-channel screen takes

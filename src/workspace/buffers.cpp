@@ -22,11 +22,14 @@ T* take_buffer(std::size_t count) {
 
 }  // namespace
 
-void fail_buffer_allocation(int n) { allocations_until_failure = n; }
+void fail_buffer_allocation(int n) {
+    allocations_until_failure = n;
+}
 
 bool allocate_program_buffers() {
     controller_image = take_buffer<std::uint8_t>(CONTROLLER_IMAGE_SIZE);
-    if (controller_image) second_controller_image = take_buffer<std::uint8_t>(CONTROLLER_IMAGE_SIZE);
+    if (controller_image)
+        second_controller_image = take_buffer<std::uint8_t>(CONTROLLER_IMAGE_SIZE);
     if (second_controller_image) workspace = take_buffer<Workspace>(1);
     if (workspace) front_cover_image = take_buffer<std::uint8_t>(FRONT_COVER_IMAGE_SIZE);
     if (front_cover_image) return true;
@@ -42,6 +45,5 @@ void free_program_buffers() {
     controller_image = second_controller_image = front_cover_image = nullptr;
     workspace = nullptr;
 }
-
 
 }  // namespace qn

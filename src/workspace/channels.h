@@ -73,8 +73,8 @@ bool repair_channel_reference(Workspace& ws, Field reference, int mode);
 // switch "D" nothing happens; with channels that qualify the reference is
 // repaired (the result says whether it changed); with none the switch is set
 // to "D" and `disabled` tells the caller to say so.
-bool check_channel_reference(Workspace& ws, Field switch_field, Field reference,
-                             bool& disabled, int mode);
+bool check_channel_reference(Workspace& ws, Field switch_field, Field reference, bool& disabled,
+                             int mode);
 
 // Stable sort of the usable slots: slots in use first, by label, then the
 // rest; slot numbers are rewritten and `channel_count` is set.

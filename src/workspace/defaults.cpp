@@ -83,7 +83,11 @@ constexpr bool header_matches_layout() {
 static_assert(header_matches_layout(), "a default header line does not fit the line map");
 
 constexpr std::string_view CHANNEL_TAIL =
-    "NONE    " "NONE    " "DDDDD" "EC1210011HHDEELL88DE0E" "\r\n";
+    "NONE    "
+    "NONE    "
+    "DDDDD"
+    "EC1210011HHDEELL88DE0E"
+    "\r\n";
 static_assert(4 + CHANNEL_TAIL.size() == CHANNEL_RECORD_SIZE);
 
 }  // namespace

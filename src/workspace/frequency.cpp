@@ -11,8 +11,7 @@ consteval Decihertz mhz(const char* text) {
     return decihertz_of_mhz(text);
 }
 
-void put(std::uint8_t* record, Field f, char c)
-{
+void put(std::uint8_t* record, Field f, char c) {
     record[f.offset] = static_cast<std::uint8_t>(c);
 }
 
@@ -26,24 +25,33 @@ struct RangeBoundaries {
 };
 
 constexpr RangeBoundaries RANGE_BOUNDARIES[] = {
-    {'1', {mhz("139.000001"), mhz("145.000001"), mhz("149.000001")},
-          {mhz("193.000001"), mhz("198.000001"), mhz("202.000001")}},
-    {'2', {mhz("150.200001"), mhz("155.200001"), mhz("160.700001")},
-          {mhz("204.500001"), mhz("208.900001"), mhz("213.400001")}},
-    {'3', {mhz("158.7000001"), mhz("165.200001"), mhz("171.700001")},
-          {mhz("214.700001"), mhz("219.500001"), mhz("225.000001")}},
-    {'8', {mhz("158.7000001"), mhz("165.200001"), mhz("171.700001")},
-          {mhz("212.000001"), mhz("217.500001"), mhz("223.000001")}},
-    {'9', {mhz("153.0000001"), mhz("161.000001"), mhz("169.000001")},
-          {mhz("206.550001"), mhz("214.550001"), mhz("222.550001")}},
-    {'4', {mhz("409.600099"), mhz("417.200099"), mhz("426.000001")},
-          {mhz("357.200001"), mhz("365.200001"), mhz("373.800099")}},
-    {'5', {mhz("446.000001"), mhz("456.000001"), mhz("465.0000009")},
-          {mhz("391.000001"), mhz("401.000001"), mhz("409.000001")}},
-    {'6', {mhz("477.000001"), mhz("485.200001"), mhz("494.500001")},
-          {mhz("424.000001"), mhz("432.500001"), mhz("440.500001")}},
-    {'7', {mhz("496.500001"), mhz("504.800001"), mhz("514.400001")},
-          {mhz("442.000001"), mhz("450.700001"), mhz("459.700001")}},
+    {'1',
+     {mhz("139.000001"), mhz("145.000001"), mhz("149.000001")},
+     {mhz("193.000001"), mhz("198.000001"), mhz("202.000001")}},
+    {'2',
+     {mhz("150.200001"), mhz("155.200001"), mhz("160.700001")},
+     {mhz("204.500001"), mhz("208.900001"), mhz("213.400001")}},
+    {'3',
+     {mhz("158.7000001"), mhz("165.200001"), mhz("171.700001")},
+     {mhz("214.700001"), mhz("219.500001"), mhz("225.000001")}},
+    {'8',
+     {mhz("158.7000001"), mhz("165.200001"), mhz("171.700001")},
+     {mhz("212.000001"), mhz("217.500001"), mhz("223.000001")}},
+    {'9',
+     {mhz("153.0000001"), mhz("161.000001"), mhz("169.000001")},
+     {mhz("206.550001"), mhz("214.550001"), mhz("222.550001")}},
+    {'4',
+     {mhz("409.600099"), mhz("417.200099"), mhz("426.000001")},
+     {mhz("357.200001"), mhz("365.200001"), mhz("373.800099")}},
+    {'5',
+     {mhz("446.000001"), mhz("456.000001"), mhz("465.0000009")},
+     {mhz("391.000001"), mhz("401.000001"), mhz("409.000001")}},
+    {'6',
+     {mhz("477.000001"), mhz("485.200001"), mhz("494.500001")},
+     {mhz("424.000001"), mhz("432.500001"), mhz("440.500001")}},
+    {'7',
+     {mhz("496.500001"), mhz("504.800001"), mhz("514.400001")},
+     {mhz("442.000001"), mhz("450.700001"), mhz("459.700001")}},
 };
 
 // Low band: transmit "2" up to two_max, "4" from four_min to four_max, "6"
@@ -69,51 +77,35 @@ struct Window {
 };
 
 constexpr Window HIGH_SIDE_WINDOWS[] = {
-    {mhz("158.395"), false, mhz("158.405")},
-    {mhz("159.295"), false, mhz("159.305")},
-    {mhz("403.0"), true, mhz("404.1")},
-    {mhz("405.0"), false, mhz("431.0")},
-    {mhz("438.0"), false, mhz("470.0")},
-    {mhz("477.0"), false, mhz("485.0")},
-    {mhz("491.0"), false, mhz("498.0")},
-    {mhz("504.0"), false, mhz("512.0")},
+    {mhz("158.395"), false, mhz("158.405")}, {mhz("159.295"), false, mhz("159.305")},
+    {mhz("403.0"), true, mhz("404.1")},      {mhz("405.0"), false, mhz("431.0")},
+    {mhz("438.0"), false, mhz("470.0")},     {mhz("477.0"), false, mhz("485.0")},
+    {mhz("491.0"), false, mhz("498.0")},     {mhz("504.0"), false, mhz("512.0")},
 };
 
-bool in_high_side_window(Decihertz f)
-{
+bool in_high_side_window(Decihertz f) {
     for (const Window& w : HIGH_SIDE_WINDOWS) {
         bool above_low = w.low_included ? f >= w.low : f > w.low;
-        if (above_low && f <= w.high)
-            return true;
+        if (above_low && f <= w.high) return true;
     }
     return false;
 }
 
-char range_code(Decihertz x, bool transmit, char bandsplit)
-{
+char range_code(Decihertz x, bool transmit, char bandsplit) {
     for (const RangeBoundaries& r : RANGE_BOUNDARIES) {
-        if (r.bandsplit != bandsplit)
-            continue;
+        if (r.bandsplit != bandsplit) continue;
         const Decihertz* b = transmit ? r.transmit : r.receive;
-        if (x < b[0])
-            return '2';
-        if (x < b[1])
-            return '4';
-        if (x < b[2])
-            return '6';
+        if (x < b[0]) return '2';
+        if (x < b[1]) return '4';
+        if (x < b[2]) return '6';
         return '8';
     }
     for (const LowBandBoundaries& l : LOW_BAND_BOUNDARIES) {
-        if (l.bandsplit != bandsplit)
-            continue;
-        if (!transmit)
-            return x <= l.receive_two_max ? '2' : '4';
-        if (x <= l.two_max)
-            return '2';
-        if (x >= l.four_min && x <= l.four_max)
-            return '4';
-        if (x >= l.six_min)
-            return '6';
+        if (l.bandsplit != bandsplit) continue;
+        if (!transmit) return x <= l.receive_two_max ? '2' : '4';
+        if (x <= l.two_max) return '2';
+        if (x >= l.four_min && x <= l.four_max) return '4';
+        if (x >= l.six_min) return '6';
         return '4';
     }
     return '4';
@@ -166,36 +158,33 @@ int derive_step(std::string_view digits, bool transmit, std::uint8_t* record) {
     return FREQUENCY_ACCEPTED;
 }
 
-void derive_second_injection(double megahertz, std::uint8_t* record, char bandsplit)
-{
+void derive_second_injection(double megahertz, std::uint8_t* record, char bandsplit) {
     Decihertz f = decihertz_of_mhz(megahertz);
     char side;
     switch (bandsplit) {
-    case 'A':
-        side = 'L';
-        break;
-    case 'B':
-        side = 'H';
-        break;
-    case 'C':
-        side = f < mhz("46.0") ? 'L' : 'H';
-        break;
-    default:
-        side = in_high_side_window(f) ? 'H' : 'L';
-        break;
+        case 'A':
+            side = 'L';
+            break;
+        case 'B':
+            side = 'H';
+            break;
+        case 'C':
+            side = f < mhz("46.0") ? 'L' : 'H';
+            break;
+        default:
+            side = in_high_side_window(f) ? 'H' : 'L';
+            break;
     }
     put(record, chf::second_injection, side);
 }
 
-void derive_prescaler(double megahertz, std::uint8_t* record)
-{
+void derive_prescaler(double megahertz, std::uint8_t* record) {
     Decihertz f = decihertz_of_mhz(megahertz);
     bool small_modulus = f > mhz("157.2") && f <= mhz("157.5");
     put(record, chf::prescaler, small_modulus ? 'L' : 'H');
 }
 
-void derive_clock_harmonic(double megahertz, std::uint8_t* record)
-{
+void derive_clock_harmonic(double megahertz, std::uint8_t* record) {
     Decihertz f = decihertz_of_mhz(megahertz);
     // The nearest harmonic of the 1.8432 MHz clock, then a window from its
     // n-th harmonic at the crystal's low end (1.843096 MHz) less 7.5 kHz to
@@ -206,15 +195,13 @@ void derive_clock_harmonic(double megahertz, std::uint8_t* record)
     put(record, chf::clock_harmonic, lo <= f && f <= hi ? 'E' : 'D');
 }
 
-void derive_range_code(double megahertz, bool transmit, std::uint8_t* record, char bandsplit)
-{
+void derive_range_code(double megahertz, bool transmit, std::uint8_t* record, char bandsplit) {
     Decihertz x = decihertz_of_mhz(megahertz);
     if (!transmit) x += receive_synthesizer_offset(bandsplit).decihertz();
     put(record, transmit ? chf::tx_range : chf::rx_range, range_code(x, transmit, bandsplit));
 }
 
-void derive_injection_switch(double megahertz, std::uint8_t* record)
-{
+void derive_injection_switch(double megahertz, std::uint8_t* record) {
     Decihertz f = decihertz_of_mhz(megahertz);
     char side = static_cast<char>(record[chf::second_injection.offset]);
     char off_side = f < mhz("300.0") ? 'L' : 'H';
@@ -222,13 +209,10 @@ void derive_injection_switch(double megahertz, std::uint8_t* record)
 }
 
 int check_frequency_rules(double megahertz, std::string_view digits, bool transmit,
-                          std::uint8_t* record, char bandsplit)
-{
-    if (!digits.empty() && digits[0] == 'N')
-        return FREQUENCY_ACCEPTED;
+                          std::uint8_t* record, char bandsplit) {
+    if (!digits.empty() && digits[0] == 'N') return FREQUENCY_ACCEPTED;
     int result = derive_step(digits, transmit, record);
-    if (result != FREQUENCY_ACCEPTED)
-        return result;
+    if (result != FREQUENCY_ACCEPTED) return result;
     if (!transmit) {
         derive_second_injection(megahertz, record, bandsplit);
         derive_prescaler(megahertz, record);

@@ -128,8 +128,8 @@ FrequencyRange frequency_range(Frequency f, char bandsplit);
 // `injection_switch`). Digits beginning with "N" are accepted unchanged. The
 // frequency text itself is the caller's to store; on a refusal nothing in
 // the record changes. `bandsplit` is the workspace's `bandsplit` character.
-int check_frequency_rules(double mhz, std::string_view digits, bool transmit,
-                          std::uint8_t* record, char bandsplit);
+int check_frequency_rules(double mhz, std::string_view digits, bool transmit, std::uint8_t* record,
+                          char bandsplit);
 
 // The steps of check_frequency_rules, each usable on its own.
 int derive_step(std::string_view digits, bool transmit, std::uint8_t* record);

@@ -53,11 +53,11 @@ inline constexpr Field header_lead{0x000, 2};
 inline constexpr Field controller_version{0x002, 2};  // radio ROM version, hex
 inline constexpr Field format_version{0x004, 2};
 inline constexpr Field header_length{0x006, 3};
-inline constexpr Field customer_id{0x009, 15};         // raw bytes from the radio
-inline constexpr Field serial_number{0x018, 10};       // raw bytes; names the archive file
-inline constexpr Field model_number{0x022, 15};        // raw bytes from the radio
-inline constexpr Field bandsplit{0x031, 1};            // hex digit 1..C, 0 = none
-inline constexpr Field channel_capacity{0x032, 1};     // N = 99 slots, S = 16 slots
+inline constexpr Field customer_id{0x009, 15};      // raw bytes from the radio
+inline constexpr Field serial_number{0x018, 10};    // raw bytes; names the archive file
+inline constexpr Field model_number{0x022, 15};     // raw bytes from the radio
+inline constexpr Field bandsplit{0x031, 1};         // hex digit 1..C, 0 = none
+inline constexpr Field channel_capacity{0x032, 1};  // N = 99 slots, S = 16 slots
 inline constexpr Field line_end_1{0x033, 2};
 
 // Line 2, radio-wide settings.
@@ -66,7 +66,7 @@ inline constexpr Field battery_saver{0x036, 1};
 inline constexpr Field all_alert_tones{0x037, 1};
 inline constexpr Field channel_busy_light{0x038, 1};
 inline constexpr Field transmit_light{0x039, 1};
-inline constexpr Field scan_type{0x03A, 1};            // P R L M N
+inline constexpr Field scan_type{0x03A, 1};  // P R L M N
 inline constexpr Field scan_option_3b{0x03B, 1};
 inline constexpr Field cloning{0x03C, 1};
 inline constexpr Field user_scan_program{0x03D, 1};
@@ -74,7 +74,7 @@ inline constexpr Field power_up_alert_tone{0x03E, 1};
 inline constexpr Field cra_display_flip{0x03F, 1};
 inline constexpr Field fixed_priority{0x040, 1};
 inline constexpr Field sx_auto_reset{0x041, 1};
-inline constexpr Field priority_channel{0x042, 2};     // a channel label
+inline constexpr Field priority_channel{0x042, 2};  // a channel label
 inline constexpr Field param_44{0x044, 2};
 inline constexpr Field param_46{0x046, 2};
 inline constexpr Field param_48{0x048, 1};
@@ -82,7 +82,7 @@ inline constexpr Field param_49{0x049, 2};
 inline constexpr Field scan_hang_time{0x04B, 2};
 inline constexpr Field param_4d{0x04D, 3};
 inline constexpr Field param_50{0x050, 3};
-inline constexpr Field scan_list{0x053, 16};           // eight channel labels
+inline constexpr Field scan_list{0x053, 16};  // eight channel labels
 inline constexpr Field channel_count{0x063, 2};
 inline constexpr Field carrier_squelch_setting{0x065, 2};
 inline constexpr Field tone_squelch_setting{0x067, 2};
@@ -95,10 +95,10 @@ inline constexpr Field param_77{0x077, 3};
 inline constexpr Field param_7a{0x07A, 3};
 inline constexpr Field time_out_timer{0x07D, 3};
 inline constexpr Field narrow_deviation{0x080, 1};
-inline constexpr Field band{0x081, 1};                 // V U L
-inline constexpr Field cg_deviation{0x082, 1};         // L M H
+inline constexpr Field band{0x081, 1};          // V U L
+inline constexpr Field cg_deviation{0x082, 1};  // L M H
 inline constexpr Field param_83{0x083, 1};
-inline constexpr Field mic_gain{0x084, 1};             // A B C D
+inline constexpr Field mic_gain{0x084, 1};  // A B C D
 inline constexpr Field flag_85{0x085, 1};
 inline constexpr Field reserved_086{0x086, 24};
 inline constexpr Field line_end_2{0x09E, 2};
@@ -132,8 +132,12 @@ inline constexpr int CG_TABLE_ENTRIES = 30;
 constexpr Field cg_entry(int k) {  // k = 1..30
     return field_at(cg_table.offset + (k - 1) * 8, 8);
 }
-constexpr Field cg_entry_tx(int k) { return field_at(cg_entry(k).offset, 4); }
-constexpr Field cg_entry_rx(int k) { return field_at(cg_entry(k).offset + 4, 4); }
+constexpr Field cg_entry_tx(int k) {
+    return field_at(cg_entry(k).offset, 4);
+}
+constexpr Field cg_entry_rx(int k) {
+    return field_at(cg_entry(k).offset + 4, 4);
+}
 
 // Lines 5 to 8: ten DTMF phone numbers of 16 characters, three to a line.
 inline constexpr int PHONE_NUMBERS = 10;
@@ -156,7 +160,7 @@ inline constexpr Field dtmf_option_278{0x278, 1};
 inline constexpr Field dtmf_option_279{0x279, 1};
 inline constexpr Field dtmf_pre_emphasis{0x27A, 1};
 inline constexpr Field dtmf_auto_ptt{0x27B, 1};
-inline constexpr Field dtmf_tone_type{0x27C, 1};       // E = Continuous, D = Timed
+inline constexpr Field dtmf_tone_type{0x27C, 1};  // E = Continuous, D = Timed
 inline constexpr Field dtmf_autodial{0x27D, 1};
 inline constexpr Field dtmf_ani{0x27E, 1};
 inline constexpr Field dtmf_tone_on_time{0x27F, 3};
@@ -168,26 +172,26 @@ inline constexpr Field emergency_revert{0x28B, 1};
 inline constexpr Field emergency{0x28C, 1};
 inline constexpr Field high_rate_signalling{0x28D, 1};
 inline constexpr Field unit_id_sidetones{0x28E, 1};
-inline constexpr Field tx_unit_id{0x28F, 1};           // K R M B
+inline constexpr Field tx_unit_id{0x28F, 1};  // K R M B
 inline constexpr Field line_end_8{0x290, 2};
 
 // Line 9, emergency and digital signalling.
 inline constexpr Field reenable_on_revert{0x292, 1};
-inline constexpr Field emergency_priority{0x293, 1};   // E = Impolite, D = Polite
+inline constexpr Field emergency_priority{0x293, 1};  // E = Impolite, D = Polite
 inline constexpr Field singletone{0x294, 1};
 inline constexpr Field revert_warning_tone{0x295, 1};
 inline constexpr Field dtmf{0x296, 1};
-inline constexpr Field signalling_type{0x297, 1};      // S T G H N
+inline constexpr Field signalling_type{0x297, 1};  // S T G H N
 inline constexpr Field signalling_flags_298{0x298, 4};
-inline constexpr Field nova_variant{0x29C, 1};         // P E
+inline constexpr Field nova_variant{0x29C, 1};  // P E
 inline constexpr Field silent_emergency{0x29D, 1};
 inline constexpr Field data_operated_squelch{0x29E, 1};
 inline constexpr Field impolite_count{0x29F, 3};
 inline constexpr Field polite_count{0x2A2, 3};
 inline constexpr Field signalling_params{0x2A5, 18};
 inline constexpr Field emergency_revert_channel{0x2B7, 2};  // a channel label
-inline constexpr Field signalling_word_a{0x2B9, 4};    // hex
-inline constexpr Field signalling_word_b{0x2BD, 4};    // hex
+inline constexpr Field signalling_word_a{0x2B9, 4};         // hex
+inline constexpr Field signalling_word_b{0x2BD, 4};         // hex
 inline constexpr Field line_end_9{0x2C1, 2};
 
 constexpr Field signalling_param(int k) {  // k = 1..6
@@ -224,9 +228,9 @@ inline constexpr Field line_end_11{0x30C, 2};
 // Channel record fields, offsets within the 49-byte line.
 namespace chf {
 
-inline constexpr Field slot{0, 2};                // always the record's position
-inline constexpr Field label{2, 2};               // the number the radio shows
-inline constexpr Field rx_frequency{4, 8};        // 10 Hz units; "NONE    " = slot free
+inline constexpr Field slot{0, 2};          // always the record's position
+inline constexpr Field label{2, 2};         // the number the radio shows
+inline constexpr Field rx_frequency{4, 8};  // 10 Hz units; "NONE    " = slot free
 inline constexpr Field tx_frequency{12, 8};
 inline constexpr Field tx_cg{20, 1};
 inline constexpr Field time_out_timer_on{21, 1};
@@ -234,24 +238,24 @@ inline constexpr Field receive_only{22, 1};
 inline constexpr Field pac_rt{23, 1};
 inline constexpr Field tx_inhibit_on_busy{24, 1};
 inline constexpr Field sx_alert_tone{25, 1};
-inline constexpr Field rx_squelch{26, 1};         // C carrier, P CG table, Q two-tone
+inline constexpr Field rx_squelch{26, 1};  // C carrier, P CG table, Q two-tone
 inline constexpr Field tx_deviation_level{27, 2};
 inline constexpr Field cg_deviation_level{29, 2};
-inline constexpr Field cg_index{31, 2};           // CG table entry 01..30
+inline constexpr Field cg_index{31, 2};  // CG table entry 01..30
 inline constexpr Field sx_code{33, 1};
 inline constexpr Field second_injection{34, 1};
 inline constexpr Field prescaler{35, 1};
 inline constexpr Field injection_switch{36, 1};
 inline constexpr Field tx_flag_37{37, 1};
 inline constexpr Field rx_flag_38{38, 1};
-inline constexpr Field rx_step{39, 1};            // L 5000 Hz, H 6250 Hz
+inline constexpr Field rx_step{39, 1};  // L 5000 Hz, H 6250 Hz
 inline constexpr Field tx_step{40, 1};
 inline constexpr Field rx_range{41, 1};
 inline constexpr Field tx_range{42, 1};
 inline constexpr Field clock_harmonic{43, 1};
 inline constexpr Field signalling{44, 1};
 inline constexpr Field reserved_45{45, 1};
-inline constexpr Field scan_lockout{46, 1};       // E = locked out of scan
+inline constexpr Field scan_lockout{46, 1};  // E = locked out of scan
 inline constexpr Field line_end{47, 2};
 
 }  // namespace chf

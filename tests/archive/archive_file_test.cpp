@@ -50,7 +50,8 @@ TEST(ArchiveFormat, WhatIsSavedReadsBackOrIsNotWritten) {
     program_channel(odd, 1, "01");
     program_channel(odd, 2, "02");
     program_channel(odd, 3, "03");
-    put_bytes(odd, CHANNEL_TABLE_OFFSET + CHANNEL_RECORD_SIZE + chf::rx_frequency.offset, "1X345678");
+    put_bytes(odd, CHANNEL_TABLE_OFFSET + CHANNEL_RECORD_SIZE + chf::rx_frequency.offset,
+              "1X345678");
     ASSERT_EQ(write_archive_file(odd, path), RESULT_OK) << archive_file_error();
     Workspace back{};
     bool whole = false;
@@ -140,9 +141,9 @@ TEST(ArchiveFormat, Version02CraVolumeInsideTheRangeIsKept) {
         const char* stored;
         const char* loaded;
     };
-    for (const Case c : {Case{"150", "188"}, Case{"187", "188"}, Case{"188", "188"},
-                         Case{"200", "200"}, Case{"225", "225"}, Case{"226", "188"},
-                         Case{"1X0", "188"}}) {
+    for (const Case c :
+         {Case{"150", "188"}, Case{"187", "188"}, Case{"188", "188"}, Case{"200", "200"},
+          Case{"225", "225"}, Case{"226", "188"}, Case{"1X0", "188"}}) {
         std::string file = archive_fixture("v02_low_cra_volume.arc");
         file.replace(wsf::cra_volume_setting.offset, 3, c.stored);
         EXPECT_EQ(field_text(loaded(file), wsf::cra_volume_setting), c.loaded) << c.stored;
@@ -168,8 +169,8 @@ TEST(ArchiveFormat, Version03OnlyMovesTheSignallingWords) {
 
 // Whatever version a file was, the loaded record has every line end in place.
 TEST(ArchiveFormat, EveryVersionLoadsWithItsLineEndsInPlace) {
-    const Field line_ends[] = {wsf::line_end_1, wsf::line_end_2, wsf::line_end_3, wsf::line_end_4,
-                               wsf::line_end_5, wsf::line_end_6, wsf::line_end_7, wsf::line_end_8,
+    const Field line_ends[] = {wsf::line_end_1, wsf::line_end_2,  wsf::line_end_3, wsf::line_end_4,
+                               wsf::line_end_5, wsf::line_end_6,  wsf::line_end_7, wsf::line_end_8,
                                wsf::line_end_9, wsf::line_end_10, wsf::line_end_11};
     for (const char* name : {"v01_small_radio.arc", "v02_low_cra_volume.arc",
                              "v03_signalling_words.arc", "v04_three_channels.arc"}) {
@@ -177,7 +178,8 @@ TEST(ArchiveFormat, EveryVersionLoadsWithItsLineEndsInPlace) {
         for (const Field end : line_ends)
             EXPECT_EQ(field_text(ws, end), "\r\n") << name << " offset " << end.offset;
         for (int slot = 1; slot <= MAX_CHANNEL_SLOTS; ++slot)
-            EXPECT_EQ(field_text(ws, channel_field(slot, chf::line_end)), "\r\n") << name << " slot " << slot;
+            EXPECT_EQ(field_text(ws, channel_field(slot, chf::line_end)), "\r\n")
+                << name << " slot " << slot;
     }
 }
 
@@ -186,9 +188,9 @@ TEST(ArchiveFormat, HeaderLengthFollowsTheVersionBytes) {
         char high, low;
         std::size_t length;
     };
-    for (const Case c : {Case{'0', '1', 450}, Case{'0', '2', 771}, Case{'0', '3', 771},
-                         Case{'0', '4', 782}, Case{'0', '5', 782}, Case{'0', 'A', 782},
-                         Case{'1', '4', 391}, Case{'X', '0', 391}})
+    for (const Case c :
+         {Case{'0', '1', 450}, Case{'0', '2', 771}, Case{'0', '3', 771}, Case{'0', '4', 782},
+          Case{'0', '5', 782}, Case{'0', 'A', 782}, Case{'1', '4', 391}, Case{'X', '0', 391}})
         EXPECT_EQ(archive_header_length(c.high, c.low), c.length) << c.high << c.low;
 }
 
@@ -359,8 +361,9 @@ TEST(ArchiveWrite, AFailureAtAnyByteLeavesTheOldFileWhole) {
     ASSERT_EQ(new_size, old_bytes.size() + CHANNEL_RECORD_SIZE);
 
     for (std::size_t fail_at = 0; fail_at <= new_size; ++fail_at) {
-        platform::set_write_fault(
-            [&](const std::string& p, std::size_t position) { return p == path && position == fail_at; });
+        platform::set_write_fault([&](const std::string& p, std::size_t position) {
+            return p == path && position == fail_at;
+        });
         ASSERT_EQ(write_archive_file(ws, path), 23) << fail_at;
         ASSERT_EQ(read_whole_file(path), old_bytes) << fail_at;
         ASSERT_EQ(names_in(dir.path()), std::set<std::string>{"A7512345.678"}) << fail_at;

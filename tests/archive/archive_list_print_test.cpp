@@ -86,7 +86,8 @@ TEST_F(ArchiveListPrintTest, AFormFeedAfterEvery55Lines) {
     run();
     const std::string printed = job();
     std::vector<std::size_t> feeds;
-    for (std::size_t at = printed.find('\f'); at != std::string::npos; at = printed.find('\f', at + 1))
+    for (std::size_t at = printed.find('\f'); at != std::string::npos;
+         at = printed.find('\f', at + 1))
         feeds.push_back(at);
     ASSERT_EQ(feeds.size(), 2u);
     EXPECT_EQ(lines_of(printed.substr(0, feeds[0])).size(), 55u);
@@ -130,8 +131,12 @@ int hooked_wait_key() {
     steps.pop_front();
     return step();
 }
-bool hooked_key_waiting() { return !waiting.empty(); }
-void hooked_discard() { waiting.clear(); }
+bool hooked_key_waiting() {
+    return !waiting.empty();
+}
+void hooked_discard() {
+    waiting.clear();
+}
 const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard,
                                        nullptr};
 
@@ -159,7 +164,8 @@ TEST_F(ArchiveListPrintTest, StopThenContinueReprintsTheInterruptedLine) {
     const std::vector<std::string> lines = lines_of(job());
     ASSERT_EQ(lines.size(), 9u);
     std::vector<std::string> serials;
-    for (std::size_t i = 6; i < lines.size(); ++i) serials.push_back(trimmed(lines[i].substr(0, 12)));
+    for (std::size_t i = 6; i < lines.size(); ++i)
+        serials.push_back(trimmed(lines[i].substr(0, 12)));
     EXPECT_EQ(serials, listing());  // each entry once, the interrupted one included
 
     // F10 in the box cancels the rest; the job still ends.
@@ -206,7 +212,7 @@ TEST_F(ArchiveListPrintTest, NotReadyAsksAgainOrCancels) {
 
 TEST_F(ArchiveListPrintTest, APrinterErrorEndsThePrint) {
     add_archives(3);
-    platform::script_printer_status({PRINTER_STATUS_READY});  // ready when asked first
+    platform::script_printer_status({PRINTER_STATUS_READY});    // ready when asked first
     platform::set_steady_printer_status(PRINTER_OUT_OF_PAPER);  // then busy, out of paper
     script_keys({key::F5});
     script_action([] {

@@ -13,9 +13,9 @@
 
 #include "archive/archive_file.h"
 #include "archive/archive_support.h"
-#include "support/harness.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "support/harness.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"
 
@@ -77,8 +77,13 @@ TEST(ArchiveNames, FromSerialNumbers) {
              Case{"\x01\xff", BACKUP_COPY, "BXXXXXXX.XXX"},
              Case{"          ", MAIN_COPY, "AXXXXXXX.XXX"},
              Case{"", MAIN_COPY, "AXXXXXXX.XXX"},
-             Case{std::string("751\0" "000000", 10), MAIN_COPY, "A751X000.000"},
-             Case{"751\xe9" "000000", MAIN_COPY, "A751X000.000"},  // not ASCII
+             Case{std::string("751\0"
+                              "000000",
+                              10),
+                  MAIN_COPY, "A751X000.000"},
+             Case{"751\xe9"
+                  "000000",
+                  MAIN_COPY, "A751X000.000"},  // not ASCII
              Case{"7510000.00", MAIN_COPY, "A7510000.X00"},
          })
         EXPECT_EQ(archive_file_name(c.serial, c.kind), c.name) << c.serial;
@@ -98,7 +103,10 @@ TEST(ArchiveNames, SerialFromTheEntryName) {
         const char* serial;
     };
     for (const Case c : {Case{"A7510000.000", "7510000000"}, Case{"A751abcd.EFG", "751abcdEFG"},
-                         Case{"A751\x01\xff" "00.000", "75100000"}, Case{"A751 - -.000", "751000"}}) {
+                         Case{"A751\x01\xff"
+                              "00.000",
+                              "75100000"},
+                         Case{"A751 - -.000", "751000"}}) {
         ArchiveEntry entry{};
         std::snprintf(entry.name, sizeof entry.name, "%s", c.name);
         EXPECT_EQ(serial_from_archive_name(entry), c.serial) << c.name;
@@ -217,8 +225,8 @@ TEST(ArchiveSummary, CustomerAndModelFromTheHeader) {
         std::string path;
         int result;
     };
-    for (const Case& c : {Case{dir.file("short"), 28}, Case{dir.file("missing"), 23},
-                          Case{dir.str(), 23}}) {
+    for (const Case& c :
+         {Case{dir.file("short"), 28}, Case{dir.file("missing"), 23}, Case{dir.str(), 23}}) {
         const ArchiveSummary s = read_archive_summary(c.path);
         EXPECT_EQ(s.result, c.result) << c.path;
         EXPECT_EQ(s.customer_id, std::string(15, ' '));
@@ -249,8 +257,9 @@ TEST(ArchiveStore, WritesTheMainAndTheBackupCopy) {
     StoreDirectories dirs;
     Workspace ws = workspace_with_channels(3);
     int result = -1;
-    ASSERT_TRUE(run_scripted(
-        [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string()); }));
+    ASSERT_TRUE(run_scripted([&] {
+        result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string());
+    }));
     EXPECT_EQ(result, 0);
     const std::string expected = archive_file_bytes(ws);
     EXPECT_EQ(expected.size(), 929u);
@@ -274,7 +283,8 @@ TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
         std::vector<std::string> seen;
         answer_box(seen, c.key);
         int result = -1;
-        ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); }));
+        ASSERT_TRUE(run_scripted(
+            [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); }));
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
@@ -293,7 +303,8 @@ TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
     std::vector<std::string> seen;
     answer_box(seen, key::F10);
     int result = -1;
-    ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, "75100000ab", dirs.archive.string(), ""); }));
+    ASSERT_TRUE(
+        run_scripted([&] { result = store_archive(ws, "75100000ab", dirs.archive.string(), ""); }));
     EXPECT_EQ(result, 42);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
@@ -315,7 +326,8 @@ TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
         ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, serial, archive.str(), ""); }));
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(read_whole_file(archive.path() / archive_file_name(serial)), archive_file_bytes(ws));
+        EXPECT_EQ(read_whole_file(archive.path() / archive_file_name(serial)),
+                  archive_file_bytes(ws));
     }
 }
 
@@ -327,7 +339,8 @@ TEST(ArchiveStore, WithoutABackupPathNoBackupIsWritten) {
         fs::current_path(dirs.root.path());
         Workspace ws = workspace_with_channels(1);
         int result = -1;
-        ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, "7510000000", dirs.archive.string(), backup); }));
+        ASSERT_TRUE(run_scripted(
+            [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), backup); }));
         EXPECT_EQ(result, 0);
         EXPECT_EQ(tree_of(dirs.root.path()),
                   (std::set<std::string>{"one", "one/two", "one/two/archive", "one/two/backup",
@@ -344,7 +357,8 @@ TEST(ArchiveStore, AFailedBackupOnlyShowsItsBox) {
     const long bells = platform::bell_count();
     int result = -1;
     ASSERT_TRUE(run_scripted([&] {
-        result = store_archive(ws, "7510000000", dirs.archive.string(), (dirs.backup / "absent").string());
+        result = store_archive(ws, "7510000000", dirs.archive.string(),
+                               (dirs.backup / "absent").string());
     }));
     EXPECT_EQ(result, 0);
     ASSERT_EQ(seen.size(), 1u);
@@ -361,7 +375,8 @@ TEST(ArchiveStore, AMissingArchiveDirectoryFailsTheSave) {
     answer_box(seen, 'x');  // the scan's Path Not Found
     int result = -1;
     ASSERT_TRUE(run_scripted([&] {
-        result = store_archive(ws, "7510000000", (dirs.archive / "absent").string(), dirs.backup.string());
+        result = store_archive(ws, "7510000000", (dirs.archive / "absent").string(),
+                               dirs.backup.string());
     }));
     EXPECT_EQ(result, 23);
     ASSERT_EQ(seen.size(), 1u);
@@ -421,8 +436,8 @@ TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     limited.rlim_cur = 512;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     int result = -1;
-    const bool ran = run_scripted(
-        [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
+    const bool ran =
+        run_scripted([&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_TRUE(ran);
     EXPECT_EQ(result, RESULT_FILE_ERROR);
@@ -434,10 +449,10 @@ TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
 // Serial numbers that hold path characters, control bytes or nothing at all
 // name files inside the two directories and nowhere else.
 TEST(ArchiveStore, SerialNumbersNeverLeaveTheirDirectories) {
-    for (const std::string& serial : {std::string("../../etc/x"), std::string("a/b"),
-                                     std::string("\x01\xff"), std::string(10, ' '),
-                                     std::string("/tmp/x/../"), std::string(".."),
-                                     std::string("751\0/../..", 10), std::string("")}) {
+    for (const std::string& serial :
+         {std::string("../../etc/x"), std::string("a/b"), std::string("\x01\xff"),
+          std::string(10, ' '), std::string("/tmp/x/../"), std::string(".."),
+          std::string("751\0/../..", 10), std::string("")}) {
         start_headless();
         StoreDirectories dirs;
         Workspace ws = workspace_with_channels(1);

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "codeplug/block_checks.h"
 #include "archive/archive_support.h"
+#include "codeplug/block_checks.h"
 #include "platform/files.h"
 #include "radiolink/flow_support.h"
-#include "radiolink/service_log.h"
 #include "radiolink/serial_bus.h"
+#include "radiolink/service_log.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 
@@ -120,7 +120,8 @@ std::string last_log_line() {
     const std::size_t end = log.find_last_of('\n');
     if (end == std::string::npos) return "";
     const std::size_t start = log.find_last_of('\n', end - 1);
-    return log.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+    return log.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1));
 }
 
 TEST_F(ModifyRadioIdTest, AValidSerialNumberIsReadOnly) {
@@ -228,7 +229,8 @@ TEST_F(ModifyRadioIdTest, ProgrammingARadioThatHasAValidSerialNumberKeepsIt) {
     EXPECT_EQ(blocks_of(0x43), std::vector<int>{3});
     EXPECT_TRUE(ends_with_reset());
     EXPECT_TRUE(workspace_changed(workspace_snapshot, ws()));  // no snapshot taken
-    EXPECT_TRUE(last_log_line().ends_with(" | 7510004217 | QN-MODEL        | modify radio id | - | 0 OK"))
+    EXPECT_TRUE(
+        last_log_line().ends_with(" | 7510004217 | QN-MODEL        | modify radio id | - | 0 OK"))
         << last_log_line();
 }
 
@@ -298,7 +300,8 @@ TEST_F(ModifyRadioIdTest, AWriteThatFailsSaysSo) {
         (std::vector<std::string>{"SERIAL BUS ACCESS ERROR!!!|Data Transfer Not Completed."}));
     EXPECT_GT(platform::bell_count(), bells);
     EXPECT_TRUE(ends_with_reset());
-    EXPECT_TRUE(last_log_line().ends_with(" | modify radio id | - | 9 no acknowledge")) << last_log_line();
+    EXPECT_TRUE(last_log_line().ends_with(" | modify radio id | - | 9 no acknowledge"))
+        << last_log_line();
 }
 
 TEST_F(ModifyRadioIdTest, HelpAndKeysWithoutUse) {

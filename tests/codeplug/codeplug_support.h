@@ -39,7 +39,9 @@ inline RadioImage load_radio_image(const std::string& name) {
     return r;
 }
 
-inline std::string text(const Workspace& ws, Field f) { return std::string(field_text(ws, f)); }
+inline std::string text(const Workspace& ws, Field f) {
+    return std::string(field_text(ws, f));
+}
 inline std::string channel_text(const Workspace& ws, int slot, Field f) {
     return text(ws, channel_field(slot, f));
 }
@@ -51,7 +53,8 @@ inline void set_channel(Workspace& ws, int slot, Field f, std::string_view value
 // serial number, model number and wide deviations.
 inline Controller prepared_image(const Controller& from_radio) {
     Controller image{};
-    for (int at = ctl::RADIO_KEPT_FIRST; at <= ctl::RADIO_KEPT_LAST; ++at) image[at] = from_radio[at];
+    for (int at = ctl::RADIO_KEPT_FIRST; at <= ctl::RADIO_KEPT_LAST; ++at)
+        image[at] = from_radio[at];
     return image;
 }
 

@@ -62,7 +62,8 @@ TEST_F(FrontCoverCodec, PretimeAndDtmfTimes) {
         const char* pretime;
         int byte;
         const char* decoded;
-    } pretimes[] = {{"0500", 50, "0500"}, {"0000", 5, "0050"}, {"2550", 255, "2550"}, {"9990", 255, "2550"}};
+    } pretimes[] = {
+        {"0500", 50, "0500"}, {"0000", 5, "0050"}, {"2550", 255, "2550"}, {"9990", 255, "2550"}};
     for (const Case& c : pretimes) {
         set_field(ws, wsf::pretime, c.pretime);
         encode();
@@ -73,7 +74,8 @@ TEST_F(FrontCoverCodec, PretimeAndDtmfTimes) {
         const char* on;
         const char* off;
         int byte;
-    } times[] = {{"150", "150", 0x11}, {"100", "850", 0x0F}, {"050", "999", 0x0F}, {"849", "125", 0xE0}};
+    } times[] = {
+        {"150", "150", 0x11}, {"100", "850", 0x0F}, {"050", "999", 0x0F}, {"849", "125", 0xE0}};
     for (const Times& t : times) {
         set_field(ws, wsf::dtmf_tone_on_time, t.on);
         set_field(ws, wsf::dtmf_tone_off_time, t.off);
@@ -82,21 +84,24 @@ TEST_F(FrontCoverCodec, PretimeAndDtmfTimes) {
         EXPECT_EQ(image[0x6D], t.byte);  // the copy
     }
     image[0x57] = 0xF3;
-    EXPECT_EQ(text(decoded(), wsf::dtmf_tone_on_time) + text(decoded(), wsf::dtmf_tone_off_time), "850250");
+    EXPECT_EQ(text(decoded(), wsf::dtmf_tone_on_time) + text(decoded(), wsf::dtmf_tone_off_time),
+              "850250");
 }
 
 TEST_F(FrontCoverCodec, DtmfOptions) {
     // Bit 7 first: 277, 278, 279, pre-emphasis, auto PTT, tone type, autodial (set = D), ANI.
     encode();
     EXPECT_EQ(image[0x56], 0x14);  // defaults: D D D E D E E D
-    for (Field f : {wsf::dtmf_option_277, wsf::dtmf_option_279, wsf::dtmf_auto_ptt, wsf::dtmf_ani}) set_field(ws, f, "E");
+    for (Field f : {wsf::dtmf_option_277, wsf::dtmf_option_279, wsf::dtmf_auto_ptt, wsf::dtmf_ani})
+        set_field(ws, f, "E");
     set_field(ws, wsf::dtmf_autodial, "D");
     encode();
     EXPECT_EQ(image[0x56], 0xBF);
     EXPECT_EQ(image[0x6C], 0xBF);
     const Workspace back = decoded();
-    EXPECT_EQ(text(back, wsf::dtmf_option_277) + text(back, wsf::dtmf_option_278) + text(back, wsf::dtmf_option_279) +
-                  text(back, wsf::dtmf_pre_emphasis) + text(back, wsf::dtmf_auto_ptt) + text(back, wsf::dtmf_tone_type) +
+    EXPECT_EQ(text(back, wsf::dtmf_option_277) + text(back, wsf::dtmf_option_278) +
+                  text(back, wsf::dtmf_option_279) + text(back, wsf::dtmf_pre_emphasis) +
+                  text(back, wsf::dtmf_auto_ptt) + text(back, wsf::dtmf_tone_type) +
                   text(back, wsf::dtmf_autodial) + text(back, wsf::dtmf_ani),
               "EDEEEEDE");
 }
@@ -126,8 +131,8 @@ TEST_F(FrontCoverCodec, UnitIdForms) {
 
 TEST_F(FrontCoverCodec, UnitIdDecoding) {
     struct Case {
-        int nova_bits;     // byte 0x5A bit 0 and byte 0x5B bit 3
-        int bank_byte;     // byte 0x66
+        int nova_bits;  // byte 0x5A bit 0 and byte 0x5B bit 3
+        int bank_byte;  // byte 0x66
         const char* unit_id;
     } cases[] = {
         {0b11, 0x00, "0952"}, {0b11, 0x20, "3000"}, {0b11, 0x40, "5048"}, {0b11, 0x60, "7096"},
@@ -153,7 +158,7 @@ TEST_F(FrontCoverCodec, SignallingTypes) {
         int byte_5b_bit2;
         const char* high_rate;
     } cases[] = {
-        {"S", 0, 0x02, 0x04, "D"}, {"T", 0x08, 0x04, 0x04, "E"}, {"G", 0, 0x01, 0x04, "D"},
+        {"S", 0, 0x02, 0x04, "D"},    {"T", 0x08, 0x04, 0x04, "E"}, {"G", 0, 0x01, 0x04, "D"},
         {"H", 0x08, 0x01, 0x04, "E"}, {"N", 0, 0x00, 0x00, "D"},
     };
     for (const Case& c : cases) {
@@ -187,12 +192,13 @@ TEST_F(FrontCoverCodec, TxUnitIdAndTheRatMode) {
         int bits_59;
         int rat;
         const char* decoded;
-    } cases[] = {
-        {"K", 4, "D", 0x01, 0, "K"}, {"R", 4, "D", 0x02, 0, "R"}, {"B", 4, "D", 0x03, 0, "B"},
-        {"M", 4, "D", 0x00, 0x80, "M"},
-        {"M", 1, "D", 0x00, 0, "K"},  // front covers up to version 1 have no RAT mode
-        {"M", 4, "E", 0x00, 0, "K"},  // nor does a radio with emergency on
-    };
+    } cases[] =
+        {
+            {"K", 4, "D", 0x01, 0, "K"}, {"R", 4, "D", 0x02, 0, "R"},
+            {"B", 4, "D", 0x03, 0, "B"}, {"M", 4, "D", 0x00, 0x80, "M"},
+            {"M", 1, "D", 0x00, 0, "K"},  // front covers up to version 1 have no RAT mode
+            {"M", 4, "E", 0x00, 0, "K"},  // nor does a radio with emergency on
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.version) + c.emergency);
         set_field(ws, wsf::tx_unit_id, c.mode);
@@ -212,7 +218,7 @@ TEST_F(FrontCoverCodec, EmergencyCounts) {
         int byte_5c;
         int byte_5d;
     } cases[] = {
-        {"E", "015", "005", 15, 5}, {"E", "000", "000", 1, 0},  {"D", "000", "000", 0, 1},
+        {"E", "015", "005", 15, 5},  {"E", "000", "000", 1, 0},    {"D", "000", "000", 0, 1},
         {"E", "128", "127", 1, 127}, {"E", "099", "100", 99, 100},
     };
     for (const Case& c : cases) {
@@ -250,7 +256,8 @@ TEST_F(FrontCoverCodec, LiveMic) {
     encode();
     EXPECT_EQ(image[0x5C] & 0x80, 0);
     back = decoded();
-    EXPECT_EQ(text(back, wsf::live_mic) + text(back, wsf::live_mic_time), "D015");  // 0 s is out of range
+    EXPECT_EQ(text(back, wsf::live_mic) + text(back, wsf::live_mic_time),
+              "D015");  // 0 s is out of range
 }
 
 TEST_F(FrontCoverCodec, ManDown) {
@@ -260,9 +267,12 @@ TEST_F(FrontCoverCodec, ManDown) {
         int byte_7e;
         const char* decoded_delay;
     } cases[] = {
-        {"08", "2", 20, "08"}, {"00", "0", 5, "02"}, {"50", "9", 125, "50"},
+        {"08", "2", 20, "08"},
+        {"00", "0", 5, "02"},
+        {"50", "9", 125, "50"},
         // Delays past 51 s need bit 7 of the delay code.
-        {"60", "3", 150, "60"}, {"99", "9", 248, "99"},
+        {"60", "3", 150, "60"},
+        {"99", "9", 248, "99"},
     };
     set_field(ws, wsf::man_down, "E");
     set_field(ws, wsf::man_down_warning_tone, "E");
@@ -286,7 +296,9 @@ TEST_F(FrontCoverCodec, ManDown) {
     // Man down off: delay and parameter keep their defaults.
     image[0x7F] = 0x3F;
     back = decoded();
-    EXPECT_EQ(text(back, wsf::man_down) + text(back, wsf::man_down_delay) + text(back, wsf::man_down_param), "D082");
+    EXPECT_EQ(text(back, wsf::man_down) + text(back, wsf::man_down_delay) +
+                  text(back, wsf::man_down_param),
+              "D082");
 }
 
 TEST_F(FrontCoverCodec, SingletoneToneBytes) {
@@ -314,12 +326,22 @@ TEST_F(FrontCoverCodec, SingletoneLevels) {
         int level;
     } cases[] = {
         // The points the curve goes through.
-        {720, 69}, {920, 65}, {1320, 63}, {2320, 100}, {2520, 56}, {2920, 112},
+        {720, 69},
+        {920, 65},
+        {1320, 63},
+        {2320, 100},
+        {2520, 56},
+        {2920, 112},
         // Between them, truncated: 63.67, 102.10 and, on the other curve, 53.47.
-        {1001, 63}, {2375, 102}, {2376, 53},
+        {1001, 63},
+        {2375, 102},
+        {2376, 53},
         // Capped: 129.7 and 164.8; far below the points the curve's value is
         // -3896.04, truncated, low eight bits 200, capped.
-        {2992, 127}, {3113, 127}, {0, 127}, {600, 57},
+        {2992, 127},
+        {3113, 127},
+        {0, 127},
+        {600, 57},
     };
     for (const Case& c : cases) EXPECT_EQ(singletone_level(c.hz), c.level) << c.hz;
 }
@@ -334,12 +356,15 @@ TEST_F(FrontCoverCodec, SingletoneHidesTheSignallingBytes) {
     set_field(ws, wsf::signalling_params, "001002003004005006");
     for (int k = 0; k < 12; ++k) set_field(ws, wsf::singletone_tone(k), k % 2 ? "2992" : "1001");
     encode();
-    EXPECT_EQ(bytes(0x5E, 12), (std::vector<int>{160, 63, 7, 127, 160, 63, 7, 127, 160, 63, 7, 127}));
-    EXPECT_EQ(bytes(0x72, 12), (std::vector<int>{160, 63, 7, 127, 160, 63, 7, 127, 160, 63, 7, 127}));
+    EXPECT_EQ(bytes(0x5E, 12),
+              (std::vector<int>{160, 63, 7, 127, 160, 63, 7, 127, 160, 63, 7, 127}));
+    EXPECT_EQ(bytes(0x72, 12),
+              (std::vector<int>{160, 63, 7, 127, 160, 63, 7, 127, 160, 63, 7, 127}));
     EXPECT_EQ(image[0x7E], 0x80 | 11);
     EXPECT_EQ(image[0x7F], 0);
     EXPECT_EQ(image[0x59] & 0x04, 0x04);  // the singletone sidetone decides
-    EXPECT_EQ(image[0x6B], 160 ^ 63 ^ 7 ^ 127 ^ 160 ^ 63 ^ 7 ^ 127 ^ 160 ^ 63 ^ 7 ^ 127 ^ (0x80 | 11));
+    EXPECT_EQ(image[0x6B],
+              160 ^ 63 ^ 7 ^ 127 ^ 160 ^ 63 ^ 7 ^ 127 ^ 160 ^ 63 ^ 7 ^ 127 ^ (0x80 | 11));
 
     image[0x7F] = 0xFF;  // would be man down if singletone were off
     const Workspace back = decoded();
@@ -347,8 +372,11 @@ TEST_F(FrontCoverCodec, SingletoneHidesTheSignallingBytes) {
     EXPECT_EQ(text(back, wsf::singletone_duration), "1562");
     EXPECT_EQ(text(back, wsf::singletone_tone_type), "E");
     EXPECT_EQ(text(back, wsf::singletone_sidetone) + text(back, wsf::unit_id_sidetones), "DD");
-    EXPECT_EQ(text(back, wsf::singletone_tones), "100129921001299210012992100129921001299210012992");
-    EXPECT_EQ(text(back, wsf::man_down) + text(back, wsf::man_down_delay) + text(back, wsf::man_down_param), "D082");
+    EXPECT_EQ(text(back, wsf::singletone_tones),
+              "100129921001299210012992100129921001299210012992");
+    EXPECT_EQ(text(back, wsf::man_down) + text(back, wsf::man_down_delay) +
+                  text(back, wsf::man_down_param),
+              "D082");
 
     struct Duration {
         const char* ms;
@@ -370,8 +398,8 @@ TEST_F(FrontCoverCodec, SignallingDeviations) {
         int byte_50;
         int byte_51;
     } cases[] = {
-        {"020", "007", 20, 7}, {"255", "011", 255, 11}, {"256", "012", 20, 0},
-        {"000", "001", 0, 1}, {"000", "011", 0, 11}, {"000", "013", 0, 0}, {"000", "019", 0, 0},
+        {"020", "007", 20, 7}, {"255", "011", 255, 11}, {"256", "012", 20, 0}, {"000", "001", 0, 1},
+        {"000", "011", 0, 11}, {"000", "013", 0, 0},    {"000", "019", 0, 0},
     };
     for (const Case& c : cases) {
         set_field(ws, wsf::signalling_deviation_a, c.a);
@@ -384,7 +412,8 @@ TEST_F(FrontCoverCodec, SignallingDeviations) {
         EXPECT_EQ(image[0x6E], 0xA5 ^ image[0x50] ^ image[0x51] ^ image[0x52] ^ image[0x53]);
     }
     const Workspace back = decoded();
-    EXPECT_EQ(text(back, wsf::signalling_deviation_a) + text(back, wsf::signalling_deviation_b), "000000");
+    EXPECT_EQ(text(back, wsf::signalling_deviation_a) + text(back, wsf::signalling_deviation_b),
+              "000000");
 }
 
 TEST_F(FrontCoverCodec, ChannelDeviationBounds) {
@@ -430,8 +459,8 @@ TEST_F(FrontCoverCodec, FlagsWordsAndChecks) {
     set_field(ws, wsf::signalling_word_a, "2040");
     set_field(ws, wsf::signalling_word_b, "21C0");
     set_field(ws, wsf::nova_variant, "E");
-    for (Field f : {wsf::emergency_sidetones, wsf::emergency_revert, wsf::reenable_on_revert, wsf::dtmf,
-                    wsf::silent_emergency}) {
+    for (Field f : {wsf::emergency_sidetones, wsf::emergency_revert, wsf::reenable_on_revert,
+                    wsf::dtmf, wsf::silent_emergency}) {
         set_field(ws, f, "E");
     }
     set_field(ws, wsf::unit_id_sidetones, "D");
@@ -454,7 +483,8 @@ TEST_F(FrontCoverCodec, FlagsWordsAndChecks) {
     EXPECT_EQ(text(back, wsf::signalling_word_a) + text(back, wsf::signalling_word_b), "204021C0");
     EXPECT_EQ(text(back, wsf::nova_variant), "E");
     EXPECT_EQ(text(back, wsf::emergency_sidetones) + text(back, wsf::transmit_light_emergency) +
-                  text(back, wsf::emergency_revert) + text(back, wsf::emergency) + text(back, wsf::unit_id_sidetones),
+                  text(back, wsf::emergency_revert) + text(back, wsf::emergency) +
+                  text(back, wsf::unit_id_sidetones),
               "EDEDD");
     EXPECT_EQ(text(back, wsf::reenable_on_revert) + text(back, wsf::emergency_priority) +
                   text(back, wsf::revert_warning_tone) + text(back, wsf::dtmf),

@@ -21,18 +21,30 @@ struct Place {
 // Where each bandsplit stands, by code, and how wide its highlight is.
 Place place_of(char code) {
     switch (code) {
-        case '1': return {10, 31, 15};
-        case '2': return {12, 31, 15};
-        case '9': return {14, 31, 15};
-        case '8': return {16, 31, 15};
-        case '3': return {18, 31, 15};
-        case '4': return {10, 55, 15};
-        case '5': return {12, 55, 15};
-        case '6': return {14, 55, 15};
-        case '7': return {16, 55, 15};
-        case 'A': return {10, 8, 13};
-        case 'B': return {12, 8, 13};
-        default: return {14, 8, 13};
+        case '1':
+            return {10, 31, 15};
+        case '2':
+            return {12, 31, 15};
+        case '9':
+            return {14, 31, 15};
+        case '8':
+            return {16, 31, 15};
+        case '3':
+            return {18, 31, 15};
+        case '4':
+            return {10, 55, 15};
+        case '5':
+            return {12, 55, 15};
+        case '6':
+            return {14, 55, 15};
+        case '7':
+            return {16, 55, 15};
+        case 'A':
+            return {10, 8, 13};
+        case 'B':
+            return {12, 8, 13};
+        default:
+            return {14, 8, 13};
     }
 }
 
@@ -90,8 +102,8 @@ TEST_F(BandsplitScreenTest, TabShiftTabHomeEnd) {
     auto look = [&seen] { seen.push_back(highlighted_code()); };
     // Seen before each key: C, then after Enter the first VHF, back to C,
     // on to B, forward to C, Home: the top of LOWBAND, End: the bottom of UHF.
-    for (int k : {key::ENTER, key::SHIFT_TAB, key::SHIFT_TAB, key::TAB, key::HOME, key::END,
-                  key::F10})
+    for (int k :
+         {key::ENTER, key::SHIFT_TAB, key::SHIFT_TAB, key::TAB, key::HOME, key::END, key::F10})
         then(k, look);
     EXPECT_EQ(run_screen(), RESULT_OK);
     EXPECT_EQ(seen, "C1CBCA7");
@@ -128,8 +140,8 @@ TEST_F(BandsplitScreenTest, ConfirmedBandsplitStartsTheWorkspaceOver) {
     uhf_workspace();
     const Workspace before = ws;
     // From 403-433 (UHF top) back to 136-151 (VHF top): five Shift-Tabs.
-    script_keys({key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB,
-                 key::F5});
+    script_keys(
+        {key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB, key::F5});
     then(key::F10, [] { EXPECT_TRUE(screen_shows("SELECTING a New BANDSPLIT will Erase")); });
     // Cancelled: nothing changed, and F5 asks again.
     then(key::F5, [&] {
@@ -194,9 +206,9 @@ TEST_F(BandsplitScreenTest, SixteenSlotRadioResetsOnlyItsSlots) {
     EXPECT_EQ(run_screen(), RESULT_OK);
     EXPECT_EQ(field_char(ws, wsf::bandsplit), '8');  // the one after the default 146-174
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "NONE    ");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(channel_record(ws, 20)),
-                          CHANNEL_RECORD_SIZE),
-              slot_20);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(channel_record(ws, 20)), CHANNEL_RECORD_SIZE),
+        slot_20);
 }
 
 TEST_F(BandsplitScreenTest, UnknownBandsplitOpensWithNoCurrentPosition) {

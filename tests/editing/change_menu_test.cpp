@@ -113,9 +113,9 @@ TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
     for (std::string_view name : {"CHGSIGM.HLP", "CHGSIGK.HLP", "ST00.HLP", "SIDE.HLP", "TTYPE.HLP",
                                   "STDUR.HLP", "STFREQ.HLP", "STMORE.HLP", "STKEY.HLP"})
         names.push_back(name);
-    for (std::string_view name : {"CHGDOM.HLP", "CHGDOK.HLP", "CHGDO0.HLP", "CHGDO1.HLP",
-                                  "CHGDO2.HLP", "CHGDO3.HLP", "CHGDO4.HLP", "CHGDO5.HLP",
-                                  "CHGDO6.HLP", "CHGDO7.HLP", "CHGPHNM.HLP", "CHGPHNK.HLP"})
+    for (std::string_view name :
+         {"CHGDOM.HLP", "CHGDOK.HLP", "CHGDO0.HLP", "CHGDO1.HLP", "CHGDO2.HLP", "CHGDO3.HLP",
+          "CHGDO4.HLP", "CHGDO5.HLP", "CHGDO6.HLP", "CHGDO7.HLP", "CHGPHNM.HLP", "CHGPHNK.HLP"})
         names.push_back(name);
     for (std::string_view name :
          {"CHGDSM.HLP",  "CHGDSK.HLP",  "CHGDS0.HLP",  "CHGDS1.HLP",  "CHGDS2.HLP",  "CHGDS3.HLP",

@@ -20,8 +20,10 @@ constexpr char KIT_TEXT[] = "ZQP3310";
 // A receive frequency the bandsplit takes, for entering a transmit one.
 const char* receive_frequency_of(char bandsplit) {
     switch (bandsplit) {
-        case 'C': return "04400000";
-        default: return "14800000";
+        case 'C':
+            return "04400000";
+        default:
+            return "14800000";
     }
 }
 
@@ -63,8 +65,8 @@ TEST_P(FrequencyEntry, TakesOrRefusesTheTypedValue) {
                 FREQUENCY_ACCEPTED);
         }
         set_field(w, channel_field(1, e.transmit ? chf::tx_frequency : chf::rx_frequency), text);
-        expected = std::string(reinterpret_cast<const char*>(channel_record(w, 1)),
-                               CHANNEL_RECORD_SIZE);
+        expected =
+            std::string(reinterpret_cast<const char*>(channel_record(w, 1)), CHANNEL_RECORD_SIZE);
     }
 
     const int field = e.transmit ? 2 : 1;
@@ -82,35 +84,34 @@ TEST_P(FrequencyEntry, TakesOrRefusesTheTypedValue) {
     EXPECT_EQ(record(1), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrequencyEntry,
-    testing::Values(
-        // Bandsplit 5 is named 438-470 but takes up to 475 + 2 MHz.
-        Entry{'5', false, "45000000", "472", "47200000", RX_OUTSIDE},
-        Entry{'5', false, "45000000", "470", "47000000", ""},
-        Entry{'5', false, "45000000", "477", "47700000", RX_OUTSIDE},
-        Entry{'5', false, "45000000", "4775", "", OUT_OF_RANGE},
-        Entry{'5', false, "45000000", "436", "43600000", RX_OUTSIDE},
-        Entry{'5', false, "45000000", "4359", "", OUT_OF_RANGE},
-        // Low band: two integer digits, stored behind a leading 0; A
-        // refuses below 29.5 MHz although that is within 2 MHz of 30.
-        Entry{'A', false, "03200000", "294", "", OUT_OF_RANGE},
-        Entry{'A', false, "03200000", "296", "02960000", RX_OUTSIDE},
-        Entry{'A', false, "03200000", "3225", "03225000", ""},
-        Entry{'B', false, "03800000", "34", "03400000", RX_OUTSIDE},
-        Entry{'B', false, "03800000", "3399995", "", OUT_OF_RANGE},
-        Entry{'C', true, "NONE    ", "52", "05200000", TX_OUTSIDE},
-        // 0: no transmit frequency; as a receive frequency out of range.
-        Entry{'1', true, "14900000", "0", "NONE    ", ""},
-        Entry{'1', false, "14800000", "0", "", OUT_OF_RANGE},
-        // The step rule: 6.25 kHz steps are taken, 2.5 kHz ones are not.
-        Entry{'1', false, "14800000", "15000625", "15000625", ""},
-        Entry{'1', false, "14800000", "1500025", "", NOT_ON_STEP},
-        Entry{'1', true, "NONE    ", "152", "15200000", TX_OUTSIDE},
-        Entry{'1', true, "NONE    ", "1375", "13750000", ""},
-        // A workspace without a valid bandsplit takes no frequency.
-        Entry{'0', false, "15000000", "150", "", NO_BANDSPLIT},
-        Entry{'0', true, "15000000", "0", "", NO_BANDSPLIT}));
+INSTANTIATE_TEST_SUITE_P(Cases, FrequencyEntry,
+                         testing::Values(
+                             // Bandsplit 5 is named 438-470 but takes up to 475 + 2 MHz.
+                             Entry{'5', false, "45000000", "472", "47200000", RX_OUTSIDE},
+                             Entry{'5', false, "45000000", "470", "47000000", ""},
+                             Entry{'5', false, "45000000", "477", "47700000", RX_OUTSIDE},
+                             Entry{'5', false, "45000000", "4775", "", OUT_OF_RANGE},
+                             Entry{'5', false, "45000000", "436", "43600000", RX_OUTSIDE},
+                             Entry{'5', false, "45000000", "4359", "", OUT_OF_RANGE},
+                             // Low band: two integer digits, stored behind a leading 0; A
+                             // refuses below 29.5 MHz although that is within 2 MHz of 30.
+                             Entry{'A', false, "03200000", "294", "", OUT_OF_RANGE},
+                             Entry{'A', false, "03200000", "296", "02960000", RX_OUTSIDE},
+                             Entry{'A', false, "03200000", "3225", "03225000", ""},
+                             Entry{'B', false, "03800000", "34", "03400000", RX_OUTSIDE},
+                             Entry{'B', false, "03800000", "3399995", "", OUT_OF_RANGE},
+                             Entry{'C', true, "NONE    ", "52", "05200000", TX_OUTSIDE},
+                             // 0: no transmit frequency; as a receive frequency out of range.
+                             Entry{'1', true, "14900000", "0", "NONE    ", ""},
+                             Entry{'1', false, "14800000", "0", "", OUT_OF_RANGE},
+                             // The step rule: 6.25 kHz steps are taken, 2.5 kHz ones are not.
+                             Entry{'1', false, "14800000", "15000625", "15000625", ""},
+                             Entry{'1', false, "14800000", "1500025", "", NOT_ON_STEP},
+                             Entry{'1', true, "NONE    ", "152", "15200000", TX_OUTSIDE},
+                             Entry{'1', true, "NONE    ", "1375", "13750000", ""},
+                             // A workspace without a valid bandsplit takes no frequency.
+                             Entry{'0', false, "15000000", "150", "", NO_BANDSPLIT},
+                             Entry{'0', true, "15000000", "0", "", NO_BANDSPLIT}));
 
 TEST_F(PerChannelTest, FrequencyFieldShowsTheRangeAndTheDigitsOfTheBand) {
     struct Case {
@@ -179,7 +180,7 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     then(key::ENTER, warned);  // on the transmit frequency
     then(key::UP, warned);     // on the time-out timer, switched
     then(key::ENTER, warned);
-    then(key::END, warned);    // on receive only
+    then(key::END, warned);  // on receive only
     then(key::SHIFT_TAB, [] { EXPECT_TRUE(status_text.empty()); });
     then(key::F10, [] { EXPECT_EQ(status_line(), "NOT AVAILABLE IN \"A\" MODEL RADIOS."); });
     EXPECT_EQ(run_screen(), RESULT_OK);

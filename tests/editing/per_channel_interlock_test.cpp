@@ -16,9 +16,9 @@ using namespace qn::test;
 
 // Which value of a feature pair a box's answer leaves.
 struct Outcome {
-    int answer;       // the key pressed in the box
-    char first;       // the feature the user changed
-    char second;      // the feature the box protects
+    int answer;   // the key pressed in the box
+    char first;   // the feature the user changed
+    char second;  // the feature the box protects
 };
 
 struct Interlock {
@@ -70,34 +70,51 @@ TEST_P(InterlockTest, BoxOffersTwoWaysOutThatBothLeaveAnAllowedCombination) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, InterlockTest,
-    testing::Values(
-        Interlock{"ReceiveOnlyAndEmergencyRevert",
-                  [](Workspace& w) {
-                      set_field_char(w, wsf::emergency_revert, 'E');
-                  },
-                  4, {key::UP}, "RX ONLY may ENABLED.", chf::receive_only, wsf::emergency_revert,
-                  true, {{key::ENTER, 'E', 'D'}, {key::F10, 'D', 'E'}}},
-        Interlock{"TransmitCgAndPacRt",
-                  [](Workspace& w) {
-                      set_field_char(w, channel_field(1, chf::tx_cg), 'E');
-                      set_field_char(w, channel_field(1, chf::pac_rt), 'E');
-                  },
-                  5, {key::UP}, "PAC RT will be DISABLED.", chf::tx_cg, chf::pac_rt, false,
-                  {{key::ENTER, 'D', 'D'}, {key::F10, 'E', 'E'}}},
-        Interlock{"SquelchTypeAndTxInhibit",
-                  [](Workspace& w) {
-                      set_field_char(w, channel_field(1, chf::rx_squelch), 'P');
-                      set_field_char(w, channel_field(1, chf::tx_inhibit_on_busy), 'E');
-                  },
-                  7, {key::DOWN, key::ENTER}, "CAN NOT BE ENABLED.", chf::rx_squelch,
-                  chf::tx_inhibit_on_busy, false, {{key::ENTER, 'C', 'D'}, {key::F10, 'P', 'E'}}},
-        Interlock{"TxInhibitAndEmergencyRevert",
-                  [](Workspace& w) {
-                      set_field_char(w, wsf::emergency_revert, 'E');
-                      set_field_char(w, channel_field(1, chf::rx_squelch), 'P');
-                  },
-                  8, {key::UP}, "TX INHIBIT may be ENABLED.", chf::tx_inhibit_on_busy,
-                  wsf::emergency_revert, true, {{key::ENTER, 'E', 'D'}, {key::F10, 'D', 'E'}}}),
+    testing::Values(Interlock{"ReceiveOnlyAndEmergencyRevert",
+                              [](Workspace& w) { set_field_char(w, wsf::emergency_revert, 'E'); },
+                              4,
+                              {key::UP},
+                              "RX ONLY may ENABLED.",
+                              chf::receive_only,
+                              wsf::emergency_revert,
+                              true,
+                              {{key::ENTER, 'E', 'D'}, {key::F10, 'D', 'E'}}},
+                    Interlock{"TransmitCgAndPacRt",
+                              [](Workspace& w) {
+                                  set_field_char(w, channel_field(1, chf::tx_cg), 'E');
+                                  set_field_char(w, channel_field(1, chf::pac_rt), 'E');
+                              },
+                              5,
+                              {key::UP},
+                              "PAC RT will be DISABLED.",
+                              chf::tx_cg,
+                              chf::pac_rt,
+                              false,
+                              {{key::ENTER, 'D', 'D'}, {key::F10, 'E', 'E'}}},
+                    Interlock{"SquelchTypeAndTxInhibit",
+                              [](Workspace& w) {
+                                  set_field_char(w, channel_field(1, chf::rx_squelch), 'P');
+                                  set_field_char(w, channel_field(1, chf::tx_inhibit_on_busy), 'E');
+                              },
+                              7,
+                              {key::DOWN, key::ENTER},
+                              "CAN NOT BE ENABLED.",
+                              chf::rx_squelch,
+                              chf::tx_inhibit_on_busy,
+                              false,
+                              {{key::ENTER, 'C', 'D'}, {key::F10, 'P', 'E'}}},
+                    Interlock{"TxInhibitAndEmergencyRevert",
+                              [](Workspace& w) {
+                                  set_field_char(w, wsf::emergency_revert, 'E');
+                                  set_field_char(w, channel_field(1, chf::rx_squelch), 'P');
+                              },
+                              8,
+                              {key::UP},
+                              "TX INHIBIT may be ENABLED.",
+                              chf::tx_inhibit_on_busy,
+                              wsf::emergency_revert,
+                              true,
+                              {{key::ENTER, 'E', 'D'}, {key::F10, 'D', 'E'}}}),
     [](const testing::TestParamInfo<Interlock>& info) { return std::string(info.param.name); });
 
 // The squelch type box comes when the field is left (here with Enter, which

@@ -37,7 +37,9 @@ inline int lit_field() {
 inline std::string value_text(int field, int width) {
     return text_at(FIELD_ROWS[field], VALUE_COLUMN, width);
 }
-inline std::string shown_channel() { return value_text(0, 2); }
+inline std::string shown_channel() {
+    return value_text(0, 2);
+}
 
 class PerChannelTest : public EditingTest {
 protected:

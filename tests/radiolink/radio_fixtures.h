@@ -43,10 +43,14 @@ inline std::string radio_fixture_path(std::string_view name) {
 inline void put_channel(Workspace& ws, int slot, const char* rx, const char* tx = nullptr) {
     std::uint8_t* record = channel_record(ws, slot);
     const char bandsplit = field_char(ws, wsf::bandsplit);
-    EXPECT_EQ(check_frequency_rules(std::stod(rx) / 1e5, rx, false, record, bandsplit), FREQUENCY_ACCEPTED) << rx;
+    EXPECT_EQ(check_frequency_rules(std::stod(rx) / 1e5, rx, false, record, bandsplit),
+              FREQUENCY_ACCEPTED)
+        << rx;
     set_field(ws, channel_field(slot, chf::rx_frequency), rx);
     if (tx) {
-        EXPECT_EQ(check_frequency_rules(std::stod(tx) / 1e5, tx, true, record, bandsplit), FREQUENCY_ACCEPTED) << tx;
+        EXPECT_EQ(check_frequency_rules(std::stod(tx) / 1e5, tx, true, record, bandsplit),
+                  FREQUENCY_ACCEPTED)
+            << tx;
         set_field(ws, channel_field(slot, chf::tx_frequency), tx);
     } else {
         set_field(ws, channel_field(slot, chf::receive_only), "E");

@@ -4,6 +4,8 @@
 // After a deliberate change to those workspaces or to the encoder,
 //   QN_UPDATE_FIXTURES=1 qn_radiolink_tests --gtest_filter='RadioFixtures.*'
 // rewrites the image files and sim/default_radio_image.cpp from them.
+#include "radio_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <string>
 
-#include "radio_fixtures.h"
 #include "sim/default_radio.h"
 #include "support/harness.h"
 
@@ -90,8 +91,10 @@ TEST(RadioFixtures, TheSimulatorStartsAsTheDefaultRadio) {
         GTEST_SKIP() << "rebuild for the new default radio";
     }
     sim::reset();
-    EXPECT_TRUE(std::equal(file.controller.begin(), file.controller.end(), sim::controller_memory()));
-    EXPECT_TRUE(std::equal(file.front_cover.begin(), file.front_cover.end(), sim::front_cover_memory()));
+    EXPECT_TRUE(
+        std::equal(file.controller.begin(), file.controller.end(), sim::controller_memory()));
+    EXPECT_TRUE(
+        std::equal(file.front_cover.begin(), file.front_cover.end(), sim::front_cover_memory()));
     EXPECT_EQ(sim::block_count(), 12);
 }
 
@@ -101,24 +104,33 @@ TEST(RadioFixtures, DecodeToTheRadiosTheyDescribe) {
     Workspace ws{};
     decode_controller_image(radio.controller, 0xF5, ws);
     decode_front_cover_codeplug(radio.front_cover, radio.controller, ws);
-    auto channel = [&](int slot, Field f) { return std::string(field_text(ws, channel_field(slot, f))); };
+    auto channel = [&](int slot, Field f) {
+        return std::string(field_text(ws, channel_field(slot, f)));
+    };
     EXPECT_EQ(std::string(field_text(ws, wsf::serial_number)), "7510004217");
-    EXPECT_EQ(std::string(field_text(ws, wsf::bandsplit)) + std::string(field_text(ws, wsf::channel_count)), "206");
+    EXPECT_EQ(std::string(field_text(ws, wsf::bandsplit)) +
+                  std::string(field_text(ws, wsf::channel_count)),
+              "206");
     EXPECT_EQ(channel(1, chf::rx_frequency) + channel(1, chf::rx_squelch), "15180500C");
-    EXPECT_EQ(channel(2, chf::rx_squelch) + std::string(field_text(ws, wsf::cg_entry(std::stoi(channel(2, chf::cg_index))))),
+    EXPECT_EQ(channel(2, chf::rx_squelch) +
+                  std::string(field_text(ws, wsf::cg_entry(std::stoi(channel(2, chf::cg_index))))),
               "P10001000");
-    EXPECT_EQ(std::string(field_text(ws, wsf::cg_entry(std::stoi(channel(3, chf::cg_index))))), "D023D023");
+    EXPECT_EQ(std::string(field_text(ws, wsf::cg_entry(std::stoi(channel(3, chf::cg_index))))),
+              "D023D023");
     EXPECT_EQ(channel(4, chf::tx_frequency) + channel(4, chf::tx_inhibit_on_busy), "15413000E");
     EXPECT_EQ(channel(5, chf::tx_frequency) + channel(5, chf::receive_only), "NONE    E");
     EXPECT_EQ(channel(7, chf::rx_frequency), "NONE    ");
-    EXPECT_EQ(std::string(field_text(ws, wsf::dtmf)) + std::string(field_text(ws, wsf::phone_number(0))).substr(0, 7),
+    EXPECT_EQ(std::string(field_text(ws, wsf::dtmf)) +
+                  std::string(field_text(ws, wsf::phone_number(0))).substr(0, 7),
               "E5550142");
 
     const RadioMemory small = load_radio_fixture("small16.img");
     EXPECT_EQ(small.controller[ctl::NINETY_NINE_SLOTS.at] & 0x40, 0);  // four blocks
     Workspace s{};
     decode_controller_image(small.controller, 0xF5, s);
-    EXPECT_EQ(std::string(field_text(s, wsf::channel_count)) + std::string(field_text(s, wsf::channel_capacity)), "16S");
+    EXPECT_EQ(std::string(field_text(s, wsf::channel_count)) +
+                  std::string(field_text(s, wsf::channel_capacity)),
+              "16S");
     EXPECT_EQ(std::string(field_text(s, channel_field(16, chf::rx_frequency))), "40631250");
 }
 

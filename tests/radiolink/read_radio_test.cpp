@@ -1,11 +1,9 @@
 // READ RADIO against the simulated radio: what reaches the workspace, what
 // the screen shows while blocks come in, and every way the read can go wrong.
-#include "radiolink/flows.h"
-
 #include <gtest/gtest.h>
 
-
 #include "flow_support.h"
+#include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 
@@ -80,8 +78,10 @@ TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
 
     const std::vector<std::string> shown = detail_texts();
     const std::vector<std::string> expected = {
-        "PAGE: 0   BLOCK: 0              ", "PAGE: 0   BLOCK: 1              ",
-        "PAGE: 1   BLOCK: 0              ", "PAGE: 1   BLOCK: 1              ",
+        "PAGE: 0   BLOCK: 0              ",
+        "PAGE: 0   BLOCK: 1              ",
+        "PAGE: 1   BLOCK: 0              ",
+        "PAGE: 1   BLOCK: 1              ",
         std::string(32, ' '),  // reading the front cover
     };
     EXPECT_EQ(shown, expected);
@@ -111,10 +111,10 @@ TEST_F(ReadRadioTest, ARadioWithoutAFrontCover) {
 
 TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
     struct Case {
-        int failures;                // transfers of block 5 that go unanswered
-        std::vector<int> keys;       // at the retry box, then the fatal box
+        int failures;           // transfers of block 5 that go unanswered
+        std::vector<int> keys;  // at the retry box, then the fatal box
         int result;
-        int failures_left;           // so the attempts made
+        int failures_left;  // so the attempts made
         std::vector<std::string_view> boxes;
     };
     const Case cases[] = {
@@ -189,10 +189,14 @@ std::string bar_with(int filled) {
     std::string bar;
     for (int i = 0; i < 61; ++i) {
         char c = '\xC4';
-        if (i == 0) c = '\xC3';
-        else if (i == 60) c = '\xB4';
-        else if (i % 15 == 0) c = '\xC5';
-        else if (i % 5 == 0) c = '\xC1';
+        if (i == 0)
+            c = '\xC3';
+        else if (i == 60)
+            c = '\xB4';
+        else if (i % 15 == 0)
+            c = '\xC5';
+        else if (i % 5 == 0)
+            c = '\xC1';
         bar.push_back(i < filled ? '\xDB' : c);
     }
     return bar;

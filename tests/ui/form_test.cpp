@@ -72,7 +72,9 @@ const FormDefinition FORM{
          }
          return refuse_undefined_key(action);
      },
-     [](int action, int from, int field) { scripted.after.push_back({action, from, field}); }}};
+     [](int action, int from, int field) {
+         scripted.after.push_back({action, from, field});
+     }}};
 
 Scripted& start_script(std::vector<int> script) {
     scripted = Scripted{};
@@ -142,7 +144,8 @@ TEST_F(FormTest, LeavingAsksTheScreen) {
 
 TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     const long bells = platform::bell_count();
-    Scripted& form = start_script({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
+    Scripted& form =
+        start_script({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
     EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
     // Commit was done and moved the cursor; the refused key and Up stay
     // without an after_action.

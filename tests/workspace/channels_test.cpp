@@ -17,28 +17,27 @@ protected:
 
     void SetUp() override { init_workspace_defaults(ws); }
 
-    void small_radio()
-    {
+    void small_radio() {
         set_field_char(ws, wsf::channel_capacity, 'S');
         set_field(ws, wsf::channel_slots, "16");
     }
 
     // A channel in use; tx "" leaves it receive only.
-    void add(int slot, const char* label, const char* rx = "14800000", const char* tx = "")
-    {
+    void add(int slot, const char* label, const char* rx = "14800000", const char* tx = "") {
         set_field(ws, channel_field(slot, chf::label), label);
         set_field(ws, channel_field(slot, chf::rx_frequency), rx);
         set_field(ws, channel_field(slot, chf::tx_frequency), *tx ? tx : "NONE");
     }
 
-    std::string label_of(int slot) { return std::string(field_text(ws, channel_field(slot, chf::label))); }
+    std::string label_of(int slot) {
+        return std::string(field_text(ws, channel_field(slot, chf::label)));
+    }
     std::string text(Field f) { return std::string(field_text(ws, f)); }
 };
 
-TEST_F(ChannelTable, InUseMeansTheReceiveFrequencyStartsWithADigit)
-{
+TEST_F(ChannelTable, InUseMeansTheReceiveFrequencyStartsWithADigit) {
     add(1, "01");
-    add(2, "02", "00000000");               // added, frequency still to come
+    add(2, "02", "00000000");              // added, frequency still to come
     add(3, "03", "NONE    ", "15000000");  // free despite a transmit frequency
     add(4, "04", "14800000", "14900000");
     add(5, "05", " 4800000");
@@ -56,8 +55,7 @@ TEST_F(ChannelTable, InUseMeansTheReceiveFrequencyStartsWithADigit)
     }
 }
 
-TEST_F(ChannelTable, SlotsAboveSixteenDoNotExistOnASmallRadio)
-{
+TEST_F(ChannelTable, SlotsAboveSixteenDoNotExistOnASmallRadio) {
     add(16, "16", "14800000", "14800000");
     add(17, "17", "14800000", "14800000");
     add(99, "99", "14800000", "14800000");
@@ -71,8 +69,7 @@ TEST_F(ChannelTable, SlotsAboveSixteenDoNotExistOnASmallRadio)
     EXPECT_EQ(find_channel_by_label(ws, "17"), 0);
 }
 
-TEST_F(ChannelTable, FindByLabel)
-{
+TEST_F(ChannelTable, FindByLabel) {
     add(3, "05");
     add(7, "05", "14800000", "14800000");
     add(9, "07");
@@ -90,9 +87,11 @@ TEST_F(ChannelTable, FindByLabel)
     EXPECT_TRUE(label_is_free(ws, "08"));
 }
 
-TEST_F(ChannelTable, LabelList)
-{
-    struct Case { int index; const char* label; };
+TEST_F(ChannelTable, LabelList) {
+    struct Case {
+        int index;
+        const char* label;
+    };
     for (Case c : {Case{0, "01"}, Case{8, "09"}, Case{9, "10"}, Case{98, "99"}, Case{99, "B0"},
                    Case{108, "B9"}, Case{109, "1B"}, Case{117, "9B"}})
         EXPECT_EQ(channel_label(c.index), c.label) << c.index;
@@ -108,10 +107,8 @@ TEST_F(ChannelTable, LabelList)
         EXPECT_FALSE(label_is_valid(ws, label)) << label;
 }
 
-TEST_F(ChannelTable, FreeLabelWalkSkipsUsedLabels)
-{
-    for (int slot = 1; slot <= 98; ++slot)
-        add(slot, std::string(channel_label(slot - 1)).c_str());
+TEST_F(ChannelTable, FreeLabelWalkSkipsUsedLabels) {
+    for (int slot = 1; slot <= 98; ++slot) add(slot, std::string(channel_label(slot - 1)).c_str());
     int index = 97;  // "98"
     std::string_view label;
     ASSERT_TRUE(next_free_label(ws, index, label));
@@ -128,12 +125,10 @@ TEST_F(ChannelTable, FreeLabelWalkSkipsUsedLabels)
     EXPECT_EQ(index, 40);
 }
 
-TEST_F(ChannelTable, FreeLabelWalkOnASmallRadioWraps)
-{
+TEST_F(ChannelTable, FreeLabelWalkOnASmallRadioWraps) {
     small_radio();
     for (int slot = 1; slot <= 16; ++slot)
-        if (slot != 2 && slot != 9)
-            add(slot, std::string(channel_label(slot - 1)).c_str());
+        if (slot != 2 && slot != 9) add(slot, std::string(channel_label(slot - 1)).c_str());
     int index = 15;  // "16"
     std::string_view label;
     ASSERT_TRUE(next_free_label(ws, index, label));
@@ -146,14 +141,17 @@ TEST_F(ChannelTable, FreeLabelWalkOnASmallRadioWraps)
     EXPECT_EQ(label, "09");
 }
 
-TEST_F(ChannelTable, SteppingWrapsAtTheCapacity)
-{
+TEST_F(ChannelTable, SteppingWrapsAtTheCapacity) {
     small_radio();
     add(3, "03");
     add(10, "10", "14800000", "14800000");
     add(16, "16");
     add(17, "17", "14800000", "14800000");  // beyond the capacity
-    struct Case { int got; int want; const char* what; };
+    struct Case {
+        int got;
+        int want;
+        const char* what;
+    };
     const Case cases[] = {
         {next_channel(ws, 3, CHANNELS_IN_USE), 10, "next 3"},
         {next_channel(ws, 16, CHANNELS_IN_USE), 3, "next 16 wraps"},
@@ -178,12 +176,10 @@ TEST_F(ChannelTable, SteppingWrapsAtTheCapacity)
         {nth_channel(ws, 2, TRANSMIT_CHANNELS), 10, "only one transmit"},
         {nth_channel(ws, 3, CHANNELS_IN_USE), 16, "3rd in use"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.want) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-TEST_F(ChannelTable, SteppingWithOneOrNoQualifyingChannel)
-{
+TEST_F(ChannelTable, SteppingWithOneOrNoQualifyingChannel) {
     add(5, "05");
     EXPECT_EQ(next_channel(ws, 5, CHANNELS_IN_USE), 5);
     EXPECT_EQ(next_programmed_channel(ws, 5), 0);
@@ -195,13 +191,11 @@ TEST_F(ChannelTable, SteppingWithOneOrNoQualifyingChannel)
     set_field(ws, channel_field(5, chf::rx_frequency), "NONE");
     EXPECT_EQ(nth_programmed_channel(ws, 1), 0);
     EXPECT_EQ(next_free_slot(ws, 5), 6);
-    for (int slot = 1; slot <= 99; ++slot)
-        add(slot, "01");
+    for (int slot = 1; slot <= 99; ++slot) add(slot, "01");
     EXPECT_EQ(next_free_slot(ws, 5), 0);
 }
 
-TEST_F(ChannelTable, SortIsStableByLabelWithFreeSlotsLast)
-{
+TEST_F(ChannelTable, SortIsStableByLabelWithFreeSlotsLast) {
     add(1, "05", "14800000", "15100000");
     set_field(ws, channel_field(2, chf::label), "01");  // free slot with settings
     set_field(ws, channel_field(2, chf::tx_frequency), "14000000");
@@ -213,7 +207,10 @@ TEST_F(ChannelTable, SortIsStableByLabelWithFreeSlotsLast)
     add(9, "03", "00000000");
     sort_channel_table(ws);
 
-    struct Want { const char* label; const char* tx; };
+    struct Want {
+        const char* label;
+        const char* tx;
+    };
     const Want want[] = {{"02", "NONE    "}, {"03", "NONE    "}, {"05", "15100000"},
                          {"05", "15200000"}, {"1B", "NONE    "}, {"99", "NONE    "},
                          {"B1", "NONE    "}, {"01", "14000000"}, {"07", "NONE    "}};
@@ -233,8 +230,7 @@ TEST_F(ChannelTable, SortIsStableByLabelWithFreeSlotsLast)
     EXPECT_EQ(std::memcmp(sorted.bytes, ws.bytes, WORKSPACE_SIZE), 0);
 }
 
-TEST_F(ChannelTable, SortOnASmallRadioLeavesTheUpperSlotsAlone)
-{
+TEST_F(ChannelTable, SortOnASmallRadioLeavesTheUpperSlotsAlone) {
     small_radio();
     add(16, "02");
     add(17, "01");
@@ -249,21 +245,24 @@ TEST_F(ChannelTable, SortOnASmallRadioLeavesTheUpperSlotsAlone)
               0);
 }
 
-TEST_F(ChannelTable, RepairChannelReference)
-{
+TEST_F(ChannelTable, RepairChannelReference) {
     add(4, "07");
     add(6, "03", "14800000", "14800000");
     add(8, "05");
     add(9, "05");
-    struct Case { const char* before; int mode; const char* after; bool changed; };
+    struct Case {
+        const char* before;
+        int mode;
+        const char* after;
+        bool changed;
+    };
     const Case cases[] = {
-        {"07", CHANNELS_IN_USE, "07", false},    // names a channel in use
-        {"05", CHANNELS_IN_USE, "05", false},    // used twice still counts
-        {"06", CHANNELS_IN_USE, "07", true},     // names no channel: the first
-        {"B ", CHANNELS_IN_USE, "07", true},     // not a label at all
-        {"00", CHANNELS_IN_USE, "07", true},
-        {"03", TRANSMIT_CHANNELS, "03", false},
-        {"07", TRANSMIT_CHANNELS, "03", true},   // does not transmit
+        {"07", CHANNELS_IN_USE, "07", false},  // names a channel in use
+        {"05", CHANNELS_IN_USE, "05", false},  // used twice still counts
+        {"06", CHANNELS_IN_USE, "07", true},   // names no channel: the first
+        {"B ", CHANNELS_IN_USE, "07", true},   // not a label at all
+        {"00", CHANNELS_IN_USE, "07", true},   {"03", TRANSMIT_CHANNELS, "03", false},
+        {"07", TRANSMIT_CHANNELS, "03", true},  // does not transmit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
@@ -277,20 +276,19 @@ TEST_F(ChannelTable, RepairChannelReference)
     EXPECT_EQ(text(wsf::emergency_revert_channel), "00");
 }
 
-TEST_F(ChannelTable, CheckChannelReference)
-{
+TEST_F(ChannelTable, CheckChannelReference) {
     add(2, "02");
     set_field(ws, wsf::priority_channel, "09");
     bool disabled = true;
     set_field_char(ws, wsf::fixed_priority, 'D');
-    EXPECT_FALSE(check_channel_reference(ws, wsf::fixed_priority, wsf::priority_channel,
-                                         disabled, CHANNELS_IN_USE));
+    EXPECT_FALSE(check_channel_reference(ws, wsf::fixed_priority, wsf::priority_channel, disabled,
+                                         CHANNELS_IN_USE));
     EXPECT_FALSE(disabled);
     EXPECT_EQ(text(wsf::priority_channel), "09");
 
     set_field_char(ws, wsf::fixed_priority, 'E');
-    EXPECT_TRUE(check_channel_reference(ws, wsf::fixed_priority, wsf::priority_channel,
-                                        disabled, CHANNELS_IN_USE));
+    EXPECT_TRUE(check_channel_reference(ws, wsf::fixed_priority, wsf::priority_channel, disabled,
+                                        CHANNELS_IN_USE));
     EXPECT_FALSE(disabled);
     EXPECT_EQ(text(wsf::priority_channel), "02");
     EXPECT_EQ(field_char(ws, wsf::fixed_priority), 'E');
@@ -305,8 +303,7 @@ TEST_F(ChannelTable, CheckChannelReference)
     EXPECT_EQ(text(wsf::emergency_revert_channel), "02");
 }
 
-TEST_F(ChannelTable, DeletingTheLastChannelIsRefused)
-{
+TEST_F(ChannelTable, DeletingTheLastChannelIsRefused) {
     add(5, "05");
     Workspace before = ws;
     int slot = 5;
@@ -320,8 +317,7 @@ TEST_F(ChannelTable, DeletingTheLastChannelIsRefused)
     EXPECT_FALSE(remove_channel(ws, slot));
 }
 
-TEST_F(ChannelTable, DeletingMovesReferencesOffAndClearsTheScanList)
-{
+TEST_F(ChannelTable, DeletingMovesReferencesOffAndClearsTheScanList) {
     add(1, "01");
     add(2, "02", "14800000", "14800000");
     add(3, "03", "14800000", "14800000");
@@ -351,8 +347,7 @@ TEST_F(ChannelTable, DeletingMovesReferencesOffAndClearsTheScanList)
     EXPECT_EQ(std::memcmp(channel_record(ws, 4), fresh, CHANNEL_RECORD_SIZE), 0);
 }
 
-TEST_F(ChannelTable, DeletingLeavesAnEmergencyRevertThatIsOff)
-{
+TEST_F(ChannelTable, DeletingLeavesAnEmergencyRevertThatIsOff) {
     add(1, "01", "14800000", "14800000");
     add(2, "02", "14800000", "14800000");
     set_field(ws, wsf::priority_channel, "01");
@@ -368,8 +363,7 @@ TEST_F(ChannelTable, DeletingLeavesAnEmergencyRevertThatIsOff)
     EXPECT_EQ(slot, 1);  // wrapped to the first channel
 }
 
-TEST_F(ChannelTable, DeletingFollowsTheNextChannelAmongEqualLabels)
-{
+TEST_F(ChannelTable, DeletingFollowsTheNextChannelAmongEqualLabels) {
     add(1, "01");
     add(2, "05", "14800000", "15100000");
     add(3, "05", "14800000", "15200000");
@@ -382,13 +376,18 @@ TEST_F(ChannelTable, DeletingFollowsTheNextChannelAmongEqualLabels)
     EXPECT_EQ(label_of(2), "02");
 }
 
-TEST_F(ChannelTable, DeletingDisablesFeaturesOnlyWhenTheyAreOnAndNamed)
-{
+TEST_F(ChannelTable, DeletingDisablesFeaturesOnlyWhenTheyAreOnAndNamed) {
     add(1, "01");
     add(2, "02");
-    struct Case { char revert; const char* revert_label; char priority; const char* priority_label; bool warn; };
+    struct Case {
+        char revert;
+        const char* revert_label;
+        char priority;
+        const char* priority_label;
+        bool warn;
+    };
     const Case cases[] = {
-        {'E', "01", 'D', "01", true}, {'D', "01", 'E', "01", true}, {'D', "01", 'D', "01", false},
+        {'E', "01", 'D', "01", true},  {'D', "01", 'E', "01", true}, {'D', "01", 'D', "01", false},
         {'E', "02", 'E', "02", false}, {'E', "01", 'E', "02", true},
     };
     for (const Case& c : cases) {

@@ -17,16 +17,13 @@ namespace {
 // The derived fields in a fixed order, as one string: rx_step tx_step
 // rx_range tx_range second_injection prescaler clock_harmonic
 // injection_switch.
-constexpr Field DERIVED[] = {chf::rx_step,          chf::tx_step,   chf::rx_range,
-                             chf::tx_range,         chf::second_injection,
-                             chf::prescaler,        chf::clock_harmonic,
-                             chf::injection_switch};
+constexpr Field DERIVED[] = {chf::rx_step,        chf::tx_step,          chf::rx_range,
+                             chf::tx_range,       chf::second_injection, chf::prescaler,
+                             chf::clock_harmonic, chf::injection_switch};
 
-std::string derived(const std::uint8_t* record)
-{
+std::string derived(const std::uint8_t* record) {
     std::string s;
-    for (Field f : DERIVED)
-        s += static_cast<char>(record[f.offset]);
+    for (Field f : DERIVED) s += static_cast<char>(record[f.offset]);
     return s;
 }
 
@@ -34,24 +31,20 @@ std::string derived(const std::uint8_t* record)
 // injection, which the injection switch reads.
 struct Record {
     std::uint8_t bytes[CHANNEL_RECORD_SIZE];
-    explicit Record(char second_injection = '?')
-    {
+    explicit Record(char second_injection = '?') {
         reset_channel_record(1, bytes);
-        for (Field f : DERIVED)
-            bytes[f.offset] = '?';
+        for (Field f : DERIVED) bytes[f.offset] = '?';
         bytes[chf::second_injection.offset] = static_cast<std::uint8_t>(second_injection);
     }
 };
 
-std::string digits_of(std::int64_t hz)
-{
+std::string digits_of(std::int64_t hz) {
     char text[24];
     std::snprintf(text, sizeof text, "%08lld", static_cast<long long>(hz / 10));
     return text;
 }
 
-int check(std::int64_t hz, bool transmit, char bandsplit, Record& r)
-{
+int check(std::int64_t hz, bool transmit, char bandsplit, Record& r) {
     std::string digits = digits_of(hz);
     return check_frequency_rules(std::stoll(digits) / 100000.0, digits, transmit, r.bytes,
                                  bandsplit);
@@ -63,14 +56,13 @@ struct EdgeCase {
     char bandsplit;
     char second_injection_before;  // what a transmit frequency finds there
     int result;
-    const char* fields;            // as derived(); '?' = not written
+    const char* fields;  // as derived(); '?' = not written
 };
 
 constexpr bool RX = false;
 constexpr bool TX = true;
 
-TEST(CheckFrequencyRules, EdgeCases)
-{
+TEST(CheckFrequencyRules, EdgeCases) {
     const EdgeCase cases[] = {
         // 148 MHz on bandsplit 1: synthesizer 201.55 MHz.
         {148.0, RX, '1', '?', 0, "L?6?LHDD"},
@@ -144,8 +136,8 @@ TEST(CheckFrequencyRules, EdgeCases)
         {148.0, TX, '0', 'L', 0, "?L?4L??D"},
     };
     for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mhz << (c.transmit ? " tx" : " rx") << " bandsplit "
-                                        << c.bandsplit);
+        SCOPED_TRACE(testing::Message()
+                     << c.mhz << (c.transmit ? " tx" : " rx") << " bandsplit " << c.bandsplit);
         Record r(c.second_injection_before);
         std::int64_t hz = std::llround(c.mhz * 1e6);
         EXPECT_EQ(check(hz, c.transmit, c.bandsplit, r), c.result);
@@ -153,22 +145,19 @@ TEST(CheckFrequencyRules, EdgeCases)
     }
 }
 
-TEST(CheckFrequencyRules, LeavesEverythingButTheDerivedFieldsAlone)
-{
+TEST(CheckFrequencyRules, LeavesEverythingButTheDerivedFieldsAlone) {
     Record r;
     std::uint8_t before[CHANNEL_RECORD_SIZE];
     std::memcpy(before, r.bytes, sizeof before);
     ASSERT_EQ(check_frequency_rules(148.0, "14800000", RX, r.bytes, '1'), 0);
-    for (Field f : DERIVED)
-        before[f.offset] = r.bytes[f.offset];
+    for (Field f : DERIVED) before[f.offset] = r.bytes[f.offset];
     EXPECT_EQ(std::memcmp(before, r.bytes, sizeof before), 0);
     // Including the frequency, which the caller stores.
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.bytes + chf::rx_frequency.offset), 8),
               "NONE    ");
 }
 
-TEST(CheckFrequencyRules, NoneIsAcceptedWithoutDerivation)
-{
+TEST(CheckFrequencyRules, NoneIsAcceptedWithoutDerivation) {
     for (bool transmit : {RX, TX}) {
         Record r('L');
         EXPECT_EQ(check_frequency_rules(0.0, "NONE    ", transmit, r.bytes, '1'), 0);
@@ -176,8 +165,7 @@ TEST(CheckFrequencyRules, NoneIsAcceptedWithoutDerivation)
     }
 }
 
-TEST(CheckFrequencyRules, DigitsThatAreNotEightDigitsAreRefused)
-{
+TEST(CheckFrequencyRules, DigitsThatAreNotEightDigitsAreRefused) {
     for (const char* digits : {"1480000", "148000000", "1480 000", "14800O00"}) {
         Record r;
         EXPECT_EQ(check_frequency_rules(148.0, digits, RX, r.bytes, '1'), FREQUENCY_NOT_ON_STEP)
@@ -208,8 +196,7 @@ constexpr Limits RANGE_LIMITS[] = {
     {'7', {496.5, 504.8, 514.4}, {442.0, 450.7, 459.7}},
 };
 
-std::int64_t hz(double mhz)
-{
+std::int64_t hz(double mhz) {
     return std::llround(mhz * 1e6);
 }
 
@@ -217,8 +204,7 @@ struct Reference {
     char step, range, second_injection, prescaler, clock_harmonic, injection_switch;
 };
 
-Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_injection)
-{
+Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_injection) {
     Reference r{};
     r.step = f % 5000 == 0 ? 'L' : 'H';
 
@@ -235,17 +221,18 @@ Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_i
 
     r.range = '4';
     for (const Limits& l : RANGE_LIMITS) {
-        if (l.bandsplit != bandsplit)
-            continue;
+        if (l.bandsplit != bandsplit) continue;
         const double* b = transmit ? l.transmit : l.receive;
         r.range = x <= hz(b[0]) ? '2' : x <= hz(b[1]) ? '4' : x <= hz(b[2]) ? '6' : '8';
     }
-    struct LowBand { char bandsplit; double two, six, receive_two; };
-    const LowBand low_band[] = {{'A', 32.299, 34.5, 53.599}, {'B', 38.299, 40.6, 56.299},
-                                {'C', 44.699, 47.7, 63.299}};
+    struct LowBand {
+        char bandsplit;
+        double two, six, receive_two;
+    };
+    const LowBand low_band[] = {
+        {'A', 32.299, 34.5, 53.599}, {'B', 38.299, 40.6, 56.299}, {'C', 44.699, 47.7, 63.299}};
     for (const LowBand& l : low_band) {
-        if (l.bandsplit != bandsplit)
-            continue;
+        if (l.bandsplit != bandsplit) continue;
         if (transmit)
             r.range = x <= hz(l.two) ? '2' : x >= hz(l.six) ? '6' : '4';
         else
@@ -263,7 +250,11 @@ Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_i
         else if (bandsplit == 'C')
             r.second_injection = f < 46'000'000 ? 'L' : 'H';
         else {
-            struct Window { std::int64_t low; bool low_in; std::int64_t high; };
+            struct Window {
+                std::int64_t low;
+                bool low_in;
+                std::int64_t high;
+            };
             const Window windows[] = {
                 {158'395'000, false, 158'405'000}, {159'295'000, false, 159'305'000},
                 {403'000'000, true, 404'100'000},  {405'000'000, false, 431'000'000},
@@ -272,8 +263,7 @@ Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_i
             };
             r.second_injection = 'L';
             for (const Window& w : windows)
-                if ((w.low_in ? f >= w.low : f > w.low) && f <= w.high)
-                    r.second_injection = 'H';
+                if ((w.low_in ? f >= w.low : f > w.low) && f <= w.high) r.second_injection = 'H';
         }
         r.prescaler = f > 157'200'000 && f <= 157'500'000 ? 'L' : 'H';
         // Twice the frequency keeps the half-hertz harmonic bounds whole.
@@ -286,8 +276,7 @@ Reference reference(std::int64_t f, bool transmit, char bandsplit, char second_i
     return r;
 }
 
-std::string expected_fields(const Reference& r, bool transmit)
-{
+std::string expected_fields(const Reference& r, bool transmit) {
     std::string s = "????????";
     s[transmit ? 1 : 0] = r.step;
     s[transmit ? 3 : 2] = r.range;
@@ -298,16 +287,14 @@ std::string expected_fields(const Reference& r, bool transmit)
     return s;
 }
 
-TEST(CheckFrequencyRules, SweepOfEveryBandsplitMatchesTheIntegerReference)
-{
+TEST(CheckFrequencyRules, SweepOfEveryBandsplitMatchesTheIntegerReference) {
     long checked = 0;
     for (const BandsplitRow& row : BANDSPLIT_TABLE) {
         // What the per-channel screen lets through: 2 MHz either side, and
         // nothing below 29.5 MHz on A.
         std::int64_t low = hz(row.low_mhz) - 2'000'000;
         std::int64_t high = hz(row.high_mhz) + 2'000'000;
-        if (row.code == 'A')
-            low = 29'500'000;
+        if (row.code == 'A') low = 29'500'000;
         for (std::int64_t step : {5000, 6250}) {
             for (std::int64_t f = (low + step - 1) / step * step; f <= high; f += step) {
                 std::string digits = digits_of(f);
@@ -315,7 +302,8 @@ TEST(CheckFrequencyRules, SweepOfEveryBandsplitMatchesTheIntegerReference)
                 // and their neighbours one unit in the last place away.
                 const double from_digits = std::stoll(digits) / 100000.0;
                 const double from_hz = static_cast<double>(f) * 1e-6;
-                const double paths[] = {from_digits, from_hz,
+                const double paths[] = {from_digits,
+                                        from_hz,
                                         std::nextafter(from_digits, 0.0),
                                         std::nextafter(from_digits, 1e9),
                                         std::nextafter(from_hz, 0.0),
@@ -340,8 +328,7 @@ TEST(CheckFrequencyRules, SweepOfEveryBandsplitMatchesTheIntegerReference)
     EXPECT_GT(checked, 100000);
 }
 
-TEST(Bandsplit, TableNamesLimitsAndUnknownCodes)
-{
+TEST(Bandsplit, TableNamesLimitsAndUnknownCodes) {
     EXPECT_EQ(bandsplit_name('1'), "136.0 - 151.0  MHz");
     EXPECT_EQ(bandsplit_name('9'), "146.0 - 174.0  MHz");
     EXPECT_EQ(bandsplit_name('A'), "30.0 - 36.0  MHz");

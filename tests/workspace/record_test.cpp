@@ -1,3 +1,5 @@
+#include "workspace/record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "workspace/defaults.h"
-#include "workspace/record.h"
 
 namespace qn {
 namespace {
@@ -17,7 +18,9 @@ Workspace defaulted() {
     return ws;
 }
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
@@ -315,7 +318,10 @@ TEST(WorkspaceRecord, IndexedFieldsTileTheirGroups) {
         groups.push_back(g);
     }
     {
-        Group g{"signalling_params", wsf::signalling_params, {}, 0x2A5,
+        Group g{"signalling_params",
+                wsf::signalling_params,
+                {},
+                0x2A5,
                 {"025", "000", "077", "000", "075", "079"}};
         for (int k = 1; k <= 6; ++k) g.parts.push_back(wsf::signalling_param(k));
         groups.push_back(g);
@@ -373,7 +379,8 @@ TEST(WorkspaceDefaults, ResetChannelRecordEmptiesOneSlotOnly) {
     std::memset(channel_record(ws, 42), 'Z', CHANNEL_RECORD_SIZE);
     set_field(ws, channel_field(41, chf::rx_frequency), "14600000");
     reset_channel_record(42, channel_record(ws, 42));
-    EXPECT_EQ(std::memcmp(channel_record(ws, 42), channel_record(clean, 42), CHANNEL_RECORD_SIZE), 0);
+    EXPECT_EQ(std::memcmp(channel_record(ws, 42), channel_record(clean, 42), CHANNEL_RECORD_SIZE),
+              0);
     EXPECT_EQ(field_text(ws, channel_field(41, chf::rx_frequency)), "14600000");
     EXPECT_EQ(field_text(ws, channel_field(43, chf::slot)), "43");
 }
@@ -415,7 +422,8 @@ TEST(WorkspaceSnapshot, CatchesAChangeToAnyByteButNotTheSpare) {
 TEST(WorkspaceSnapshot, CopyRecordCopiesExactlyTheRecord) {
     Workspace src;
     Workspace dst;
-    for (std::size_t i = 0; i < sizeof src.bytes; ++i) src.bytes[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < sizeof src.bytes; ++i)
+        src.bytes[i] = static_cast<std::uint8_t>(i * 7);
     std::memset(dst.bytes, 0x5A, sizeof dst.bytes);
     copy_workspace_record(dst, src);
     EXPECT_EQ(std::memcmp(dst.bytes, src.bytes, WORKSPACE_SIZE), 0);
