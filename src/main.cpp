@@ -46,9 +46,10 @@ constexpr const char* USAGE =
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
-    "The devices and the printer can be kept in $XDG_CONFIG_HOME/qn3300/settings\n"
-    "(default ~/.config/qn3300/settings), one 'com1 = DEV', 'com2 = DEV' or\n"
-    "'printer = DEST' a line, '#' starting a comment; the options override it.\n"
+    "The devices, the printer and the verify choice can be kept in\n"
+    "$XDG_CONFIG_HOME/qn3300/settings (default ~/.config/qn3300/settings), one\n"
+    "'com1 = DEV', 'com2 = DEV', 'printer = DEST' or 'verify = on|off' a line,\n"
+    "'#' starting a comment; the options override it.\n"
     "\n"
     "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
     "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
@@ -60,6 +61,7 @@ struct Options {
     qn::platform::SerialOptions serial;
     std::string printer;
     bool ascii = false;
+    bool verify = true;
 };
 
 constexpr int KEY_SIMULATED_PTT = 0x0B;   // Ctrl-K
@@ -123,14 +125,25 @@ int read_settings(Options& options) {
         const std::size_t equals = line.find('=');
         const std::string name = trim(line.substr(0, equals));
         const std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
+        if (name == "verify") {
+            if (value != "on" && value != "off") {
+                std::fprintf(stderr, "qn3300: %s, line %d: verify is 'on' or 'off'\n", path.c_str(),
+                             number);
+                status = 2;
+                break;
+            }
+            options.verify = value == "on";
+            continue;
+        }
         std::string* target = name == "com1"      ? &options.serial.com1_device
                               : name == "com2"    ? &options.serial.com2_device
                               : name == "printer" ? &options.printer
                                                   : nullptr;
         if (target == nullptr || equals == std::string::npos || value.empty()) {
             std::fprintf(stderr, "qn3300: %s, line %d: %s\n", path.c_str(), number,
-                         target == nullptr ? "not a setting (com1, com2 or printer = VALUE)"
-                                           : "the setting needs a value");
+                         target == nullptr
+                             ? "not a setting (com1, com2, printer = VALUE or verify = on|off)"
+                             : "the setting needs a value");
             status = 2;
             break;
         }
@@ -171,7 +184,7 @@ int parse_options(int argc, char** argv, Options& options) {
         if (arg == "--ascii") {
             options.ascii = true;
         } else if (arg == "--no-verify") {
-            qn::verify_after_programming = false;
+            options.verify = false;
         } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.starts_with("--simulate=")) {
@@ -203,6 +216,7 @@ int main(int argc, char** argv) {
     if (int status = parse_options(argc, argv, scratch); status >= 0) return status;
     if (int status = read_settings(options); status >= 0) return status;
     (void)parse_options(argc, argv, options);
+    qn::verify_after_programming = options.verify;
 
     std::string error;
     if (!options.printer.empty() && !qn::platform::select_printer(options.printer, &error)) {

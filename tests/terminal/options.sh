@@ -49,4 +49,14 @@ printf 'com2 =\n' > "$SETTINGS"
 no_terminal; status=$?
 [ "$status" = 2 ] && grep -qF "line 1: the setting needs a value" "$WORK/err" ||
   fail "an empty setting is not named (status $status: $(cat "$WORK/err"))"
+for value in on off; do
+  printf 'verify = %s\n' "$value" > "$SETTINGS"
+  no_terminal --no-verify; status=$?
+  [ "$status" = 1 ] && grep -qF "no terminal" "$WORK/err" ||
+    fail "'verify = $value' is not taken (status $status: $(cat "$WORK/err"))"
+done
+printf 'printer = lp\nverify = yes\n' > "$SETTINGS"
+no_terminal --no-verify; status=$?
+[ "$status" = 2 ] && grep -qF "line 2: verify is 'on' or 'off'" "$WORK/err" ||
+  fail "a wrong verify value is not named (status $status: $(cat "$WORK/err"))"
 echo "PASS"
