@@ -32,7 +32,13 @@ struct Event {
 
 std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events;
 long next_sequence = 0;
-std::deque<std::uint8_t> pc_rx;
+// What the program has received and not yet read, with when it arrived.
+struct Received {
+    std::uint8_t byte;
+    Micros arrived;
+};
+std::deque<Received> pc_rx;
+Micros last_arrival = -1;
 bool port_open = false;
 bool pc_dtr = false;
 Micros dtr_low_since = std::numeric_limits<Micros>::min() / 2;
@@ -80,7 +86,7 @@ void run_until(Micros now) {
                     std::uint8_t(e.value));
                 Micros at = e.time + adapter_delay();
                 if (at == e.time && last_delivery <= e.time) {
-                    pc_rx.push_back(std::uint8_t(e.value));
+                    pc_rx.push_back(Received{std::uint8_t(e.value), e.time});
                     break;
                 }
                 last_delivery = std::max(at, last_delivery);
@@ -88,7 +94,7 @@ void run_until(Micros now) {
                 break;
             }
             case EventKind::PC_PROGRAM_RECEIVES:
-                pc_rx.push_back(std::uint8_t(e.value));
+                pc_rx.push_back(Received{std::uint8_t(e.value), e.time});
                 break;
             case EventKind::RADIO_RECEIVES:
                 if (e.start >= last_claim) radio_receives(e.time, std::uint8_t(e.value));
@@ -156,9 +162,14 @@ bool box_wait_rx(Micros deadline) {
 int box_read_byte() {
     now();
     if (pc_rx.empty()) return -1;
-    int b = pc_rx.front();
+    const Received r = pc_rx.front();
     pc_rx.pop_front();
-    return b;
+    last_arrival = r.arrived;
+    return r.byte;
+}
+
+Micros box_last_arrival() {
+    return last_arrival;
 }
 
 bool box_tx_ready() {
@@ -192,9 +203,9 @@ std::string box_last_error() {
     return {};
 }
 
-const platform::SerialBackend backend{box_open,    box_close,      box_is_open,    box_write_byte,
-                                      box_wait_rx, box_read_byte,  box_tx_ready,   box_set_dtr,
-                                      box_read_ri, box_last_error, box_write_bytes};
+const platform::SerialBackend backend{
+    box_open,     box_close,   box_is_open, box_write_byte, box_wait_rx,     box_read_byte,
+    box_tx_ready, box_set_dtr, box_read_ri, box_last_error, box_write_bytes, box_last_arrival};
 
 }  // namespace
 
@@ -218,6 +229,7 @@ void schedule_radio_timer(Micros t, long token) {
 void reset_box() {
     events = {};
     pc_rx.clear();
+    last_arrival = -1;
     port_open = false;
     pc_dtr = false;
     dtr_low_since = std::numeric_limits<Micros>::min() / 2;

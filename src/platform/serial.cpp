@@ -26,12 +26,16 @@ Micros trace_start = 0;
 bool traced_dtr = false;
 int traced_ri = -1;  // -1: not read since the port was opened
 
-void trace_line(const char* format, unsigned value) {
+void trace_line_at(Micros at, const char* format, unsigned value) {
     if (!trace) return;
-    Micros t = now_us() - trace_start;
+    Micros t = at - trace_start;
     std::fprintf(trace, "%" PRId64 ".%06" PRId64 " ", t / 1'000'000, t % 1'000'000);
     std::fprintf(trace, format, value);
     std::fputc('\n', trace);
+}
+
+void trace_line(const char* format, unsigned value) {
+    if (trace) trace_line_at(now_us(), format, value);
 }
 
 }  // namespace
@@ -107,7 +111,10 @@ bool serial_wait_rx(Micros deadline) {
 
 int serial_read_byte() {
     int b = backend().read_byte();
-    if (b >= 0) trace_line("RX %02X", unsigned(b));
+    if (b >= 0 && trace) {
+        const Micros arrived = backend().last_arrival ? backend().last_arrival() : -1;
+        trace_line_at(arrived >= 0 ? arrived : now_us(), "RX %02X", unsigned(b));
+    }
     return b;
 }
 

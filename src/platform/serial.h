@@ -34,6 +34,10 @@ struct SerialBackend {
     // Several bytes in one go, so that the OS cannot stall the program
     // between them: they leave back to back.
     void (*write_bytes)(const std::uint8_t* bytes, int count);
+    // When the byte read_byte last returned reached the program (clock seam
+    // microseconds), which can be well before it was read; -1 when the
+    // backend cannot tell. May be null.
+    Micros (*last_arrival)();
 };
 
 // The devices behind COM1 and COM2 and the optional trace file.
@@ -54,7 +58,8 @@ const std::string& serial_device_path(int port);
 void use_serial_backend(const SerialBackend& backend);
 
 // The operations of the active backend. Each byte in either direction, DTR
-// changes, RI changes and notes go to the trace file when one is open.
+// changes, RI changes and notes go to the trace file when one is open; a
+// received byte with the time it arrived where the backend knows it.
 bool serial_open(int port);
 void serial_close();
 bool serial_is_open();

@@ -27,10 +27,14 @@ bool dtr = false;
 // is then never driven and RI reads clear.
 bool modem_lines = true;
 
-// Bytes already taken from the kernel but not yet read by the driver.
+// Bytes already taken from the kernel but not yet read by the driver, each
+// with the time the program learnt of it: when poll() returned for it, or
+// when read() found it without a poll.
 std::uint8_t rx_buffer[512];
+Micros rx_arrival[512];
 int rx_head = 0;
 int rx_tail = 0;
+Micros last_arrival = -1;
 
 // A scheduling delay in the middle of an exchange is what makes echoes late
 // and a refusal check untrustworthy. While the port is open the process asks
@@ -76,6 +80,7 @@ void drop_port() {
     dtr = false;
     modem_lines = true;
     rx_head = rx_tail = 0;
+    last_arrival = -1;
 }
 
 // The device went away or misbehaves while in use (a USB adapter pulled out):
@@ -92,12 +97,15 @@ bool fail_open(std::string reason) {
     return false;
 }
 
-// Moves whatever the kernel holds into rx_buffer; false when the port failed.
-bool fill_rx() {
+// Moves whatever the kernel holds into rx_buffer, stamped with `arrived`;
+// false when the port failed.
+bool fill_rx(Micros arrived) {
     if (rx_head == rx_tail) {
         rx_head = rx_tail = 0;
     } else if (rx_tail == int(sizeof rx_buffer)) {
         std::memmove(rx_buffer, rx_buffer + rx_head, size_t(rx_tail - rx_head));
+        std::memmove(rx_arrival, rx_arrival + rx_head,
+                     size_t(rx_tail - rx_head) * sizeof rx_arrival[0]);
         rx_tail -= rx_head;
         rx_head = 0;
     }
@@ -105,6 +113,7 @@ bool fill_rx() {
     if (room <= 0) return true;
     ssize_t n = ::read(fd, rx_buffer + rx_tail, size_t(room));
     if (n > 0) {
+        std::fill(rx_arrival + rx_tail, rx_arrival + rx_tail + n, arrived);
         rx_tail += int(n);
     } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         port_failed(errno);
@@ -218,13 +227,14 @@ bool tty_wait_rx(Micros deadline) {
         timespec ts{time_t(left / 1'000'000), long(left % 1'000'000) * 1000};
         pollfd p{fd, POLLIN, 0};
         int r = ppoll(&p, 1, &ts, nullptr);
+        const Micros returned = now_us();
         if (r < 0) {
             if (errno == EINTR) continue;
             port_failed(errno);
             return false;
         }
         if (r > 0 && (p.revents & POLLIN)) {
-            if (!fill_rx()) return false;
+            if (!fill_rx(returned)) return false;
             if (rx_head != rx_tail) return true;
         }
         if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
@@ -236,9 +246,14 @@ bool tty_wait_rx(Micros deadline) {
 }
 
 int tty_read_byte() {
-    if (rx_head == rx_tail && fd >= 0) fill_rx();
+    if (rx_head == rx_tail && fd >= 0) fill_rx(now_us());
     if (rx_head == rx_tail) return -1;
+    last_arrival = rx_arrival[rx_head];
     return rx_buffer[rx_head++];
+}
+
+Micros tty_last_arrival() {
+    return last_arrival;
 }
 
 bool tty_tx_ready() {
@@ -271,9 +286,9 @@ std::string tty_last_error() {
     return error;
 }
 
-const SerialBackend backend{tty_open,    tty_close,      tty_is_open,    tty_write_byte,
-                            tty_wait_rx, tty_read_byte,  tty_tx_ready,   tty_set_dtr,
-                            tty_read_ri, tty_last_error, tty_write_bytes};
+const SerialBackend backend{tty_open,    tty_close,      tty_is_open,     tty_write_byte,
+                            tty_wait_rx, tty_read_byte,  tty_tx_ready,    tty_set_dtr,
+                            tty_read_ri, tty_last_error, tty_write_bytes, tty_last_arrival};
 
 }  // namespace
 

@@ -89,6 +89,28 @@ TEST_F(SimBusTest, TraceHasLineEventsOnlyWhileAPortIsOpenAndNotesWhatWentWrong) 
     std::filesystem::remove(path);
 }
 
+TEST_F(SimBusTest, TraceGivesALateEchoTheTimeItArrivedNotWhenItWasRead) {
+    std::string path =
+        (std::filesystem::temp_directory_path() / "qn_serial_trace_late_test.txt").string();
+    platform::set_virtual_time(0);
+    platform::SerialOptions options;
+    options.trace_path = path;
+    ASSERT_TRUE(platform::configure_serial(options, nullptr));
+    sim::adapter().echo_delay_us = 2500;
+    ASSERT_TRUE(platform::serial_open(1));
+    platform::set_virtual_time(1'000'000);
+    platform::serial_write_byte(0x5A);
+    // On the wire one byte time later, through the adapter 2.5 ms after that,
+    // read by the program only much later.
+    platform::set_virtual_time(1'020'000);
+    EXPECT_EQ(platform::serial_read_byte(), 0x5A);
+    platform::configure_serial(platform::SerialOptions{}, nullptr);
+
+    const std::string trace = read_file(path);
+    EXPECT_NE(trace.find("1.000000 TX 5A\n1.003542 RX 5A\n"), std::string::npos) << trace;
+    std::filesystem::remove(path);
+}
+
 TEST(SerialTrace, UnwritableTraceFileIsReported) {
     platform::SerialOptions options;
     options.trace_path = "/nonexistent-dir/trace.txt";
