@@ -254,6 +254,28 @@ bool paced_too_closely(Micros t, const std::uint8_t* m) {
     return false;
 }
 
+// After controller block transfers the front cover is reached only through
+// the FF FF FF FE, 00 54 A6 58 pair; front-cover access before it is not
+// answered, and counted with the pacing faults. A fresh or reset radio needs
+// no pair: the signalling deviation screen reads and writes its words
+// without one.
+bool front_cover_closed = false;
+bool pair_opened = false;  // the last message acted on was the pair's FE
+
+bool front_cover_out_of_order(const std::uint8_t* m) {
+    const bool access = m[3] == 0xD8 || m[3] == 0xDA || m[3] == 0x5A;
+    if (!access || !front_cover_closed) return false;
+    ++violations;
+    return true;
+}
+
+// Follows the order of the messages the radio acted on.
+void acted_on_in_order(const std::uint8_t* m) {
+    if (m[3] == 0xC3 || m[3] == 0x43) front_cover_closed = true;
+    if (m[3] == 0x44 || (m[3] == 0x58 && pair_opened)) front_cover_closed = false;
+    pair_opened = m[3] == 0xFE;
+}
+
 void on_message(Micros t, const std::uint8_t* m) {
     holding = false;
     enter(State::IDLE);
@@ -266,6 +288,7 @@ void on_message(Micros t, const std::uint8_t* m) {
     }
     if (fault_set.no_answer) return;
     if (paced_too_closely(t, m)) return;  // the radio's way of reporting it: silence
+    if (front_cover_out_of_order(m)) return;
     switch (kind) {
         case Kind::SEND_ONLY:
             if (fault_set.refusals > 0) {
@@ -277,11 +300,13 @@ void on_message(Micros t, const std::uint8_t* m) {
                 hold_busy(t);
                 return;
             }
+            acted_on_in_order(m);
             if (m[3] == 0x5A) last_word_write = t;
             log_message(t, m);
             return;
         case Kind::QUERY:
             if (!answer(m, last_reply)) return;
+            acted_on_in_order(m);
             if (fault_set.wrong_kind_replies > 0) {
                 --fault_set.wrong_kind_replies;
                 last_reply[3] ^= 0x01;  // a well-formed reply, but not of the kind asked for
@@ -293,6 +318,7 @@ void on_message(Micros t, const std::uint8_t* m) {
         case Kind::BLOCK_READ: {
             int address = m[0] * 256 + m[1];
             if (!transfer_fits(address, m[2]) || block_fails(address)) return;
+            acted_on_in_order(m);
             log_message(t, m);
             transfer_address = address;
             transfer_bytes = m[2];
@@ -306,6 +332,7 @@ void on_message(Micros t, const std::uint8_t* m) {
             int address = m[0] * 256 + m[1];
             if (!transfer_fits(address, m[2]) || block_fails(address)) return;
             if (withhold_ack(0)) return;
+            acted_on_in_order(m);
             last_block_write = t;
             std::memcpy(last_reply, m, 4);  // the header, logged once the block is stored
             transfer_address = address;
@@ -435,6 +462,7 @@ void reset_radio_state() {
     noise = 0x2545F491;
     last_block_write = last_word_write = -1;
     violations = 0;
+    front_cover_closed = pair_opened = false;
     timing = RadioTiming{};
 }
 

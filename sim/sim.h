@@ -110,8 +110,10 @@ const std::string& image_error();
 const platform::SerialBackend& serial_backend();
 
 Faults& faults();
-// Block writes closer than 0.5 s or front-cover words closer than 0.1 s: the
-// radio ignored them (as a real one would not store them) and counts them.
+// Block writes closer than 0.5 s, front-cover words closer than 0.1 s, and
+// front-cover access (D8, DA, 5A) after controller block transfers without
+// the FE/58 pair since: the radio ignored them (as a real one would not
+// store or answer them) and counts them.
 int pacing_violations();
 void set_rom_version(std::uint8_t version, std::uint8_t second_byte = 0);
 void set_front_cover_version(std::uint8_t version);

@@ -144,6 +144,7 @@ TEST_F(BusStallTest, AStallAtEveryGroupOfAProgramNeverPassesForSuccess) {
         bool reported_ok = true;
         for (int b = 0; b < 12 && reported_ok; ++b)
             reported_ok = write_controller_block(b, image) == BUS_OK;
+        if (reported_ok) reported_ok = send_fe_58_pair() == BUS_OK;
         for (int w = 0; w < 64 && reported_ok; ++w) {
             set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
             reported_ok = send_with_retries(3) == BUS_OK;

@@ -37,6 +37,7 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     for (int i = 0; i < 128; ++i) words[i] = std::uint8_t(i * 5 + 3);
 
     for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BUS_OK) << b;
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
         ASSERT_EQ(bus_transact(), BUS_OK) << w;
@@ -44,6 +45,7 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     }
     std::uint8_t back[1536]{};
     for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     for (int w = 0; w < 64; ++w) {
         set_message(0x00, std::uint8_t(w), 0x00, 0xDA);
         ASSERT_EQ(bus_transact(), BUS_OK) << w;
@@ -55,8 +57,8 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     EXPECT_EQ(std::memcmp(sim::controller_memory(), out, sizeof out), 0);
     EXPECT_EQ(std::memcmp(sim::front_cover_memory(), words, sizeof words), 0);
     // Block writes 33 groups, words one, block reads a header and 33
-    // acknowledges, word reads one: nothing more.
-    const std::size_t sent_once = 12 * 33 * 5 + 64 * 5 + 12 * (5 + 33) + 64 * 5;
+    // acknowledges, word reads one, the two FE/58 pairs two: nothing more.
+    const std::size_t sent_once = 12 * 33 * 5 + 64 * 5 + 12 * (5 + 33) + 64 * 5 + 2 * 2 * 5;
     EXPECT_EQ(events(Kind::PC_BYTE).size(), sent_once);
     EXPECT_GE(bus_round_trip_us(), GetParam().delay_us);
 }

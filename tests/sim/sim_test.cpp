@@ -76,6 +76,7 @@ TEST_F(SimTest, ImageFileIsTheRadiosMemory) {
     start(image.string());
     for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, buffer), BUS_OK) << b;
     EXPECT_EQ(std::memcmp(buffer, bytes.data(), 1536), 0);
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     for (int i = 0; i < 64; ++i) {
         set_message(0x00, std::uint8_t(i), 0x00, 0xDA);
         ASSERT_EQ(send_with_retries(3), BUS_OK);
@@ -142,6 +143,7 @@ TEST_F(SimTest, WritesGoBackToTheImageFile) {
     start(image.string());
     for (int i = 0; i < 128; ++i) buffer[7 * 128 + i] = std::uint8_t(0xC0 + i % 7);
     ASSERT_EQ(write_controller_block(7, buffer), BUS_OK);
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     set_message(0x05, 0xBE, 0xEF, 0x5A);
     ASSERT_EQ(send_with_retries(3), BUS_OK);
 
@@ -163,6 +165,7 @@ TEST_F(SimTest, MemoryThatCannotBeSavedIsNotAcknowledged) {
     EXPECT_EQ(write_controller_block(2, buffer), BUS_NO_ACK);
     EXPECT_FALSE(sim::image_error().empty());
     EXPECT_EQ(std::memcmp(sim::controller_memory() + 2 * 128, before, 128), 0);
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     set_message(0x05, 0xBE, 0xEF, 0x5A);
     EXPECT_EQ(send_with_retries(1), BUS_REFUSED);
 }
@@ -230,6 +233,7 @@ TEST_F(SimTest, WholeCodeplugMovesOnTheVirtualClock) {
     for (int i = 0; i < 1536; ++i) out[i] = std::uint8_t(i ^ (i >> 3));
     platform::Micros t = platform::now_us();
     for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BUS_OK) << b;
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), std::uint8_t(w), std::uint8_t(~w), 0x5A);
         ASSERT_EQ(send_with_retries(3), BUS_OK);
@@ -280,6 +284,47 @@ TEST_F(SimTest, MessagesTooCloseTogetherAreIgnoredAndCounted) {
     EXPECT_EQ(sim::pacing_violations(), 1 + 8);
     pause_hundredths(50);
     EXPECT_EQ(bus_transact(), BUS_OK);
+    sim::reset();  // the count would fail the test
+}
+
+// After block transfers the front cover is reached only through the FE/58
+// pair: word reads and writes before it are not answered and are counted.
+// A fresh or reset radio answers them without the pair, as the signalling
+// deviation screen needs.
+TEST_F(SimTest, FrontCoverAfterBlockTransfersNeedsTheOpeningPair) {
+    start();
+    auto read_word = [] {
+        set_message(0x00, 0x05, 0x00, 0xDA);
+        return bus_transact();
+    };
+    ASSERT_EQ(read_word(), BUS_OK);  // fresh radio
+    ASSERT_EQ(read_controller_block(0, buffer), BUS_OK);
+    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    set_message(0x05, 0xBE, 0xEF, 0x5A);
+    EXPECT_EQ(bus_transact(), BUS_OK);  // silence reads as acceptance
+    EXPECT_NE(sim::front_cover_memory()[10], 0xBE);
+    EXPECT_EQ(sim::pacing_violations(), 2);
+
+    // FE alone, or 58 not straight after FE, does not open it.
+    set_message(0xFF, 0xFF, 0xFF, 0xFE);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    set_message(0x00, 0x54, 0x00, 0x88);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    set_message(0x00, 0x54, 0xA6, 0x58);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(sim::pacing_violations(), 3);
+
+    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    EXPECT_EQ(read_word(), BUS_OK);
+    set_block_header(2, 0x43);
+    std::memset(bus_message.data() + 4, 0, 128);
+    ASSERT_EQ(send_with_retries(1), BUS_OK);
+    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    set_message(0x00, 0x00, 0x00, 0x44);
+    ASSERT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(read_word(), BUS_OK);
+    EXPECT_EQ(sim::pacing_violations(), 4);
     sim::reset();  // the count would fail the test
 }
 
