@@ -9,6 +9,8 @@
 #include "codeplug/front_cover_fields.h"
 #include "codeplug/workspace_numbers.h"
 #include "workspace/channels.h"
+#include "workspace/dtmf.h"
+#include "workspace/singletone.h"
 
 namespace qn {
 namespace {
@@ -30,20 +32,14 @@ constexpr int NOVA_WORD_BASE = 0x7000;
 constexpr int NOVA_ID_MAX = 9999;
 constexpr int ZKB_ID_MAX = 0xDEEE;
 
-constexpr int DTMF_TIME_MIN = 100;  // ms; code = (ms - 100) / 50
-constexpr int DTMF_TIME_MAX = 850;
-constexpr int DTMF_TIME_STEP = 50;
 constexpr int PRETIME_MIN = 50;  // ms, in units of 10
 constexpr int PRETIME_MAX = 2550;
 constexpr int LIVE_MIC_TIME_MIN = 1;  // seconds
 constexpr int LIVE_MIC_TIME_MAX = 300;
 constexpr int LIVE_MIC_TIME_DECODED_DEFAULT = 15;
 constexpr int LIVE_MIC_TIME_ENCODED_DEFAULT = 60;
-constexpr int SINGLETONE_DURATION_STEP = 142;  // ms
-constexpr int SINGLETONE_DURATION_MAX = 9940;
 constexpr int SINGLETONE_DURATION_DEFAULT = 1562;
 constexpr int SINGLETONE_DEFAULT_TONE = 1001;  // Hz
-constexpr int SINGLETONE_DIVIDER_OFFSET = 70;
 constexpr int MAN_DOWN_PARAM_STEP = 5;
 constexpr int SIGNALLING_DEVIATION_A_DEFAULT = 20;
 
@@ -82,16 +78,13 @@ int key_tone_hz(const Workspace& ws, int k) {
     return hz >= 1 && hz <= 9999 ? static_cast<int>(hz) : SINGLETONE_DEFAULT_TONE;
 }
 
-// The tone byte t of F Hz: nearest(1 / (F x 0.00000434)) - 70, exactly.
+// A key tone's byte is its divider less the offset (workspace/singletone.h).
 int singletone_tone_byte(int hz) {
-    const std::int64_t f = hz;
-    return static_cast<int>((200'000'000 + 434 * f) / (868 * f) - SINGLETONE_DIVIDER_OFFSET);
+    return nearest_singletone_divider(hz) - SINGLETONE_DIVIDER_OFFSET;
 }
 
-// F = trunc(1 / ((t + 70) x 0.00000434)), exactly.
 int singletone_tone_hz(int tone_byte) {
-    return static_cast<int>(
-        100'000'000 / (434 * static_cast<std::int64_t>(tone_byte + SINGLETONE_DIVIDER_OFFSET)));
+    return singletone_divider_tone(tone_byte + SINGLETONE_DIVIDER_OFFSET);
 }
 
 // The Lagrange polynomial through (x0 + 200 i, y[i]), i = 0..m, at x, with
@@ -225,10 +218,12 @@ void decode_front_cover_codeplug(ConstFrontCoverImage image, ConstControllerImag
     decode_unit_id(image, ws);
 
     for (const FlagBit& row : fcl::FRONT_COVER_FLAGS) decode_flag_bit(image, row, ws, row.field);
-    set_field_number(ws, wsf::dtmf_tone_on_time,
-                     DTMF_TIME_MIN + DTMF_TIME_STEP * image_bits(image, fcl::DTMF_ON_TIME));
-    set_field_number(ws, wsf::dtmf_tone_off_time,
-                     DTMF_TIME_MIN + DTMF_TIME_STEP * image_bits(image, fcl::DTMF_OFF_TIME));
+    set_field_number(
+        ws, wsf::dtmf_tone_on_time,
+        DTMF_TONE_TIME_MIN + DTMF_TONE_TIME_STEP * image_bits(image, fcl::DTMF_ON_TIME));
+    set_field_number(
+        ws, wsf::dtmf_tone_off_time,
+        DTMF_TONE_TIME_MIN + DTMF_TONE_TIME_STEP * image_bits(image, fcl::DTMF_OFF_TIME));
     set_field_number(ws, wsf::pretime, 10 * image_byte(image, fcl::PRETIME));
 
     set_flag(ws, wsf::high_rate_signalling, image_bit(image, fcl::HIGH_RATE));
@@ -349,8 +344,8 @@ void encode_front_cover_codeplug(int front_cover_version, const Workspace& ws,
 
     for (const FlagBit& row : fcl::FRONT_COVER_FLAGS) encode_flag_bit(ws, row.field, row, image);
     auto dtmf_time_code = [&](Field f) {
-        const int ms = std::clamp(decimal_count(ws, f), DTMF_TIME_MIN, DTMF_TIME_MAX);
-        return (ms - DTMF_TIME_MIN) / DTMF_TIME_STEP;
+        const int ms = std::clamp(decimal_count(ws, f), DTMF_TONE_TIME_MIN, DTMF_TONE_TIME_MAX);
+        return (ms - DTMF_TONE_TIME_MIN) / DTMF_TONE_TIME_STEP;
     };
     or_image_bits(image, fcl::DTMF_ON_TIME, dtmf_time_code(wsf::dtmf_tone_on_time));
     or_image_bits(image, fcl::DTMF_OFF_TIME, dtmf_time_code(wsf::dtmf_tone_off_time));

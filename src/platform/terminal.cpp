@@ -119,7 +119,8 @@ constexpr int PASTE_START = 200, PASTE_END = 201;  // ESC[200~ and ESC[201~
 
 // The final byte of a CSI sequence with its first parameter: the keys of
 // xterm, VT220, PuTTY, rxvt and the Linux console.
-int csi_key(int final_byte, int param) {
+// The cursor keys' final letters, the same after CSI and SS3.
+int cursor_key(int final_byte) {
     switch (final_byte) {
         case 'A':
             return key::UP;
@@ -133,13 +134,14 @@ int csi_key(int final_byte, int param) {
             return key::HOME;
         case 'F':
             return key::END;
-        case 'Z':
-            return key::SHIFT_TAB;
-        case '~':
-            break;
         default:
             return DROPPED_KEY;
     }
+}
+
+int csi_key(int final_byte, int param) {
+    if (final_byte == 'Z') return key::SHIFT_TAB;
+    if (final_byte != '~') return cursor_key(final_byte);
     switch (param) {
         case 1:
         case 7:
@@ -182,22 +184,10 @@ int ss3_key(int final_byte) {
             return key::F3;
         case 'S':
             return key::F4;
-        case 'A':
-            return key::UP;
-        case 'B':
-            return key::DOWN;
-        case 'C':
-            return key::RIGHT;
-        case 'D':
-            return key::LEFT;
-        case 'H':
-            return key::HOME;
-        case 'F':
-            return key::END;
         case 'M':
             return key::ENTER;
         default:
-            return DROPPED_KEY;
+            return cursor_key(final_byte);
     }
 }
 

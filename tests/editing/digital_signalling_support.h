@@ -10,37 +10,6 @@
 
 namespace qn::test {
 
-// The lines of the message box on the screen, each trimmed, joined with "|"
-// (the blank lines inside the box kept).
-inline std::string box_on_screen() {
-    std::vector<std::string> lines;
-    for (int row = 6; row <= 20; ++row) {
-        const std::string line = text_at(row, 1, 78);
-        const std::size_t left = line.find('\xBA');
-        const std::size_t right = line.rfind('\xBA');
-        if (left == std::string::npos || right == left) continue;
-        lines.push_back(trimmed(line.substr(left + 1, right - left - 1)));
-    }
-    if (lines.size() >= 2) lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "|" : "") + lines[i];
-    return out;
-}
-
-// A box text as box_on_screen reads it.
-inline std::string box_lines(std::string_view text) {
-    std::string out, line;
-    for (char c : text) {
-        if (c == '|') {
-            out += trimmed(line) + "|";
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return out + trimmed(line);
-}
-
 class DigitalSignallingTest : public EditingTest {
 public:
     void SetUp() override {

@@ -93,35 +93,8 @@ protected:
         });
     }
 
-    // The lines of a box text, each trimmed, joined with "|".
-    static std::string normalised(std::string_view text) {
-        std::string out, line;
-        for (char c : text) {
-            if (c == '|') {
-                out += trimmed(line) + "|";
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-        return out + trimmed(line);
-    }
-    // The text of the message box on the screen, as normalised() gives it.
-    static std::string box_text() {
-        std::vector<std::string> lines;
-        for (int row = 6; row <= 20; ++row) {
-            const std::string line = text_at(row, 1, 78);
-            const std::size_t left = line.find('\xBA');
-            const std::size_t right = line.rfind('\xBA');
-            if (left == std::string::npos || right == left) continue;
-            lines.push_back(trimmed(line.substr(left + 1, right - left - 1)));
-        }
-        // The box keeps a blank line above and below its text.
-        if (lines.size() >= 2) lines = std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
-        std::string out;
-        for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "|" : "") + lines[i];
-        return out;
-    }
+    static std::string normalised(std::string_view text) { return box_lines(text); }
+    static std::string box_text() { return box_on_screen(); }
 
     static std::vector<sim::Message> acted_on(std::uint8_t opcode) {
         std::vector<sim::Message> out;

@@ -72,6 +72,11 @@ std::string status_line();       // row 4
 // "|" and its bottom line when it has one.
 std::string key_label(int f);
 bool screen_shows(std::string_view text);
+// The message box on the screen (rows 6-20): its text lines, each trimmed,
+// joined with "|", the blank line above and below the text left out.
+std::string box_on_screen();
+// A box text as box_on_screen reads it back: each line trimmed.
+std::string box_lines(std::string_view text);
 
 // Fails the test unless the screen (text and attributes) equals the golden
 // file tests/golden/<name>.txt; QN_UPDATE_GOLDEN=1 writes the file instead.
