@@ -12,10 +12,8 @@ namespace detail {
 namespace {
 
 enum class EventKind {
-    PC_RECEIVES_ECHO,
-    PC_RECEIVES_RADIO,
+    FRAME_ENDS,           // a byte's stop bit is over: both ends take what the wire carried
     PC_PROGRAM_RECEIVES,  // through the adapter, late
-    RADIO_RECEIVES,
     RADIO_TIMER
 };
 
@@ -23,8 +21,7 @@ struct Event {
     Micros time;
     long sequence;  // keeps events of one instant in the order they were made
     EventKind kind;
-    long value;
-    Micros start;  // when a byte began on the wire
+    long value;  // the byte, the frame's number or the timer's token
     bool operator>(const Event& o) const {
         return time != o.time ? time > o.time : sequence > o.sequence;
     }
@@ -68,8 +65,119 @@ bool keep = true;
 std::vector<WireEvent> wire;
 std::vector<Message> acted_on;
 
-void schedule(Micros t, EventKind kind, long value, Micros start = 0) {
-    events.push(Event{t, next_sequence++, kind, value, start});
+void schedule(Micros t, EventKind kind, long value) {
+    events.push(Event{t, next_sequence++, kind, value});
+}
+
+// The wire. Members drive it open-collector: a 0 from anyone wins, so two
+// bytes on it at once reach every receiver as one damaged byte, sampled in
+// the bit cells of the one that began first; the later one's start bit is
+// lost in it. Frames are kept until no new one can overlap them.
+enum class Sender { PC, RADIO, OTHER };
+struct Frame {
+    Micros start;
+    std::uint8_t value;
+    Sender sender;
+    std::uint8_t radio_hears_xor;  // noise at the radio's end only
+    bool cancelled;                // the radio stopped before this byte
+};
+std::deque<Frame> frames;
+long first_frame = 0;  // the number of frames.front()
+int collision_count = 0;
+
+long put_on_wire(Micros start, std::uint8_t value, Sender sender, std::uint8_t radio_xor = 0) {
+    frames.push_back(Frame{start, value, sender, radio_xor, false});
+    const long number = first_frame + long(frames.size()) - 1;
+    schedule(start + BYTE_TIME_US, EventKind::FRAME_ENDS, number);
+    return number;
+}
+
+Frame& frame(long number) {
+    return frames[std::size_t(number - first_frame)];
+}
+
+// A frame's level at `t`: idle high outside it, the start bit low, the data
+// least significant bit first, the stop bit high.
+int level(const Frame& f, Micros t) {
+    if (f.cancelled || t < f.start || t >= f.start + BYTE_TIME_US) return 1;
+    const Micros cell = (t - f.start) * 10 / BYTE_TIME_US;
+    if (cell == 0) return 0;
+    if (cell == 9) return 1;
+    return (f.value >> (cell - 1)) & 1;
+}
+
+bool overlap(const Frame& a, const Frame& b) {
+    return !b.cancelled && a.start < b.start + BYTE_TIME_US && b.start < a.start + BYTE_TIME_US;
+}
+
+// What a receiver synchronised on frame `number` reads: false when another
+// byte began before it, so that it is part of that byte's reading.
+bool read_wire(long number, std::uint8_t* value, bool* collided) {
+    const Frame& f = frame(number);
+    *collided = false;
+    for (long n = first_frame; n < first_frame + long(frames.size()); ++n) {
+        if (n == number || !overlap(f, frame(n))) continue;
+        if (frame(n).start < f.start || (frame(n).start == f.start && n < number)) return false;
+        *collided = true;
+    }
+    if (!*collided) {
+        *value = f.value;
+        return true;
+    }
+    std::uint8_t v = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const Micros mid = f.start + (2 * (bit + 1) + 1) * BYTE_TIME_US / 20;
+        int wire_level = 1;
+        for (long n = first_frame; n < first_frame + long(frames.size()); ++n)
+            if (overlap(f, frame(n))) wire_level &= level(frame(n), mid);
+        v = std::uint8_t(v | (wire_level << bit));
+    }
+    *value = v;
+    return true;
+}
+
+// The radio hears its own bytes too; one that came back different was
+// talked over, and it stops sending.
+void radio_talked_over(Micros t) {
+    for (Frame& f : frames)
+        if (f.sender == Sender::RADIO && f.start >= t) f.cancelled = true;
+    radio_tx_free = std::min(radio_tx_free, t);
+    radio_lost_the_bus(t);
+}
+
+void frame_ends(Micros t, long number) {
+    Frame& f = frame(number);
+    if (f.cancelled) return;
+    std::uint8_t value = 0;
+    bool collided = false;
+    if (!read_wire(number, &value, &collided)) {
+        if (f.sender == Sender::RADIO) radio_talked_over(t);
+        return;
+    }
+    if (collided) {
+        ++collision_count;
+        log_wire(t, WireEvent::COLLISION, value);
+    }
+    log_wire(t, f.sender == Sender::PC ? WireEvent::ECHO : WireEvent::RADIO_BYTE, value);
+    const Micros at = t + adapter_delay();
+    if (at == t && last_delivery <= t) {
+        pc_rx.push_back(Received{value, t});
+    } else {
+        last_delivery = std::max(at, last_delivery);
+        schedule(last_delivery, EventKind::PC_PROGRAM_RECEIVES, value);
+    }
+    if (f.sender == Sender::RADIO) {
+        if (value != f.value) radio_talked_over(t);
+    } else if (f.start >= last_claim) {
+        radio_receives(t, std::uint8_t(value ^ f.radio_hears_xor));
+    }
+}
+
+void forget_old_frames(Micros now) {
+    while (!frames.empty() && frames.front().start + 3 * BYTE_TIME_US < now) {
+        frames.pop_front();
+        ++first_frame;
+    }
 }
 
 // Runs everything on the wire up to `now`, in order.
@@ -78,32 +186,18 @@ void run_until(Micros now) {
         Event e = events.top();
         events.pop();
         switch (e.kind) {
-            case EventKind::PC_RECEIVES_ECHO:
-            case EventKind::PC_RECEIVES_RADIO: {
-                log_wire(
-                    e.time,
-                    e.kind == EventKind::PC_RECEIVES_ECHO ? WireEvent::ECHO : WireEvent::RADIO_BYTE,
-                    std::uint8_t(e.value));
-                Micros at = e.time + adapter_delay();
-                if (at == e.time && last_delivery <= e.time) {
-                    pc_rx.push_back(Received{std::uint8_t(e.value), e.time});
-                    break;
-                }
-                last_delivery = std::max(at, last_delivery);
-                schedule(last_delivery, EventKind::PC_PROGRAM_RECEIVES, e.value);
+            case EventKind::FRAME_ENDS:
+                frame_ends(e.time, e.value);
                 break;
-            }
             case EventKind::PC_PROGRAM_RECEIVES:
                 pc_rx.push_back(Received{std::uint8_t(e.value), e.time});
-                break;
-            case EventKind::RADIO_RECEIVES:
-                if (e.start >= last_claim) radio_receives(e.time, std::uint8_t(e.value));
                 break;
             case EventKind::RADIO_TIMER:
                 radio_timer(e.time, e.value);
                 break;
         }
     }
+    forget_old_frames(now);
 }
 
 Micros now() {
@@ -134,15 +228,14 @@ void box_write_byte(std::uint8_t byte) {
     log_wire(t, WireEvent::PC_BYTE, byte);
     int index = ++bytes_since_claim;
     Micros start = std::max(t, pc_tx_free);
-    Micros end = start + BYTE_TIME_US;
-    pc_tx_free = end;
+    pc_tx_free = start + BYTE_TIME_US;
     const Faults& f = faults();
     if (f.no_interface) return;
     if (index >= f.lost_from && index < f.lost_from + f.lost_count) return;
-    std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
-    schedule(end, EventKind::PC_RECEIVES_ECHO, on_wire);
-    const std::uint8_t heard = index == f.damaged_at_radio ? std::uint8_t(on_wire ^ 0x10) : on_wire;
-    schedule(end, EventKind::RADIO_RECEIVES, heard, start);
+    const std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
+    put_on_wire(start, on_wire, Sender::PC, index == f.damaged_at_radio ? 0x10 : 0);
+    if (index == f.other_member_at)
+        put_on_wire(start + f.other_member_offset_us, f.other_member_byte, Sender::OTHER);
 }
 
 void box_write_bytes(const std::uint8_t* bytes, int count) {
@@ -213,10 +306,9 @@ Micros radio_transmit(Micros start, const std::uint8_t* bytes, int count) {
     start = std::max(start, radio_tx_free);
     Faults& f = faults();
     for (int k = 0; k < count; ++k) {
-        Micros arrival = start + (k + 1) * BYTE_TIME_US;
         if (f.reply_byte_limit == 0) break;
         if (f.reply_byte_limit > 0) --f.reply_byte_limit;
-        schedule(arrival, EventKind::PC_RECEIVES_RADIO, bytes[k]);
+        put_on_wire(start + k * BYTE_TIME_US, bytes[k], Sender::RADIO);
     }
     radio_tx_free = start + count * BYTE_TIME_US;
     return radio_tx_free;
@@ -224,6 +316,14 @@ Micros radio_transmit(Micros start, const std::uint8_t* bytes, int count) {
 
 void schedule_radio_timer(Micros t, long token) {
     schedule(t, EventKind::RADIO_TIMER, token);
+}
+
+bool pc_holds_busy() {
+    return pc_dtr;
+}
+
+Micros pc_last_byte_start() {
+    return pc_tx_free - BYTE_TIME_US;
 }
 
 void reset_box() {
@@ -239,6 +339,9 @@ void reset_box() {
     adapter_model = Adapter{};
     last_delivery = 0;
     jitter_state = 0x9E3779B9;
+    frames.clear();
+    first_frame = 0;
+    collision_count = 0;
     wire.clear();
     acted_on.clear();
 }
@@ -268,6 +371,9 @@ const std::vector<Message>& messages() {
 }
 const std::vector<WireEvent>& wire_log() {
     return detail::wire;
+}
+int collisions() {
+    return detail::collision_count;
 }
 
 void clear_logs() {

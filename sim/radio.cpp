@@ -14,9 +14,14 @@ namespace {
 
 // The radio's own timing, all well inside the PC's timeouts.
 RadioTiming timing;
-// A DTR rise this soon after a reply asks for the reply again; a new claim
-// comes at least a millisecond after the PC let go of the line.
-constexpr Micros REPEAT_WINDOW_US = 500;
+// A DTR rise within REPEAT_WINDOW_US of a reply that the PC follows with
+// nothing for REPEAT_QUIET_US asks for the reply again; one followed by a
+// message was a new claim. The window is wide enough for a USB adapter's
+// round trip, by which the PC's request comes late; the quiet time is well
+// over the 2.25 ms from a claim to its first byte. A new claim comes at
+// least a millisecond after the PC let go of the line.
+constexpr Micros REPEAT_WINDOW_US = 60'000;
+constexpr Micros REPEAT_QUIET_US = 10'000;
 constexpr Micros CLAIM_LOW_US = 900;
 constexpr Micros GROUP_GAP_US = 5000;  // a group whose bytes stop this long is dropped
 constexpr Micros TRANSFER_TIMEOUT_US = 20000;
@@ -53,7 +58,9 @@ std::string image_path;
 std::string image_write_error;
 
 State state = State::IDLE;
-long token = 0;  // timers made for an earlier state are ignored
+long token = 0;         // timers made for an earlier state are ignored
+long repeat_token = 0;  // the last possible repeat request, as a negative timer token
+Micros repeat_asked_at = 0;
 std::uint8_t group[5];
 int group_length = 0;
 Micros last_byte_time = 0;
@@ -419,8 +426,8 @@ void radio_receives(Micros t, std::uint8_t byte) {
 
 bool radio_sees_dtr_rise(Micros t, Micros low_for) {
     if (state == State::REPLIED && t - reply_end <= REPEAT_WINDOW_US) {
-        reply_end = send_group(t + timing.query_us, last_reply);
-        return false;
+        repeat_asked_at = t;
+        schedule_radio_timer(t + REPEAT_QUIET_US, -++repeat_token);
     }
     if (holding) {
         holding = false;  // the PC saw the refusal and sends the message again
@@ -434,7 +441,16 @@ bool radio_sees_dtr_rise(Micros t, Micros low_for) {
     return true;
 }
 
-void radio_timer(Micros, long t) {
+void radio_timer(Micros now, long t) {
+    if (t < 0) {
+        // A possible repeat request: answered while nothing else has come.
+        if (-t == repeat_token && (state == State::IDLE || state == State::REPLIED) &&
+            group_length == 0 && pc_holds_busy() && pc_last_byte_start() < repeat_asked_at) {
+            reply_end = send_group(now, last_reply);
+            enter(State::REPLIED);
+        }
+        return;
+    }
     if (t != token) return;
     holding = false;
     group_length = 0;
@@ -445,6 +461,15 @@ bool radio_holds_busy() {
     return holding;
 }
 
+void radio_lost_the_bus(Micros t) {
+    // A reply can still be asked for again; a block read is over.
+    if (state == State::REPLIED) {
+        reply_end = t;
+        return;
+    }
+    if (state == State::BLOCK_READ) enter(State::IDLE);
+}
+
 void reset_radio_state() {
     fault_set = Faults{};
     power_on_memory();
@@ -452,6 +477,8 @@ void reset_radio_state() {
     image_write_error.clear();
     state = State::IDLE;
     token = 0;
+    repeat_token = 0;
+    repeat_asked_at = 0;
     group_length = 0;
     holding = false;
     blocks_failed_this_claim.clear();

@@ -37,6 +37,12 @@ struct Faults {
     // PC byte number n since the claim reaches the radio damaged while its
     // echo comes back intact (noise at the radio's end).
     int damaged_at_radio = 0;
+    // Another bus member, heedless of the busy line, starts a byte
+    // `other_member_offset_us` after the PC's byte number n since the claim
+    // begins: a collision (see collisions()).
+    int other_member_at = 0;
+    std::uint8_t other_member_byte = 0x00;
+    platform::Micros other_member_offset_us = 0;
 
     // The radio.
     bool no_answer = false;             // silent: queries and blocks time out, nothing is refused
@@ -86,7 +92,9 @@ struct Message {
 };
 
 struct WireEvent {
-    enum Kind { PC_BYTE, ECHO, RADIO_BYTE, DTR };
+    // COLLISION comes just before the ECHO or RADIO_BYTE that two bytes on
+    // the wire at once made.
+    enum Kind { PC_BYTE, ECHO, RADIO_BYTE, DTR, COLLISION };
     platform::Micros time;
     Kind kind;
     std::uint8_t value;  // the byte, or 0/1 for DTR
@@ -147,6 +155,12 @@ std::uint8_t deviation_value();
 // synthesizer registers (the prescaler guessed from the range register's
 // UHF bit and the band registers' top bit).
 double tuned_frequency_mhz();
+
+// Bytes on the wire at once. The wire is open-collector: every receiver
+// reads one byte, sampled in the bit cells of the byte that began first,
+// with a 0 from either winning; the radio stops a reply it was talked over
+// in (it can be asked for again), or a block read.
+int collisions();
 
 const std::vector<Message>& messages();
 const std::vector<WireEvent>& wire_log();

@@ -17,6 +17,8 @@ void radio_receives(Micros t, std::uint8_t byte);
 bool radio_sees_dtr_rise(Micros t, Micros low_for);
 void radio_timer(Micros t, long token);
 bool radio_holds_busy();
+// Another member's byte came over one of the radio's own: it stopped sending.
+void radio_lost_the_bus(Micros t);
 void reset_radio_state();
 
 // Radio -> box.
@@ -24,6 +26,8 @@ void reset_radio_state();
 // sending; returns when the last one has arrived.
 Micros radio_transmit(Micros start, const std::uint8_t* bytes, int count);
 void schedule_radio_timer(Micros t, long token);
+bool pc_holds_busy();
+Micros pc_last_byte_start();  // far in the past before any
 void reset_box();
 bool logging();
 void log_wire(Micros t, WireEvent::Kind kind, std::uint8_t value);

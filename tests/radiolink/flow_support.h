@@ -70,8 +70,10 @@ protected:
     }
     void TearDown() override {
         ScreenRecorder::hook() = nullptr;
-        // A message the radio ignored for coming too soon is a fault.
+        // A message the radio ignored for coming too soon, or a byte sent
+        // while another was on the wire, is a fault.
         EXPECT_EQ(sim::pacing_violations(), 0);
+        EXPECT_EQ(sim::collisions(), 0);
     }
 
     Workspace& ws() { return *workspace; }

@@ -85,12 +85,13 @@ TEST_P(LateEchoTest, ALostByteIsStillSentAgainAndACollisionStillFails) {
     // is tried again by the layer above.
     sim::clear_logs();
     sim::faults().lost_count = 0;
-    sim::faults().corrupt_byte = 3;
+    sim::faults().other_member_at = 2;
     set_message(0x00, 0x4F, 0x00, 0x88);
     EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
-    sim::faults().corrupt_byte = 0;
+    sim::faults().other_member_at = 0;
     EXPECT_EQ(send_with_retries(3), BUS_OK);
     EXPECT_EQ(bus_reply[2], 0xF5);
+    expected_collisions = 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, LateEchoTest,

@@ -425,6 +425,7 @@ TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
         platform::sleep_for_us(600'000);  // past any pacing and transfer timeout
     }
     sim::radio_timing() = sim::RadioTiming{};
+    expected_collisions = 1;  // the late acknowledge
 }
 
 // An acknowledge that comes back as another byte collided with it.

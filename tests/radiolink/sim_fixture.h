@@ -25,9 +25,13 @@ protected:
         sim::clear_logs();
     }
 
-    // A message the radio ignored for coming too soon is a fault of the
-    // program (or of the test).
-    void TearDown() override { EXPECT_EQ(sim::pacing_violations(), 0); }
+    // A message the radio ignored for coming too soon, or a byte sent while
+    // another was on the wire, is a fault of the program (or of the test).
+    void TearDown() override {
+        EXPECT_EQ(sim::pacing_violations(), 0);
+        EXPECT_EQ(sim::collisions(), expected_collisions);
+    }
+    int expected_collisions = 0;
 
     static constexpr Micros START = 1'000'000;
 

@@ -34,7 +34,7 @@ std::string token(const char* what, unsigned value) {
 }
 
 // "PC xx" a byte the PC sent, "EC xx" its echo, "RA xx" a byte of the radio,
-// "DTR n" the PC's busy output.
+// "DTR n" the PC's busy output, "XX xx" two bytes on the wire at once.
 Wire recorded() {
     Wire out;
     for (const auto& e : sim::wire_log()) {
@@ -50,6 +50,9 @@ Wire recorded() {
                 break;
             case Kind::DTR:
                 out.push_back(e.value ? "DTR 1" : "DTR 0");
+                break;
+            case Kind::COLLISION:
+                out.push_back(token("XX", e.value));
                 break;
         }
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(sim::pacing_violations(), 0);
+        EXPECT_EQ(sim::collisions(), expected_collisions);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -68,6 +70,7 @@ protected:
 
     fs::path dir, image;
     std::uint8_t buffer[1536]{};
+    int expected_collisions = 0;
 };
 
 TEST_F(SimTest, ImageFileIsTheRadiosMemory) {
@@ -326,6 +329,97 @@ TEST_F(SimTest, FrontCoverAfterBlockTransfersNeedsTheOpeningPair) {
     EXPECT_EQ(read_word(), BUS_OK);
     EXPECT_EQ(sim::pacing_violations(), 4);
     sim::reset();  // the count would fail the test
+}
+
+// --- The wire: two members' bytes at once ---
+
+std::vector<std::uint8_t> received_until(platform::Micros deadline) {
+    std::vector<std::uint8_t> bytes;
+    while (platform::serial_wait_rx(deadline))
+        bytes.push_back(std::uint8_t(platform::serial_read_byte()));
+    return bytes;
+}
+
+// The PC starts a byte 0.3 ms into the radio's second reply byte (4F): its
+// start bit pulls the wire down in the radio's data bit 2, so both ends read
+// 4B, the PC's own byte is lost in it, and the radio, hearing its byte come
+// back wrong, stops. Asked again with a busy-line rise, it repeats the reply.
+TEST_F(SimTest, BytesOnTheWireAtOnceReachEveryReceiverAsOneDamagedByte) {
+    start();
+    platform::serial_set_dtr(true);
+    platform::sleep_for_us(3000);
+    std::uint8_t query[5] = {0x00, 0x4F, 0x00, 0x88, 0};
+    for (int i = 0; i < 4; ++i) query[4] = bus_crc8(query[4], query[i]);
+    const platform::Micros sent = platform::now_us();
+    platform::serial_write_bytes(query, 5);
+    const platform::Micros reply = sent + 5 * sim::BYTE_TIME_US + sim::radio_timing().query_us;
+    platform::sleep_until_us(reply + sim::BYTE_TIME_US + 300);
+    platform::serial_write_byte(0xFF);
+    const auto heard = received_until(platform::now_us() + 20'000);
+    const std::vector<std::uint8_t> expected = {0x00, 0x4F, 0x00, 0x88, query[4], 0x00, 0x4B};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(sim::collisions(), 1);
+
+    platform::serial_set_dtr(false);
+    platform::serial_set_dtr(true);
+    const auto again = received_until(platform::now_us() + 30'000);
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(again[1], 0x4F);
+    EXPECT_EQ(again[2], 0xF5);
+    platform::serial_set_dtr(false);
+    expected_collisions = 1;
+}
+
+// Another member talking over the PC's byte: the echo differs, the radio
+// hears the damaged message and ignores it, and the message sent again is
+// answered.
+TEST_F(SimTest, AnotherMembersByteOverThePcsIsACollisionAtBothEnds) {
+    start();
+    sim::faults().other_member_at = 2;  // over the 4F
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(sim::collisions(), 1);
+    EXPECT_TRUE(sim::messages().empty());
+    sim::faults().other_member_at = 0;
+    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(bus_reply[2], 0xF5);
+    expected_collisions = 1;
+}
+
+// The busy-line rise that asks for a reply again comes late through a USB
+// adapter, by its round trip. The radio takes a rise within 60 ms of its
+// reply as the request when the PC sends nothing for 10 ms after it; a rise
+// followed by a message was a new claim, and gets no stale reply.
+TEST_F(SimTest, ARepeatRequestIsAnsweredThroughASlowAdapterAndAClaimIsNotTakenForOne) {
+    using Kind = sim::WireEvent::Kind;
+    struct Adapter {
+        platform::Micros delay, jitter;
+    };
+    for (Adapter a : {Adapter{0, 0}, Adapter{2500, 0}, Adapter{5000, 4000}, Adapter{10000, 6000}}) {
+        SCOPED_TRACE(a.delay);
+        start();
+        sim::adapter() = sim::Adapter{a.delay, a.jitter};
+        auto count = [](Kind kind) {
+            return std::count_if(sim::wire_log().begin(), sim::wire_log().end(),
+                                 [kind](const auto& e) { return e.kind == kind; });
+        };
+        sim::faults().bad_crc_replies = 1;
+        set_message(0x00, 0x4F, 0x00, 0x88);
+        EXPECT_EQ(bus_transact(), BUS_OK);
+        EXPECT_EQ(bus_reply[2], 0xF5);
+        EXPECT_EQ(count(Kind::PC_BYTE), 5);  // asked again, not sent again
+        EXPECT_EQ(count(Kind::RADIO_BYTE), 10);
+
+        sim::clear_logs();
+        for (int reg : {0x4F, 0x4E, 0x54, 0x4F}) {
+            set_message(0x00, std::uint8_t(reg), 0x00, 0x88);
+            EXPECT_EQ(bus_transact(), BUS_OK);
+            EXPECT_EQ(bus_reply[1], reg);
+        }
+        EXPECT_EQ(count(Kind::RADIO_BYTE), 4 * 5);
+        EXPECT_EQ(sim::collisions(), 0);
+        sim::adapter() = sim::Adapter{};
+    }
 }
 
 }  // namespace
