@@ -171,11 +171,13 @@ private:
 //   ratio        wall / (minimum + radio): 1.00 is the wire's own speed
 //   cpu_ms       CPU time of the process per transfer (the load threads' own
 //                time is not counted: measured on this thread)
+//   collisions   bytes the driver put on the wire over another's, per transfer
+//   violations   messages the radio ignored for coming too soon or out of order
 template <typename Flow>
 void measure(benchmark::State& state, Flow flow, double pauses_ms) {
     start_real_time_sim();
     Load load(state.range(0) == 1);
-    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
+    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
     for (auto _ : state) {
         qn::sim::reset();
         if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
@@ -194,6 +196,8 @@ void measure(benchmark::State& state, Flow flow, double pauses_ms) {
         Cost m = minimum_of_flow(pauses_ms);
         min_ms += m.bus;
         radio_ms += m.radio;
+        collisions += qn::sim::collisions();
+        violations += qn::sim::pacing_violations();
     }
     const double n = double(state.iterations());
     state.counters["minimum_ms"] = min_ms / n;
@@ -201,6 +205,8 @@ void measure(benchmark::State& state, Flow flow, double pauses_ms) {
     state.counters["wall_ms"] = wall_ms / n;
     state.counters["ratio"] = wall_ms / (min_ms + radio_ms);
     state.counters["cpu_ms"] = cpu_ms / n;
+    state.counters["collisions"] = collisions / n;
+    state.counters["violations"] = violations / n;
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 
@@ -217,7 +223,7 @@ template <bool VERIFY>
 void BM_ProgramRadio(benchmark::State& state) {
     start_real_time_sim();
     Load load(state.range(0) == 1);
-    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0;
+    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qn::sim::reset();
@@ -242,6 +248,8 @@ void BM_ProgramRadio(benchmark::State& state) {
         Cost m = minimum_of_flow(2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS);
         min_ms += m.bus;
         radio_ms += m.radio;
+        collisions += qn::sim::collisions();
+        violations += qn::sim::pacing_violations();
     }
     const double n = double(state.iterations());
     state.counters["minimum_ms"] = min_ms / n;
@@ -249,6 +257,8 @@ void BM_ProgramRadio(benchmark::State& state) {
     state.counters["wall_ms"] = wall_ms / n;
     state.counters["ratio"] = wall_ms / (min_ms + radio_ms);
     state.counters["cpu_ms"] = cpu_ms / n;
+    state.counters["collisions"] = collisions / n;
+    state.counters["violations"] = violations / n;
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 

@@ -223,7 +223,7 @@ bool box_is_open() {
     return port_open;
 }
 
-void box_write_byte(std::uint8_t byte) {
+void put_pc_byte(std::uint8_t byte) {
     Micros t = now();
     log_wire(t, WireEvent::PC_BYTE, byte);
     int index = ++bytes_since_claim;
@@ -238,8 +238,22 @@ void box_write_byte(std::uint8_t byte) {
         put_on_wire(start + f.other_member_offset_us, f.other_member_byte, Sender::OTHER);
 }
 
+int writes_since_stall = 0;
+
+void host_stall() {
+    if (adapter_model.stall_every <= 0 || ++writes_since_stall < adapter_model.stall_every) return;
+    writes_since_stall = 0;
+    platform::sleep_until_us_quietly(platform::now_us() + adapter_model.stall_us);
+}
+
+void box_write_one(std::uint8_t byte) {
+    put_pc_byte(byte);
+    host_stall();
+}
+
 void box_write_bytes(const std::uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i) box_write_byte(bytes[i]);
+    for (int i = 0; i < count; ++i) put_pc_byte(bytes[i]);
+    host_stall();
 }
 
 bool box_wait_rx(Micros deadline) {
@@ -297,7 +311,7 @@ std::string box_last_error() {
 }
 
 const platform::SerialBackend backend{
-    box_open,     box_close,   box_is_open, box_write_byte, box_wait_rx,     box_read_byte,
+    box_open,     box_close,   box_is_open, box_write_one,  box_wait_rx,     box_read_byte,
     box_tx_ready, box_set_dtr, box_read_ri, box_last_error, box_write_bytes, box_last_arrival};
 
 }  // namespace
@@ -339,6 +353,7 @@ void reset_box() {
     adapter_model = Adapter{};
     last_delivery = 0;
     jitter_state = 0x9E3779B9;
+    writes_since_stall = 0;
     frames.clear();
     first_frame = 0;
     collision_count = 0;

@@ -65,10 +65,14 @@ struct Faults {
 // The adapter between the PC and the box, as a USB serial adapter behaves:
 // every byte the PC receives (its echoes and the radio's bytes) reaches the
 // program `echo_delay_us` after it was on the wire, plus up to `jitter_us`
-// more (uniform, order kept). Zero for both is a local UART.
+// more (uniform, order kept). Zero for both is a local UART. And the host:
+// every `stall_every`-th write holds the program up for `stall_us` once the
+// OS has taken the bytes, as a busy machine does.
 struct Adapter {
     platform::Micros echo_delay_us = 0;
     platform::Micros jitter_us = 0;
+    int stall_every = 0;
+    platform::Micros stall_us = 0;
 };
 Adapter& adapter();
 

@@ -1,5 +1,6 @@
 // The bus through a USB adapter that hands every received byte to the
-// program late (the simulator's adapter model), with and without jitter: a
+// program late (the simulator's adapter model), with and without jitter and
+// host stalls: a
 // whole codeplug still moves both ways with the right data and no byte goes
 // out twice, while a byte that truly did not reach the wire is still sent
 // again and a collision still fails the transaction for the layer above to
@@ -19,13 +20,16 @@ using Kind = sim::WireEvent::Kind;
 struct Latency {
     Micros delay_us;
     Micros jitter_us;
+    int stall_every = 0;  // host stalls: every n-th write holds the program up
+    Micros stall_us = 0;
 };
 
 class LateEchoTest : public SimBusTest, public ::testing::WithParamInterface<Latency> {
 protected:
     void SetUp() override {
         SimBusTest::SetUp();
-        sim::adapter() = sim::Adapter{GetParam().delay_us, GetParam().jitter_us};
+        const Latency& l = GetParam();
+        sim::adapter() = sim::Adapter{l.delay_us, l.jitter_us, l.stall_every, l.stall_us};
     }
     void TearDown() override { sim::adapter() = sim::Adapter{}; }
 };
@@ -98,10 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Adapters, LateEchoTest,
                          ::testing::Values(Latency{1500, 0}, Latency{2500, 0}, Latency{5000, 0},
                                            Latency{10000, 0}, Latency{1500, 1000},
                                            Latency{2500, 2000}, Latency{5000, 4000},
-                                           Latency{10000, 6000}),
+                                           Latency{10000, 6000}, Latency{2500, 1000, 7, 8000},
+                                           Latency{10000, 6000, 5, 15000}),
                          [](const auto& info) {
-                             return "delay" + std::to_string(info.param.delay_us) + "us_jitter" +
-                                    std::to_string(info.param.jitter_us) + "us";
+                             std::string name = "delay" + std::to_string(info.param.delay_us) +
+                                                "us_jitter" + std::to_string(info.param.jitter_us) +
+                                                "us";
+                             if (info.param.stall_every)
+                                 name += "_stall" + std::to_string(info.param.stall_us) + "us";
+                             return name;
                          });
 
 }  // namespace
