@@ -12,6 +12,7 @@
 #include "platform/terminal.h"
 #include "radiolink/flows.h"
 #include "shell/startup.h"
+#include "shell/user_settings.h"
 #include "sim/sim.h"
 #include "ui/frame.h"
 
@@ -49,7 +50,8 @@ constexpr const char* USAGE =
     "The devices, the printer and the verify choice can be kept in\n"
     "$XDG_CONFIG_HOME/qn3300/settings (default ~/.config/qn3300/settings), one\n"
     "'com1 = DEV', 'com2 = DEV', 'printer = DEST' or 'verify = on|off' a line,\n"
-    "'#' starting a comment; the options override it.\n"
+    "'#' starting a comment; the options override it. The commands read it\n"
+    "too.\n"
     "\n"
     "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
     "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
@@ -99,58 +101,20 @@ bool option_value(int argc, char** argv, int& i, std::string_view name, std::str
     return false;
 }
 
-std::string trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return "";
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// The per-user settings file, read before the options; a missing file is no
-// error. Returns -1 to go on, otherwise the exit status.
+// The per-user settings file, read before the options. Returns -1 to go on,
+// otherwise the exit status.
 int read_settings(Options& options) {
-    const std::string path =
-        qn::platform::join_path(qn::platform::user_program_directory(), "settings");
-    std::FILE* file = qn::platform::open_for_reading(path);
-    if (!file) return -1;
-    int status = -1;
-    int number = 0;
-    char buffer[1024];
-    while (status < 0 && std::fgets(buffer, sizeof buffer, file)) {
-        ++number;
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        if (trim(line).empty()) continue;
-        const std::size_t equals = line.find('=');
-        const std::string name = trim(line.substr(0, equals));
-        const std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
-        if (name == "verify") {
-            if (value != "on" && value != "off") {
-                std::fprintf(stderr, "qn3300: %s, line %d: verify is 'on' or 'off'\n", path.c_str(),
-                             number);
-                status = 2;
-                break;
-            }
-            options.verify = value == "on";
-            continue;
-        }
-        std::string* target = name == "com1"      ? &options.serial.com1_device
-                              : name == "com2"    ? &options.serial.com2_device
-                              : name == "printer" ? &options.printer
-                                                  : nullptr;
-        if (target == nullptr || equals == std::string::npos || value.empty()) {
-            std::fprintf(stderr, "qn3300: %s, line %d: %s\n", path.c_str(), number,
-                         target == nullptr
-                             ? "not a setting (com1, com2, printer = VALUE or verify = on|off)"
-                             : "the setting needs a value");
-            status = 2;
-            break;
-        }
-        *target = value;
+    qn::UserSettings settings;
+    std::string error;
+    if (!qn::read_user_settings(qn::user_settings_path(), settings, error)) {
+        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        return 2;
     }
-    std::fclose(file);
-    return status;
+    if (!settings.com1.empty()) options.serial.com1_device = settings.com1;
+    if (!settings.com2.empty()) options.serial.com2_device = settings.com2;
+    if (!settings.printer.empty()) options.printer = settings.printer;
+    options.verify = settings.verify.value_or(options.verify);
+    return -1;
 }
 
 // Returns -1 to go on, otherwise the exit status.

@@ -7,9 +7,11 @@ namespace qn::cli {
 namespace {
 
 constexpr std::string_view RADIO_OPTIONS =
-    "  --com1 DEV          serial device of COM1 (default /dev/ttyS0); the radio\n"
-    "                      is on COM1 unless only --com2 is given\n"
-    "  --com2 DEV          serial device of COM2 (default /dev/ttyS1)\n"
+    "  --com1 DEV          serial device of COM1 (default: the settings file's\n"
+    "                      com1, else /dev/ttyS0); the radio is on COM1 unless\n"
+    "                      only --com2 is given\n"
+    "  --com2 DEV          serial device of COM2 (default: the settings file's\n"
+    "                      com2, else /dev/ttyS1)\n"
     "  --simulate[=IMAGE]  the simulated interface box and radio; IMAGE (1536\n"
     "                      controller bytes, then 128 front-cover bytes) is\n"
     "                      loaded and kept up to date\n"
@@ -21,7 +23,8 @@ constexpr std::string_view EXIT_STATUS =
     "  1  diff, verify: they differ\n"
     "  2  the command line is wrong\n"
     "  3  a file could not be read or written\n"
-    "  4  the radio or the interface box failed (the bus result code is shown)\n"
+    "  4  the radio or the interface box failed (the bus result code is shown),\n"
+    "     or the programmed radio does not hold what was sent\n"
     "  5  not done: not confirmed, cancelled at a warning, or nothing to program\n";
 
 constexpr std::string_view GENERAL_HELP =
@@ -38,6 +41,10 @@ constexpr std::string_view GENERAL_HELP =
     "\n"
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
     "results to standard output.\n"
+    "\n"
+    "The serial devices and the verify choice are read from the workbench's\n"
+    "settings file, $XDG_CONFIG_HOME/qn3300/settings (default\n"
+    "~/.config/qn3300/settings; see 'qn3300 --help'); the options override it.\n"
     "\n";
 
 struct CommandHelp {
@@ -60,13 +67,15 @@ constexpr CommandHelp COMMANDS[] = {
      "--com2 the radio is on the configured port.\n",
      true},
     {"program", Command::program,
-     "Usage: qn3300 program FILE [--yes] [--force] [OPTION]...\n"
+     "Usage: qn3300 program FILE [--yes] [--force] [--no-verify] [OPTION]...\n"
      "Programs an archive file into the radio with the full-screen PROGRAM\n"
      "RADIO's checks, channel fitting, warnings and pauses. Asks first on a\n"
      "terminal; --yes programs without asking (needed without a terminal).\n"
      "A warning that the screen lets you cancel is asked on a terminal and\n"
-     "cancels otherwise; --force goes on past it. The radio is not read back:\n"
-     "run verify for that.\n",
+     "cancels otherwise; --force goes on past it. Once written, the radio is\n"
+     "read back and compared with what was sent, unless --no-verify is given\n"
+     "or the settings file says 'verify = off'; a radio that does not hold\n"
+     "what was sent exits with 4.\n",
      true},
     {"verify", Command::verify,
      "Usage: qn3300 verify FILE [OPTION]...\n"
@@ -138,7 +147,7 @@ bool is_command(std::string_view word) {
 }
 
 int parse_arguments(const std::vector<std::string>& args, Options& options, std::string& out,
-                    std::string& err) {
+                    std::string& err, const UserSettings& settings) {
     if (args.empty()) return EXIT_USAGE;
     if (args[0] == "help") {
         out = std::string(GENERAL_HELP) + std::string(EXIT_STATUS);
@@ -160,6 +169,9 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
     }
     options = Options{};
     options.command = c->command;
+    if (!settings.com1.empty()) options.serial.com1_device = settings.com1;
+    if (!settings.com2.empty()) options.serial.com2_device = settings.com2;
+    options.verify = settings.verify.value_or(true);
     const std::string try_help = "Try 'qn3300 " + std::string(c->name) + " --help'.\n";
     bool com1 = false, com2 = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -228,6 +240,14 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
             taken = true;
         }
         if (taken) continue;
+        if (arg == "--no-verify") {
+            if (c->command != Command::program) {
+                err = "qn3300: " + std::string(c->name) + " has no option --no-verify\n" + try_help;
+                return EXIT_USAGE;
+            }
+            options.verify = false;
+            continue;
+        }
         if (arg == "--simulate" || arg.starts_with("--simulate=")) {
             if (!radio) {
                 err = "qn3300: " + std::string(c->name) + " has no option --simulate\n" + try_help;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/serial.h"
+#include "shell/user_settings.h"
 #include "workspace/record.h"
 
 namespace qn::cli {
@@ -31,6 +32,7 @@ struct Options {
     bool store = false;              // read --store: into the archive directory, as Save File
     bool yes = false;                // program: no confirmation asked
     bool force = false;              // program: go on past the warnings that would cancel
+    bool verify = true;              // program: read back and compare after writing
     bool full = false;               // show --full
     bool all = false;                // export --all
     bool radio = false;              // diff A --radio
@@ -45,9 +47,10 @@ struct Options {
 bool is_command(std::string_view word);
 
 // args[0] is the command. Returns -1 to run it, else the exit status, with
-// the help in `out` or the error in `err`.
+// the help in `out` or the error in `err`. The devices and the verify
+// choice start from `settings`; the options override them.
 int parse_arguments(const std::vector<std::string>& args, Options& options, std::string& out,
-                    std::string& err);
+                    std::string& err, const UserSettings& settings = {});
 
 // Where a command writes and whom it may ask. `terminal` is true when a
 // person can answer on `in` (and sees `err`).
@@ -62,9 +65,11 @@ struct Io {
 // the program buffers when they are not.
 int run_command(const Options& options, Io& io);
 
-// The whole command line from main(): parsing, the serial ports (or the
-// simulated radio), the command.
+// The whole command line from main(): parsing, the settings file, the
+// serial ports (or the simulated radio), the command.
 int run_command_line(int argc, char** argv);
+// The same with args[0] the command, on the given streams.
+int run_command_line(const std::vector<std::string>& args, Io& io);
 
 // --- The plain-words forms, for show, export and diff ---
 

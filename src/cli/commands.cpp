@@ -353,9 +353,17 @@ int command_program(const Options& options, Io& io) {
         }
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
+    verify_after_programming = options.verify;
     const int r = program_radio(TITLE_PREFIX);
     end_bar();
     if (r > 0) return bus_failure("programming the radio", r);
+    if (r == RESULT_NOTHING_TO_DO && last_program_verify_failed()) {
+        // Written, so not refused; and the radio needs programming again.
+        message("programmed, but the radio does not hold what was sent: " +
+                box_words(pending_message));
+        pending_message.clear();
+        return EXIT_BUS;
+    }
     if (r == RESULT_NOTHING_TO_DO) {
         message("not programmed: " + box_words(pending_message));
         pending_message.clear();
@@ -491,21 +499,28 @@ int run_command(const Options& options, Io& io) {
     return EXIT_USAGE;
 }
 
-int run_command_line(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int run_command_line(const std::vector<std::string>& args, Io& io) {
     Options options;
     std::string out, err;
+    // The arguments first on their own, so that the help and a wrong
+    // argument need no settings file; then again over the settings.
     if (int status = parse_arguments(args, options, out, err); status >= 0) {
-        std::fputs(out.c_str(), stdout);
-        std::fputs(err.c_str(), stderr);
+        io.out << out;
+        io.err << err;
         return status;
     }
+    UserSettings settings;
     std::string error;
+    if (!read_user_settings(user_settings_path(), settings, error)) {
+        io.err << "qn3300: " << error << "\n";
+        return EXIT_FILE;
+    }
+    (void)parse_arguments(args, options, out, err, settings);
     const bool uses_radio =
         options.command == Command::read || options.command == Command::program ||
         options.command == Command::verify || (options.command == Command::diff && options.radio);
     if (!platform::configure_serial(options.serial, &error)) {
-        std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+        io.err << "qn3300: " << error << "\n";
         return EXIT_FILE;
     }
     // The workbench's own configuration: the port, and the directories --store saves into.
@@ -515,19 +530,23 @@ int run_command_line(int argc, char** argv) {
         options.port = configured_port();
     if (uses_radio) {
         if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {
-            std::fprintf(stderr, "qn3300: %s\n", error.c_str());
+            io.err << "qn3300: " << error << "\n";
             return EXIT_FILE;
         }
         timer_calibrate();
         bus_port = std::uint8_t(options.port);
         serial_bus_init();
     }
-    Io io{std::cout, std::cerr, &std::cin, isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1};
     const int status = run_command(options, io);
-    std::cout.flush();
+    io.out.flush();
     if (uses_radio) platform::serial_close();
     platform::serial_trace_close();
     return status;
+}
+
+int run_command_line(int argc, char** argv) {
+    Io io{std::cout, std::cerr, &std::cin, isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1};
+    return run_command_line(std::vector<std::string>(argv + 1, argv + argc), io);
 }
 
 }  // namespace qn::cli

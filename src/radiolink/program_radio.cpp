@@ -28,6 +28,8 @@ bool verify_after_programming = true;
 
 namespace {
 
+bool verify_failed_last = false;
+
 constexpr int TEXT_ROW = 9;
 constexpr int DETAIL_ROW = 10;
 constexpr int TEXT_COLUMN = 29;
@@ -329,8 +331,13 @@ void fit_channels_to_small_radio(Workspace& ws) {
         ask_key(field_char(ws, wsf::band) == 'L' ? LOW_BAND_FIT_WARNING : SMALL_RADIO_FIT_WARNING);
 }
 
+bool last_program_verify_failed() {
+    return verify_failed_last;
+}
+
 int program_radio(std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
+    verify_failed_last = false;
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
         pending_message = NO_VALID_CHANNEL;
@@ -356,6 +363,7 @@ int program_radio(std::string_view title_prefix) {
     // Asked for whether or not every word went through.
     if (words_sent) ask_key(POWER_CYCLE_BOX);
     reset_radio();
+    verify_failed_last = verify_failed;
     radio_program_finished(verify_failed ? PROGRAM_VERIFY_FAILED : r);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();

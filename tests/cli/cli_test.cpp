@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,13 @@
 #include "archive/archive_file.h"
 #include "codeplug/controller_layout.h"
 #include "core/configuration.h"
+#include "platform/files.h"
+#include "platform/serial_tty.h"
+#include "radiolink/flows.h"
+#include "shell/user_settings.h"
 #include "sim/sim.h"
 #include "support/harness.h"
+#include "ui/frame.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -125,6 +131,44 @@ TEST(CliArguments, Table) {
     EXPECT_TRUE(options.yes && options.force && options.simulate);
     EXPECT_EQ(options.simulate_image, "r.img");
     EXPECT_EQ(options.files, std::vector<std::string>{"a.arc"});
+}
+
+TEST(CliArguments, TheSettingsUnderTheOptions) {
+    UserSettings settings;
+    settings.com1 = "/dev/ttyUSB7";
+    settings.com2 = "/dev/ttyUSB8";
+    settings.verify = false;
+    Options options;
+    std::string out, err;
+    ASSERT_EQ(cli::parse_arguments({"program", "a.arc", "--yes"}, options, out, err, settings), -1);
+    EXPECT_EQ(options.serial.com1_device, "/dev/ttyUSB7");
+    EXPECT_EQ(options.serial.com2_device, "/dev/ttyUSB8");
+    EXPECT_FALSE(options.verify);
+    // The devices in the file choose no port; only the options do.
+    EXPECT_EQ(options.port, 1);
+    EXPECT_FALSE(options.port_given);
+
+    ASSERT_EQ(cli::parse_arguments({"read", "-o", "a.arc", "--com2", "/dev/x"}, options, out, err,
+                                   settings),
+              -1);
+    EXPECT_EQ(options.serial.com1_device, "/dev/ttyUSB7");
+    EXPECT_EQ(options.serial.com2_device, "/dev/x");
+    EXPECT_EQ(options.port, 2);
+
+    settings.verify = true;
+    ASSERT_EQ(
+        cli::parse_arguments({"program", "a.arc", "--no-verify"}, options, out, err, settings), -1);
+    EXPECT_FALSE(options.verify);
+    ASSERT_EQ(cli::parse_arguments({"program", "a.arc"}, options, out, err, {}), -1);
+    EXPECT_TRUE(options.verify);
+
+    for (std::string command : {"read", "verify", "show", "diff"}) {
+        SCOPED_TRACE(command);
+        err.clear();
+        EXPECT_EQ(cli::parse_arguments({command, "a.arc", "--no-verify"}, options, out, err),
+                  cli::EXIT_USAGE);
+        EXPECT_NE(err.find(command + " has no option --no-verify"), std::string::npos) << err;
+    }
 }
 
 TEST(CliArguments, HelpPerCommandNamesTheExitStatuses) {
@@ -352,6 +396,123 @@ TEST_F(CliRadio, AWarningCancelsUnlessForcedAndTheSmallRadioIsFitted) {
     // Verified as the program fitted it to the radio's sixteen slots.
     r = run({"verify", "vhf.arc"});
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// The radio keeps whatever is in it in place of front-cover word `word`
+// when it is next written.
+void spoil_front_cover_word(int word) {
+    sim::front_cover_memory()[2 * word] ^= 0xFF;
+    sim::faults().dropped_word_write = word;
+}
+
+// Programs the default radio with what it held, front-cover word `dropped`
+// spoilt and then accepted but not kept.
+Result program_dropping_word(int dropped, std::vector<std::string> options = {}) {
+    load_radio("default.img");
+    EXPECT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    spoil_front_cover_word(dropped);
+    std::vector<std::string> args{"program", "a.arc", "--yes"};
+    args.insert(args.end(), options.begin(), options.end());
+    return run(args);
+}
+
+TEST_F(CliRadio, AWordTheRadioDidNotKeepIsReportedAsSuch) {
+    const Result r = program_dropping_word(5);
+    EXPECT_EQ(r.status, cli::EXIT_BUS);
+    EXPECT_NE(r.err.find("qn3300: programmed, but the radio does not hold what was sent: Radio "
+                         "Codeplug NOT as Programmed: Front Cover Word 5 Differs.\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("not programmed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(pending_message, "");
+
+    // Nothing to program is still refused, not a failed read-back.
+    Workspace empty{};
+    init_workspace_defaults(empty);
+    ASSERT_EQ(write_archive_file(empty, "empty.arc"), 0);
+    const Result nothing = run({"program", "empty.arc", "--yes"});
+    EXPECT_EQ(nothing.status, cli::EXIT_REFUSED);
+    EXPECT_NE(nothing.err.find("not programmed: No Valid Channel Data in Workspace."),
+              std::string::npos)
+        << nothing.err;
+}
+
+TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {
+    sim::clear_logs();
+    sim::keep_logs(true);
+    const Result r = program_dropping_word(5, {"--no-verify"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Programmed the radio with a.arc.\n");
+    // After the last front-cover word written, no word or block is read.
+    const std::vector<sim::Message>& messages = sim::messages();
+    auto last_write = std::find_if(messages.rbegin(), messages.rend(),
+                                   [](const sim::Message& m) { return m.bytes[3] == 0x5A; });
+    ASSERT_NE(last_write, messages.rend());
+    for (auto m = last_write.base(); m != messages.end(); ++m)
+        EXPECT_NE(m->bytes[3], 0xDA) << "a front-cover word read after programming";
+}
+
+// The whole command line, the settings file included, on the simulated
+// radio the harness has on the serial seam unless --simulate is given.
+Result run_line(const std::vector<std::string>& args) {
+    std::ostringstream o, e;
+    std::istringstream in;
+    cli::Io io{o, e, &in, false};
+    const int status = cli::run_command_line(args, io);
+    return {status, o.str(), e.str()};
+}
+
+void write_settings(std::string_view content) {
+    std::filesystem::create_directories(platform::user_program_directory());
+    std::ofstream(user_settings_path()) << content;
+}
+
+TEST_F(CliRadio, TheSettingsFileChoosesVerify) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    write_settings("verify = off\n");
+    spoil_front_cover_word(7);
+    Result r = run_line({"program", "a.arc", "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    write_settings("# read back\nverify = on\n");
+    sim::faults().dropped_word_write = 7;  // still spoilt from the last one
+    r = run_line({"program", "a.arc", "--yes"});
+    EXPECT_EQ(r.status, cli::EXIT_BUS) << r.err;
+    EXPECT_NE(r.err.find("Front Cover Word 7 Differs."), std::string::npos) << r.err;
+}
+
+TEST_F(CliRadio, TheSettingsFileNamesTheDeviceUnlessAnOptionOrTheSimulatorDoes) {
+    write_settings("com1 = /nonexistent/qn-settings-port\nprinter = lp\n");
+    platform::use_serial_backend(platform::tty_serial());
+    Result r = run_line({"read", "-o", "a.arc"});
+    EXPECT_EQ(r.status, cli::EXIT_BUS);
+    EXPECT_NE(r.err.find("/nonexistent/qn-settings-port"), std::string::npos) << r.err;
+
+    r = run_line({"read", "-o", "a.arc", "--com1", "/nonexistent/qn-option-port"});
+    EXPECT_EQ(r.status, cli::EXIT_BUS);
+    EXPECT_NE(r.err.find("/nonexistent/qn-option-port"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("qn-settings-port"), std::string::npos) << r.err;
+
+    r = run_line({"read", "-o", "a.arc", "--simulate"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(CliRadio, AWrongSettingsFileStopsTheCommandsButNotTheirHelp) {
+    write_settings("com1 = /dev/ttyUSB0\nverify = maybe\n");
+    const std::string expected =
+        "qn3300: " + user_settings_path() + ", line 2: verify is 'on' or 'off'\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "-o", "a.arc"},
+          std::vector<std::string>{"show", ARCHIVES + "v04_three_channels.arc"}}) {
+        const Result r = run_line(args);
+        EXPECT_EQ(r.status, cli::EXIT_FILE) << args[0];
+        EXPECT_EQ(r.err, expected);
+    }
+    EXPECT_FALSE(std::filesystem::exists("a.arc"));
+    EXPECT_EQ(run_line({"program", "--help"}).status, 0);
+    EXPECT_EQ(run_line({"show"}).status, cli::EXIT_USAGE);
 }
 
 TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {
