@@ -292,12 +292,11 @@ void box_set_dtr(bool asserted) {
     log_wire(t, WireEvent::DTR, asserted);
     if (!asserted) {
         dtr_low_since = t;
-        return;
-    }
-    if (!faults().no_interface && radio_sees_dtr_rise(t, t - dtr_low_since)) {
+    } else if (!faults().no_interface && radio_sees_dtr_rise(t, t - dtr_low_since)) {
         bytes_since_claim = 0;
         last_claim = t;
     }
+    host_stall();
 }
 
 bool box_read_ri() {

@@ -66,8 +66,8 @@ struct Faults {
 // every byte the PC receives (its echoes and the radio's bytes) reaches the
 // program `echo_delay_us` after it was on the wire, plus up to `jitter_us`
 // more (uniform, order kept). Zero for both is a local UART. And the host:
-// every `stall_every`-th write holds the program up for `stall_us` once the
-// OS has taken the bytes, as a busy machine does.
+// every `stall_every`-th write or busy-line change holds the program up for
+// `stall_us` once it is done, as a busy machine does.
 struct Adapter {
     platform::Micros echo_delay_us = 0;
     platform::Micros jitter_us = 0;

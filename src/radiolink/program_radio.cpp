@@ -36,7 +36,7 @@ constexpr int TEXT_COLUMN = 29;
 
 constexpr int BLOCK_ATTEMPTS = 3;
 constexpr int WORD_ATTEMPTS = 3;
-constexpr int BLOCK_PACE = 50;       // hundredths between the starts of block writes
+constexpr int BLOCK_PACE = 50;       // hundredths between the headers of block writes
 constexpr int FRONT_COVER_GAP = 50;  // hundredths between the controller and the front cover
 constexpr int WORD_PACE = 10;        // hundredths after each front-cover word
 constexpr int LAST_WORD_BYTE = 2 * (FRONT_COVER_WORDS - 1);
@@ -187,10 +187,11 @@ int program_controller(Workspace& ws, int* blocks_written) {
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         show_writing_block(b);
-        const platform::Micros deadline = deadline_after(BLOCK_PACE);
         if (int r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return r;
         show_progress(b + 1, blocks);
-        wait_for_deadline(deadline);
+        // From when the radio heard the header, not from when we began: a
+        // PC held up before its claim would otherwise send the next one early.
+        wait_for_deadline(deadline_from(bus_header_left_us(), BLOCK_PACE));
     }
     return BUS_OK;
 }

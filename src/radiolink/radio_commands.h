@@ -31,6 +31,8 @@ void pause_hundredths(int n);
 // Instants on the monotonic clock seam, in microseconds: n hundredths of a
 // second from now, exactly.
 platform::Micros deadline_after(int n);
+// The same, counted from `from` rather than from now.
+platform::Micros deadline_from(platform::Micros from, int n);
 int deadline_passed(platform::Micros deadline);
 // Sleeps until deadline_passed(deadline).
 void wait_for_deadline(platform::Micros deadline);

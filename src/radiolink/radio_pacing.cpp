@@ -51,7 +51,11 @@ void pause_hundredths(int n) {
 // tell, and rounding each paced step up to one would cost every block write
 // and every front-cover word up to 10 ms.
 platform::Micros deadline_after(int n) {
-    return platform::now_us() + n * HUNDREDTH_US;
+    return deadline_from(platform::now_us(), n);
+}
+
+platform::Micros deadline_from(platform::Micros from, int n) {
+    return from + n * HUNDREDTH_US;
 }
 
 int deadline_passed(platform::Micros deadline) {

@@ -52,6 +52,7 @@ constexpr platform::Micros MAX_ROUND_TRIP_US = 50'000;
 constexpr platform::Micros RADIO_GROUP_GAP_US = 5000;
 platform::Micros round_trip_us = -1;  // -1: not yet measured on this port
 platform::Micros wire_free_at = 0;    // when the last byte written will have left
+platform::Micros header_left_at = 0;
 // Bytes written whose echoes were not all taken (a transaction that failed
 // part-way): they may still arrive.
 bool echoes_owed = false;
@@ -292,6 +293,10 @@ void bus_remeasure_round_trip() {
     round_trip_us = -1;
 }
 
+platform::Micros bus_header_left_us() {
+    return header_left_at;
+}
+
 int bus_acquire() {
     // A port that could not be opened may have been plugged in since.
     if (!platform::serial_is_open()) {
@@ -333,7 +338,9 @@ int bus_send_group(int* position) {
     }
     group[4] = crc;
     const int r = send_group_bytes(group);
-    if (r == BUS_OK) *position += 4;
+    if (r != BUS_OK) return r;
+    if (*position == 0) header_left_at = wire_free_at;
+    *position += 4;
     return r;
 }
 

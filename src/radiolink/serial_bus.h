@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace qn {
 
 // Bus result codes. The screens show them, so the numbers never change.
@@ -67,6 +69,10 @@ int bus_check_refusal(int* refusals);
 long bus_round_trip_us();
 // Forgets the figure: the next transaction measures it afresh (COM TEST).
 void bus_remeasure_round_trip();
+// When the last byte of the last message's first group (a block transfer's
+// header) left the PC, never earlier than it really did: the radio paces
+// block writes from when it heard the header.
+platform::Micros bus_header_left_us();
 
 // CRC-8 of the bus, one byte at a time (table form).
 std::uint8_t bus_crc8(std::uint8_t crc, std::uint8_t byte);

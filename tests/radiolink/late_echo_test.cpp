@@ -20,7 +20,9 @@ using Kind = sim::WireEvent::Kind;
 struct Latency {
     Micros delay_us;
     Micros jitter_us;
-    int stall_every = 0;  // host stalls: every n-th write holds the program up
+    // Host stalls: every n-th write or busy-line change holds the program up
+    // (under the 7.75 ms after a claim that the radio's repeat rule allows).
+    int stall_every = 0;
     Micros stall_us = 0;
 };
 
@@ -102,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Adapters, LateEchoTest,
                          ::testing::Values(Latency{1500, 0}, Latency{2500, 0}, Latency{5000, 0},
                                            Latency{10000, 0}, Latency{1500, 1000},
                                            Latency{2500, 2000}, Latency{5000, 4000},
-                                           Latency{10000, 6000}, Latency{2500, 1000, 7, 8000},
-                                           Latency{10000, 6000, 5, 15000}),
+                                           Latency{10000, 6000}, Latency{2500, 1000, 7, 5000},
+                                           Latency{10000, 6000, 5, 7000}),
                          [](const auto& info) {
                              std::string name = "delay" + std::to_string(info.param.delay_us) +
                                                 "us_jitter" + std::to_string(info.param.jitter_us) +

@@ -202,6 +202,28 @@ TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPass
     }
 }
 
+// A busy host holding the program up, here and there, for longer than a
+// claim takes: block writes are paced from when the radio heard each header,
+// so none comes too soon for the radio (the fixture fails on any it
+// ignored), and the radio gets the image.
+TEST_F(ProgramRadioTest, AHostHeldUpBeforeAHeaderStillPacesTheBlockWrites) {
+    for (int every : {7, 11, 13}) {
+        SCOPED_TRACE(every);
+        const RadioMemory radio = put_in_radio("default.img");
+        fresh();
+        sim::adapter() = sim::Adapter{0, 0, every, 5'000};
+        ws() = programmable();
+        answer({key::F8, key::ENTER});
+        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(pending_message, "");
+        EXPECT_EQ(sim::pacing_violations(), 0);
+        const RadioMemory expected = encoded_for(ws(), radio);
+        EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                               sim::controller_memory()));
+        sim::adapter() = sim::Adapter{};
+    }
+}
+
 TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
     struct Case {
         const char* name;
