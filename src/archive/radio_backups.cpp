@@ -63,6 +63,20 @@ bool backup_time(const std::string& name, std::time_t& when) {
     return when != std::time_t(-1);
 }
 
+// The number after the highest that a backup of this second already has.
+int first_free_sequence(const std::string& folder, std::time_t now) {
+    const std::string stamp = backup_name(now, 0, "").substr(0, STAMP_LENGTH - 2);
+    std::vector<std::string> names;
+    if (!platform::list_directory_names(folder, names)) return 0;
+    int next = 0;
+    for (const auto& name : names) {
+        std::time_t when = 0;
+        if (!name.starts_with(stamp) || !backup_time(name, when)) continue;
+        next = std::max(next, std::atoi(name.substr(STAMP_LENGTH - 2, 2).c_str()) + 1);
+    }
+    return next;
+}
+
 bool remove_backup(const std::string& path) {
     std::vector<std::string> names;
     if (!platform::list_directory_names(path, names)) return false;
@@ -193,8 +207,10 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
     const std::string folder = platform::join_path(root, backup_folder_name(serial));
     if (!platform::make_directories(folder, &outcome.error)) return outcome;
     // mkdir decides: a second backup in the same second, from this program
-    // or another, takes the next number.
-    for (int sequence = 0; sequence < SEQUENCES_PER_SECOND && outcome.path.empty(); ++sequence) {
+    // or another, takes the next number, past those of every kind, so that
+    // the names still sort in the order the backups were made.
+    for (int sequence = first_free_sequence(folder, now);
+         sequence < SEQUENCES_PER_SECOND && outcome.path.empty(); ++sequence) {
         const std::string path = platform::join_path(folder, backup_name(now, sequence, kind));
         const int made = platform::create_new_directory(path, &outcome.error);
         if (made < 0) return outcome;

@@ -75,7 +75,9 @@ constexpr CommandHelp COMMANDS[] = {
      "cancels otherwise; --force goes on past it. Once written, the radio is\n"
      "read back and compared with what was sent, unless --no-verify is given\n"
      "or the settings file says 'verify = off'; a radio that does not hold\n"
-     "what was sent exits with 4.\n",
+     "what was sent exits with 4. Before writing, the radio is read and what\n"
+     "it held is kept as a backup, as the workbench does\n"
+     "(QN3300_READ_BEFORE_PROGRAM=0 leaves that out).\n",
      true},
     {"verify", Command::verify,
      "Usage: qn3300 verify FILE [OPTION]...\n"

@@ -12,6 +12,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
+#include "archive/radio_backups.h"
 #include "cli/cli.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
@@ -229,6 +230,14 @@ struct RadioContents {
 };
 
 // READ RADIO into `radio`; the global workspace is left as it was.
+// A backup that could not be written never fails the read or the program,
+// as on the screen; it is said on stderr.
+void report_backup_failure() {
+    if (!pending_message.starts_with(BACKUP_FAILED_MESSAGE)) return;
+    message(pending_message);
+    pending_message.clear();
+}
+
 int read_from_radio(RadioContents& radio) {
     const Workspace kept = *workspace;
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
@@ -238,6 +247,7 @@ int read_from_radio(RadioContents& radio) {
     save_workspace_snapshot(workspace_snapshot, *workspace);
     const int r = read_radio(TITLE_PREFIX);
     end_bar();
+    report_backup_failure();
     radio.ws = *workspace;
     std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
     std::memcpy(radio.front_cover, front_cover_image, FRONT_COVER_IMAGE_SIZE);
@@ -356,6 +366,7 @@ int command_program(const Options& options, Io& io) {
     verify_after_programming = options.verify;
     const int r = program_radio(TITLE_PREFIX);
     end_bar();
+    report_backup_failure();
     if (r > 0) return bus_failure("programming the radio", r);
     if (r == RESULT_NOTHING_TO_DO && last_program_verify_failed()) {
         // Written, so not refused; and the radio needs programming again.
@@ -536,6 +547,10 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
         timer_calibrate();
         bus_port = std::uint8_t(options.port);
         serial_bus_init();
+        // Backups of what each radio held, and the service log, as the
+        // workbench keeps them.
+        backup_settings = backup_settings_from_environment();
+        install_radio_backups();
     }
     const int status = run_command(options, io);
     io.out.flush();

@@ -240,6 +240,13 @@ TEST(RadioBackupFiles, TwoBackupsWithinOneSecondAreBothKept) {
               bytes_of(other.controller.data(), other.controller.size()));
     // No front cover given, none kept.
     EXPECT_FALSE(fs::exists(fs::path(second.path) / "front_cover.bin"));
+
+    // Another kind in the same second takes the next number too, so the
+    // names still sort in the order made (pruning keeps the last one).
+    const BackupOutcome third = write_radio_backup(scratch.str(), BEFORE_PROGRAM_BACKUP, now,
+                                                   radio.controller, nullptr, ws);
+    ASSERT_TRUE(third.written) << third.error;
+    EXPECT_EQ(fs::path(third.path).filename(), backup_name(now, 2, BEFORE_PROGRAM_BACKUP));
 }
 
 TEST(RadioBackupFiles, NoSerialNumberNamesAPathOutsideTheBackups) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "archive/archive_file.h"
+#include "archive/radio_backups.h"
 #include "codeplug/controller_layout.h"
 #include "core/configuration.h"
 #include "platform/files.h"
@@ -513,6 +514,44 @@ TEST_F(CliRadio, AWrongSettingsFileStopsTheCommandsButNotTheirHelp) {
     EXPECT_FALSE(std::filesystem::exists("a.arc"));
     EXPECT_EQ(run_line({"program", "--help"}).status, 0);
     EXPECT_EQ(run_line({"show"}).status, cli::EXIT_USAGE);
+}
+
+// The commands keep what each radio held, and log each operation, as the
+// workbench does: a read is kept; a program first reads the radio (not read
+// in this run) and keeps what it held.
+TEST_F(CliRadio, ReadAndProgramKeepBackupsAndLogAsTheWorkbenchDoes) {
+    namespace fs = std::filesystem;
+    const std::string image = (fs::current_path() / "radio.img").string();
+    fs::copy_file(RADIOS + "default.img", image);
+    Result r = run_line({"read", "-o", "a.arc", "--simulate=" + image});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Workspace ws = load("a.arc");
+    const int slot = cli::programmed_slots(ws).at(0);
+    set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
+    set_field(ws, channel_field(slot, chf::tx_frequency), "15512500");
+    ASSERT_EQ(write_archive_file(ws, "b.arc"), 0);
+    forget_radios_read();  // each command is a process of its own
+    r = run_line({"program", "b.arc", "--yes", "--simulate=" + image});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const fs::path radios = fs::path(platform::user_data_directory()) / "backups";
+    std::vector<fs::path> kept;
+    for (const auto& radio : fs::directory_iterator(radios))
+        for (const auto& backup : fs::directory_iterator(radio.path())) kept.push_back(backup);
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].filename().string().ends_with("-read")) << kept[0];
+    EXPECT_TRUE(kept[1].filename().string().ends_with("-before-program")) << kept[1];
+    // Both hold the radio as it was before the program.
+    const std::string before = file_bytes(RADIOS + "default.img").substr(0, sim::CONTROLLER_BYTES);
+    for (const fs::path& backup : kept)
+        EXPECT_EQ(file_bytes((backup / "controller.bin").string()), before) << backup;
+    EXPECT_NE(file_bytes(image).substr(0, sim::CONTROLLER_BYTES), before);
+
+    const std::string log =
+        file_bytes((fs::path(platform::user_state_directory()) / "service.log").string());
+    EXPECT_NE(log.find("| read |"), std::string::npos) << log;
+    EXPECT_NE(log.find("| program |"), std::string::npos) << log;
 }
 
 TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {
