@@ -191,7 +191,9 @@ int program_controller(Workspace& ws, int* blocks_written) {
         show_progress(b + 1, blocks);
         // From when the radio heard the header, not from when we began: a
         // PC held up before its claim would otherwise send the next one early.
-        wait_for_deadline(deadline_from(bus_header_left_us(), BLOCK_PACE));
+        // The next header cannot leave sooner than the least lead after.
+        wait_for_deadline(
+            deadline_from(bus_header_left_us() - bus_least_header_lead_us(), BLOCK_PACE));
     }
     return BUS_OK;
 }

@@ -297,6 +297,12 @@ platform::Micros bus_header_left_us() {
     return header_left_at;
 }
 
+platform::Micros bus_least_header_lead_us() {
+    constexpr platform::Micros IDLE_CONFIRM_US = 1000, CLAIM_CHECK_US = 250;
+    return IDLE_CONFIRM_US + CLAIM_CHECK_US + CLAIM_SETTLE_MS * 1000 +
+           BUS_GROUP_SIZE * BYTE_TIME_US;
+}
+
 int bus_acquire() {
     // A port that could not be opened may have been plugged in since.
     if (!platform::serial_is_open()) {

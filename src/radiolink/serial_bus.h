@@ -73,6 +73,9 @@ void bus_remeasure_round_trip();
 // header) left the PC, never earlier than it really did: the radio paces
 // block writes from when it heard the header.
 platform::Micros bus_header_left_us();
+// The least time from the start of a transaction to its first group having
+// left: the idle check, the claim and five bytes.
+platform::Micros bus_least_header_lead_us();
 
 // CRC-8 of the bus, one byte at a time (table form).
 std::uint8_t bus_crc8(std::uint8_t crc, std::uint8_t byte);
