@@ -381,6 +381,8 @@ void on_write_group(Micros t, const std::uint8_t* g) {
     log_message(t, last_reply);
     send_ack(t);
     enter(State::IDLE);
+    if (fault_set.silent_after_blocks_stored > 0 && --fault_set.silent_after_blocks_stored == 0)
+        fault_set.no_answer = true;
 }
 
 void power_on_memory() {

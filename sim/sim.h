@@ -60,6 +60,9 @@ struct Faults {
     bool ignore_damaged_send_only = false;
     // The next write of this front-cover word is accepted but not kept.
     int dropped_word_write = -1;
+    // After storing this many more blocks the radio falls silent (no_answer),
+    // as one whose battery is pulled.
+    int silent_after_blocks_stored = 0;
 };
 
 // The adapter between the PC and the box, as a USB serial adapter behaves:

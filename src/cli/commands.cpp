@@ -367,8 +367,10 @@ int command_program(const Options& options, Io& io) {
     const int r = program_radio(TITLE_PREFIX);
     end_bar();
     report_backup_failure();
+    if (r > 0 && last_program_outcome().written)
+        return bus_failure("programmed, but reading it back failed", r);
     if (r > 0) return bus_failure("programming the radio", r);
-    if (r == RESULT_NOTHING_TO_DO && last_program_verify_failed()) {
+    if (r == RESULT_NOTHING_TO_DO && last_program_outcome().verify_failed) {
         // Written, so not refused; and the radio needs programming again.
         message("programmed, but the radio does not hold what was sent: " +
                 box_words(pending_message));

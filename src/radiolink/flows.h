@@ -46,10 +46,15 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 // gives RESULT_NOTHING_TO_DO with pending_message naming the block or word.
 int program_radio(std::string_view title_prefix);
 extern bool verify_after_programming;
-// True when the last program_radio wrote the codeplug and the read-back
-// found it not kept: its RESULT_NOTHING_TO_DO then means programmed, not
-// refused.
-bool last_program_verify_failed();
+// How the last program_radio ended: every block and word written (so that
+// a failure after it was in the read-back), and the read-back finding the
+// codeplug not kept (its RESULT_NOTHING_TO_DO then means programmed, not
+// refused).
+struct ProgramOutcome {
+    bool written = false;
+    bool verify_failed = false;
+};
+ProgramOutcome last_program_outcome();
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.

@@ -28,7 +28,7 @@ bool verify_after_programming = true;
 
 namespace {
 
-bool verify_failed_last = false;
+ProgramOutcome outcome;
 
 constexpr int TEXT_ROW = 9;
 constexpr int DETAIL_ROW = 10;
@@ -334,13 +334,13 @@ void fit_channels_to_small_radio(Workspace& ws) {
         ask_key(field_char(ws, wsf::band) == 'L' ? LOW_BAND_FIT_WARNING : SMALL_RADIO_FIT_WARNING);
 }
 
-bool last_program_verify_failed() {
-    return verify_failed_last;
+ProgramOutcome last_program_outcome() {
+    return outcome;
 }
 
 int program_radio(std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
-    verify_failed_last = false;
+    outcome = ProgramOutcome{};
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
         pending_message = NO_VALID_CHANNEL;
@@ -358,6 +358,7 @@ int program_radio(std::string_view title_prefix) {
         r = program_controller(ws, &blocks);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
         if (r == BUS_OK) r = program_front_cover(ws, &words_sent);
+        outcome.written = r == BUS_OK;
         if (r == BUS_OK && verify_after_programming) {
             r = verify_programming(blocks, words_sent);
             verify_failed = r == RESULT_NOTHING_TO_DO;
@@ -366,7 +367,7 @@ int program_radio(std::string_view title_prefix) {
     // Asked for whether or not every word went through.
     if (words_sent) ask_key(POWER_CYCLE_BOX);
     reset_radio();
-    verify_failed_last = verify_failed;
+    outcome.verify_failed = verify_failed;
     radio_program_finished(verify_failed ? PROGRAM_VERIFY_FAILED : r);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();

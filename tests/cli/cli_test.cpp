@@ -439,6 +439,33 @@ TEST_F(CliRadio, AWordTheRadioDidNotKeepIsReportedAsSuch) {
         << nothing.err;
 }
 
+// A radio that falls silent once the blocks are written: the bus failure is
+// in the read-back, and the words say the radio was written; one that falls
+// silent sooner was not programmed.
+TEST_F(CliRadio, AFailedReadBackSaysTheRadioWasWritten) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    for (int stored : {12, 6}) {
+        SCOPED_TRACE(stored);
+        load_radio("default.img");
+        sim::faults().no_answer = false;
+        sim::faults().silent_after_blocks_stored = stored;
+        const Result r = run({"program", "a.arc", "--yes"});
+        EXPECT_EQ(r.status, cli::EXIT_BUS);
+        const bool written = stored == 12;
+        EXPECT_EQ(r.err.find("qn3300: programmed, but reading it back failed: SERIAL BUS ACCESS "
+                             "ERROR") != std::string::npos,
+                  written)
+            << r.err;
+        EXPECT_EQ(r.err.find("qn3300: programming the radio: SERIAL BUS ACCESS ERROR") !=
+                      std::string::npos,
+                  !written)
+            << r.err;
+        platform::sleep_for_us(1'000'000);  // past the radio's pacing
+    }
+    sim::faults() = sim::Faults{};
+}
+
 TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {
     sim::clear_logs();
     sim::keep_logs(true);
