@@ -164,7 +164,8 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Runs `flow` once per iteration on the real clock, beside the minimum.
+// Runs `flow` once per iteration on the real clock, beside the minimum;
+// `prepare` runs before each, outside the measurement.
 //   minimum_ms   wire bytes, claims, refusal waits and mandated pauses
 //   radio_ms     the simulated radio's modelled turnaround
 //   wall_ms      measured wall time
@@ -173,18 +174,21 @@ private:
 //                time is not counted: measured on this thread)
 //   collisions   bytes the driver put on the wire over another's, per transfer
 //   violations   messages the radio ignored for coming too soon or out of order
-template <typename Flow>
-void measure(benchmark::State& state, Flow flow, double pauses_ms) {
+template <typename Prepare, typename Flow>
+void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow flow) {
     start_real_time_sim();
     Load load(state.range(0) == 1);
     double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         qn::sim::reset();
         if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
-        qn::sim::keep_logs(true);
         qn::serial_bus_init();
         qn::init_workspace_defaults(*qn::workspace);
         qn::save_workspace_snapshot(qn::workspace_snapshot, *qn::workspace);
+        prepare(state);
+        qn::sim::keep_logs(true);
+        state.ResumeTiming();
         auto wall0 = std::chrono::steady_clock::now();
         timespec c0{}, c1{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
@@ -214,52 +218,26 @@ void measure(benchmark::State& state, Flow flow, double pauses_ms) {
 // ROM version, the front cover's 64 words.
 void BM_ReadRadio(benchmark::State& state) {
     measure(
-        state, [] { return qn::read_radio("") == qn::BUS_OK; }, ROM_VERSION_PAUSE_MS);
+        state, ROM_VERSION_PAUSE_MS, [](benchmark::State&) {},
+        [] { return qn::read_radio("") == qn::BUS_OK; });
 }
 
 // PROGRAM RADIO of what was just read, without and with the verify. The
 // workspace is read first, outside the measurement.
 template <bool VERIFY>
 void BM_ProgramRadio(benchmark::State& state) {
-    start_real_time_sim();
-    Load load(state.range(0) == 1);
-    double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        qn::sim::reset();
-        if (state.range(0) == 2) qn::sim::adapter() = qn::sim::Adapter{2500, 1000};
-        qn::serial_bus_init();
-        qn::init_workspace_defaults(*qn::workspace);
-        qn::save_workspace_snapshot(qn::workspace_snapshot, *qn::workspace);
-        qn::sim::keep_logs(false);
-        if (qn::read_radio("") != qn::BUS_OK) state.SkipWithError("read failed");
-        qn::sim::keep_logs(true);
-        qn::verify_after_programming = VERIFY;
-        state.ResumeTiming();
-        auto wall0 = std::chrono::steady_clock::now();
-        timespec c0{}, c1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-        if (qn::program_radio("") != qn::BUS_OK) state.SkipWithError("program failed");
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-        auto wall1 = std::chrono::steady_clock::now();
-        qn::verify_after_programming = true;
-        wall_ms += std::chrono::duration<double, std::milli>(wall1 - wall0).count();
-        cpu_ms += (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6;
-        Cost m = minimum_of_flow(2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS);
-        min_ms += m.bus;
-        radio_ms += m.radio;
-        collisions += qn::sim::collisions();
-        violations += qn::sim::pacing_violations();
-    }
-    const double n = double(state.iterations());
-    state.counters["minimum_ms"] = min_ms / n;
-    state.counters["radio_ms"] = radio_ms / n;
-    state.counters["wall_ms"] = wall_ms / n;
-    state.counters["ratio"] = wall_ms / (min_ms + radio_ms);
-    state.counters["cpu_ms"] = cpu_ms / n;
-    state.counters["collisions"] = collisions / n;
-    state.counters["violations"] = violations / n;
-    qn::platform::use_clock(qn::platform::virtual_clock());
+    measure(
+        state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
+        [](benchmark::State& s) {
+            qn::sim::keep_logs(false);
+            if (qn::read_radio("") != qn::BUS_OK) s.SkipWithError("read failed");
+        },
+        [] {
+            qn::verify_after_programming = VERIFY;
+            const bool ok = qn::program_radio("") == qn::BUS_OK;
+            qn::verify_after_programming = true;
+            return ok;
+        });
 }
 
 // Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
