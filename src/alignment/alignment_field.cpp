@@ -100,13 +100,7 @@ int edit_alignment_value(int row, int column, int width, int minimum, int maximu
         action = ACTION_OUT_OF_RANGE;
         beep();
     }
-    if (action == ACTION_OUT_OF_RANGE)
-        status_text = VALUE_OUT_OF_RANGE;
-    else if (action == ACTION_NOT_DEFINED)
-        status_text = NOT_VALID_ENTRY;
-    else
-        status_text.clear();
-    show_status(status_text);
+    show_number_status(action);
     return action;
 }
 

@@ -144,22 +144,9 @@ void highlight_summary(bool on) {
 }
 
 int action_of_key(int key_code) {
+    if (const int action = leaving_key_action(key_code); action >= 0) return action;
+    if (const int action = moving_key_action(key_code); action >= 0) return action;
     switch (key_code) {
-        case key::HOME:
-            return ACTION_HOME;
-        case key::END:
-            return ACTION_END;
-        case key::PAGE_UP:
-            return ACTION_PAGE_UP;
-        case key::PAGE_DOWN:
-            return ACTION_PAGE_DOWN;
-        case key::ENTER:
-        case key::TAB:
-            return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB:
-            return ACTION_PREVIOUS_FIELD;
-        case key::F1:
-            return ACTION_HELP;
         case key::F2:
             return ACTION_CHANGE_ARCHIVE;
         case key::F3:
@@ -170,10 +157,6 @@ int action_of_key(int key_code) {
             return ACTION_FIND_FILE;
         case key::F8:
             return ACTION_COMMIT;
-        case key::F10:
-            return ACTION_EXIT;
-        case key::ESC:
-            return ACTION_ESCAPE;
         default:
             return ACTION_NOT_DEFINED;
     }

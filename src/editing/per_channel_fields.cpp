@@ -203,12 +203,8 @@ bool moves_to_other_field(int action) {
 
 // The keys of the CG and SX pointer selections that end them.
 int pointer_key_action(int key_code) {
+    if (const int action = moving_key_action(key_code); action >= 0) return action;
     switch (key_code) {
-        case key::ENTER:
-        case key::TAB:
-            return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB:
-            return ACTION_PREVIOUS_FIELD;
         case key::HOME:
             return ACTION_HOME;
         case key::END:

@@ -13,21 +13,8 @@ constexpr int MAX_DIGITS = 30;  // a side; far more than any frequency or tone
 // The key's action when it ends the field without the number being read,
 // or -1.
 int leaving_action(int key, unsigned flags) {
+    if (const int action = leaving_key_action(key); action >= 0) return action;
     switch (key) {
-        case key::F10:
-            return ACTION_EXIT;
-        case key::ESC:
-            return ACTION_ESCAPE;
-        case key::F1:
-            return ACTION_HELP;
-        case key::HOME:
-            return ACTION_HOME;
-        case key::END:
-            return ACTION_END;
-        case key::PAGE_UP:
-            return ACTION_PAGE_UP;
-        case key::PAGE_DOWN:
-            return ACTION_PAGE_DOWN;
         case key::UP:
             return flags & DECIMAL_ARROWS ? ACTION_UP : -1;
         case key::DOWN:
@@ -49,12 +36,8 @@ int leaving_action(int key, unsigned flags) {
 
 // The key's action when it ends the field with the number read, or -1.
 int entering_action(int key, unsigned flags) {
+    if (const int action = moving_key_action(key); action >= 0) return action;
     switch (key) {
-        case key::ENTER:
-        case key::TAB:
-            return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB:
-            return ACTION_PREVIOUS_FIELD;
         case key::F3:
             return flags & DECIMAL_F3_F4 ? ACTION_KEY_F3 : -1;
         case key::F4:

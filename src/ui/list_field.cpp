@@ -8,26 +8,9 @@ namespace qn {
 namespace {
 
 int list_action(int key, unsigned flags) {
+    if (const int action = leaving_key_action(key); action >= 0) return action;
+    if (const int action = moving_key_action(key); action >= 0) return action;
     switch (key) {
-        case key::F10:
-            return ACTION_EXIT;
-        case key::ESC:
-            return ACTION_ESCAPE;
-        case key::ENTER:
-        case key::TAB:
-            return ACTION_NEXT_FIELD;
-        case key::SHIFT_TAB:
-            return ACTION_PREVIOUS_FIELD;
-        case key::F1:
-            return ACTION_HELP;
-        case key::HOME:
-            return ACTION_HOME;
-        case key::END:
-            return ACTION_END;
-        case key::PAGE_UP:
-            return ACTION_PAGE_UP;
-        case key::PAGE_DOWN:
-            return ACTION_PAGE_DOWN;
         case key::F3:
             return flags & LIST_F3 ? ACTION_LIST_KEY_F3 : -1;
         case key::F5:
