@@ -186,23 +186,6 @@ bool may_leave(int, int&) {
     return true;
 }
 
-FormStep act(int action, int&) {
-    switch (action) {
-        case ACTION_NONE:
-        case ACTION_NOT_DEFINED:
-        case ACTION_UP:
-        case ACTION_DOWN:
-        case ACTION_OUT_OF_RANGE:
-        case ACTION_NOT_A_STEP:
-            break;
-        default:
-            status_text = NOT_VALID_ENTRY;
-            show_status(status_text);
-            break;
-    }
-    return FormStep::stay;
-}
-
 void after_action(int, int, int field) {
     screen.prompt = OPTIONS[std::size_t(field)].prompt;
     show_prompt(screen.prompt);
@@ -220,14 +203,14 @@ std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
 
 const FormDefinition& dtmf_options_form() {
     static const std::array<FormField, DTMF_OPTION_COUNT> fields = form_fields();
-    static const FormDefinition form{
-        fields,
-        "",
-        "CHGDOM.HLP",
-        "CHGDOK.HLP",
-        "OTHER.HLP",
-        &key_tables(),
-        {draw_screen, before_field, edit_field, nullptr, may_leave, act, after_action}};
+    static const FormDefinition form{fields,
+                                     "",
+                                     "CHGDOM.HLP",
+                                     "CHGDOK.HLP",
+                                     "OTHER.HLP",
+                                     &key_tables(),
+                                     {draw_screen, before_field, edit_field, nullptr, may_leave,
+                                      refuse_all_but_editor_actions, after_action}};
     return form;
 }
 

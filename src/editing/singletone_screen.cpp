@@ -222,24 +222,6 @@ bool may_leave(int, int&) {
     return true;
 }
 
-// A value changed or refused keeps the prompt, message and status as they
-// are; the editors have already said why.
-FormStep act(int action, int&) {
-    switch (action) {
-        case ACTION_NONE:
-        case ACTION_NOT_DEFINED:
-        case ACTION_UP:
-        case ACTION_DOWN:
-        case ACTION_OUT_OF_RANGE:
-        case ACTION_NOT_A_STEP:
-            return FormStep::stay;
-        default:
-            status_text = NOT_VALID_ENTRY;
-            show_status(status_text);
-            return FormStep::stay;
-    }
-}
-
 void after_action(int, int, int field) {
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
@@ -248,14 +230,14 @@ void after_action(int, int, int field) {
 
 void draw_screen();
 
-const FormDefinition FORM{
-    FIELDS,
-    "",
-    "STMORE.HLP",
-    "STKEY.HLP",
-    "OTHER.HLP",
-    &tables(),
-    {draw_screen, before_field, edit_field, nullptr, may_leave, act, after_action}};
+const FormDefinition FORM{FIELDS,
+                          "",
+                          "STMORE.HLP",
+                          "STKEY.HLP",
+                          "OTHER.HLP",
+                          &tables(),
+                          {draw_screen, before_field, edit_field, nullptr, may_leave,
+                           refuse_all_but_editor_actions, after_action}};
 
 void draw_screen() {
     draw_singletone_screen(screen.field);

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "core/results.h"
+#include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/help.h"
 
@@ -10,6 +11,23 @@ FormStep refuse_undefined_key(int action) {
     if (action == ACTION_NOT_DEFINED || action == ACTION_PAGE_UP || action == ACTION_PAGE_DOWN) {
         status_text = NOT_VALID_ENTRY;
         show_status(status_text);
+    }
+    return FormStep::stay;
+}
+
+FormStep refuse_all_but_editor_actions(int action, int&) {
+    switch (action) {
+        case ACTION_NONE:
+        case ACTION_NOT_DEFINED:
+        case ACTION_UP:
+        case ACTION_DOWN:
+        case ACTION_OUT_OF_RANGE:
+        case ACTION_NOT_A_STEP:
+            break;
+        default:
+            status_text = NOT_VALID_ENTRY;
+            show_status(status_text);
+            break;
     }
     return FormStep::stay;
 }

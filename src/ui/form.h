@@ -63,6 +63,11 @@ struct FormDefinition {
 // The default act: keys the screen has given no meaning say "Not a Valid
 // Entry." on the status line; the cursor stays.
 FormStep refuse_undefined_key(int action);
+// An act for screens that give no action a meaning of their own: what the
+// editors already answered (a value stepped or refused, a key they pass
+// over) leaves the prompt, message and status as they are; anything else
+// says "Not a Valid Entry.". The cursor stays either way.
+FormStep refuse_all_but_editor_actions(int action, int& field);
 
 // Runs the form from `field` until F10 or Esc leaves it; RESULT_OK or
 // RESULT_ESCAPE. The help viewer gets `title`.
