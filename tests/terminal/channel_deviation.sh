@@ -38,20 +38,9 @@ press Home "the channel field" 1 41 "Enter or Scroll Channel Number."
 press Escape "the main menu" 4 1 "MAIN "
 
 # Read again (the workspace changed: the read warns first) and save.
-press F3 "the Get/Save menu" 4 1 "GET-SAVE "
-tmx send-keys -t qn F2
-wait_for "the unsaved-changes warning" pane_has "Press F2 to Read the Radio's Codeplug."
-tmx send-keys -t qn F2
-wait_for "the read to end" text_at 4 1 "GET-SAVE "
-press F7 "the save screen" 4 1 "GET-SAVE/SAVE FILE"
-tmx send-keys -t qn F8
-wait_for "the save box" pane_has "Press F8 to SAVE File."
-tmx send-keys -t qn F8
-wait_for "the save to end" text_at 3 41 "Archive Updated OK."
-archive=$(ls "$WORK/archive" | head -1)
-[ -n "$archive" ] || fail "no archive file was saved"
-line=$(tr -d "\r" < "$WORK/archive/$archive" | sed -n 12p)
-[ "${line:27:2}" = "13" ] || fail "channel 1's transmit level in the archive: '${line:27:2}' in '$line'"
+read_changed_radio_and_save
+[ "${channel_line:27:2}" = "13" ] ||
+  fail "channel 1's transmit level in the archive: '${channel_line:27:2}' in '$channel_line'"
 press F10 "the Get/Save menu" 4 1 "GET-SAVE "
 press F10 "the main menu" 4 1 "MAIN "
 

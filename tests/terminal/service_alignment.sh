@@ -73,21 +73,10 @@ press F10 "the Service menu, no warning" 4 1 "SERVICE "
 press Escape "the main menu" 4 1 "MAIN "
 
 # Read again: the workspace's channel levels changed, so the read warns first.
-press F3 "the Get/Save menu" 4 1 "GET-SAVE "
-tmx send-keys -t qn F2
-wait_for "the unsaved-changes warning" pane_has "Press F2 to Read the Radio's Codeplug."
-tmx send-keys -t qn F2
-wait_for "the read to end" text_at 4 1 "GET-SAVE "
-press F7 "the save screen" 4 1 "GET-SAVE/SAVE FILE"
-tmx send-keys -t qn F8
-wait_for "the save box" pane_has "Press F8 to SAVE File."
-tmx send-keys -t qn F8
-wait_for "the save to end" text_at 3 41 "Archive Updated OK."
-archive=$(ls "$WORK/archive" | head -1)
-[ -n "$archive" ] || fail "no archive file was saved"
+read_changed_radio_and_save
 # Slot 1 transmits on 151.805 MHz, between points 2 and 3 (both now 20).
-line=$(tr -d "\r" < "$WORK/archive/$archive" | sed -n 12p)
-[ "${line:27:2}" = "20" ] || fail "channel 1's transmit level in the archive: '${line:27:2}' in '$line'"
+[ "${channel_line:27:2}" = "20" ] ||
+  fail "channel 1's transmit level in the archive: '${channel_line:27:2}' in '$channel_line'"
 
 press F10 "the Get/Save menu" 4 1 "GET-SAVE "
 press F10 "the main menu" 4 1 "MAIN "

@@ -111,6 +111,26 @@ read_simulated_radio() {
   press F10 "the main menu" 4 1 "MAIN "
 }
 
+# read_changed_radio_and_save: from the main menu, reads the radio over a
+# changed workspace (past the unsaved-changes warning) and saves it, ending on
+# the Get/Save menu; the archive file's channel 1 line goes to $channel_line.
+read_changed_radio_and_save() {
+  press F3 "the Get/Save menu" 4 1 "GET-SAVE "
+  tmx send-keys -t qn F2
+  wait_for "the unsaved-changes warning" pane_has "Press F2 to Read the Radio's Codeplug."
+  tmx send-keys -t qn F2
+  wait_for "the read to end" text_at 4 1 "GET-SAVE "
+  press F7 "the save screen" 4 1 "GET-SAVE/SAVE FILE"
+  tmx send-keys -t qn F8
+  wait_for "the save box" pane_has "Press F8 to SAVE File."
+  tmx send-keys -t qn F8
+  wait_for "the save to end" text_at 3 41 "Archive Updated OK."
+  local archive
+  archive=$(ls "$WORK/archive" | head -1)
+  [ -n "$archive" ] || fail "no archive file was saved"
+  channel_line=$(tr -d "\r" < "$WORK/archive/$archive" | sed -n 12p)
+}
+
 # check_restored: the terminal is as the shell had it before the program ran.
 check_restored() {
   wait_for "the terminal modes after the program" line_is "QN-STTY-SAVED"
