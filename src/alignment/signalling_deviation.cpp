@@ -14,6 +14,7 @@
 #include "codeplug/front_cover_codec.h"
 #include "codeplug/front_cover_layout.h"
 #include "core/results.h"
+#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
@@ -59,11 +60,6 @@ constexpr std::string_view MATCH_WARNING =
     "Values for TX DEV in radio must match values in workspace.|"
     "You may have to read or program radio to insure this.||"
     "             Press any key to continue";
-constexpr std::string_view PROGRAM_CONFIRMATION =
-    "PROGRAMMING the Radio Will Replace the Contents of the Radio's|"
-    "     Codeplug with the Current Contents of the Workspace.||"
-    "          Press F8 to PROGRAM the Radio's Codeplug.|"
-    "           Press Any Other Key to Cancel Request.";
 
 constexpr std::string_view TRANSMITTER_OFF = "  TRANSMITTER IS OFF.  ";
 constexpr std::string_view TRANSMITTER_ON = " TRANSMITTER IS ON !!! ";

@@ -11,6 +11,7 @@
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
 #include "radiolink/alignment_commands.h"
+#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/form.h"
@@ -36,12 +37,6 @@ constexpr std::string_view RX_FREQUENCY_TEMPLATE = "Rx FREQ =   0.00000 MHz";
 constexpr std::string_view PROGRAMMED_OK = "Squelch/Volume Values Programmed OK.";
 constexpr std::string_view PLEASE_WAIT = "Please Wait.";
 constexpr std::string_view ACCESSING_BUS = "Accessing Serial Bus.";
-
-constexpr std::string_view PROGRAM_CONFIRMATION =
-    "PROGRAMMING the Radio Will Replace the Contents of the Radio's|"
-    "     Codeplug with the Current Contents of the Workspace.||"
-    "          Press F8 to PROGRAM the Radio's Codeplug.|"
-    "           Press Any Other Key to Cancel Request.";
 
 constexpr std::string_view CG_DEVIATION_WARNING =
     "   WARNING:  Changing CG Deviation requires|"

@@ -18,6 +18,14 @@ inline constexpr int NO_FRONT_COVER = 59;
 // read-back after programming found the radio not holding what was sent.
 inline constexpr int PROGRAM_VERIFY_FAILED = -2;
 
+// The question before anything writes the whole codeplug: PROGRAM RADIO and
+// the alignment screens that program it.
+inline constexpr std::string_view PROGRAM_CONFIRMATION =
+    "PROGRAMMING the Radio Will Replace the Contents of the Radio's|"
+    "     Codeplug with the Current Contents of the Workspace.||"
+    "          Press F8 to PROGRAM the Radio's Codeplug.|"
+    "           Press Any Other Key to Cancel Request.";
+
 // Slots a 16-slot radio of the low band really has (see
 // small_radio_slot_count).
 inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;

@@ -53,11 +53,6 @@ constexpr std::string_view VERIFY_FAILED = "Radio Codeplug NOT as Programmed:|";
 constexpr std::string_view NO_VALID_CHANNEL = "No Valid Channel Data in Workspace.";
 constexpr std::string_view NOT_COMPATIBLE = "Programmer Not Compatible|With This Radio.";
 
-constexpr std::string_view PROGRAM_CONFIRMATION =
-    "PROGRAMMING the Radio Will Replace the Contents of the Radio's|"
-    "     Codeplug with the Current Contents of the Workspace.||"
-    "          Press F8 to PROGRAM the Radio's Codeplug.|"
-    "           Press Any Other Key to Cancel Request.";
 constexpr std::string_view KX_WARNING =
     "WARNING - An KX programmer is required to program this radio.|"
     "     Programming may cause the radio to be inoperative.||"
