@@ -18,6 +18,7 @@
 #include "ui/frame.h"
 #include "ui/help.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 
@@ -31,7 +32,6 @@ constexpr int LEFT_LABEL_COLUMN = 8, RIGHT_LABEL_COLUMN = 47;
 
 constexpr int SQUELCH_MODULUS = 32, VOLUME_MODULUS = 256;
 
-constexpr std::string_view NOT_IN_A_MODELS = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
 constexpr std::string_view NO_FREQUENCY = "No Freq in Workspace for this Channel.";
 constexpr std::string_view RX_FREQUENCY_TEMPLATE = "Rx FREQ =   0.00000 MHz";
 constexpr std::string_view PROGRAMMED_OK = "Squelch/Volume Values Programmed OK.";

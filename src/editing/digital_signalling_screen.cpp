@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
@@ -61,24 +62,15 @@ constexpr int CH_COLUMN = 76;
 constexpr int TYPE_HIGHLIGHT_COLUMN = 28;
 constexpr int TYPE_HIGHLIGHT_WIDTH = 12;
 
-constexpr std::string_view TYPE_PROMPT =
-    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view SCROLL_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view ENABLE_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view CHANNEL_PROMPT =
-    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
-
 constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
     {6, LEFT_VALUE_COLUMN, "SIGNALLING TYPE..........", "CHGDS0.HLP", "/HELP SIG TYPE",
-     TYPE_PROMPT},
+     SELECT_TYPE_PROMPT},
     {7, LEFT_VALUE_COLUMN, "UNIT ID NUMBER...........", "CHGDS1.HLP", "/HELP U ID NUM",
      SCROLL_PROMPT},
     {8, LEFT_VALUE_COLUMN, "PRETIME..................", "CHGDS2.HLP", "/HELP PRETIME",
      SCROLL_PROMPT},
     {10, LEFT_VALUE_COLUMN, "Tx UNIT ID...............", "CHGDS3.HLP", "/HELP Tx U ID",
-     TYPE_PROMPT},
+     SELECT_TYPE_PROMPT},
     {11, LEFT_VALUE_COLUMN, "UNIT ID SIDETONES........", "CHGDS4.HLP", "/HELP U ID SDTNS",
      ENABLE_PROMPT},
     {12, LEFT_VALUE_COLUMN, "DATA OPERATED SQUELCH....", "CHGDS5.HLP", "/HELP D O S",
@@ -98,7 +90,7 @@ constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
     {8, RIGHT_VALUE_COLUMN, "   RE-ENABLE ON REVERT...", "CHGDS10.HLP", "/HELP Tx RE-EN",
      ENABLE_PROMPT},
     {10, RIGHT_VALUE_COLUMN, "EMERGENCY PRIORITY.......", "CHGDS11.HLP", "/HELP E PRIOR",
-     TYPE_PROMPT},
+     SELECT_TYPE_PROMPT},
     {11, RIGHT_VALUE_COLUMN, "   NUMBER OF IMPOLITES...", "CHGDS12.HLP", "/HELP # IMPOL",
      SCROLL_PROMPT},
     {12, RIGHT_VALUE_COLUMN, "   NUMBER OF POLITES.....", "CHGDS13.HLP", "/HELP # POL",
@@ -135,7 +127,6 @@ constexpr std::string_view SIDETONES_LOCKED =
     "EMERGENCY SIDETONES Cannot Be ENABLED|if SILENT EMERGENCY is Enabled.";
 constexpr std::string_view SILENT_LOCKED =
     "SILENT EMERGENCY Cannot Be ENABLED if|EMERGENCY SIDETONES is Enabled.";
-constexpr std::string_view NO_VALID_CHANNELS = "No Valid Channels in Workspace.";
 constexpr std::string_view WARNING_TONE_LOCKED =
     "REVERT WARNING TONE Cannot Be ENABLED|if EMERGENCY REVERT is Disabled.";
 constexpr std::string_view MAN_DOWN_NOTE = "Note: This feature requires a |special front cover.";

@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/dtmf.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr Choice SWITCH_CHOICES[] = {{'E', "ENABLED "}, {'D', "DISABLED"}};
 constexpr Choice TONE_TYPE_CHOICES[] = {{'E', "CONTINUOUS"}, {'D', "TIMED     "}};
-
-constexpr std::string_view SWITCH_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view TYPE_PROMPT =
-    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view TIME_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
 
 constexpr std::string_view DEKEY_WARNING =
     "WARNING:  DTMF Cannot Be Enabled if|  Tx UNIT ID is set to DEKEY.";
@@ -59,24 +53,24 @@ struct OptionLayout {
 // In DtmfOption order.
 constexpr std::array<OptionLayout, DTMF_OPTION_COUNT> OPTIONS = {{
     {10, LEFT_LABEL_COLUMN, LEFT_VALUE_COLUMN, "DTMF.................", "CHGDO0.HLP", "/HELP DTMF",
-     SWITCH_PROMPT, SWITCH_CHOICES},
+     ENABLE_PROMPT, SWITCH_CHOICES},
     {12, LEFT_LABEL_COLUMN, LEFT_VALUE_COLUMN, "AUTODIAL.............", "CHGDO1.HLP",
-     "/HELP AUTODIAL", SWITCH_PROMPT, SWITCH_CHOICES},
+     "/HELP AUTODIAL", ENABLE_PROMPT, SWITCH_CHOICES},
     {14, LEFT_LABEL_COLUMN, LEFT_VALUE_COLUMN, "ANI..................", "CHGDO2.HLP", "/HELP ANI",
-     SWITCH_PROMPT, SWITCH_CHOICES},
+     ENABLE_PROMPT, SWITCH_CHOICES},
     {16, LEFT_LABEL_COLUMN, LEFT_VALUE_COLUMN, "AUTO PTT.............", "CHGDO3.HLP",
-     "/HELP AUTO PTT", SWITCH_PROMPT, SWITCH_CHOICES},
+     "/HELP AUTO PTT", ENABLE_PROMPT, SWITCH_CHOICES},
     {10, RIGHT_LABEL_COLUMN, RIGHT_VALUE_COLUMN, "PRE-EMPHASIS......", "CHGDO4.HLP",
-     "/HELP PRE-EMPHASIS", SWITCH_PROMPT, SWITCH_CHOICES},
+     "/HELP PRE-EMPHASIS", ENABLE_PROMPT, SWITCH_CHOICES},
     {12, RIGHT_LABEL_COLUMN, RIGHT_VALUE_COLUMN, "DTMF TONE TYPE....", "CHGDO5.HLP",
-     "/HELP TONE TYPE", TYPE_PROMPT, TONE_TYPE_CHOICES},
+     "/HELP TONE TYPE", SELECT_TYPE_PROMPT, TONE_TYPE_CHOICES},
     {14,
      RIGHT_LABEL_COLUMN,
      RIGHT_VALUE_COLUMN,
      "TONE ON TIME......",
      "CHGDO6.HLP",
      "/HELP TONE ON TIME",
-     TIME_PROMPT,
+     SCROLL_PROMPT,
      {},
      "TONE ON TIME Range: 100 - 850 ms.",
      "TONE ON Must Be Divisible by 50 ms."},
@@ -86,7 +80,7 @@ constexpr std::array<OptionLayout, DTMF_OPTION_COUNT> OPTIONS = {{
      "TONE OFF TIME.....",
      "CHGDO7.HLP",
      "/HELP TONE OFF",
-     TIME_PROMPT,
+     SCROLL_PROMPT,
      {},
      "TONE OFF TIME Range: 100 - 850 ms.",
      "TONE OFF Must Be Divisible by 50 ms."},
@@ -144,7 +138,7 @@ int edit_tone_time(const OptionLayout& o, Field f) {
 
 struct ScreenState {
     std::string title;
-    std::string_view prompt = SWITCH_PROMPT;
+    std::string_view prompt = ENABLE_PROMPT;
 };
 ScreenState screen;
 

@@ -10,6 +10,7 @@
 #include "ui/channel_select.h"
 #include "ui/displays.h"
 #include "ui/frame.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
@@ -60,12 +61,6 @@ constexpr int SX_POINTER_WIDTH = 29;
 // the squelch values are blanked this far before they are written again.
 constexpr int SQUELCH_VALUE_SPAN = 32;
 
-constexpr std::string_view CHANNEL_PROMPT =
-    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
-constexpr std::string_view ENABLE_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view SCROLL_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
 constexpr std::string_view SELECT_PROMPT = "Use \x18\x19 Keys to Select.";
 constexpr std::string_view SELECT_TYPE_PROMPT = "Use \x18\x19 Keys to Select Type.";
 constexpr std::string_view NO_BANDSPLIT_PROMPT =
@@ -112,7 +107,6 @@ constexpr std::string_view TX_INHIBIT_VIEW_ONLY =
     "Tx INH ON BUSY CH Cannot Be Enabled,| unless Rx SQUELCH is Set to CG.";
 constexpr std::string_view NO_SIGNALLING_TYPE =
     "WARNING:  SIGNALLING TYPE Must Not Be| None for the Unit ID to be Valid.";
-constexpr std::string_view SCAN_LOCKOUT_NOTE = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
 
 Workspace& ws() {
     return *workspace;
@@ -454,7 +448,7 @@ int run_field(int field, int& slot) {
             return toggle(field, slot, chf::sx_alert_tone);
         case SCAN_LOCKOUT_FIELD:
             // Not over a "Not a Valid Entry." just given: that stays until the next key.
-            if (status_text != NOT_VALID_ENTRY) show_status(SCAN_LOCKOUT_NOTE);
+            if (status_text != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
             return toggle(field, slot, chf::scan_lockout);
         case SIGNALLING_FIELD:
             if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);

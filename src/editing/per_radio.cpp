@@ -11,6 +11,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"
@@ -29,11 +30,6 @@ constexpr int RIGHT_LABEL_COLUMN = 44, RIGHT_VALUE_COLUMN = 68;
 constexpr int TIME_OUT_DIGITS = 3;
 constexpr std::uint16_t TIME_OUT_MAXIMUM = 255;
 
-constexpr std::string_view SWITCH_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view TIME_OUT_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view NOT_IN_A_MODELS = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
 constexpr std::string_view TIME_OUT_RANGE = "Time Out Timer Range:  0 - 255 sec.";
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
@@ -42,23 +38,23 @@ constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
 // the value. The SX auto reset label has no dots: with them it would run
 // under its own value.
 constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
-    {9, LEFT_VALUE_COLUMN, "ALL ALERT TONES........", "CHGPR0.HLP", "/HELP TONES", SWITCH_PROMPT},
-    {11, LEFT_VALUE_COLUMN, "POWER UP ALERT TONE....", "CHGPR1.HLP", "/HELP TONES", SWITCH_PROMPT},
-    {13, LEFT_VALUE_COLUMN, "SEQUITONE-XT AUTO RESET", "CHGPR2.HLP", "/HELP RESET", SWITCH_PROMPT},
+    {9, LEFT_VALUE_COLUMN, "ALL ALERT TONES........", "CHGPR0.HLP", "/HELP TONES", ENABLE_PROMPT},
+    {11, LEFT_VALUE_COLUMN, "POWER UP ALERT TONE....", "CHGPR1.HLP", "/HELP TONES", ENABLE_PROMPT},
+    {13, LEFT_VALUE_COLUMN, "SEQUITONE-XT AUTO RESET", "CHGPR2.HLP", "/HELP RESET", ENABLE_PROMPT},
     {15, LEFT_VALUE_COLUMN, "CHANNEL BUSY LIGHT.....", "CHGPR3.HLP", "/HELP BUSY LT",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {17, LEFT_VALUE_COLUMN, "TRANSMIT LIGHT.........", "CHGPR4.HLP", "/HELP TX LITE",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {9, RIGHT_VALUE_COLUMN, "BATTERY SAVER..........", "CHGPR5.HLP", "/HELP BAT SAVE",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {11, RIGHT_VALUE_COLUMN, "CLONING................", "CHGPR6.HLP", "/HELP CLONING",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {13, RIGHT_VALUE_COLUMN, "CRA DISPLAY FLIP.......", "CHGPR7.HLP", "/HELP CRA FLP",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {15, RIGHT_VALUE_COLUMN, "DISPLAY FLIP...........", "CHGPR8.HLP", "/HELP DSP FLP",
-     SWITCH_PROMPT},
+     ENABLE_PROMPT},
     {17, RIGHT_VALUE_COLUMN, "TIME OUT TIMER.........     sec", "CHGPR9.HLP", "/HELP TOT",
-     TIME_OUT_PROMPT},
+     SCROLL_PROMPT},
 }};
 
 // The workspace field each screen field edits, in the same order.

@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
@@ -49,18 +50,7 @@ constexpr int MAX_HANG_TIME = 15;
 constexpr std::string_view PRIORITY_LABEL = "CH # ";
 constexpr std::string_view NO_PRIORITY_LABEL = "       ";  // over "CH # " and its label
 
-constexpr std::string_view SELECT_TYPE_PROMPT =
-    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view ENABLE_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view SCROLL_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view CHANNEL_PROMPT =
-    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
 constexpr std::string_view OPENING_PROMPT = SCROLL_PROMPT;
-
-constexpr std::string_view NOT_IN_A_MODELS = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
-constexpr std::string_view NO_VALID_CHANNELS = "No Valid Channels in Workspace.";
 
 constexpr std::string_view PRIORITY_DISABLED_BOX =
     "WARNING:  FIXED PRIORITY CH FEATURE HAS BEEN DISABLED.||"

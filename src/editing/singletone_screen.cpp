@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"
@@ -43,13 +44,6 @@ constexpr std::string_view HEADING = "          SINGLETONE KEYS";
 constexpr Choice ON_OFF_CHOICES[] = {{'E', "ENABLED "}, {'D', "DISABLED"}};
 constexpr Choice TONE_TYPE_CHOICES[] = {{'E', "TIMED     "}, {'D', "CONTINUOUS"}};
 
-constexpr std::string_view SWITCH_PROMPT =
-    "Use \x18\x19 Keys to Enable/Disable Feature.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view TYPE_PROMPT =
-    "Use \x18\x19 Keys to Select Type.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view VALUE_PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
-
 constexpr std::string_view DURATION_RANGE = "DURATION Range: 142 - 9940 ms.";
 constexpr std::string_view DURATION_STEP_MESSAGE = "DURATION must be divisible by 142.";
 constexpr std::string_view FREQUENCY_RANGE = "FREQUENCY Range: 1001 - 2992 Hz.";
@@ -77,20 +71,20 @@ constexpr int key_side(int k) {
 std::array<FormField, FIELD_COUNT> form_fields() {
     std::array<FormField, FIELD_COUNT> f{};
     f[SINGLETONE_FIELD] = {FIRST_ROW,  VALUE_COLUMN,       "SINGLETONE.................",
-                           "ST00.HLP", "/HELP SINGLETONE", SWITCH_PROMPT};
+                           "ST00.HLP", "/HELP SINGLETONE", ENABLE_PROMPT};
     f[SIDETONE_FIELD] = {FIRST_ROW + 1, VALUE_COLUMN,     "SIDETONE...................",
-                         "SIDE.HLP",    "/HELP SIDETONE", SWITCH_PROMPT};
+                         "SIDE.HLP",    "/HELP SIDETONE", ENABLE_PROMPT};
     f[TONE_TYPE_FIELD] = {FIRST_ROW + 2, VALUE_COLUMN,      "TONE TYPE..................",
-                          "TTYPE.HLP",   "/HELP TONE TYPE", TYPE_PROMPT};
+                          "TTYPE.HLP",   "/HELP TONE TYPE", SELECT_TYPE_PROMPT};
     f[DURATION_FIELD] = {FIRST_ROW + 3, VALUE_COLUMN,     "DURATION...................       ms",
-                         "STDUR.HLP",   "/HELP DURATION", VALUE_PROMPT};
+                         "STDUR.HLP",   "/HELP DURATION", SCROLL_PROMPT};
     for (int k = 0; k < KEY_COUNT; ++k)
         f[std::size_t(FIRST_KEY_FIELD + k)] = {key_row(k),
                                                KEY_TONE_COLUMNS[key_side(k)],
                                                KEY_LABELS[std::size_t(k)],
                                                "STFREQ.HLP",
                                                "/HELP FREQUENCY",
-                                               VALUE_PROMPT};
+                                               SCROLL_PROMPT};
     return f;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"
@@ -46,13 +47,10 @@ constexpr CodeLayout CODES[SX_CODE_COUNT] = {
     {"SEQUITONE-XT CODE #2", 53, 45, 70, 67},
 };
 
-constexpr std::string_view PROMPT =
-    "Enter or Use \x18\x19 Keys to Scroll Value.|Use <ENTER> to Go to Next Feature.";
 constexpr std::string_view INCOMPLETE_BOX =
     "            INCOMPLETE SEQUITONE-XT!!!||"
     "  Press <ENTER> to Enter missing Sequitone-XT Tone.|"
     "Press F10 to Reset Sequitone-XT and Leave this Screen.";
-constexpr std::string_view CODE2_NOT_AVAILABLE = "NOT AVAILABLE IN \"A\" MODEL RADIOS.";
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "EXIT"};
 
@@ -129,12 +127,12 @@ void draw_screen() {
     }
     // Drawn again after help, perhaps under the completeness box.
     show_values();
-    show_prompt(PROMPT);
+    show_prompt(SCROLL_PROMPT);
 }
 
 void before_field(int&) {
     show_values();
-    show_prompt(PROMPT);
+    show_prompt(SCROLL_PROMPT);
     show_message(pending_message);
     pending_message.clear();
 }
@@ -238,8 +236,8 @@ int edit_sx_tone(int field) {
     // Older controllers have no code 2, but a workspace may be made for a
     // newer radio, so the tone is taken all the same.
     if (code == 2 && !sx_code2_available(ws()))
-        status_text = CODE2_NOT_AVAILABLE;
-    else if (status_text == CODE2_NOT_AVAILABLE)
+        status_text = NOT_IN_A_MODELS;
+    else if (status_text == NOT_IN_A_MODELS)
         status_text.clear();
     show_status(status_text);
 

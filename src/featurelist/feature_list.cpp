@@ -9,6 +9,7 @@
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/printer.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "workspace/buffers.h"
@@ -21,7 +22,6 @@ using feature_list::View;
 
 constexpr std::string_view PROMPT =
     "Use Pg Up/Pg Down Keys to Change Page.|Select Function Key F1 - F10.";
-constexpr std::string_view NO_CHANNEL_DATA = "No Valid Channel Data in Workspace.";
 constexpr std::string_view PRINTING_PROMPT = "Select F10 or ESC to Stop Printing.";
 constexpr std::string_view PRINTING_MESSAGE = "Printing. Please wait.";
 

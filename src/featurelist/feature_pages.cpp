@@ -7,6 +7,7 @@
 #include "ui/displays.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
@@ -14,8 +15,6 @@
 
 namespace qn::feature_list {
 namespace {
-
-constexpr std::string_view NO_CHANNEL_DATA = "No Valid Channel Data in Workspace.";
 
 // "Invalid ...: %#02x" of a byte outside its codes.
 std::string invalid_byte_text(std::string_view lead, char byte) {

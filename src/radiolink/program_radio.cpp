@@ -15,6 +15,7 @@
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "ui/screen_text.h"
 #include "workspace/bandsplit.h"
@@ -50,7 +51,6 @@ constexpr int WORDS_PER_STEP = 9;  // of the verify's progress bar
 
 constexpr std::string_view PORT_FAILURE_BOX = "SERIAL PORT ERROR:||Press Any Key To Continue";
 constexpr std::string_view VERIFY_FAILED = "Radio Codeplug NOT as Programmed:|";
-constexpr std::string_view NO_VALID_CHANNEL = "No Valid Channel Data in Workspace.";
 constexpr std::string_view NOT_COMPATIBLE = "Programmer Not Compatible|With This Radio.";
 
 constexpr std::string_view KX_WARNING =
@@ -145,7 +145,7 @@ void show_writing_block(int b) {
 int program_controller(Workspace& ws, int* blocks_written) {
     const int count = channel_count_to_program(ws);
     if (count == 0) {
-        pending_message = NO_VALID_CHANNEL;
+        pending_message = NO_CHANNEL_DATA;
         return RESULT_NOTHING_TO_DO;
     }
     char size_class = 'N';
@@ -338,7 +338,7 @@ int program_radio(std::string_view title_prefix) {
     outcome = ProgramOutcome{};
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
-        pending_message = NO_VALID_CHANNEL;
+        pending_message = NO_CHANNEL_DATA;
         return RESULT_NOTHING_TO_DO;
     }
     if (ask_key(PROGRAM_CONFIRMATION) != key::F8) return RESULT_OK;

@@ -8,6 +8,7 @@
 #include "ui/displays.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
+#include "ui/prompts.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
@@ -37,9 +38,6 @@ constexpr std::string_view NEW_CHANNEL_BOX =
     "OR USE UP/DN ARROW KEYS TO SELECT||"
     "HIT <ENTER> TO CREATE CHANNEL|"
     "HIT F10 TO CANCEL";
-
-constexpr std::string_view TRANSMIT_CHANNEL_PROMPT =
-    "Enter or Scroll Channel Number.|Press <ENTER> to Go to Next Feature.";
 
 int channel_count_for(const Workspace& ws, int mode) {
     return mode == TRANSMIT_CHANNELS ? count_transmit_channels(ws) : count_programmed_channels(ws);
@@ -167,7 +165,7 @@ int edit_channel_reference(int row, int column, Field reference, int mode,
 }
 
 int select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables) {
-    show_prompt(TRANSMIT_CHANNEL_PROMPT);
+    show_prompt(CHANNEL_PROMPT);
     status_text.clear();
     clear_status();
     int action;
