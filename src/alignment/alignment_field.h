@@ -16,6 +16,14 @@ inline constexpr std::int64_t ALIGNMENT_POLL_INTERVAL_US = 5'000'000;
 inline constexpr std::string_view ALIGNMENT_PROMPT =
     "Use \x18\x19 Keys to Adjust Value.|Use <ENTER> Key to Go to Next Feature.";
 
+// The texts of the bus work and the transmit line that several screens share.
+inline constexpr std::string_view PLEASE_WAIT = "Please Wait.";
+inline constexpr std::string_view ACCESSING_BUS = "Accessing Serial Bus.";
+inline constexpr std::string_view DEVIATION_PROGRAMMED_OK = "Deviation Values Programmed OK.";
+inline constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
+inline constexpr std::string_view WIDE_TRANSMIT =
+    "Inject 1 KHz Tone and adjust Transmit Deviation between 4.5 KHz and 4.8 KHz.";
+
 // The row the radio channel and alignment frequency lines are shown on.
 inline constexpr int ALIGNMENT_LINE_ROW = 20;
 

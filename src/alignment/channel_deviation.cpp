@@ -37,8 +37,6 @@ constexpr int CLOSING_PAUSE = 30;
 constexpr std::string_view NO_VALID_CHANNELS = "No Valid Transmitting Channels.";
 constexpr std::string_view NOT_TRANSMITTING =
     "Channel does not have TRANSMIT FREQ|or Channel is Receive Only.";
-constexpr std::string_view PROGRAMMED_OK = "Deviation Values Programmed OK.";
-constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
 
 constexpr std::string_view PROGRAM_CHANNEL_CONFIRMATION =
     "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
@@ -49,8 +47,6 @@ constexpr std::string_view PROGRAM_CHANNEL_CONFIRMATION =
 
 constexpr std::string_view NARROW_TRANSMIT =
     "Inject 1 KHz Tone and adjust Transmit Deviation between 2.3 KHz and 2.5 KHz.";
-constexpr std::string_view WIDE_TRANSMIT =
-    "Inject 1 KHz Tone and adjust Transmit Deviation between 4.5 KHz and 4.8 KHz.";
 
 constexpr KeyTexts LABELS = {
     "HELP", "", "DECR| CHANNEL", "INCR| CHANNEL", "", "", "", " PROGRAM| CHANNEL", "", "  EXIT"};
@@ -209,7 +205,7 @@ void program_sequence(int field) {
     show_alignment_line(screen.line);
     show_message(" ");
     if (r == BUS_OK) {
-        status_text = PROGRAMMED_OK;
+        status_text = DEVIATION_PROGRAMMED_OK;
         show_status(status_text);
     } else if (r != RADIO_CANCELLED) {
         show_serial_bus_error(r);

@@ -44,7 +44,6 @@ constexpr int SIG_WORD = 0x29, DTMF_WORD = 0x28, CHECK_WORD = 0x37;
 
 constexpr std::string_view PROMPT =
     "Use \x18\x19 Keys to Adjust Value.|Use <ENTER> to Go to Next Feature.";
-constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
 constexpr std::string_view NO_FREQUENCY = "Tx FREQ = NONE";
 constexpr std::string_view NO_TRANSMIT_CHANNEL = "No transmit channel";
 constexpr std::string_view BLANK = " ";

@@ -35,8 +35,6 @@ constexpr int SQUELCH_MODULUS = 32, VOLUME_MODULUS = 256;
 constexpr std::string_view NO_FREQUENCY = "No Freq in Workspace for this Channel.";
 constexpr std::string_view RX_FREQUENCY_TEMPLATE = "Rx FREQ =   0.00000 MHz";
 constexpr std::string_view PROGRAMMED_OK = "Squelch/Volume Values Programmed OK.";
-constexpr std::string_view PLEASE_WAIT = "Please Wait.";
-constexpr std::string_view ACCESSING_BUS = "Accessing Serial Bus.";
 
 constexpr std::string_view CG_DEVIATION_WARNING =
     "   WARNING:  Changing CG Deviation requires|"

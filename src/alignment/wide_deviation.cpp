@@ -36,16 +36,10 @@ constexpr int HEADING_ROW = 7;
 constexpr std::int64_t NOT_KEYED_POLL_US = 300'000;
 constexpr int AFTER_PROGRAMMING_PAUSE = 200;  // hundredths
 
-constexpr std::string_view PLEASE_WAIT = "Please Wait.";
-constexpr std::string_view ACCESSING_BUS = "Accessing Serial Bus.";
 constexpr std::string_view READ_OK = "Alignment Deviation Values Read OK.";
-constexpr std::string_view PROGRAMMED_OK = "Deviation Values Programmed OK.";
-constexpr std::string_view TX_FREQUENCY_TEMPLATE = "Tx FREQ =   0.00000 MHz";
 
 constexpr std::string_view NARROW_TRANSMIT =
     "Inject 1 KHz Tone and adjust Transmit Deviation between 2.25 KHz and 2.4 KHz.";
-constexpr std::string_view WIDE_TRANSMIT =
-    "Inject 1 KHz Tone and adjust Transmit Deviation between 4.5 KHz and 4.8 KHz.";
 
 constexpr std::string_view LEAVE_WARNING =
     "WARNING:  TRANSMIT and REFERENCE DEVIATION|"
@@ -269,7 +263,7 @@ int edit_field(int field) {
 
 void show_program_result(int r) {
     if (r == BUS_OK) {
-        status_text = PROGRAMMED_OK;
+        status_text = DEVIATION_PROGRAMMED_OK;
         show_status(status_text);
     } else if (r != RADIO_CANCELLED) {
         show_serial_bus_error(r);
