@@ -33,8 +33,6 @@ constexpr int NAME_PART_LENGTH = 7;
 constexpr std::string_view SAVE_BOX =
     "SAVE Will Store Workspace in an Archive File.||           Press F8 to SAVE File.|"
     "        Press F10 to Cancel Request.";
-constexpr std::string_view OPEN_ERROR_BOX =
-    "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
 
 constexpr KeyTexts LABELS = {"HELP", "CHANGE| ARCHIVE", "", "",      "", "",
                              "",     "SAVE|FILE",       "", "  EXIT"};
@@ -88,7 +86,7 @@ void save(const std::string& file_name) {
     const int r = store_archive(file_name);
     if (r == RESULT_FILE_ERROR) {
         pending_message = "Archive NOT Updated.";
-        show_message_box(box_with_reason(OPEN_ERROR_BOX, archive_file_error()), "*");
+        show_message_box(box_with_reason(SAVE_ERROR_BOX, archive_file_error()), "*");
     } else if (r == RESULT_OK) {
         save_workspace_snapshot(workspace_snapshot, *workspace);
         pending_message = "Archive Updated OK.";

@@ -53,9 +53,6 @@ constexpr std::string_view HELP_WARNING =
 constexpr std::string_view SAVE_BOX =
     "SAVE will Replace Current Configuration File.||       Press F8 to SAVE Configuration.|"
     "        Press F10 to Cancel Request.";
-constexpr std::string_view SAVE_ERROR_BOX =
-    "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
-
 constexpr std::string_view SAVED_MESSAGE = "Config File Saved OK.";
 
 constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};

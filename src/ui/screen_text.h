@@ -17,6 +17,11 @@ std::string wrap_text(std::string_view text, std::size_t width, int max_lines);
 // empty line between. An empty reason leaves the box as it is.
 std::string box_with_reason(std::string_view box, std::string_view reason);
 
+// A file the Setup or Save File screen writes could not be written; shown
+// with box_with_reason.
+inline constexpr std::string_view SAVE_ERROR_BOX =
+    "    ERROR OPENING SAVE FILE.||Press Any Key to Cancel Request.";
+
 // The bytes as a line of print may carry them: control characters (which
 // would end the line, feed a page or cut the text) become blanks.
 std::string printable_text(std::string_view bytes);
