@@ -18,6 +18,7 @@
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
 #include "core/configuration.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -51,13 +52,6 @@ struct Session {
     bool bar_shown = false;
 };
 Session session;
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // A box's text as one sentence, without the lines that only say which key to press.
 std::string box_words(std::string_view text, bool keep_key_lines = false) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/cli.h"
+#include "core/text.h"
 #include "editing/per_channel_fields.h"
 #include "featurelist/feature_list.h"
 #include "platform/cp437.h"
@@ -42,13 +43,6 @@ private:
     Workspace* saved_workspace_;
     platform::ScreenState saved_screen_;
 };
-
-std::string trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 std::string screen_words(int row, int column, int width) {
     std::string raw;

@@ -9,17 +9,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/text.h"
 #include "platform/files.h"
 
 namespace qn {
 namespace {
 
-std::string trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return "";
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
-}
+constexpr std::string_view WHITE_SPACE = " \t\r";
 
 // The next whole line without its newline, however long; false at the end.
 bool next_line(std::FILE* file, std::string& line) {
@@ -66,10 +62,11 @@ bool read_user_settings(const std::string& path, UserSettings& settings, std::st
     while (good && next_line(file, line)) {
         ++number;
         if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        if (trim(line).empty()) continue;
+        if (trim(line, WHITE_SPACE).empty()) continue;
         const std::size_t equals = line.find('=');
-        const std::string name = trim(line.substr(0, equals));
-        const std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
+        const std::string name = trim(line.substr(0, equals), WHITE_SPACE);
+        const std::string value =
+            equals == std::string::npos ? "" : trim(line.substr(equals + 1), WHITE_SPACE);
         const std::string where = path + ", line " + std::to_string(number) + ": ";
         if (name == "verify") {
             if (value != "on" && value != "off") {
