@@ -85,11 +85,9 @@ std::deque<Frame> frames;
 long first_frame = 0;  // the number of frames.front()
 int collision_count = 0;
 
-long put_on_wire(Micros start, std::uint8_t value, Sender sender, std::uint8_t radio_xor = 0) {
+void put_on_wire(Micros start, std::uint8_t value, Sender sender, std::uint8_t radio_xor = 0) {
     frames.push_back(Frame{start, value, sender, radio_xor, false});
-    const long number = first_frame + long(frames.size()) - 1;
-    schedule(start + BYTE_TIME_US, EventKind::FRAME_ENDS, number);
-    return number;
+    schedule(start + BYTE_TIME_US, EventKind::FRAME_ENDS, first_frame + long(frames.size()) - 1);
 }
 
 Frame& frame(long number) {

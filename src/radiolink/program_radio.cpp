@@ -348,7 +348,6 @@ int program_radio(std::string_view title_prefix) {
     int r = radio_program_starting();
     int blocks = 0;
     bool words_sent = false;
-    bool verify_failed = false;
     if (r == BUS_OK) {
         r = program_controller(ws, &blocks);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
@@ -356,14 +355,13 @@ int program_radio(std::string_view title_prefix) {
         outcome.written = r == BUS_OK;
         if (r == BUS_OK && verify_after_programming) {
             r = verify_programming(blocks, words_sent);
-            verify_failed = r == RESULT_NOTHING_TO_DO;
+            outcome.verify_failed = r == RESULT_NOTHING_TO_DO;
         }
     }
     // Asked for whether or not every word went through.
     if (words_sent) ask_key(POWER_CYCLE_BOX);
     reset_radio();
-    outcome.verify_failed = verify_failed;
-    radio_program_finished(verify_failed ? PROGRAM_VERIFY_FAILED : r);
+    radio_program_finished(outcome.verify_failed ? PROGRAM_VERIFY_FAILED : r);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();
     if (r > 0 && !reason.empty()) ask_key(box_with_reason(PORT_FAILURE_BOX, reason));
