@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/editing_support.h"
 #include "editing/screens.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/flows.h"
@@ -15,16 +16,8 @@
 namespace qn::test {
 namespace {
 
-class DigitalSignallingRadioTest : public FlowTest {
+class DigitalSignallingRadioTest : public RadioWorkspaceTest {
 protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        configuration.help_path = QN_HELP_DIR;
-        put_in_radio("default.img");
-    }
-    int read() {
-        return run([] { return read_radio("GET-SAVE"); });
-    }
     int screen() {
         return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
     }

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "radiolink/flow_support.h"
+#include "radiolink/flows.h"
 #include "shell/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"
@@ -52,6 +54,19 @@ protected:
     }
 
     Workspace ws;
+};
+
+// On the workspace of the default simulated radio, as READ RADIO leaves it.
+class RadioWorkspaceTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        configuration.help_path = QN_HELP_DIR;
+        put_in_radio("default.img");
+    }
+    int read() {
+        return run([] { return read_radio("GET-SAVE"); });
+    }
 };
 
 inline bool is_highlighted(int row, int column) {

@@ -290,17 +290,7 @@ TEST_F(PerRadioTest, ChangeMenuF5OpensTheScreen) {
 }
 
 // On the workspace read from the simulated radio.
-class PerRadioOnRadioTest : public FlowTest {
-protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        configuration.help_path = QN_HELP_DIR;
-        put_in_radio("default.img");
-    }
-    int read() {
-        return run([] { return read_radio("GET-SAVE"); });
-    }
-};
+using PerRadioOnRadioTest = RadioWorkspaceTest;
 
 TEST_F(PerRadioOnRadioTest, LayoutOnTheRadiosWorkspace) {
     ASSERT_EQ(read(), BUS_OK);

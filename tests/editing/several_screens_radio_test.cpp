@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codeplug/front_cover_layout.h"
+#include "editing/editing_support.h"
 #include "editing/screens.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/flows.h"
@@ -30,16 +31,8 @@ struct Edit {
     const char* expected;
 };
 
-class SeveralScreensRadioTest : public FlowTest {
+class SeveralScreensRadioTest : public RadioWorkspaceTest {
 protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        configuration.help_path = QN_HELP_DIR;
-        put_in_radio("default.img");
-    }
-    int read() {
-        return run([] { return read_radio("GET-SAVE"); });
-    }
     std::string text(Field f) { return std::string(field_text(ws(), f)); }
 
     // Each edit on its screen, checked as it leaves the screen.
