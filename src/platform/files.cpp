@@ -36,18 +36,6 @@ std::string current_directory() {
     }
 }
 
-std::string user_program_directory() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/qn3300";
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home || !home[0]) return "qn3300";
-    return std::string(home) + "/.config/qn3300";
-}
-
 namespace {
 
 // $<variable>/qn3300 when it is an absolute path, else ~/<fallback>/qn3300.
@@ -64,6 +52,10 @@ std::string xdg_directory(const char* variable, const char* fallback) {
 }
 
 }  // namespace
+
+std::string user_program_directory() {
+    return xdg_directory("XDG_CONFIG_HOME", ".config");
+}
 
 std::string user_data_directory() {
     return xdg_directory("XDG_DATA_HOME", ".local/share");
