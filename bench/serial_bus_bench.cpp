@@ -243,29 +243,12 @@ void BM_ProgramRadio(benchmark::State& state) {
 // Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
 // adapter whose bytes come 2.5 to 3.5 ms late (the minimum does not count
 // that, so the ratio shows what such an adapter costs).
-BENCHMARK(BM_ReadRadio)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_ProgramRadio<false>)
-    ->Name("BM_ProgramRadio")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_ProgramRadio<true>)
-    ->Name("BM_ProgramRadioAndVerify")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+void on_each_machine(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+BENCHMARK(BM_ReadRadio)->Apply(on_each_machine);
+BENCHMARK(BM_ProgramRadio<false>)->Name("BM_ProgramRadio")->Apply(on_each_machine);
+BENCHMARK(BM_ProgramRadio<true>)->Name("BM_ProgramRadioAndVerify")->Apply(on_each_machine);
 
 }  // namespace
 
