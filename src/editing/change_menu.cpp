@@ -15,8 +15,7 @@ constexpr std::string_view BANDSPLIT_NOTE_BOX =
     "        Press F10 to Remain in the Change Menu.";
 
 // A new bandsplit makes the radio inoperative when it does not match the
-// transceiver, so the bandsplit screen is only reached through a note. A
-// screen not built yet has no function and answers "Not a Valid Entry.".
+// transceiver, so the bandsplit screen is only reached through a note.
 MenuDefinition change_menu() {
     MenuDefinition m{"CHANGE", {}, "CHGM.HLP", "NOMORE.HLP", "CHGK.HLP", "OTHER.HLP", RESULT_OK};
     m.texts = MenuTexts::status_line;
