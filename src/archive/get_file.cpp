@@ -144,22 +144,14 @@ void highlight_summary(bool on) {
 }
 
 int action_of_key(int key_code) {
-    if (const int action = leaving_key_action(key_code); action >= 0) return action;
-    if (const int action = moving_key_action(key_code); action >= 0) return action;
-    switch (key_code) {
-        case key::F2:
-            return ACTION_CHANGE_ARCHIVE;
-        case key::F3:
-            return ACTION_SHOW_INFO;
-        case key::F5:
-            return ACTION_PRINT_ARCHIVE;
-        case key::F6:
-            return ACTION_FIND_FILE;
-        case key::F8:
-            return ACTION_COMMIT;
-        default:
-            return ACTION_NOT_DEFINED;
-    }
+    static const KeyActionTables tables = screen_key_tables({{key::F2, ACTION_CHANGE_ARCHIVE},
+                                                             {key::F3, ACTION_SHOW_INFO},
+                                                             {key::F5, ACTION_PRINT_ARCHIVE},
+                                                             {key::F6, ACTION_FIND_FILE},
+                                                             {key::F8, ACTION_COMMIT},
+                                                             {key::UP, ACTION_NOT_DEFINED},
+                                                             {key::DOWN, ACTION_NOT_DEFINED}});
+    return key_to_action(key_code, tables, ACTION_NOT_DEFINED);
 }
 
 void scan(GetFile& s) {

@@ -197,36 +197,17 @@ bool moves_to_other_field(int action) {
 
 // The keys of the CG and SX pointer selections that end them.
 int pointer_key_action(int key_code) {
-    if (const int action = moving_key_action(key_code); action >= 0) return action;
-    switch (key_code) {
-        case key::HOME:
-            return ACTION_HOME;
-        case key::END:
-            return ACTION_END;
-        case key::F1:
-            return ACTION_HELP;
-        case key::F3:
-            return ACTION_PREVIOUS_CHANNEL;
-        case key::F4:
-            return ACTION_NEXT_CHANNEL;
-        case key::F5:
-            return ACTION_DUPLICATE_CHANNEL;
-        case key::F6:
-            return ACTION_ADD_CHANNEL;
-        case key::F7:
-            return ACTION_DELETE_CHANNEL;
-        case key::F9:
-            return ACTION_CHANGE_INJECTION;
-        case key::F10:
-            return ACTION_EXIT;
-        case key::ESC:
-            return ACTION_ESCAPE;
-        case key::PAGE_UP:
-        case key::PAGE_DOWN:
-            return ACTION_NONE;
-        default:
-            return ACTION_NOT_DEFINED;
-    }
+    static const KeyActionTables tables = screen_key_tables({{key::F3, ACTION_PREVIOUS_CHANNEL},
+                                                             {key::F4, ACTION_NEXT_CHANNEL},
+                                                             {key::F5, ACTION_DUPLICATE_CHANNEL},
+                                                             {key::F6, ACTION_ADD_CHANNEL},
+                                                             {key::F7, ACTION_DELETE_CHANNEL},
+                                                             {key::F9, ACTION_CHANGE_INJECTION},
+                                                             {key::PAGE_UP, ACTION_NONE},
+                                                             {key::PAGE_DOWN, ACTION_NONE},
+                                                             {key::UP, ACTION_NOT_DEFINED},
+                                                             {key::DOWN, ACTION_NOT_DEFINED}});
+    return key_to_action(key_code, tables, ACTION_NOT_DEFINED);
 }
 
 void show_transmit_cg(int slot) {

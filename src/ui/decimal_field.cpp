@@ -10,41 +10,24 @@ namespace {
 
 constexpr int MAX_DIGITS = 30;  // a side; far more than any frequency or tone
 
-// The key's action when it ends the field without the number being read,
-// or -1.
-int leaving_action(int key, unsigned flags) {
-    if (const int action = leaving_key_action(key); action >= 0) return action;
-    switch (key) {
-        case key::UP:
-            return flags & DECIMAL_ARROWS ? ACTION_UP : -1;
-        case key::DOWN:
-            return flags & DECIMAL_ARROWS ? ACTION_DOWN : -1;
-        case key::F5:
-            return flags & DECIMAL_F5 ? ACTION_KEY_F5 : -1;
-        case key::F6:
-            return flags & DECIMAL_F6 ? ACTION_KEY_F6 : -1;
-        case key::F7:
-            return flags & DECIMAL_F7 ? ACTION_KEY_F7 : -1;
-        case key::F8:
-            return flags & DECIMAL_F8 ? ACTION_COMMIT : -1;
-        case key::F9:
-            return flags & DECIMAL_F9 ? ACTION_KEY_F9 : -1;
-        default:
-            return -1;
-    }
+// The keys that end the field by the flags; ACTION_NONE for those it takes.
+KeyActionTables decimal_key_tables(unsigned flags) {
+    auto when = [flags](unsigned flag, int action) { return flags & flag ? action : ACTION_NONE; };
+    return field_key_tables({{key::UP, when(DECIMAL_ARROWS, ACTION_UP)},
+                             {key::DOWN, when(DECIMAL_ARROWS, ACTION_DOWN)},
+                             {key::F3, when(DECIMAL_F3_F4, ACTION_KEY_F3)},
+                             {key::F4, when(DECIMAL_F3_F4, ACTION_KEY_F4)},
+                             {key::F5, when(DECIMAL_F5, ACTION_KEY_F5)},
+                             {key::F6, when(DECIMAL_F6, ACTION_KEY_F6)},
+                             {key::F7, when(DECIMAL_F7, ACTION_KEY_F7)},
+                             {key::F8, when(DECIMAL_F8, ACTION_COMMIT)},
+                             {key::F9, when(DECIMAL_F9, ACTION_KEY_F9)}});
 }
 
-// The key's action when it ends the field with the number read, or -1.
-int entering_action(int key, unsigned flags) {
-    if (const int action = moving_key_action(key); action >= 0) return action;
-    switch (key) {
-        case key::F3:
-            return flags & DECIMAL_F3_F4 ? ACTION_KEY_F3 : -1;
-        case key::F4:
-            return flags & DECIMAL_F3_F4 ? ACTION_KEY_F4 : -1;
-        default:
-            return -1;
-    }
+// The actions that end the field with the number read.
+bool reads_number(int action) {
+    return action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
+           action == ACTION_KEY_F3 || action == ACTION_KEY_F4;
 }
 
 }  // namespace
@@ -76,6 +59,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
         if (position == point) --position;
     };
 
+    const KeyActionTables tables = decimal_key_tables(flags);
     int action;
     bool status_set = false;
     for (;;) {
@@ -90,11 +74,12 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
             status_set = true;
         };
 
-        if ((action = leaving_action(key, flags)) >= 0) break;
-        if ((action = entering_action(key, flags)) >= 0) {
-            std::replace(field.begin(), field.end(), '-', '0');
-            // from_chars, unlike strtod, reads "." whatever the locale.
-            if (changed) std::from_chars(field.data(), field.data() + field.size(), number);
+        if ((action = key_to_action(key, tables)) != ACTION_NONE) {
+            if (reads_number(action)) {
+                std::replace(field.begin(), field.end(), '-', '0');
+                // from_chars, unlike strtod, reads "." whatever the locale.
+                if (changed) std::from_chars(field.data(), field.data() + field.size(), number);
+            }
             break;
         }
         if (key >= '0' && key <= '9') {

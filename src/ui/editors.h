@@ -27,11 +27,6 @@ inline constexpr int ACTION_KEY_F4 = 61;
 
 inline constexpr std::string_view VALUE_OUT_OF_RANGE = "Value Out of Range.";
 
-// The keys every field ends on, whatever the screen: F10, Esc, F1, Home, End
-// and the page keys; -1 for any other.
-int leaving_key_action(int key);
-// Enter and Tab (the next field), Shift-Tab (the previous); -1 for any other.
-int moving_key_action(int key);
 // The status line after a number field: why the number was refused, or
 // nothing (the step message for ACTION_NOT_A_STEP).
 void show_number_status(int action, std::string_view step_message = {});

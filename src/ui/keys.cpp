@@ -1,5 +1,7 @@
 #include "ui/keys.h"
 
+#include <algorithm>
+
 namespace qn {
 
 void init_function_key_actions(KeyActionTables& tables) {
@@ -41,11 +43,22 @@ KeyClass classify_key(int key_code) {
     return {0, 12};
 }
 
-int key_to_action(int key_code, const KeyActionTables& tables) {
+int key_to_action(int key_code, const KeyActionTables& tables, int other) {
     const KeyClass k = classify_key(key_code);
     if (k.kind > 0) return tables.function_key_actions[k.index];
     if (k.kind < 0) return tables.special_key_actions[k.index];
-    return ACTION_NONE;
+    return other;
+}
+
+KeyActionTables field_key_tables(std::initializer_list<KeyBinding> bindings) {
+    KeyActionTables t = screen_key_tables(bindings);
+    for (std::size_t i = 0; i < FUNCTION_KEY_LIST.size(); ++i) {
+        const int code = FUNCTION_KEY_LIST[i];
+        const bool bound = std::any_of(bindings.begin(), bindings.end(),
+                                       [code](const KeyBinding& b) { return b.key_code == code; });
+        if (!bound) t.function_key_actions[i] = ACTION_NONE;
+    }
+    return t;
 }
 
 }  // namespace qn

@@ -59,6 +59,11 @@ struct KeyClass {
     int index;
 };
 KeyClass classify_key(int key_code);
-int key_to_action(int key_code, const KeyActionTables& tables);
+// The key's action in the tables; `other` for a key in neither list.
+int key_to_action(int key_code, const KeyActionTables& tables, int other = ACTION_NONE);
+// The tables of a field editor: the special keys with their usual actions,
+// the function keys taking nothing (ACTION_NONE: the field handles the key
+// itself), then the editor's own bindings.
+KeyActionTables field_key_tables(std::initializer_list<KeyBinding> bindings = {});
 
 }  // namespace qn

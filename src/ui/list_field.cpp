@@ -7,21 +7,15 @@
 namespace qn {
 namespace {
 
-int list_action(int key, unsigned flags) {
-    if (const int action = leaving_key_action(key); action >= 0) return action;
-    if (const int action = moving_key_action(key); action >= 0) return action;
-    switch (key) {
-        case key::F3:
-            return flags & LIST_F3 ? ACTION_LIST_KEY_F3 : -1;
-        case key::F5:
-            return flags & LIST_F5 ? ACTION_KEY_F5 : -1;
-        case key::F7:
-            return flags & LIST_F7 ? ACTION_KEY_F7 : -1;
-        case key::F8:
-            return flags & LIST_F8 ? ACTION_COMMIT : -1;
-        default:
-            return -1;
-    }
+// The keys that end the field by the flags; ACTION_NONE for those it takes.
+KeyActionTables list_key_tables(unsigned flags) {
+    auto when = [flags](unsigned flag, int action) { return flags & flag ? action : ACTION_NONE; };
+    return field_key_tables({{key::UP, ACTION_NONE},
+                             {key::DOWN, ACTION_NONE},
+                             {key::F3, when(LIST_F3, ACTION_LIST_KEY_F3)},
+                             {key::F5, when(LIST_F5, ACTION_KEY_F5)},
+                             {key::F7, when(LIST_F7, ACTION_KEY_F7)},
+                             {key::F8, when(LIST_F8, ACTION_COMMIT)}});
 }
 
 }  // namespace
@@ -33,10 +27,11 @@ int edit_list_field(int row, int column, Choices choices, char& value, unsigned 
     for (const Choice& c : choices) longest = std::max(longest, int(c.text.size()));
     highlight_field(row, column - 1, longest + 2);
 
+    const KeyActionTables tables = list_key_tables(flags);
     int action;
     for (;;) {
         const int key = get_key();
-        if ((action = list_action(key, flags)) >= 0) break;
+        if ((action = key_to_action(key, tables)) != ACTION_NONE) break;
         if ((key == key::UP || key == key::DOWN) && count > 0) {
             index = key == key::UP ? (index + 1) % count : (index + count - 1) % count;
             print_at(row, column, choices[std::size_t(index)].text);

@@ -68,4 +68,16 @@ int edit_number_field(int row, int column, int width, std::uint16_t minimum, std
     return action;
 }
 
+void show_number_status(int action, std::string_view step_message) {
+    if (action == ACTION_OUT_OF_RANGE)
+        status_text = VALUE_OUT_OF_RANGE;
+    else if (action == ACTION_NOT_A_STEP)
+        status_text = step_message;
+    else if (action == ACTION_NOT_DEFINED)
+        status_text = NOT_VALID_ENTRY;
+    else
+        status_text.clear();
+    show_status(status_text);
+}
+
 }  // namespace qn
