@@ -118,31 +118,12 @@ TEST_F(ArchiveListPrintTest, TheScreenPagesAlongWithThePrint) {
 
 // Stopping needs a key that waits while a line goes out: a keyboard whose
 // waiting key a printer hook supplies.
-std::deque<std::function<int()>> steps;
-std::deque<int> waiting;
-int hooked_wait_key() {
-    if (!waiting.empty()) {
-        const int k = waiting.front();
-        waiting.pop_front();
-        return k;
-    }
-    if (steps.empty()) throw ScriptExhausted{};
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    return step();
-}
-bool hooked_key_waiting() {
-    return !waiting.empty();
-}
-void hooked_discard() {
-    waiting.clear();
-}
-const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard,
-                                       nullptr};
+std::deque<std::function<int()>>& steps = test::hooked_keys().steps;
+std::deque<int>& waiting = test::hooked_keys().waiting;
 
 TEST_F(ArchiveListPrintTest, StopThenContinueReprintsTheInterruptedLine) {
     add_archives(3);
-    platform::use_keyboard(hooked);
+    platform::use_keyboard(test::hooked_keyboard());
     steps.clear();
     waiting.clear();
     // The stop key is pressed while the first entry's line goes out.

@@ -355,4 +355,36 @@ void use_simulated_radio() {
     if (!sim::use_simulated_radio("", &error)) ADD_FAILURE() << error;
 }
 
+HookedKeys& hooked_keys() {
+    static HookedKeys keys;
+    return keys;
+}
+
+namespace {
+int hooked_wait_key() {
+    HookedKeys& k = hooked_keys();
+    if (!k.waiting.empty()) {
+        const int code = k.waiting.front();
+        k.waiting.pop_front();
+        return code;
+    }
+    if (k.steps.empty()) throw ScriptExhausted{};
+    auto step = std::move(k.steps.front());
+    k.steps.pop_front();
+    return step();
+}
+bool hooked_key_waiting() {
+    return !hooked_keys().waiting.empty();
+}
+void hooked_discard() {
+    hooked_keys().waiting.clear();
+}
+}  // namespace
+
+const platform::KeyboardBackend& hooked_keyboard() {
+    static const platform::KeyboardBackend backend{hooked_wait_key, hooked_key_waiting,
+                                                   hooked_discard, nullptr};
+    return backend;
+}
+
 }  // namespace qn::test

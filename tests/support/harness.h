@@ -1,6 +1,7 @@
 // Headless harness: scripted keys in, screen cells out, on the virtual clock.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/keyboard.h"
 
 namespace qn::test {
 
@@ -48,6 +51,18 @@ void script_action(std::function<int()> action);
 std::size_t keys_left();
 // When the program next waits for a key: the check, then the key.
 void then(int key_code, std::function<void()> check);
+
+// A keyboard of its own, for a key that must be waiting at a moment a test
+// chooses (e.g. while a printer line goes out, from the printer's hook):
+// keys pushed on `waiting` count as typed and are read first; otherwise
+// each wait takes the next of `steps`, and none left throws ScriptExhausted.
+// Installed with platform::use_keyboard(hooked_keyboard()).
+struct HookedKeys {
+    std::deque<std::function<int()>> steps;
+    std::deque<int> waiting;
+};
+HookedKeys& hooked_keys();
+const platform::KeyboardBackend& hooked_keyboard();
 
 // Runs the function; a script that runs out fails the test with the screen
 // printed. Returns false in that case.

@@ -408,31 +408,12 @@ TEST_F(HelpTest, AJobTheSpoolerRefusesIsReported) {
 
 // Stopping needs a key that is waiting while a line goes out: a keyboard of
 // its own whose hook makes one wait.
-std::deque<std::function<int()>> steps;
-std::deque<int> waiting;
-int hooked_wait_key() {
-    if (!waiting.empty()) {
-        const int k = waiting.front();
-        waiting.pop_front();
-        return k;
-    }
-    if (steps.empty()) throw test::ScriptExhausted{};
-    auto step = std::move(steps.front());
-    steps.pop_front();
-    return step();
-}
-bool hooked_key_waiting() {
-    return !waiting.empty();
-}
-void hooked_discard() {
-    waiting.clear();
-}
-const platform::KeyboardBackend hooked{hooked_wait_key, hooked_key_waiting, hooked_discard,
-                                       nullptr};
+std::deque<std::function<int()>>& steps = test::hooked_keys().steps;
+std::deque<int>& waiting = test::hooked_keys().waiting;
 
 TEST_F(HelpTest, StopThenContinueResendsTheLineAndStopThenCancelEndsTheJob) {
     help_file("MAINM.HLP", "one\ntwo\nthree\n");
-    platform::use_keyboard(hooked);
+    platform::use_keyboard(test::hooked_keyboard());
     steps.clear();
     waiting.clear();
     // F10 pressed while the first line goes out.
