@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/terminal.h"
+#include "platform/key_decoder.h"
 
 namespace {
 

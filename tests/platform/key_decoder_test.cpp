@@ -1,8 +1,8 @@
+#include "platform/key_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/terminal.h"
 
 // Only for the KEY_* numbers curses hands over.
 #define NCURSES_NOMACROS 1

@@ -1,0 +1,148 @@
+// Signals and the terminal's restore: a signal that ends the program, a
+// crash, or the terminal's loss gives the terminal back as it was first.
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/terminal_internal.h"
+
+namespace qn::platform {
+namespace terminal_detail {
+
+// Restoring from a signal handler: only these, prepared beforehand.
+volatile sig_atomic_t restore_armed = 0;
+int restore_fd = -1;
+int termios_fd = -1;
+struct termios saved_termios;
+// Without an alternate screen the program's screen would stay behind at exit.
+std::string clear_at_exit;
+
+void write_all(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+namespace {
+
+char reset_sequence[512];
+size_t reset_length = 0;
+
+// Every signal whose default ends the program; SIGINT only beeps, SIGPIPE and
+// SIGXFSZ are ignored (make_failed_writes_return_errors), SIGTSTP cannot
+// come from the keyboard in raw mode.
+constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct SavedAction {
+    int sig;
+    struct sigaction action;
+};
+std::vector<SavedAction> saved_actions;
+
+void (*volatile hangup_rescue)() = nullptr;
+
+void emergency_restore() {
+    if (!restore_armed) return;
+    restore_armed = 0;
+    write_all(restore_fd, reset_sequence, reset_length);
+    if (termios_fd >= 0) tcsetattr(termios_fd, TCSANOW, &saved_termios);
+}
+
+// SA_RESETHAND has put back the default action: raised again, the signal ends
+// the process as it would have (status 128 + signal, a core for crashes)
+// once this handler returns. A fault re-executes and faults again.
+void on_fatal_signal(int sig) {
+    const int saved_errno = errno;
+    if ((sig == SIGHUP || sig == SIGTERM) && hangup_rescue) hangup_rescue();
+    emergency_restore();
+    raise(sig);
+    errno = saved_errno;
+}
+
+// Ctrl-C arrives as a key in raw mode; a SIGINT sent from outside only beeps.
+void on_interrupt(int) {
+    const int saved_errno = errno;
+    if (restore_armed) write_all(restore_fd, "\a", 1);
+    errno = saved_errno;
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    static std::vector<char> alt_stack(64 * 1024);
+    stack_t ss{};
+    ss.ss_sp = alt_stack.data();
+    ss.ss_size = alt_stack.size();
+    sigaltstack(&ss, nullptr);  // lets the handler run after a stack overflow
+
+    auto install = [](int sig, void (*handler)(int), int flags) {
+        struct sigaction sa {};
+        sa.sa_handler = handler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = flags;
+        SavedAction old{sig, {}};
+        if (sigaction(sig, &sa, &old.action) == 0) saved_actions.push_back(old);
+    };
+    for (int sig : TERMINATING_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND);
+    for (int sig : CRASH_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND | SA_ONSTACK);
+    install(SIGINT, on_interrupt, SA_RESTART);
+}
+
+void restore_signal_handlers() {
+    for (const auto& s : saved_actions) sigaction(s.sig, &s.action, nullptr);
+    saved_actions.clear();
+}
+
+// CAN first: it abandons an escape sequence cut off by the signal.
+void prepare_reset_sequence() {
+    std::string seq = "\x18";
+    seq += paste_off;
+    seq += size_back;
+    append_capability(seq, "sgr0");
+    append_capability(seq, "cnorm");
+    append_capability(seq, "rmkx");
+    std::string rmcup;
+    append_capability(rmcup, "rmcup");
+    clear_at_exit.clear();
+    if (!rmcup.empty()) {
+        seq += rmcup;
+    } else {
+        append_capability(clear_at_exit, "sgr0");
+        append_capability(clear_at_exit, "clear");
+        seq += clear_at_exit;
+    }
+    reset_length = std::min(seq.size(), sizeof reset_sequence);
+    std::memcpy(reset_sequence, seq.data(), reset_length);
+}
+
+// The terminal is gone (hung up, input closed): give up like on SIGHUP.
+[[noreturn]] void input_lost() {
+    if (hangup_rescue) hangup_rescue();
+    terminal_stop();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+}
+
+}  // namespace terminal_detail
+
+void set_hangup_rescue(void (*rescue)()) {
+    terminal_detail::hangup_rescue = rescue;
+}
+
+}  // namespace qn::platform
