@@ -47,8 +47,6 @@ void append_capability(std::string& out, const char* name) {
     }
 }
 
-// Bracketed paste where the terminal offers it: its own description says so,
-// or it is one of the families known to have it.
 std::string paste_on, paste_off;
 
 }  // namespace terminal_detail
@@ -60,6 +58,8 @@ namespace {
 bool ascii_preferred = false;
 int tty_fd_opened = -1;  // /dev/tty when stdin/stdout are not the terminal
 
+// Bracketed paste where the terminal offers it: its own description says so,
+// or it is one of the families known to have it.
 void choose_bracketed_paste(const char* term_name) {
     paste_on.clear();
     paste_off.clear();
