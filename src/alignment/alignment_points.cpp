@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "workspace/bandsplit.h"
+
 namespace qn {
 namespace {
 
@@ -22,7 +24,6 @@ constexpr std::int64_t POINTS[12][ALIGNMENT_POINTS] = {
 };
 constexpr int RANGE_CODES[ALIGNMENT_POINTS] = {2, 2, 4, 6, 8};
 constexpr int LOW_BAND_RANGE_CODES[ALIGNMENT_POINTS] = {2, 4, 6, 6, 6};
-constexpr int FIRST_LOW_BAND = 10, FIRST_UHF = 4, LAST_UHF = 7;
 
 // floor(numerator / denominator) for a positive denominator.
 std::int64_t floor_div(std::int64_t n, std::int64_t d) {
@@ -48,16 +49,18 @@ int alignment_bandsplit(char bandsplit) {
     return std::clamp(v, 1, 12);
 }
 
+// The points are aligned with the high modulus of the bandsplit's band.
 AlignmentPoint alignment_point(char bandsplit, int point) {
     const int b = alignment_bandsplit(bandsplit);
+    const BandsplitRow& row = BANDSPLIT_TABLE[b - 1];
     const int i = std::clamp(point, 1, ALIGNMENT_POINTS) - 1;
-    const bool low = b >= FIRST_LOW_BAND;
+    const bool low = bandsplit_is_low_band(row.code);
     return {POINTS[b - 1][i], low ? LOW_BAND_RANGE_CODES[i] : RANGE_CODES[i],
-            b >= FIRST_UHF && b <= LAST_UHF ? 127 : 63};
+            band_row(row.kind).prescaler_high};
 }
 
 int alignment_points_used(char bandsplit) {
-    return alignment_bandsplit(bandsplit) >= FIRST_LOW_BAND ? 4 : 5;
+    return bandsplit_is_low_band(BANDSPLIT_TABLE[alignment_bandsplit(bandsplit) - 1].code) ? 4 : 5;
 }
 
 DeviationLevels channel_deviation_levels(const std::array<int, WIDE_DEVIATION_COUNT>& v,

@@ -6,6 +6,7 @@
 
 #include "alignment/alignment_field.h"
 #include "alignment/screens.h"
+#include "codeplug/alignment_bytes.h"
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
@@ -18,6 +19,7 @@
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "workspace/bandsplit.h"
 #include "workspace/buffers.h"
 #include "workspace/channels.h"
 
@@ -400,10 +402,8 @@ ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot) {
     s.step_hz = field_char(ws, channel_field(slot, chf::tx_step)) == 'L' ? 5000 : 6250;
     const char k = field_char(ws, channel_field(slot, chf::tx_range));
     s.range_code = k >= '0' && k <= '9' ? k - '0' : 0;
-    const char split = field_char(ws, wsf::bandsplit);
-    const bool uhf = split >= '4' && split <= '7';
-    const bool low = field_char(ws, channel_field(slot, chf::prescaler)) == 'L';
-    s.prescaler = uhf ? (low ? 123 : 127) : (low ? 61 : 63);
+    s.prescaler = prescaler_modulus(bandsplit_band_or_vhf(field_char(ws, wsf::bandsplit)),
+                                    field_char(ws, channel_field(slot, chf::prescaler)));
     return s;
 }
 
@@ -417,11 +417,7 @@ void tune_channel_frequency(int slot) {
 void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* image) {
     const int t = workspace_value(ws, channel_field(slot, chf::tx_deviation_level)) & 0x1F;
     const int r = workspace_value(ws, channel_field(slot, chf::cg_deviation_level));
-    std::uint8_t* pair = image + ctl::deviation_pair_offset(slot);
-    // The fixed bit goes with every pair, as the encoder and the radio-wide
-    // screen write it.
-    pair[0] = std::uint8_t((pair[0] & 0xE0) | 0x20 | t);
-    pair[1] = std::uint8_t((r * 16) & 0xFF);
+    put_deviation_pair(ImageSpan(image, CONTROLLER_IMAGE_SIZE), slot, t, r);
     if (slot < ctl::FIRST_HIGH_SLOT) {
         image[ctl::IDENTITY_CHECK.at] = identity_check(image);
         image[ctl::LOW_DEVIATION_CHECK.at] = low_deviation_check(image);

@@ -7,6 +7,7 @@
 
 #include "alignment/alignment_field.h"
 #include "alignment/screens.h"
+#include "codeplug/alignment_bytes.h"
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
@@ -350,17 +351,13 @@ int read_blocks_0_to_3() {
 }  // namespace
 
 void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image) {
-    const int carrier = workspace_value(ws, wsf::carrier_squelch_setting);
-    const int tone = workspace_value(ws, wsf::tone_squelch_setting);
-    image[ctl::CARRIER_SQUELCH.at] = std::uint8_t((tone * 16 + (carrier & 0x0F)) & 0xFF);
-    // The squelch constant pair follows the tone squelch setting.
-    const std::string_view tone_text = field_text(ws, wsf::tone_squelch_setting);
-    const std::uint8_t first = tone_text == "15" ? 0xA0 : tone_text == "14" ? 0x80 : 0x5B;
-    image[ctl::SQUELCH_PAIR] = first;
-    image[ctl::SQUELCH_PAIR + 1] = 0x30;
-    image[ctl::SCAN_SQUELCH] = std::uint8_t(workspace_value(ws, wsf::scan_squelch_setting));
-    image[ctl::VOLUME] = std::uint8_t(workspace_value(ws, wsf::volume_setting));
-    image[ctl::CRA_VOLUME] = std::uint8_t(workspace_value(ws, wsf::cra_volume_setting));
+    put_squelch_volume(ImageSpan(image, CONTROLLER_IMAGE_SIZE),
+                       {.carrier = workspace_value(ws, wsf::carrier_squelch_setting) & 0x0F,
+                        .tone = workspace_value(ws, wsf::tone_squelch_setting),
+                        .tone_text = field_text(ws, wsf::tone_squelch_setting),
+                        .scan = workspace_value(ws, wsf::scan_squelch_setting),
+                        .volume = workspace_value(ws, wsf::volume_setting),
+                        .cra_volume = workspace_value(ws, wsf::cra_volume_setting)});
     put_check_byte(ImageSpan(image, CONTROLLER_IMAGE_SIZE), ctl::LOW_CHANNEL_CHECK);
     image[LOW_DEVIATION_CHECK] = low_deviation_check(image);
 }

@@ -10,6 +10,7 @@
 #include "alignment/alignment_field.h"
 #include "alignment/alignment_points.h"
 #include "alignment/screens.h"
+#include "codeplug/alignment_bytes.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
 #include "radiolink/alignment_commands.h"
@@ -115,8 +116,8 @@ void send_field_values(int field) {
 }
 
 void store_value(int field) {
-    controller_image[ctl::WIDE_DEVIATIONS + field] =
-        std::uint8_t(wide_deviation_values[std::size_t(field)]);
+    put_wide_deviation(ImageSpan(controller_image, CONTROLLER_IMAGE_SIZE), field,
+                       wide_deviation_values[std::size_t(field)]);
 }
 
 std::string frequency_line(int field) {
@@ -365,9 +366,7 @@ void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
         set_field(ws, channel_field(slot, chf::tx_deviation_level), text);
         std::snprintf(text, sizeof text, "%02d", d.cg % 100);
         set_field(ws, channel_field(slot, chf::cg_deviation_level), text);
-        std::uint8_t* pair = image + ctl::deviation_pair_offset(slot);
-        pair[0] = std::uint8_t((pair[0] & 0xE0) | 0x20 | (d.tx & 0x1F));
-        pair[1] = std::uint8_t((d.cg * 16) & 0xFF);
+        put_deviation_pair(ImageSpan(image, CONTROLLER_IMAGE_SIZE), slot, d.tx, d.cg);
     }
 }
 
@@ -383,8 +382,8 @@ int program_wide_deviation_values() {
         return r;
     }
     for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k)
-        controller_image[ctl::WIDE_DEVIATIONS + k] =
-            std::uint8_t(wide_deviation_values[std::size_t(k)]);
+        put_wide_deviation(ImageSpan(controller_image, CONTROLLER_IMAGE_SIZE), k,
+                           wide_deviation_values[std::size_t(k)]);
     interpolate_channel_deviations(*workspace, controller_image);
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "codeplug/alignment_bytes.h"
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_fields.h"
@@ -13,12 +14,6 @@
 namespace qn {
 namespace {
 
-// Null for a bandsplit outside the twelve, which the flows never let through.
-const BandRow* bandsplit_band(char code) {
-    const BandsplitRow* row = bandsplit_row(code);
-    return row ? &band_row(row->kind) : nullptr;
-}
-
 // The four band bytes of a two-tone tone block, by tone and code.
 constexpr std::uint8_t SX_BAND_LOW[4] = {0x00, 0xE5, 0x79, 0x0E};    // below 450 Hz
 constexpr std::uint8_t SX_BAND_MID_1[4] = {0x00, 0xFF, 0x22, 0x0A};  // 450 to 1400 Hz, code 1
@@ -27,11 +22,6 @@ constexpr std::uint8_t SX_BAND_HIGH[4] = {0x00, 0x52, 0x2B, 0x05};   // 1400 Hz 
 constexpr std::int64_t SX_MID_TENTHS = 4500;
 constexpr std::int64_t SX_HIGH_TENTHS = 14000;
 
-// The squelch constant pair's first byte by tone squelch setting, and its second.
-constexpr int SQUELCH_PAIR_15 = 0xA0;
-constexpr int SQUELCH_PAIR_14 = 0x80;
-constexpr int SQUELCH_PAIR_OTHER = 0x5B;
-constexpr int SQUELCH_PAIR_SECOND = 0x30;
 constexpr std::uint8_t SX_NOT_GROUP_CALL = 0xFF;
 constexpr int DCG_HEAD = 0x10;  // byte 0 of a digital entry, bit 8 of the code aside
 constexpr std::uint8_t DCG_FILL[2] = {0x10, 0x18};
@@ -170,8 +160,6 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
     for (int ch = std::max(first, 1); ch <= last && ch <= MAX_CHANNEL_SLOTS; ++ch) {
         const ImageSpan block =
             ImageSpan(image).subspan(ctl::channel_block_offset(ch), ctl::CHANNEL_BLOCK_SIZE);
-        const ImageSpan pair =
-            ImageSpan(image).subspan(ctl::deviation_pair_offset(ch), ctl::PAIR_SIZE);
         auto field = [&](Field f) { return channel_field(ch, f); };
         auto letter = [&](Field f) { return field_char(ws, field(f)); };
 
@@ -182,7 +170,7 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         set_field_char(ws, field(chf::tx_flag_37), 'E');
         put_image_bit(block, ctl::TX_FLAG_37, true);
         put_image_bit(block, ctl::TX_FIXED, true);
-        const int p = letter(chf::prescaler) == 'L' ? band.prescaler_low : band.prescaler_high;
+        const int p = prescaler_modulus(band, letter(chf::prescaler));
         const bool tx_fine = letter(chf::tx_step) == 'H';
         put_image_bit(block, ctl::TX_STEP_6250, tx_fine);
         const std::int64_t tx_hz = frequency_of_text(field_text(ws, field(chf::tx_frequency))).hz();
@@ -241,12 +229,9 @@ void encode_channels(Workspace& ws, ControllerImage image, int first, int last,
         put_image_byte(block, ctl::LABEL, label_byte(field_text(ws, field(chf::label))));
 
         // Bit 6 of the first byte, the microphone gain, is already in place.
-        or_image_bits(pair, ctl::PAIR_TX_DEVIATION,
-                      static_cast<int>(text_value(ws, field(chf::tx_deviation_level))));
-        put_image_bit(pair, ctl::PAIR_FIXED, true);
-        put_image_byte(pair, ctl::PAIR_CG, 0);
-        or_image_bits(pair, ctl::PAIR_CG_DEVIATION,
-                      static_cast<int>(text_value(ws, field(chf::cg_deviation_level))));
+        put_deviation_pair(image, ch,
+                           static_cast<int>(text_value(ws, field(chf::tx_deviation_level))),
+                           static_cast<int>(text_value(ws, field(chf::cg_deviation_level))));
     }
 }
 
@@ -259,12 +244,14 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     const int cg_entries = std::min(number(wsf::cg_table_size), wsf::CG_TABLE_ENTRIES);
     for (int k = 1; k <= cg_entries; ++k) encode_cg_entry(ws, k, image);
 
-    const std::string_view tone_squelch = field_text(ws, wsf::tone_squelch_setting);
-    put_image_byte(image, ctl::SQUELCH_PAIR,
-                   tone_squelch == "15"   ? SQUELCH_PAIR_15
-                   : tone_squelch == "14" ? SQUELCH_PAIR_14
-                                          : SQUELCH_PAIR_OTHER);
-    put_image_byte(image, ctl::SQUELCH_PAIR + 1, SQUELCH_PAIR_SECOND);
+    const int cra_volume = number(wsf::cra_volume_setting);
+    put_squelch_volume(
+        image, {.carrier = number(wsf::carrier_squelch_setting),
+                .tone = number(wsf::tone_squelch_setting),
+                .tone_text = field_text(ws, wsf::tone_squelch_setting),
+                .scan = number(wsf::scan_squelch_setting),
+                .volume = number(wsf::volume_setting),
+                .cra_volume = cra_volume < CRA_VOLUME_MIN ? CRA_VOLUME_DEFAULT : cra_volume});
 
     // Only the group-call mark is written: a code value the decoder carried
     // (one other than 42 or 255) reads back as 255 after programming, by design.
@@ -320,11 +307,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
         put_image_bit(pair, ctl::PAIR_MIC_GAIN_LOW, gain_low);
     }
 
-    put_image_byte(image, ctl::VOLUME, number(wsf::volume_setting));
     put_image_byte(image, ctl::PARAM_6E, number(wsf::param_6e));
-    const int cra_volume = number(wsf::cra_volume_setting);
-    put_image_byte(image, ctl::CRA_VOLUME,
-                   cra_volume < CRA_VOLUME_MIN ? CRA_VOLUME_DEFAULT : cra_volume);
     put_image_byte(image, ctl::RESERVED_087, 0);
     put_image_byte(image, ctl::RESERVED_087 + 1, 0);
 
@@ -345,7 +328,6 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
     // param_49 is carried, never written: its bits 6-4 read back as 0.
     put_image_byte(image, ctl::SCAN_HANG_TIME.at, number(wsf::scan_hang_time) & 0x0F);
     put_image_byte(image, ctl::PARAM_4D, number(wsf::param_4d));
-    put_image_byte(image, ctl::SCAN_SQUELCH, number(wsf::scan_squelch_setting));
 
     for (const FlagBit& row : ctl::RADIO_FLAGS) encode_flag_bit(ws, row.field, row, image);
 
@@ -360,7 +342,7 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     // The flows never let an unknown bandsplit through; its channels get the
     // VHF constants and no band bytes.
-    const BandRow& band = bandsplit ? *bandsplit : band_row(BandKind::vhf);
+    const BandRow& band = bandsplit_band_or_vhf(field_char(ws, wsf::bandsplit));
     encode_channels(ws, image, 1,
                     ninety_nine ? std::min(count, SMALL_RADIO_SLOTS) : SMALL_RADIO_SLOTS, band);
     if (ninety_nine && count > SMALL_RADIO_SLOTS)
@@ -368,8 +350,6 @@ void encode_controller_codeplug(Workspace& ws, ControllerImage image) {
 
     put_check_byte(image, ctl::LOW_CHANNEL_CHECK);
 
-    put_image_byte(image, ctl::CARRIER_SQUELCH.at,
-                   (number(wsf::tone_squelch_setting) << 4) | number(wsf::carrier_squelch_setting));
     put_image_byte(image, ctl::RESERVED_1C2, 0);
 
     for (int i = 0; i < ctl::CUSTOMER_ID_LENGTH; ++i) {

@@ -76,6 +76,20 @@ const BandsplitRow* bandsplit_row(char code) {
     return i < 0 ? nullptr : &BANDSPLIT_TABLE[i];
 }
 
+const BandRow* bandsplit_band(char code) {
+    const BandsplitRow* row = bandsplit_row(code);
+    return row ? &band_row(row->kind) : nullptr;
+}
+
+const BandRow& bandsplit_band_or_vhf(char code) {
+    const BandRow* band = bandsplit_band(code);
+    return band ? *band : band_row(BandKind::vhf);
+}
+
+int prescaler_modulus(const BandRow& band, char prescaler) {
+    return prescaler == 'L' ? band.prescaler_low : band.prescaler_high;
+}
+
 int bandsplit_number(char code) {
     if (code >= '0' && code <= '9') return code - '0';
     if (code >= 'A' && code <= 'F') return code - 'A' + 10;

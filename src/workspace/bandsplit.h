@@ -67,6 +67,15 @@ int bandsplit_index(char code);
 // The row of a code, or null for one outside the twelve.
 const BandsplitRow* bandsplit_row(char code);
 
+// The band kind of a bandsplit, or null for a code outside the twelve.
+const BandRow* bandsplit_band(char code);
+// The same with VHF's row for a code outside the twelve, which the flows
+// never let through: what channels are then tuned and encoded with.
+const BandRow& bandsplit_band_or_vhf(char code);
+// The modulus P of a channel of the band by its `prescaler` letter: "L" the
+// low one, anything else the high one.
+int prescaler_modulus(const BandRow& band, char prescaler);
+
 // The code as the controller image's bandsplit byte holds it: the upper-case
 // hex digit's value (1..12 for the twelve, 0 for "0"), or -1 for a character
 // that is no such digit.

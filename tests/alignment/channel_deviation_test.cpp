@@ -26,6 +26,9 @@ TEST(ChannelDeviationSynthesizer, ParametersFromTheChannelRecord) {
         {'5', "45012500", 'L', '6', 'L', 450.125, 5000, 6, 123},
         {'7', "51000000", 'H', '8', 'H', 510.0, 6250, 8, 127},
         {'C', "04400000", 'L', '2', 'H', 44.0, 5000, 2, 63},
+        {'4', "42700000", 'L', '4', 'H', 427.0, 5000, 4, 127},
+        // A bandsplit outside the twelve tunes with VHF's moduli.
+        {'0', "15180500", 'L', '4', 'L', 151.805, 5000, 4, 61},
     };
     ASSERT_TRUE(allocate_program_buffers());
     for (const Case& c : cases) {

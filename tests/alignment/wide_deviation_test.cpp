@@ -58,6 +58,9 @@ TEST(WideDeviationPoints, PointTableAndSynthesizerParameters) {
     EXPECT_EQ(alignment_point('0', 1).frequency, 13602500);  // below 1 counts as 1
     EXPECT_EQ(alignment_point('5', 3).prescaler, 127);
     EXPECT_EQ(alignment_point('8', 3).prescaler, 63);
+    EXPECT_EQ(alignment_point('4', 1).prescaler, 127);
+    EXPECT_EQ(alignment_point('A', 1).prescaler, 63);
+    EXPECT_EQ(alignment_point('f', 1).prescaler, 63);  // above C counts as C
     EXPECT_EQ(alignment_point('2', 5).range_code, 8);
     EXPECT_EQ(alignment_point('B', 2).range_code, 4);
     EXPECT_EQ(alignment_points_used('C'), 4);
