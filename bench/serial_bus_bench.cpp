@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "flows/flows.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"

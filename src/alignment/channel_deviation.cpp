@@ -9,6 +9,7 @@
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/presenter.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_commands.h"
 #include "ui/channel_select.h"
@@ -37,13 +38,6 @@ constexpr int CLOSING_PAUSE = 30;
 constexpr std::string_view NO_VALID_CHANNELS = "No Valid Transmitting Channels.";
 constexpr std::string_view NOT_TRANSMITTING =
     "Channel does not have TRANSMIT FREQ|or Channel is Receive Only.";
-
-constexpr std::string_view PROGRAM_CHANNEL_CONFIRMATION =
-    "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
-    "    with the Transmit and Reference Dev Values in the Workspace|"
-    "                      for the Current Channel.||"
-    "             Press F8 to PROGRAM the Radio's Codeplug.|"
-    "              Press Any Other Key to Cancel Request.";
 
 constexpr std::string_view NARROW_TRANSMIT =
     "Inject 1 KHz Tone and adjust Transmit Deviation between 2.3 KHz and 2.5 KHz.";
@@ -431,9 +425,7 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
 }
 
 int program_channel_deviation(int slot) {
-    int key = 0;
-    if (show_message_box(PROGRAM_CHANNEL_CONFIRMATION, "*", &key) != 0 || key != key::F8)
-        return RADIO_CANCELLED;
+    if (!flow_ask(Question::program_channel_deviation)) return RADIO_CANCELLED;
     int r = BUS_OK;
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);

@@ -14,7 +14,8 @@
 #include "codeplug/front_cover_codec.h"
 #include "codeplug/front_cover_layout.h"
 #include "core/results.h"
-#include "radiolink/flows.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
@@ -411,9 +412,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 }
                 break;
             case ACTION_COMMIT: {
-                int pressed = 0;
-                show_message_box(PROGRAM_CONFIRMATION, "*", &pressed);
-                if (pressed != key::F8 || screen.transmitting) {
+                if (!flow_ask(Question::program_whole_codeplug) || screen.transmitting) {
                     if (screen.transmitting) {
                         status_text = CANNOT_PROGRAM;
                         beep();

@@ -10,8 +10,9 @@
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "radiolink/alignment_commands.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/form.h"
@@ -366,8 +367,7 @@ void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image) {
 }
 
 int program_squelch_volume() {
-    int key = 0;
-    if (show_message_box(PROGRAM_CONFIRMATION, "*", &key) != 0 || key != key::F8) {
+    if (!flow_ask(Question::program_whole_codeplug)) {
         redraw_after_box();
         return RADIO_CANCELLED;
     }

@@ -12,6 +12,7 @@
 #include "alignment/screens.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/flows.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
@@ -389,7 +390,7 @@ int program_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     show_alignment_line("");
-    r = write_alignment_blocks(controller_image);
+    r = program_alignment_values(controller_image);
     log_alignment_write(r);
     return r;
 }

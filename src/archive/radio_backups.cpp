@@ -10,8 +10,9 @@
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
 #include "codeplug/front_cover_codec.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "platform/files.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
@@ -100,7 +101,7 @@ std::string keep_backup(std::string_view kind, bool front_cover, Workspace& ws) 
         write_radio_backup(root, kind, std::time(nullptr),
                            ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                            front_cover ? front_cover_image : nullptr, ws);
-    if (!outcome.written) pending_message = std::string(BACKUP_FAILED_MESSAGE) + outcome.error;
+    if (!outcome.written) flow_tell(Notice::radio_backup_not_written, {outcome.error});
     prune_radio_backups(
         platform::join_path(root, backup_folder_name(field_text(ws, wsf::serial_number))),
         std::time(nullptr), backup_settings);

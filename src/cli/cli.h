@@ -1,7 +1,7 @@
 // The command line: `qn3300 COMMAND [options]` for scripts and fleets. Each
 // command runs the system's own flows and codecs with no one at the screen:
-// the flows draw into the in-memory screen, the progress bar is read back
-// from it, and their boxes are answered (or put to the user) in words.
+// the flows' questions are answered from the options (or put to the user
+// in words) and their progress is printed, through the flow presenter.
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -64,6 +64,11 @@ struct Io {
 // Runs a parsed command on the serial seam as it is configured; allocates
 // the program buffers when they are not.
 int run_command(const Options& options, Io& io);
+
+// Runs `command` with the flows' questions answered from `options`, their
+// progress on io.err. A question the options cannot answer is said on
+// io.err and gives EXIT_REFUSED, whatever the command returned.
+int run_headless(const Options& options, Io& io, int (*command)(const Options&, Io&));
 
 // The whole command line from main(): parsing, the settings file, the
 // serial ports (or the simulated radio), the command.

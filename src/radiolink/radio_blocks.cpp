@@ -4,20 +4,11 @@
 
 #include "codeplug/block_checks.h"
 #include "radiolink/radio_commands.h"
-#include "ui/frame.h"
-#include "ui/keys.h"
 
 namespace qn {
 namespace {
 
 constexpr int CLOSING_PAUSE = 30;  // hundredths
-
-constexpr std::string_view PROGRAM_VALUES_CONFIRMATION =
-    "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
-    "   with the Transmit and Reference Dev Values in the Workspace|"
-    "                        for All Channels.||"
-    "             Press F8 to PROGRAM the Radio's Codeplug.|"
-    "              Press Any Other Key to Cancel Request.";
 
 int finish_radio_use(int r) {
     pause_hundredths(CLOSING_PAUSE);
@@ -44,10 +35,6 @@ int read_alignment_blocks(std::uint8_t* image) {
 }
 
 int write_alignment_blocks(std::uint8_t* image) {
-    int key = 0;
-    if (show_message_box(PROGRAM_VALUES_CONFIRMATION, "*", &key) != 0 || key != key::F8) {
-        return RADIO_CANCELLED;
-    }
     bool twelve = ctl::has_twelve_blocks(image);
     image[IDENTITY_CHECK] = identity_check(image);
     image[LOW_DEVIATION_CHECK] = low_deviation_check(image);

@@ -13,7 +13,7 @@
 
 namespace qn {
 
-// The cancel result of write_alignment_blocks.
+// What an alignment write returns when the user did not confirm it.
 inline constexpr int RADIO_CANCELLED = 20;
 
 // Pacing and retries.
@@ -61,7 +61,7 @@ int read_front_cover_version(std::uint8_t* version);
 // Block sequences of alignment and Modify Radio ID; each ends with a 0.3 s
 // pause and reset_radio.
 int read_alignment_blocks(std::uint8_t* image);
-// Asks for F8 first (any other key: RADIO_CANCELLED, nothing sent).
+// Recomputes the checks over blocks 3, 10 and 11, then writes them.
 int write_alignment_blocks(std::uint8_t* image);
 int write_radio_id(const Workspace& ws, std::uint8_t* image);
 

@@ -5,6 +5,10 @@
 
 namespace qn {
 
+// What the program flow tells its finishing hook (the service log) when the
+// read-back after programming found the radio not holding what was sent.
+inline constexpr int PROGRAM_VERIFY_FAILED = -2;
+
 struct RadioHooks {
     // After every read the user did not cancel, the radio reset: `result` as
     // read_radio returns it; on 0 controller_image and front_cover_image hold

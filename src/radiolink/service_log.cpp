@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "radiolink/flows.h"
+#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {

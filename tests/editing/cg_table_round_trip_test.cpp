@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "ui/keys.h"
 #include "workspace/tones.h"
 

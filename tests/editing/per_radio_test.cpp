@@ -10,8 +10,8 @@
 
 #include "editing/editing_support.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 
 namespace qn {
 namespace {

@@ -13,8 +13,8 @@
 #include "codeplug/front_cover_layout.h"
 #include "editing/editing_support.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 

@@ -7,7 +7,6 @@
 
 #include "codeplug/block_checks.h"
 #include "sim_fixture.h"
-#include "ui/keys.h"
 #include "workspace/defaults.h"
 
 namespace qn::test {
@@ -406,57 +405,12 @@ TEST_F(RadioCommandsTest, AlignmentBlocksOfASmallRadioAndAFailure) {
     EXPECT_EQ(opcodes_acted_on(), (std::vector<std::uint8_t>{0xC3, 0x44}));
 }
 
-TEST_F(RadioCommandsTest, WriteAlignmentBlocksAsksForF8) {
-    sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
-    sim::clear_logs();
-    script_keys({key::F2});
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_EQ(r, RADIO_CANCELLED);
-    EXPECT_TRUE(sim::wire_log().empty());
-}
-
-TEST_F(RadioCommandsTest, WriteAlignmentBlocksRecomputesTheChecksAndWrites) {
-    sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
-    image[0x1A5] = 0x21;  // a slot-3 deviation
-    image[0x1ED] = 0x13;  // a wide deviation value
-    image[0x545] = 0x0C;  // a slot-20 deviation
-    sim::clear_logs();
-    std::string box;
-    script_action([&] {
-        box = screen_text();
-        return key::F8;
-    });
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_NE(box.find("PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio"),
-              std::string::npos)
-        << box;
-    EXPECT_NE(box.find("Press F8 to PROGRAM the Radio's Codeplug."), std::string::npos);
-    EXPECT_EQ(r, BUS_OK);
-    EXPECT_EQ(blocks_moved(0x43), (std::vector<int>{3, 10, 11}));
-    const std::uint8_t* radio = sim::controller_memory();
-    EXPECT_EQ(radio[0x1A5], 0x21);
-    EXPECT_EQ(radio[0x545], 0x0C);
-    EXPECT_EQ(radio[0x1C3], low_deviation_check(radio));
-    EXPECT_EQ(radio[0x1F4], identity_check(radio));
-    EXPECT_EQ(radio[0x5E5], high_deviation_check(radio));
-    auto ops = opcodes_acted_on();
-    EXPECT_EQ(std::vector<std::uint8_t>(ops.end() - 3, ops.end()),
-              (std::vector<std::uint8_t>{0xFE, 0x58, 0x44}));
-}
-
 TEST_F(RadioCommandsTest, WriteAlignmentBlocksOfASmallRadioWritesBlockThreeOnly) {
     sim::controller_memory()[0x74] = 0x00;
     ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
     image[0x5E5] = 0x77;
     sim::clear_logs();
-    script_keys({key::F8});
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_EQ(r, BUS_OK);
+    EXPECT_EQ(write_alignment_blocks(image), BUS_OK);
     EXPECT_EQ(blocks_moved(0x43), std::vector<int>{3});
     EXPECT_EQ(image[0x5E5], 0x77);  // not a check of this radio
 }

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "flow_support.h"
+#include "flows/flows.h"
 #include "platform/serial.h"
 #include "platform/serial_tty.h"
-#include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"

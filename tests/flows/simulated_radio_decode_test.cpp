@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "codeplug/codeplug_support.h"
+#include "flows/flows.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 
