@@ -198,7 +198,7 @@ void program_sequence(int field) {
     if (field != CHANNEL_FIELD) show_prompt(ALIGNMENT_PROMPT);  // the selector shows its own
     show_alignment_line(screen.line);
     show_message(" ");
-    if (r == BUS_OK) {
+    if (r == 0) {
         status_text = DEVIATION_PROGRAMMED_OK;
         show_status(status_text);
     } else if (r != RADIO_CANCELLED) {
@@ -299,7 +299,7 @@ void wait_watching_key(int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
-        const int r = read_transmit_state(*workspace, &keyed, &reload);
+        const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
         screen.poll.show_result(r);
         if (r != BUS_OK) continue;
         if (!keyed) {
@@ -426,7 +426,7 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
 
 int program_channel_deviation(int slot) {
     if (!flow_ask(Question::program_channel_deviation)) return RADIO_CANCELLED;
-    int r = BUS_OK;
+    BusResult r = BUS_OK;
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);
         if (r == BUS_OK) {
@@ -449,8 +449,8 @@ int program_channel_deviation(int slot) {
     if (r == BUS_OK) r = send_fe_58_pair();
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
-    log_alignment_write(r);
-    return r;
+    log_alignment_write(bus_code(r));
+    return bus_code(r);
 }
 
 int run_channel_deviation_screen(std::string_view title_prefix) {

@@ -151,9 +151,9 @@ void program_radio_id(Buffers& buffers) {
     show_message("");
     if (!flow_ask(Question::program_radio_id)) return;
 
-    if (int r = read_controller_block(3); r != BUS_OK) {
+    if (BusResult r = read_controller_block(3); r != BUS_OK) {
         pending_message.clear();
-        show_serial_bus_error(r);
+        show_serial_bus_error(bus_code(r));
         finish_radio_use();
         return;
     }
@@ -171,9 +171,9 @@ void program_radio_id(Buffers& buffers) {
     }
 
     store_buffers(*workspace, buffers);
-    const int r = write_radio_id(*workspace, controller_image);
+    const BusResult r = write_radio_id(*workspace, controller_image);
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
-                         field_text(*workspace, wsf::model_number), "", r});
+                         field_text(*workspace, wsf::model_number), "", bus_code(r)});
     if (r == BUS_OK) {
         pending_message = "Radio ID Programmed OK.";
         return;

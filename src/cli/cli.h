@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/serial.h"
+#include "radiolink/serial_bus.h"
 #include "shell/user_settings.h"
 #include "workspace/record.h"
 
@@ -108,6 +109,6 @@ std::string format_differences(const std::vector<Difference>& differences, std::
 std::string feature_list_text(const Workspace& ws, bool full);
 
 // The bus result code in words: "SERIAL BUS ACCESS ERROR 005: ...".
-std::string bus_error_text(int code);
+std::string bus_error_text(BusResult code);
 
 }  // namespace qn::cli

@@ -227,7 +227,7 @@ std::string one_line(std::string_view text) {
     return words;
 }
 
-int bus_failure(std::string_view what, int code) {
+int bus_failure(std::string_view what, BusResult code) {
     message(std::string(what) + ": " + bus_error_text(code));
     return EXIT_BUS;
 }
@@ -264,14 +264,14 @@ struct RadioContents {
 };
 
 // READ RADIO into `radio`; the global workspace is left as it was.
-int read_from_radio(RadioContents& radio) {
+BusResult read_from_radio(RadioContents& radio) {
     const Workspace kept = *workspace;
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
     std::memset(front_cover_image, 0, FRONT_COVER_IMAGE_SIZE);
     init_workspace_defaults(*workspace);
     // Nothing here is unsaved: the read replaces a scratch workspace.
     save_workspace_snapshot(workspace_snapshot, *workspace);
-    const int r = read_radio(TITLE_PREFIX);
+    const BusResult r = read_codeplug(TITLE_PREFIX);
     end_bar();
     radio.ws = *workspace;
     std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
@@ -284,10 +284,11 @@ int read_from_radio(RadioContents& radio) {
 // it holds: the same fitting, the radio's own identity bytes, the encoders.
 int verify_against_radio(const Workspace& archive, Io& io, const std::string& name) {
     RadioContents radio;
-    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+        return bus_failure("reading the radio", r);
 
     std::uint8_t rom = 0, second = 0, front_cover_version = 0;
-    const int rom_result = read_rom_version(&rom, &second);
+    const BusResult rom_result = read_rom_version(&rom, &second);
     send_fe_58_pair();
     const bool has_front_cover = read_front_cover_version(&front_cover_version) == BUS_OK;
     reset_radio();
@@ -332,7 +333,8 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 
 int command_read(const Options& options, Io& io) {
     RadioContents radio;
-    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+        return bus_failure("reading the radio", r);
     if (options.store) {
         // The name the Save File screen proposes: the band's prefix, then the serial number.
         const std::string_view serial = field_text(radio.ws, wsf::serial_number);
@@ -393,8 +395,10 @@ int command_program(const Options& options, Io& io) {
     const int r = result.code;
     end_bar();
     if (session.unanswered) return EXIT_REFUSED;
-    if (r > 0 && result.written) return bus_failure("programmed, but reading it back failed", r);
-    if (r > 0) return bus_failure("programming the radio", r);
+    // Above zero the code is the bus's.
+    if (r > 0 && result.written)
+        return bus_failure("programmed, but reading it back failed", BusResult(r));
+    if (r > 0) return bus_failure("programming the radio", BusResult(r));
     if (r == RESULT_NOTHING_TO_DO && result.verify_failed) {
         // Written, so not refused; and the radio needs programming again.
         message("programmed, but the radio does not hold what was sent: " +
@@ -446,7 +450,8 @@ int command_diff(const Options& options, Io& io) {
     std::string b_name;
     if (options.radio) {
         RadioContents radio;
-        if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+        if (BusResult r = read_from_radio(radio); r != BUS_OK)
+            return bus_failure("reading the radio", r);
         b = radio.ws;
         b_name = "radio";
     } else {
@@ -460,7 +465,7 @@ int command_diff(const Options& options, Io& io) {
 
 }  // namespace
 
-std::string bus_error_text(int code) {
+std::string bus_error_text(BusResult code) {
     const char* words = "unknown failure";
     switch (code) {
         case BUS_RX_TIMEOUT:
@@ -496,11 +501,11 @@ std::string bus_error_text(int code) {
         case BUS_BAD_OPCODE:
             words = "a message the bus driver does not know";
             break;
-        default:
+        case BUS_OK:
             break;
     }
     char text[160];
-    std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", code, words);
+    std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", bus_code(code), words);
     std::string result = text;
     if (code == BUS_NO_INTERFACE && !platform::serial_last_error().empty())
         result += " (" + platform::serial_last_error() + ")";

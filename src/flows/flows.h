@@ -11,13 +11,11 @@
 
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "radiolink/serial_bus.h"
 #include "workspace/record.h"
 
 namespace qn {
 
-// read_front_cover's result when no front cover answers the presence test;
-// the read flow counts it as success.
-inline constexpr int NO_FRONT_COVER = 59;
 // The box of Question::program_whole_codeplug, before anything writes the
 // whole codeplug: PROGRAM RADIO and the alignment screens that program it.
 inline constexpr std::string_view PROGRAM_CONFIRMATION =
@@ -34,16 +32,18 @@ inline constexpr std::string_view BACKUP_FAILED_MESSAGE = "ERROR Writing Radio B
 // small_radio_slot_count).
 inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 
-// Returns 0 on success or when the user cancels, else a bus result code for
-// the caller to show with show_serial_bus_error. A front cover that does not
+// READ RADIO: BUS_OK on success or when the user cancels, else the bus
+// result for the caller to show with show_serial_bus_error. A front cover that does not
 // answer is no failure; a front-cover word that fails returns its code, and
 // the workspace then holds the decoded controller data, counted as saved.
+BusResult read_codeplug(std::string_view title_prefix);
+// The same for the Get/Save menu, the code as a number.
 int read_radio(std::string_view title_prefix);
 
 // The read flow's transfer alone, into controller_image and
-// front_cover_image with the progress bar, nothing decoded: 0 or a bus code.
-// *front_cover is false when none answered (no failure).
-int read_radio_images(bool* front_cover);
+// front_cover_image with the progress bar, nothing decoded. *front_cover is
+// false when none answered (no failure).
+BusResult read_radio_images(bool* front_cover);
 
 // The read flow's decoding of a controller image it has read: the 2.5 s
 // pause, the radio's ROM version asked for over the bus, then the image.

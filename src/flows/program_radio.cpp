@@ -81,9 +81,9 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
     }
     char size_class = 'N';
     std::uint8_t version = 0;
-    if (int r = probe_codeplug_size(&size_class, &version); r != BUS_OK) {
+    if (BusResult r = probe_codeplug_size(&size_class, &version); r != BUS_OK) {
         reset_radio();
-        return r;
+        return bus_code(r);
     }
     if (version == 0) {
         reset_radio();
@@ -99,7 +99,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
     }
 
     // The serial number, model number and wide deviations are the radio's own.
-    if (int r = read_controller_block(3); r != BUS_OK) return r;
+    if (BusResult r = read_controller_block(3); r != BUS_OK) return bus_code(r);
     std::uint8_t kept[ctl::RADIO_KEPT_LAST - ctl::RADIO_KEPT_FIRST + 1];
     std::memcpy(kept, controller_image + ctl::RADIO_KEPT_FIRST, sizeof kept);
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
@@ -113,7 +113,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         flow_progress({Phase::programming_controller, b, b, blocks});
-        if (int r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return r;
+        if (BusResult r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return bus_code(r);
         flow_progress({Phase::programming_controller, b, b + 1, blocks});
         // From when the radio heard the header, not from when we began: a
         // PC held up before its claim would otherwise send the next one early.
@@ -121,12 +121,12 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
         wait_for_deadline(
             deadline_from(bus_header_left_us() - bus_least_header_lead_us(), BLOCK_PACE));
     }
-    return BUS_OK;
+    return RESULT_OK;
 }
 
 // *words_sent: the front cover answered and its words were sent (all or
 // some), so that the power-cycle box is due.
-int program_front_cover(const Workspace& ws, bool* words_sent) {
+BusResult program_front_cover(const Workspace& ws, bool* words_sent) {
     *words_sent = false;
     send_fe_58_pair();
     std::uint8_t version = 0;
@@ -148,7 +148,7 @@ int program_front_cover(const Workspace& ws, bool* words_sent) {
 
     flow_progress({Phase::programming_front_cover, 0, 0, LAST_WORD_BYTE});
     *words_sent = true;
-    int r = BUS_OK;
+    BusResult r = BUS_OK;
     for (int i = 0; i <= LAST_WORD_BYTE && r == BUS_OK; i += 2) {
         bus_message[0] = std::uint8_t(i / 2);
         bus_message[1] = front_cover_image[i];
@@ -172,7 +172,8 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
     for (int b = 0; b < blocks; ++b) {
         flow_progress({Phase::verifying_controller, b, b, blocks});
         char text[40];
-        if (int r = read_controller_block(b, second_controller_image); r != BUS_OK) return r;
+        if (BusResult r = read_controller_block(b, second_controller_image); r != BUS_OK)
+            return bus_code(r);
         const std::uint8_t* sent = controller_image + b * CONTROLLER_BLOCK_SIZE;
         const std::uint8_t* kept = second_controller_image + b * CONTROLLER_BLOCK_SIZE;
         for (int i = 0; i < CONTROLLER_BLOCK_SIZE; ++i) {
@@ -184,7 +185,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
         }
         flow_progress({Phase::verifying_controller, b, b + 1, blocks});
     }
-    if (!front_cover) return BUS_OK;
+    if (!front_cover) return RESULT_OK;
 
     send_fe_58_pair();
     flow_progress({Phase::verifying_front_cover, 0, 0, FRONT_COVER_WORDS - 1});
@@ -193,7 +194,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
         bus_message[1] = std::uint8_t(i);
         bus_message[2] = 0x00;
         bus_message[3] = FRONT_COVER_WORD_READ;
-        if (int r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
+        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return bus_code(r);
         if (bus_reply[1] != front_cover_image[2 * i] ||
             bus_reply[2] != front_cover_image[2 * i + 1]) {
             char text[40];
@@ -204,7 +205,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
         if (i != 0 && i % WORDS_PER_STEP == 0)
             flow_progress({Phase::verifying_front_cover, 0, i, FRONT_COVER_WORDS - 1});
     }
-    return BUS_OK;
+    return RESULT_OK;
 }
 
 }  // namespace
@@ -271,15 +272,16 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
     draw_transfer_screen(make_title(title_prefix, "/PROGRAM RADIO"));
     if (!check_before_programming(ws)) return result;  // the radio is left as it is, unreset
 
-    int r = radio_program_starting();
+    // A bus code or one of the refusals.
+    int r = bus_code(radio_program_starting());
     int blocks = 0;
     bool words_sent = false;
-    if (r == BUS_OK) {
+    if (r == RESULT_OK) {
         r = program_controller(ws, &blocks, &result.message);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
-        if (r == BUS_OK) r = program_front_cover(ws, &words_sent);
-        result.written = r == BUS_OK;
-        if (r == BUS_OK && verify_after_programming) {
+        if (r == RESULT_OK) r = bus_code(program_front_cover(ws, &words_sent));
+        result.written = r == RESULT_OK;
+        if (r == RESULT_OK && verify_after_programming) {
             r = verify_programming(blocks, words_sent, &result.message);
             result.verify_failed = r == RESULT_NOTHING_TO_DO;
         }
@@ -303,7 +305,7 @@ int program_radio(std::string_view title_prefix) {
 
 int program_alignment_values(std::uint8_t* image) {
     if (!flow_ask(Question::program_alignment_values)) return RADIO_CANCELLED;
-    return write_alignment_blocks(image);
+    return bus_code(write_alignment_blocks(image));
 }
 
 }  // namespace qn

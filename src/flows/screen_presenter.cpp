@@ -35,72 +35,83 @@ constexpr std::string_view F8_OR_F10(F8_OR_F10_KEYS, 2);
 Box question_box(Question question) {
     switch (question) {
         case Question::read_over_unsaved_workspace:
-            return {" WARNING:  Workspace has Not Been Saved !!!||"
-                    "READING the Radio Will Replace the Workspace|"
-                    " with the Contents of the Radio's Codeplug.||"
-                    "   Press F2 to Read the Radio's Codeplug.|"
-                    "   Press Any Other Key to Cancel Request.",
-                    "*", key::F2};
+            return {
+                " WARNING:  Workspace has Not Been Saved !!!||"
+                "READING the Radio Will Replace the Workspace|"
+                " with the Contents of the Radio's Codeplug.||"
+                "   Press F2 to Read the Radio's Codeplug.|"
+                "   Press Any Other Key to Cancel Request.",
+                "*", key::F2};
         case Question::retry_read:
-            return {"   SERIAL BUS COMMUNICATIONS ERROR.||"
-                    "          Press F2 to Retry.|"
-                    "Press Any Other Key to Cancel Request.",
-                    "*", key::F2};
+            return {
+                "   SERIAL BUS COMMUNICATIONS ERROR.||"
+                "          Press F2 to Retry.|"
+                "Press Any Other Key to Cancel Request.",
+                "*", key::F2};
         case Question::program_whole_codeplug:
             return {PROGRAM_CONFIRMATION, "*", key::F8};
         case Question::kx_programmer_needed:
-            return {"WARNING - An KX programmer is required to program this radio.|"
-                    "     Programming may cause the radio to be inoperative.||"
-                    "              Press F8 to continue programming.|"
-                    "           Press any other key to cancel request.",
-                    "*", key::F8};
+            return {
+                "WARNING - An KX programmer is required to program this radio.|"
+                "     Programming may cause the radio to be inoperative.||"
+                "              Press F8 to continue programming.|"
+                "           Press any other key to cancel request.",
+                "*", key::F8};
         case Question::dual_call_not_fitted:
-            return {"WARNING - Dual Call is selected but this is not a Dual Call radio||"
-                    "        Programming may cause the radio to be inoperative.||"
-                    "                Press F8 to continue programming.||"
-                    "              Press any other key to cancel request.",
-                    "*", key::F8};
+            return {
+                "WARNING - Dual Call is selected but this is not a Dual Call radio||"
+                "        Programming may cause the radio to be inoperative.||"
+                "                Press F8 to continue programming.||"
+                "              Press any other key to cancel request.",
+                "*", key::F8};
         case Question::man_down_needs_front_cover:
-            return {"WARNING - MAN DOWN requires a special front cover. ||"
-                    "         Press F8 to continue programming.||"
-                    "        Press any other key to cancel request.",
-                    "*", key::F8};
+            return {
+                "WARNING - MAN DOWN requires a special front cover. ||"
+                "         Press F8 to continue programming.||"
+                "        Press any other key to cancel request.",
+                "*", key::F8};
         case Question::bandsplit_mismatch:
-            return {"WARNING - The workspace bandsplit does not match the radio bandsplit. ||"
-                    "    Press F8 to continue programming.||"
-                    "    Press any other key to cancel request.",
-                    "*", key::F8};
+            return {
+                "WARNING - The workspace bandsplit does not match the radio bandsplit. ||"
+                "    Press F8 to continue programming.||"
+                "    Press any other key to cancel request.",
+                "*", key::F8};
         case Question::replace_archive:
-            return {"File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   "
-                    "Press F10 to Cancel Request.",
-                    F8_OR_F10, key::F8};
+            return {
+                "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   "
+                "Press F10 to Cancel Request.",
+                F8_OR_F10, key::F8};
         case Question::replace_changed_archive:
-            return {"WARNING: This Archive File Was Changed on Disk|"
-                    "   Since This Workspace Was Loaded or Saved.||"
-                    "   Loaded or Saved:  %s|"
-                    "   Changed on Disk:  %s||"
-                    "   Press F8 to SAVE File ANYWAY.|"
-                    "   Press F10 to Cancel Request.",
-                    F8_OR_F10, key::F8};
+            return {
+                "WARNING: This Archive File Was Changed on Disk|"
+                "   Since This Workspace Was Loaded or Saved.||"
+                "   Loaded or Saved:  %s|"
+                "   Changed on Disk:  %s||"
+                "   Press F8 to SAVE File ANYWAY.|"
+                "   Press F10 to Cancel Request.",
+                F8_OR_F10, key::F8};
         case Question::program_alignment_values:
-            return {"PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
-                    "   with the Transmit and Reference Dev Values in the Workspace|"
-                    "                        for All Channels.||"
-                    "             Press F8 to PROGRAM the Radio's Codeplug.|"
-                    "              Press Any Other Key to Cancel Request.",
-                    "*", key::F8};
+            return {
+                "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
+                "   with the Transmit and Reference Dev Values in the Workspace|"
+                "                        for All Channels.||"
+                "             Press F8 to PROGRAM the Radio's Codeplug.|"
+                "              Press Any Other Key to Cancel Request.",
+                "*", key::F8};
         case Question::program_channel_deviation:
-            return {"PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
-                    "    with the Transmit and Reference Dev Values in the Workspace|"
-                    "                      for the Current Channel.||"
-                    "             Press F8 to PROGRAM the Radio's Codeplug.|"
-                    "              Press Any Other Key to Cancel Request.",
-                    "*", key::F8};
+            return {
+                "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
+                "    with the Transmit and Reference Dev Values in the Workspace|"
+                "                      for the Current Channel.||"
+                "             Press F8 to PROGRAM the Radio's Codeplug.|"
+                "              Press Any Other Key to Cancel Request.",
+                "*", key::F8};
         case Question::program_radio_id:
-            return {"PROGRAM ID  Will Program the Radio ID in the Radio's Codeplug.||"
-                    "        Press F8 to PROGRAM the RADIO ID in the Codeplug.|"
-                    "             Press Any Other Key to Cancel Request.",
-                    "*", key::F8};
+            return {
+                "PROGRAM ID  Will Program the Radio ID in the Radio's Codeplug.||"
+                "        Press F8 to PROGRAM the RADIO ID in the Codeplug.|"
+                "             Press Any Other Key to Cancel Request.",
+                "*", key::F8};
     }
     return {};
 }
@@ -108,40 +119,49 @@ Box question_box(Question question) {
 Box notice_box(Notice notice) {
     switch (notice) {
         case Notice::fatal_read_error:
-            return {"   FATAL SERIAL BUS COMMUNICATIONS ERROR.||"
-                    "Press Any Key to Return to the GET-SAVE Menu."};
+            return {
+                "   FATAL SERIAL BUS COMMUNICATIONS ERROR.||"
+                "Press Any Key to Return to the GET-SAVE Menu."};
         case Notice::no_signalling_front_cover:
-            return {"WARNING - This front cover version is not capable of Digital Signalling.||"
-                    "                       Press any key to continue."};
+            return {
+                "WARNING - This front cover version is not capable of Digital Signalling.||"
+                "                       Press any key to continue."};
         case Notice::no_singletone_front_cover:
-            return {"WARNING - This front cover version is not capable of Singletone.||"
-                    "                   Press any key to continue."};
+            return {
+                "WARNING - This front cover version is not capable of Singletone.||"
+                "                   Press any key to continue."};
         case Notice::no_dtmf_front_cover:
-            return {"WARNING - This front cover version is not capable of DTMF.||"
-                    "                Press any key to continue."};
+            return {
+                "WARNING - This front cover version is not capable of DTMF.||"
+                "                Press any key to continue."};
         case Notice::no_live_mic_front_cover:
-            return {"WARNING - This front cover version is not capable of Live Mic. ||"
-                    "                  Press any key to continue."};
+            return {
+                "WARNING - This front cover version is not capable of Live Mic. ||"
+                "                  Press any key to continue."};
         case Notice::power_cycle_radio:
-            return {"Please turn the radio off then on |"
-                    "   to insure proper operation.||"
-                    "    Press any KEY to Continue."};
+            return {
+                "Please turn the radio off then on |"
+                "   to insure proper operation.||"
+                "    Press any KEY to Continue."};
         case Notice::low_band_channels_not_programmed:
-            return {"WARNING - Channels 7 - 99 will not be|"
-                    "programmed into a 6 channel radio.||"
-                    "Press any key to continue."};
+            return {
+                "WARNING - Channels 7 - 99 will not be|"
+                "programmed into a 6 channel radio.||"
+                "Press any key to continue."};
         case Notice::small_radio_channels_not_programmed:
-            return {"WARNING - Channels 17 - 99 will not be|"
-                    "programmed into a 16 channel radio.||"
-                    "Press any key to continue."};
+            return {
+                "WARNING - Channels 17 - 99 will not be|"
+                "programmed into a 16 channel radio.||"
+                "Press any key to continue."};
         case Notice::serial_port_error:
             return {"SERIAL PORT ERROR:||Press Any Key To Continue"};
         case Notice::radio_id_not_programmed:
             return {"PROGRAM RADIO ID FAILED||Press Any Key for Menu.", "*", 0, true};
         case Notice::archive_path_not_found:
-            return {"WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press "
-                    "Any Key to Continue.",
-                    "*", 0, true};
+            return {
+                "WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press "
+                "Any Key to Continue.",
+                "*", 0, true};
         case Notice::archive_backup_not_written:
             return {"ERROR Writing to BACKUP Archive.", "*", 0, true};
         case Notice::radio_backup_not_written:

@@ -55,7 +55,7 @@ TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) 
               std::string::npos)
         << box;
     EXPECT_NE(box.find("Press F8 to PROGRAM the Radio's Codeplug."), std::string::npos);
-    EXPECT_EQ(r, BUS_OK);
+    EXPECT_EQ(r, bus_code(BUS_OK));
     EXPECT_EQ(blocks_moved(0x43), (std::vector<int>{3, 10, 11}));
     const std::uint8_t* radio = sim::controller_memory();
     EXPECT_EQ(radio[0x1A5], 0x21);

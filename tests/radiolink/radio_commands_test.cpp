@@ -76,7 +76,7 @@ TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
     sim::faults().no_answer = true;
     Micros attempt = one_transaction(ROM_QUERY);
     Micros t = platform::now_us();
-    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), BUS_RX_TIMEOUT);
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), bus_code(BUS_RX_TIMEOUT));
     EXPECT_EQ(bus_result, BUS_RX_TIMEOUT);
     EXPECT_EQ(platform::now_us() - t, 6 * attempt);
 
@@ -92,10 +92,10 @@ TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
 // transactions fail.
 struct RetryCase {
     const char* name;
-    int (*run)();
+    BusResult (*run)();
     void (*fail)(int k);
     int attempts;
-    int failure;
+    BusResult failure;
     Micros pause_us;  // after every failed attempt, the last one included
     Micros extra_us;  // the command's own pauses besides
 };
@@ -148,13 +148,13 @@ const RetryCase RETRY_CASES[] = {
     {"exchange_register_message",
      [] {
          exchange_register_message(0x00, 0x4F, 0x00, 0x88, 2);
-         return int(bus_result);
+         return bus_result;
      },
      fail_replies, 6, BUS_BAD_CRC_REPEATED, 0, 0},
     {"reset_radio",
      [] {
          reset_radio();
-         return int(bus_result);
+         return bus_result;
      },
      refuse, 1, BUS_REFUSED, 0, 0},
 };

@@ -1,6 +1,7 @@
 // The flows' part of reset_program_state: the read-back after programming
 // on, the screen presenter with its own texts.
 #include "flows/flows.h"
+
 #include "flows/presenter.h"
 #include "support/harness.h"
 
