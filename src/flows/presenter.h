@@ -100,5 +100,6 @@ std::string_view phase_name(Phase phase);
 // Another text for a question's box, as a translation would have it; an
 // empty text puts the shipped one back. For tests.
 void reword_question(Question question, std::string text);
+void restore_question_texts();
 
 }  // namespace qn

@@ -1,7 +1,7 @@
 // The screen presenter: the flows' questions and notices as message boxes,
 // their progress as the transfer screen's text rows and bar.
-#include <array>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/text.h"
@@ -170,12 +170,12 @@ Box notice_box(Notice notice) {
     return {};
 }
 
-constexpr std::size_t QUESTION_COUNT = std::size_t(Question::program_radio_id) + 1;
-std::array<std::string, QUESTION_COUNT> reworded;
+std::map<Question, std::string> reworded;
 
 std::string question_text(Question question, const FlowDetail& detail) {
-    const std::string& own = reworded[std::size_t(question)];
-    const std::string text = own.empty() ? std::string(question_box(question).text) : own;
+    const auto own = reworded.find(question);
+    const std::string text =
+        own == reworded.end() ? std::string(question_box(question).text) : own->second;
     switch (question) {
         case Question::retry_read:
             return box_with_reason(text, detail.first);
@@ -329,7 +329,14 @@ std::string_view phase_name(Phase phase) {
 }
 
 void reword_question(Question question, std::string text) {
-    reworded[std::size_t(question)] = std::move(text);
+    if (text.empty())
+        reworded.erase(question);
+    else
+        reworded[question] = std::move(text);
+}
+
+void restore_question_texts() {
+    reworded.clear();
 }
 
 }  // namespace qn

@@ -7,6 +7,7 @@
 
 #include "codeplug/block_checks.h"
 #include "flows/flows.h"
+#include "flows/presenter.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/sim_fixture.h"
 #include "ui/keys.h"
@@ -66,6 +67,29 @@ TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) 
     auto ops = opcodes_acted_on();
     EXPECT_EQ(std::vector<std::uint8_t>(ops.end() - 3, ops.end()),
               (std::vector<std::uint8_t>{0xFE, 0x58, 0x44}));
+}
+
+// The screen presenter draws a question in the words it is given; the key
+// that goes on stays the question's own.
+TEST_F(AlignmentValuesTest, AQuestionWordedOtherwiseKeepsItsKey) {
+    reword_question(Question::program_alignment_values, "All deviations into the radio?");
+    sim::controller_memory()[0x74] = 0x00;
+    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    for (int key : {key::ENTER, key::F8}) {
+        SCOPED_TRACE(key);
+        sim::clear_logs();
+        std::string box;
+        script_action([&] {
+            box = screen_text();
+            return key;
+        });
+        int r = -1;
+        ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(image); }));
+        EXPECT_NE(box.find("All deviations into the radio?"), std::string::npos) << box;
+        EXPECT_EQ(box.find("PROGRAM VALUES"), std::string::npos) << box;
+        EXPECT_EQ(r, key == key::F8 ? bus_code(BUS_OK) : RADIO_CANCELLED);
+        EXPECT_EQ(blocks_moved(0x43), key == key::F8 ? std::vector<int>{3} : std::vector<int>{});
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 [[maybe_unused]] const bool registered = on_reset([] {
     verify_after_programming = true;
     use_flow_presenter(nullptr);
-    for (int q = 0; q <= int(Question::program_radio_id); ++q) reword_question(Question(q), "");
+    restore_question_texts();
 });
 
 }  // namespace
