@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "flows/flows.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"
@@ -219,7 +219,7 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
 void BM_ReadRadio(benchmark::State& state) {
     measure(
         state, ROM_VERSION_PAUSE_MS, [](benchmark::State&) {},
-        [] { return qn::read_radio("") == qn::BUS_OK; });
+        [] { return qn::read_codeplug("") == qn::BUS_OK; });
 }
 
 // PROGRAM RADIO of what was just read, without and with the verify. The
@@ -230,11 +230,11 @@ void BM_ProgramRadio(benchmark::State& state) {
         state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
         [](benchmark::State& s) {
             qn::sim::keep_logs(false);
-            if (qn::read_radio("") != qn::BUS_OK) s.SkipWithError("read failed");
+            if (qn::read_codeplug("") != qn::BUS_OK) s.SkipWithError("read failed");
         },
         [] {
             qn::verify_after_programming = VERIFY;
-            const bool ok = qn::program_radio("") == qn::BUS_OK;
+            const bool ok = qn::program_codeplug("").code == qn::RESULT_OK;
             qn::verify_after_programming = true;
             return ok;
         });

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "flows/flows.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/terminal.h"
-#include "radiolink/flows.h"
 #include "shell/startup.h"
 #include "shell/user_settings.h"
 #include "sim/sim.h"

@@ -112,9 +112,9 @@ bool AlignmentPoll::wait_for_key() const {
     return key_arrives_before(next_us);
 }
 
-void AlignmentPoll::show_result(int bus_code) {
-    if (bus_code != 0) {
-        show_serial_bus_error(bus_code);
+void AlignmentPoll::show_result(BusResult result) {
+    if (result != BUS_OK) {
+        show_serial_bus_error(qn::bus_code(result));
         error_shown = true;
     } else if (error_shown) {
         status_text.clear();

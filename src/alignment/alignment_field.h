@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/record.h"
 
@@ -63,7 +64,7 @@ struct AlignmentPoll {
     // due (false). Never spins: the wait blocks with the poll as deadline.
     bool wait_for_key() const;
     // Shows a failing poll's bus error, or clears one shown before.
-    void show_result(int bus_code);
+    void show_result(BusResult result);
 };
 
 // Row 20: blanked from column 20 over 39 cells, then the text centred on

@@ -10,6 +10,7 @@
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/presenter.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_commands.h"
 #include "ui/channel_select.h"
@@ -39,13 +40,6 @@ constexpr int CLOSING_PAUSE = 30;
 constexpr std::string_view NO_VALID_CHANNELS = "No Valid Transmitting Channels.";
 constexpr std::string_view NOT_TRANSMITTING =
     "Channel does not have TRANSMIT FREQ|or Channel is Receive Only.";
-
-constexpr std::string_view PROGRAM_CHANNEL_CONFIRMATION =
-    "PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio|"
-    "    with the Transmit and Reference Dev Values in the Workspace|"
-    "                      for the Current Channel.||"
-    "             Press F8 to PROGRAM the Radio's Codeplug.|"
-    "              Press Any Other Key to Cancel Request.";
 
 constexpr std::string_view NARROW_TRANSMIT =
     "Inject 1 KHz Tone and adjust Transmit Deviation between 2.3 KHz and 2.5 KHz.";
@@ -206,7 +200,7 @@ void program_sequence(int field) {
     if (field != CHANNEL_FIELD) show_prompt(ALIGNMENT_PROMPT);  // the selector shows its own
     show_alignment_line(screen.line);
     show_message(" ");
-    if (r == BUS_OK) {
+    if (r == 0) {
         status_text = DEVIATION_PROGRAMMED_OK;
         show_status(status_text);
     } else if (r != RADIO_CANCELLED) {
@@ -307,7 +301,7 @@ void wait_watching_key(int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
-        const int r = read_transmit_state(*workspace, &keyed, &reload);
+        const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
         screen.poll.show_result(r);
         if (r != BUS_OK) continue;
         if (!keyed) {
@@ -427,10 +421,8 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
 }
 
 int program_channel_deviation(int slot) {
-    int key = 0;
-    if (show_message_box(PROGRAM_CHANNEL_CONFIRMATION, "*", &key) != 0 || key != key::F8)
-        return RADIO_CANCELLED;
-    int r = BUS_OK;
+    if (!flow_ask(Question::program_channel_deviation)) return RADIO_CANCELLED;
+    BusResult r = BUS_OK;
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);
         if (r == BUS_OK) {
@@ -453,8 +445,8 @@ int program_channel_deviation(int slot) {
     if (r == BUS_OK) r = send_fe_58_pair();
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
-    log_alignment_write(r);
-    return r;
+    log_alignment_write(bus_code(r));
+    return bus_code(r);
 }
 
 int run_channel_deviation_screen(std::string_view title_prefix) {

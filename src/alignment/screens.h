@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "radiolink/serial_bus.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -18,7 +19,7 @@ void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image);
 
 int run_wide_deviation_screen(std::string_view title_prefix);
 // F6 and F8 of the radio-wide deviation screen.
-int read_wide_deviation_values();
+BusResult read_wide_deviation_values();
 int program_wide_deviation_values();
 // Every slot's transmit and CG deviation level from the seven radio-wide
 // values, into the workspace and the image's deviation pairs.

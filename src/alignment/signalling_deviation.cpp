@@ -14,7 +14,8 @@
 #include "codeplug/front_cover_codec.h"
 #include "codeplug/front_cover_layout.h"
 #include "core/results.h"
-#include "radiolink/flows.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
@@ -107,7 +108,7 @@ std::string three_digits(int n) {
 
 int send(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
     const std::uint8_t m[4] = {b0, b1, b2, opcode};
-    return send_message_template(m);
+    return bus_code(send_message_template(m));
 }
 
 std::uint8_t tone_on(int field) {
@@ -219,7 +220,7 @@ void take_off_air() {
 int send_signalling_deviation() {
     screen.value_message[2] =
         std::uint8_t((screen.lowest - screen.offset[std::size_t(screen.field)]) & 0xFF);
-    const int r = send_message_template(screen.value_message.data());
+    const int r = bus_code(send_message_template(screen.value_message.data()));
     pause_hundredths(KEY_UP_PAUSE);
     return r;
 }
@@ -227,12 +228,12 @@ int send_signalling_deviation() {
 int start_signalling_transmit() {
     int r = send(0x00, std::uint8_t(screen.slot & 0xFF), 0x0D, 0x52);
     pause_hundredths(KEY_UP_PAUSE);
-    if (r != BUS_OK) return r;
+    if (r != RESULT_OK) return r;
     r = send(0x00, 0x00, 0x01, 0x42);
-    if (r == BUS_OK) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == BUS_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == BUS_OK) r = send(0x00, 0x00, 0x00, 0xB2);
-    if (r == BUS_OK) {
+    if (r == RESULT_OK) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == RESULT_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == RESULT_OK) r = send(0x00, 0x00, 0x00, 0xB2);
+    if (r == RESULT_OK) {
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, screen.kept_reply.begin());
         if (screen.kept_reply[3] != DEVIATION_REPLY_KIND) {
             r = SIGNALLING_WRONG_REPLY;
@@ -241,15 +242,15 @@ int start_signalling_transmit() {
             r = send_signalling_deviation();
         }
     }
-    if (r != BUS_OK) take_off_air();
+    if (r != RESULT_OK) take_off_air();
     return r;
 }
 
 int stop_signalling_transmit() {
-    int r = send_message_template(screen.kept_reply.data());
-    if (r == BUS_OK) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
-    if (r == BUS_OK) r = send(0x00, 0x00, 0x02, 0x53);
-    if (r == BUS_OK) r = send(0x00, 0x00, 0x00, 0x42);
+    int r = bus_code(send_message_template(screen.kept_reply.data()));
+    if (r == RESULT_OK) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
+    if (r == RESULT_OK) r = send(0x00, 0x00, 0x02, 0x53);
+    if (r == RESULT_OK) r = send(0x00, 0x00, 0x00, 0x42);
     return r;
 }
 
@@ -258,11 +259,11 @@ int switch_signalling_tone() {
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
         status_text = DTMF_NOT_ENABLED;
     unhighlight_field(VALUE_ROW, DIGIT_COLUMNS[other] - 1, 4);
-    if (!screen.transmitting) return BUS_OK;
+    if (!screen.transmitting) return RESULT_OK;
     int r = send(0x00, 0x00, tone_off(other), 0x55);
-    if (r == BUS_OK) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == BUS_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == BUS_OK) r = send_signalling_deviation();
+    if (r == RESULT_OK) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == RESULT_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == RESULT_OK) r = send_signalling_deviation();
     return r;
 }
 
@@ -273,7 +274,7 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     const int index[3] = {SIG_WORD, DTMF_WORD, CHECK_WORD};
     for (int k = 0; k < 3; ++k) {
         const int r = send(0x00, std::uint8_t(index[k]), 0x00, 0xDA);
-        if (r != BUS_OK) return r;
+        if (r != RESULT_OK) return r;
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, words[std::size_t(k)].begin());
         // What is sent back must be the write of this very word.
         if (words[std::size_t(k)][0] != index[k] || words[std::size_t(k)][3] != FRONT_COVER_WRITE)
@@ -292,10 +293,10 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     image[fcl::FLAGS_A] = r29[2];
     r37[1] = std::uint8_t(check_byte(image, fcl::DEVIATION_CHECK));
     for (const auto* w : {&r28, &r29, &r37}) {
-        const int r = send_message_template(w->data());
-        if (r != BUS_OK) return r;
+        const int r = bus_code(send_message_template(w->data()));
+        if (r != RESULT_OK) return r;
     }
-    return BUS_OK;
+    return RESULT_OK;
 }
 
 }  // namespace
@@ -362,7 +363,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
         else
             set_field(ws, offset_field(f), three_digits(offset));
 
-        int bus = BUS_OK;
+        int bus = RESULT_OK;
         bool display = true;
         switch (action) {
             case ACTION_UP:
@@ -399,21 +400,19 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 screen.transmitting = !screen.transmitting;
                 if (screen.transmitting) {
                     const int r = start_signalling_transmit();
-                    if (r != BUS_OK) {
+                    if (r != RESULT_OK) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
                         pending_message = KEY_UP_FAILED;
                         show_serial_bus_error(r);
                     }
-                } else if (const int r = stop_signalling_transmit(); r != BUS_OK) {
+                } else if (const int r = stop_signalling_transmit(); r != RESULT_OK) {
                     screen.transmitting = true;
                     show_serial_bus_error(r);
                 }
                 break;
             case ACTION_COMMIT: {
-                int pressed = 0;
-                show_message_box(PROGRAM_CONFIRMATION, "*", &pressed);
-                if (pressed != key::F8 || screen.transmitting) {
+                if (!flow_ask(Question::program_whole_codeplug) || screen.transmitting) {
                     if (screen.transmitting) {
                         status_text = CANNOT_PROGRAM;
                         beep();
@@ -422,7 +421,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 }
                 const int r = program_signalling_deviation(screen.offset[SIG_FIELD],
                                                            screen.offset[DTMF_FIELD]);
-                if (r == BUS_OK)
+                if (r == RESULT_OK)
                     status_text = PROGRAMMED_OK;
                 else
                     show_serial_bus_error(r);
@@ -443,7 +442,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 status_text = NOT_VALID_ENTRY;
                 display = false;
         }
-        if (bus != BUS_OK) show_serial_bus_error(bus);
+        if (bus != RESULT_OK) show_serial_bus_error(bus);
         if (display) display_step();
     }
     if (screen.transmitting) stop_signalling_transmit();

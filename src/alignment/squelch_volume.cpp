@@ -11,8 +11,9 @@
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "radiolink/alignment_commands.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/form.h"
@@ -212,9 +213,9 @@ void prepare_numeric(int field) {
     show_value_slider(value_of(field), n.minimum, n.maximum);
     if (field == CARRIER) {
         int channel = 0;
-        const int r = read_radio_channel(&channel);
+        const BusResult r = read_radio_channel(&channel);
         if (r != BUS_OK)
-            show_serial_bus_error(r);
+            show_serial_bus_error(bus_code(r));
         else if (take_channel(channel))
             show_channel_line();
     }
@@ -228,7 +229,7 @@ void wait_watching_knob(int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int channel = 0;
-        const int r = read_radio_channel(&channel);
+        const BusResult r = read_radio_channel(&channel);
         screen.poll.show_result(r);
         if (r == BUS_OK && take_channel(channel)) {
             send_field_values(field, true);
@@ -310,7 +311,7 @@ FormStep act(int action, int&) {
     if (r == RADIO_CANCELLED) {
         status_text.clear();
         clear_status();
-    } else if (r != BUS_OK) {
+    } else if (r != 0) {
         show_serial_bus_error(r);
     } else {
         status_text = PROGRAMMED_OK;
@@ -342,8 +343,8 @@ void redraw_after_box() {
     show_channel_line();
 }
 
-int read_blocks_0_to_3() {
-    int r = BUS_OK;
+BusResult read_blocks_0_to_3() {
+    BusResult r = BUS_OK;
     for (int b = 0; b < 4 && r == BUS_OK; ++b) r = read_controller_block(b);
     return r;
 }
@@ -363,21 +364,20 @@ void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image) {
 }
 
 int program_squelch_volume() {
-    int key = 0;
-    if (show_message_box(PROGRAM_CONFIRMATION, "*", &key) != 0 || key != key::F8) {
+    if (!flow_ask(Question::program_whole_codeplug)) {
         redraw_after_box();
         return RADIO_CANCELLED;
     }
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
-    int r = read_blocks_0_to_3();
+    BusResult r = read_blocks_0_to_3();
     if (r != BUS_OK) {
         pause_hundredths(BEFORE_BLOCK_READ_RESET);
         reset_radio();
         redraw_after_box();
-        show_serial_bus_error(r);
-        log_alignment_write(r);
-        return r;
+        show_serial_bus_error(bus_code(r));
+        log_alignment_write(bus_code(r));
+        return bus_code(r);
     }
     put_squelch_volume_bytes(*workspace, controller_image);
     // Block 2 holds nothing of these and is not written.
@@ -389,8 +389,8 @@ int program_squelch_volume() {
     pause_hundredths(BEFORE_BLOCK_READ_RESET);
     reset_radio();
     pause_hundredths(AFTER_RESET);
-    log_alignment_write(r);
-    return r;
+    log_alignment_write(bus_code(r));
+    return bus_code(r);
 }
 
 int run_squelch_volume_screen(std::string_view title_prefix) {

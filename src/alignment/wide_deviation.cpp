@@ -13,6 +13,7 @@
 #include "codeplug/alignment_bytes.h"
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "flows/flows.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
@@ -225,7 +226,7 @@ void wait_watching_key(int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
-        const int r = read_transmit_state(*workspace, &keyed, &reload);
+        const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
         screen.poll.show_result(r);
         if (r != BUS_OK) continue;
         if (!keyed)
@@ -263,7 +264,7 @@ int edit_field(int field) {
 }
 
 void show_program_result(int r) {
-    if (r == BUS_OK) {
+    if (r == 0) {
         status_text = DEVIATION_PROGRAMMED_OK;
         show_status(status_text);
     } else if (r != RADIO_CANCELLED) {
@@ -279,13 +280,13 @@ void show_program_result(int r) {
 int program_values() {
     const int r = program_wide_deviation_values();
     show_program_result(r);
-    if (r == BUS_OK) screen.baseline = wide_deviation_values;
+    if (r == 0) screen.baseline = wide_deviation_values;
     return r;
 }
 
 FormStep act(int action, int& field) {
     if (action == ACTION_READ_VALUES) {
-        const int r = read_wide_deviation_values();
+        const BusResult r = read_wide_deviation_values();
         reset_radio();
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
@@ -296,7 +297,7 @@ FormStep act(int action, int& field) {
             status_text = READ_OK;
             show_status(status_text);
         } else {
-            show_serial_bus_error(r);
+            show_serial_bus_error(bus_code(r));
         }
         return FormStep::stay;
     }
@@ -340,10 +341,10 @@ const FormDefinition FORM{
 
 }  // namespace
 
-int read_wide_deviation_values() {
+BusResult read_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
-    int r = read_controller_block(3);
+    BusResult r = read_controller_block(3);
     if (r == BUS_OK) r = send_fe_58_pair();
     if (r != BUS_OK) return r;
     for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k) {
@@ -376,10 +377,9 @@ void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
 int program_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
-    int r = read_alignment_blocks(controller_image);
-    if (r != BUS_OK) {
-        log_alignment_write(r);
-        return r;
+    if (const BusResult read = read_alignment_blocks(controller_image); read != BUS_OK) {
+        log_alignment_write(bus_code(read));
+        return bus_code(read);
     }
     for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k)
         put_wide_deviation(ImageSpan(controller_image, CONTROLLER_IMAGE_SIZE), k,
@@ -388,7 +388,7 @@ int program_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     show_alignment_line("");
-    r = write_alignment_blocks(controller_image);
+    const int r = program_alignment_values(controller_image);
     log_alignment_write(r);
     return r;
 }

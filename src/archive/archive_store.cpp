@@ -8,6 +8,7 @@
 
 #include "archive/archive_file.h"
 #include "core/configuration.h"
+#include "flows/presenter.h"
 #include "platform/files.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -47,19 +48,13 @@ std::string stamp_time_text(const platform::FileStamp& stamp) {
 // False when the user declined to replace the file at the path.
 bool confirm_replacing(const std::string& path) {
     if (!platform::path_exists(path)) return true;
-    std::string text(FILE_EXISTS_BOX);
     platform::FileStamp now;
     if (path == origin_path && platform::file_stamp(path, now) && !(now == origin_stamp)) {
         const std::string then_text = stamp_time_text(origin_stamp);
         const std::string now_text = stamp_time_text(now);
-        char box[512];
-        std::snprintf(box, sizeof box, std::string(FILE_CHANGED_BOX).c_str(), then_text.c_str(),
-                      now_text.c_str());
-        text = box;
+        return flow_ask(Question::replace_changed_archive, {then_text, now_text});
     }
-    const std::string keys{char(key::F8), char(key::F10)};
-    int key_code = 0;
-    return show_message_box(text, keys, &key_code) == RESULT_OK && key_code == key::F8;
+    return flow_ask(Question::replace_archive);
 }
 
 }  // namespace
@@ -153,8 +148,7 @@ ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable
 int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
     const ArchiveListing listing = list_archive_directory(directory, table);
     if (!listing.listed) {
-        beep();
-        show_message_box(PATH_NOT_FOUND_BOX, "*");
+        flow_tell(Notice::archive_path_not_found);
         return 0;
     }
     return table.count;
@@ -188,8 +182,7 @@ int store_archive(Workspace& ws, std::string_view serial, const std::string& arc
         const std::string copy_path =
             platform::join_path(backup_path, archive_file_name(serial, BACKUP_COPY));
         if (write_archive_file(ws, copy_path) != RESULT_OK) {
-            beep();
-            show_message_box(BACKUP_FAILED_BOX, "*");
+            flow_tell(Notice::archive_backup_not_written);
         }
     }
     return RESULT_OK;

@@ -29,24 +29,9 @@ inline constexpr int RESULT_NOT_STORED = 42;
 inline constexpr char MAIN_COPY = 'A';
 inline constexpr char BACKUP_COPY = 'B';
 
-inline constexpr std::string_view PATH_NOT_FOUND_BOX =
-    "WARNING:  Archive Path Not Found|on Currently Mounted Disk Drive.||   Press Any Key to "
-    "Continue.";
-inline constexpr std::string_view FILE_EXISTS_BOX =
-    "File Already Exists for this Radio.||   Press F8 to SAVE File ANYWAY.|   Press F10 to Cancel "
-    "Request.";
-inline constexpr std::string_view BACKUP_FAILED_BOX = "ERROR Writing to BACKUP Archive.";
-
 // A shared archive directory: the file this workspace was last loaded from
 // or saved to, as it was then. Saving over it once another bench has
 // changed it asks first.
-inline constexpr std::string_view FILE_CHANGED_BOX =
-    "WARNING: This Archive File Was Changed on Disk|"
-    "   Since This Workspace Was Loaded or Saved.||"
-    "   Loaded or Saved:  %s|"
-    "   Changed on Disk:  %s||"
-    "   Press F8 to SAVE File ANYWAY.|"
-    "   Press F10 to Cancel Request.";
 void remember_archive_origin(const std::string& path, const platform::FileStamp& stamp);
 // Takes the file's stamp now; a file that cannot be stat'ed is forgotten.
 void remember_archive_origin(const std::string& path);

@@ -2,7 +2,7 @@
 #include "archive/modify_radio_id.h"
 #include "archive/screens.h"
 #include "core/results.h"
-#include "radiolink/flows.h"
+#include "flows/flows.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codeplug/controller_layout.h"
+#include "flows/presenter.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/service_log.h"
 #include "ui/editors.h"
@@ -51,11 +52,6 @@ constexpr int CLOSING_PAUSE = 30;  // hundredths, before the reset
 
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "PROGRAM|ID", "", "EXIT"};
 
-constexpr std::string_view PROGRAM_ID_BOX =
-    "PROGRAM ID  Will Program the Radio ID in the Radio's Codeplug.||"
-    "        Press F8 to PROGRAM the RADIO ID in the Codeplug.|"
-    "             Press Any Other Key to Cancel Request.";
-constexpr std::string_view FAILED_BOX = "PROGRAM RADIO ID FAILED||Press Any Key for Menu.";
 constexpr std::string_view INVALID_SERIAL = "Invalid SERIAL NUMBER.|(749/751 + seven digits)";
 constexpr std::string_view SERIAL_HAS_BLANKS = "Serial Number Must Not Contain Blanks.";
 constexpr std::string_view SERIAL_WRONG_LENGTH = "Serial Number Must Be 10 Digits Long.";
@@ -153,13 +149,11 @@ void finish_radio_use() {
 
 void program_radio_id(Buffers& buffers) {
     show_message("");
-    int key_code = 0;
-    show_message_box(PROGRAM_ID_BOX, "*", &key_code);
-    if (key_code != key::F8) return;
+    if (!flow_ask(Question::program_radio_id)) return;
 
-    if (int r = read_controller_block(3); r != BUS_OK) {
+    if (BusResult r = read_controller_block(3); r != BUS_OK) {
         pending_message.clear();
-        show_serial_bus_error(r);
+        show_serial_bus_error(bus_code(r));
         finish_radio_use();
         return;
     }
@@ -177,15 +171,14 @@ void program_radio_id(Buffers& buffers) {
     }
 
     store_buffers(*workspace, buffers);
-    const int r = write_radio_id(*workspace, controller_image);
+    const BusResult r = write_radio_id(*workspace, controller_image);
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
-                         field_text(*workspace, wsf::model_number), "", r});
+                         field_text(*workspace, wsf::model_number), "", bus_code(r)});
     if (r == BUS_OK) {
         pending_message = "Radio ID Programmed OK.";
         return;
     }
-    beep();
-    show_message_box(FAILED_BOX, "*");
+    flow_tell(Notice::radio_id_not_programmed);
     pending_message = "SERIAL BUS ACCESS ERROR!!!";
     status_text = "Data Transfer Not Completed.";
 }

@@ -10,8 +10,9 @@
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
 #include "codeplug/front_cover_codec.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "platform/files.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
@@ -100,14 +101,14 @@ std::string keep_backup(std::string_view kind, bool front_cover, Workspace& ws) 
         write_radio_backup(root, kind, std::time(nullptr),
                            ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                            front_cover ? front_cover_image : nullptr, ws);
-    if (!outcome.written) pending_message = std::string(BACKUP_FAILED_MESSAGE) + outcome.error;
+    if (!outcome.written) flow_tell(Notice::radio_backup_not_written, {outcome.error});
     prune_radio_backups(
         platform::join_path(root, backup_folder_name(field_text(ws, wsf::serial_number))),
         std::time(nullptr), backup_settings);
     return outcome.path;
 }
 
-void after_read(int result, bool front_cover) {
+void after_read(BusResult result, bool front_cover) {
     std::string serial, model, path;
     if (result == BUS_OK) {
         serial = radio_text(*workspace, wsf::serial_number);
@@ -117,16 +118,16 @@ void after_read(int result, bool front_cover) {
         path = keep_backup(READ_BACKUP, front_cover, *copy);
         radios_read[serial] = path;
     }
-    log_radio_operation({"read", serial, model, path, result});
+    log_radio_operation({"read", serial, model, path, bus_code(result)});
 }
 
-int before_program() {
+BusResult before_program() {
     programming_serial.clear();
     programming_model.clear();
     programming_backup.clear();
     if (!backup_settings.read_before_program) return BUS_OK;
     // Block 3 names the radio.
-    if (int r = read_controller_block(3); r != BUS_OK) return r;
+    if (BusResult r = read_controller_block(3); r != BUS_OK) return r;
     programming_serial =
         image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
     programming_model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
@@ -136,7 +137,7 @@ int before_program() {
     }
 
     bool front_cover = false;
-    if (int r = read_radio_images(&front_cover); r != BUS_OK) return r;
+    if (BusResult r = read_radio_images(&front_cover); r != BUS_OK) return r;
     auto old = std::make_unique<Workspace>();
     init_workspace_defaults(*old);
     const ConstControllerImage controller(controller_image, CONTROLLER_IMAGE_SIZE);
@@ -150,7 +151,7 @@ int before_program() {
 
 void after_program(int result) {
     std::string serial = programming_serial, model = programming_model;
-    if (serial.empty() && result == BUS_OK) {
+    if (serial.empty() && result == bus_code(BUS_OK)) {
         // The programmed image keeps the radio's own serial and model numbers.
         serial = image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
         model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);

@@ -21,6 +21,7 @@
 
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_layout.h"
+#include "flows/flows.h"  // BACKUP_FAILED_MESSAGE
 #include "workspace/record.h"
 
 namespace qn {
@@ -29,7 +30,6 @@ inline constexpr std::string_view CONTROLLER_BACKUP_NAME = "controller.bin";
 inline constexpr std::string_view FRONT_COVER_BACKUP_NAME = "front_cover.bin";
 inline constexpr std::string_view READ_BACKUP = "read";
 inline constexpr std::string_view BEFORE_PROGRAM_BACKUP = "before-program";
-inline constexpr std::string_view BACKUP_FAILED_MESSAGE = "ERROR Writing Radio Backup: ";
 
 struct BackupSettings {
     std::string root;  // empty: backups in platform::user_data_directory()

@@ -1,7 +1,7 @@
 // The command line: `qn3300 COMMAND [options]` for scripts and fleets. Each
 // command runs the system's own flows and codecs with no one at the screen:
-// the flows draw into the in-memory screen, the progress bar is read back
-// from it, and their boxes are answered (or put to the user) in words.
+// the flows' questions are answered from the options (or put to the user
+// in words) and their progress is printed, through the flow presenter.
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/serial.h"
+#include "radiolink/serial_bus.h"
 #include "shell/user_settings.h"
 #include "workspace/record.h"
 
@@ -65,6 +66,11 @@ struct Io {
 // the program buffers when they are not.
 int run_command(const Options& options, Io& io);
 
+// Runs `command` with the flows' questions answered from `options`, their
+// progress on io.err. A question the options cannot answer is said on
+// io.err and gives EXIT_REFUSED, whatever the command returned.
+int run_headless(const Options& options, Io& io, int (*command)(const Options&, Io&));
+
 // The whole command line from main(): parsing, the settings file, the
 // serial ports (or the simulated radio), the command.
 int run_command_line(int argc, char** argv);
@@ -103,6 +109,6 @@ std::string format_differences(const std::vector<Difference>& differences, std::
 std::string feature_list_text(const Workspace& ws, bool full);
 
 // The bus result code in words: "SERIAL BUS ACCESS ERROR 005: ...".
-std::string bus_error_text(int code);
+std::string bus_error_text(BusResult code);
 
 }  // namespace qn::cli

@@ -2,6 +2,7 @@
 // for files, and the plain-words forms for show, export and diff.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,10 +20,10 @@
 #include "codeplug/front_cover_codec.h"
 #include "core/configuration.h"
 #include "core/text.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
@@ -41,35 +42,17 @@ constexpr std::string_view TITLE_PREFIX = "QN3300";
 
 // --- The flows with no one at the screen ---
 
-// The one command running; the screen seams below are plain functions.
+// The one command running; the presenter below is plain functions.
 struct Session {
     Io* io = nullptr;
     const Options* options = nullptr;
-    std::string box;         // the box waiting for its key
-    bool cancelled = false;  // a warning was answered "no"
+    bool cancelled = false;   // a warning was answered "no"
+    bool unanswered = false;  // a flow asked what this command cannot answer
     std::string phase;
     int percent = -1;
     bool bar_shown = false;
 };
 Session session;
-
-// A box's text as one sentence, without the lines that only say which key to press.
-std::string box_words(std::string_view text, bool keep_key_lines = false) {
-    std::string words;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('|', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string line = trim(text.substr(start, end - start));
-        const bool key_line = line.starts_with("Press") || line.starts_with("press");
-        if (!line.empty() && (keep_key_lines || !key_line)) {
-            if (!words.empty()) words += ' ';
-            words += line;
-        }
-        start = end + 1;
-    }
-    return words;
-}
 
 void end_bar() {
     if (session.bar_shown) session.io->err << "\n";
@@ -90,27 +73,28 @@ bool ask_yes(std::string_view question) {
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES";
 }
 
-// The flows' progress bar and the text above it, read back from the screen
-// each time the screen would be shown.
-void present(const platform::ScreenState& screen) {
-    if (!session.io || !session.box.empty()) return;
-    constexpr int TEXT_ROW = 9, BAR_ROW = 15, BAR_COLUMN = 10, BAR_CELLS = 61;
-    std::string phase;
-    for (int c = 29; c < 29 + 32; ++c)
-        phase += char(screen.cells[TEXT_ROW][c].ch ? screen.cells[TEXT_ROW][c].ch : ' ');
-    phase = trim(phase);
-    int filled = 0;
-    for (int c = BAR_COLUMN; c < BAR_COLUMN + BAR_CELLS; ++c)
-        if (screen.cells[BAR_ROW][c].ch == 0xDB) ++filled;
-    if (phase.empty()) return;
-    const int percent = filled == 0 ? 0 : (filled - 1) * 100 / (BAR_CELLS - 1);
+// The progress bar's steps as the screen's bar counts them: 60 cells.
+int percent_done(const FlowProgress& p) {
+    constexpr int BAR_FULL = 60;
+    const int total = p.total <= 0 ? 1 : p.total;
+    const int done = std::clamp(p.done, 0, total);
+    return done * BAR_FULL / total * 100 / BAR_FULL;
+}
+
+// On a terminal one line redrawn in place; otherwise a line per phase and
+// per quarter.
+void show_progress(const FlowProgress& p) {
+    const std::string phase(phase_name(p.phase));
+    const int percent = percent_done(p);
     if (phase == session.phase && percent == session.percent) return;
     std::ostream& err = session.io->err;
     if (session.io->terminal) {
         const int marks = percent * 30 / 100;
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%3d%%", percent);
         err << "\r" << phase << std::string(24 - std::min<std::size_t>(24, phase.size()), ' ')
             << " [" << std::string(std::size_t(marks), '#')
-            << std::string(std::size_t(30 - marks), '.') << "] " << percent << "%" << std::flush;
+            << std::string(std::size_t(30 - marks), '.') << "] " << figure << std::flush;
         session.bar_shown = true;
     } else if (phase != session.phase || percent / 25 != session.percent / 25) {
         err << phase << " " << percent << "%\n";
@@ -119,75 +103,131 @@ void present(const platform::ScreenState& screen) {
     session.percent = percent;
 }
 
-void bell() {}
-
-const platform::Renderer HEADLESS_RENDERER{present, bell};
-
-void listen_to_box(std::string_view text) {
-    session.box = std::string(text);
+// A question this command has no answer for: said, and the command fails.
+bool unanswered(Question question) {
+    message("no answer for the question \"" + flow_words(question) +
+            "\"; stopped there, nothing more done");
+    session.unanswered = true;
+    return false;
 }
 
-// The key a person at the screen would press, as far as a command knows it.
-int answer_box() {
-    const std::string box = std::exchange(session.box, {});
-    if (box.empty()) return key::ESC;  // nothing asked that a command expects
-    if (box.find("Press F8 to PROGRAM") != std::string::npos) return key::F8;  // confirmed already
-    if (box.find("Press F2 to Read") != std::string::npos) return key::F2;
-    if (box.find("Press F2 to Retry") != std::string::npos) {
-        message(box_words(box) + " Trying again.");
-        return key::F2;
-    }
-    if (box.find("Press F8 to SAVE File ANYWAY") != std::string::npos) {
-        message(box_words(box));
-        if (session.options->yes) return key::F8;
-        if (session.io->terminal && ask_yes("Replace it?")) return key::F8;
-        if (!session.io->terminal) message("not replaced; --yes replaces it");
-        return key::F10;
-    }
-    if (box.find("Press F8 to continue") != std::string::npos) {
-        message(box_words(box));
-        if (session.options->force) return key::F8;
-        if (session.io->terminal && ask_yes("Continue programming?")) return key::F8;
-        if (!session.io->terminal) message("cancelled at the warning; --force programs anyway");
-        session.cancelled = true;
-        return key::ESC;
-    }
-    message(box_words(box));
-    return key::ENTER;
+// A warning before programming: --force, or the user on a terminal, goes on.
+bool go_past_warning(Question question) {
+    message(flow_words(question));
+    if (session.options->force) return true;
+    if (session.io->terminal && ask_yes("Continue programming?")) return true;
+    if (!session.io->terminal) message("cancelled at the warning; --force programs anyway");
+    session.cancelled = true;
+    return false;
 }
 
+bool replace_archive(Question question, const FlowDetail& detail) {
+    message(flow_words(question, detail));
+    if (session.options->yes) return true;
+    if (session.io->terminal && ask_yes("Replace it?")) return true;
+    if (!session.io->terminal) message("not replaced; --yes replaces it");
+    return false;
+}
+
+bool answer(Question question, const FlowDetail& detail) {
+    switch (question) {
+        case Question::read_over_unsaved_workspace:
+            return true;  // the commands read into a workspace of their own
+        case Question::program_whole_codeplug:
+            return true;  // program asked already, or was given --yes
+        case Question::retry_read:
+            message(flow_words(question, detail) + " Trying again.");
+            return true;
+        case Question::kx_programmer_needed:
+        case Question::dual_call_not_fitted:
+        case Question::man_down_needs_front_cover:
+        case Question::bandsplit_mismatch:
+            return go_past_warning(question);
+        case Question::replace_archive:
+        case Question::replace_changed_archive:
+            return replace_archive(question, detail);
+        case Question::program_alignment_values:
+        case Question::program_channel_deviation:
+        case Question::program_radio_id:
+            return unanswered(question);
+    }
+    return unanswered(question);
+}
+
+void tell(Notice notice, const FlowDetail& detail) {
+    switch (notice) {
+        case Notice::fatal_read_error:
+        case Notice::no_signalling_front_cover:
+        case Notice::no_singletone_front_cover:
+        case Notice::no_dtmf_front_cover:
+        case Notice::no_live_mic_front_cover:
+        case Notice::power_cycle_radio:
+        case Notice::low_band_channels_not_programmed:
+        case Notice::small_radio_channels_not_programmed:
+        case Notice::serial_port_error:
+        case Notice::radio_id_not_programmed:
+        case Notice::archive_path_not_found:
+        case Notice::archive_backup_not_written:
+        // A backup that could not be written never fails the read or the
+        // program, as on the screen.
+        case Notice::radio_backup_not_written:
+            message(flow_words(notice, detail));
+            return;
+    }
+}
+
+const FlowPresenter HEADLESS_PRESENTER{show_progress, answer, tell};
+
+// Nothing waits for a key with no one at the screen: whatever does is a
+// question that missed the presenter, and fails the command.
+int no_key() {
+    message("a screen waited for a key; stopped there");
+    session.unanswered = true;
+    return key::ESC;
+}
 bool no_key_waiting() {
     return false;
 }
 void discard_nothing() {}
 
-const platform::KeyboardBackend ANSWERING_KEYBOARD{answer_box, no_key_waiting, discard_nothing,
-                                                   nullptr};
+const platform::KeyboardBackend NO_KEYBOARD{no_key, no_key_waiting, discard_nothing, nullptr};
 
-// Installs the headless screen and the answering keyboard for one command.
+// Installs the headless presenter for one command.
 class Headless {
 public:
     Headless(Io& io, const Options& options) {
         session = Session{};
         session.io = &io;
         session.options = &options;
-        platform::use_renderer(&HEADLESS_RENDERER);
-        platform::use_keyboard(ANSWERING_KEYBOARD);
-        set_message_box_listener(listen_to_box);
+        use_flow_presenter(&HEADLESS_PRESENTER);
+        platform::use_keyboard(NO_KEYBOARD);
         status_text.clear();
         pending_message.clear();
     }
     ~Headless() {
         end_bar();
-        set_message_box_listener(nullptr);
-        platform::use_renderer(nullptr);
+        use_flow_presenter(nullptr);
         session = Session{};
     }
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
 };
 
-int bus_failure(std::string_view what, int code) {
+// A flow's '|'-separated message as one line.
+std::string one_line(std::string_view text) {
+    std::string words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line = trim(text.substr(start, end - start));
+        if (!line.empty()) words += (words.empty() ? "" : " ") + line;
+        start = end + 1;
+    }
+    return words;
+}
+
+int bus_failure(std::string_view what, BusResult code) {
     message(std::string(what) + ": " + bus_error_text(code));
     return EXIT_BUS;
 }
@@ -224,24 +264,15 @@ struct RadioContents {
 };
 
 // READ RADIO into `radio`; the global workspace is left as it was.
-// A backup that could not be written never fails the read or the program,
-// as on the screen; it is said on stderr.
-void report_backup_failure() {
-    if (!pending_message.starts_with(BACKUP_FAILED_MESSAGE)) return;
-    message(pending_message);
-    pending_message.clear();
-}
-
-int read_from_radio(RadioContents& radio) {
+BusResult read_from_radio(RadioContents& radio) {
     const Workspace kept = *workspace;
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
     std::memset(front_cover_image, 0, FRONT_COVER_IMAGE_SIZE);
     init_workspace_defaults(*workspace);
     // Nothing here is unsaved: the read replaces a scratch workspace.
     save_workspace_snapshot(workspace_snapshot, *workspace);
-    const int r = read_radio(TITLE_PREFIX);
+    const BusResult r = read_codeplug(TITLE_PREFIX);
     end_bar();
-    report_backup_failure();
     radio.ws = *workspace;
     std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
     std::memcpy(radio.front_cover, front_cover_image, FRONT_COVER_IMAGE_SIZE);
@@ -253,10 +284,11 @@ int read_from_radio(RadioContents& radio) {
 // it holds: the same fitting, the radio's own identity bytes, the encoders.
 int verify_against_radio(const Workspace& archive, Io& io, const std::string& name) {
     RadioContents radio;
-    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+        return bus_failure("reading the radio", r);
 
     std::uint8_t rom = 0, second = 0, front_cover_version = 0;
-    const int rom_result = read_rom_version(&rom, &second);
+    const BusResult rom_result = read_rom_version(&rom, &second);
     send_fe_58_pair();
     const bool has_front_cover = read_front_cover_version(&front_cover_version) == BUS_OK;
     reset_radio();
@@ -301,7 +333,8 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 
 int command_read(const Options& options, Io& io) {
     RadioContents radio;
-    if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+        return bus_failure("reading the radio", r);
     if (options.store) {
         // The name the Save File screen proposes: the band's prefix, then the serial number.
         const std::string_view serial = field_text(radio.ws, wsf::serial_number);
@@ -358,22 +391,22 @@ int command_program(const Options& options, Io& io) {
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
     verify_after_programming = options.verify;
-    const int r = program_radio(TITLE_PREFIX);
+    const ProgramResult result = program_codeplug(TITLE_PREFIX);
+    const int r = result.code;
     end_bar();
-    report_backup_failure();
-    if (r > 0 && last_program_outcome().written)
-        return bus_failure("programmed, but reading it back failed", r);
-    if (r > 0) return bus_failure("programming the radio", r);
-    if (r == RESULT_NOTHING_TO_DO && last_program_outcome().verify_failed) {
+    if (session.unanswered) return EXIT_REFUSED;
+    // Above zero the code is the bus's.
+    if (r > 0 && result.written)
+        return bus_failure("programmed, but reading it back failed", BusResult(r));
+    if (r > 0) return bus_failure("programming the radio", BusResult(r));
+    if (r == RESULT_NOTHING_TO_DO && result.verify_failed) {
         // Written, so not refused; and the radio needs programming again.
         message("programmed, but the radio does not hold what was sent: " +
-                box_words(pending_message));
-        pending_message.clear();
+                one_line(result.message));
         return EXIT_BUS;
     }
     if (r == RESULT_NOTHING_TO_DO) {
-        message("not programmed: " + box_words(pending_message));
-        pending_message.clear();
+        message("not programmed: " + one_line(result.message));
         return EXIT_REFUSED;
     }
     if (session.cancelled) {
@@ -417,7 +450,8 @@ int command_diff(const Options& options, Io& io) {
     std::string b_name;
     if (options.radio) {
         RadioContents radio;
-        if (int r = read_from_radio(radio); r != BUS_OK) return bus_failure("reading the radio", r);
+        if (BusResult r = read_from_radio(radio); r != BUS_OK)
+            return bus_failure("reading the radio", r);
         b = radio.ws;
         b_name = "radio";
     } else {
@@ -431,7 +465,7 @@ int command_diff(const Options& options, Io& io) {
 
 }  // namespace
 
-std::string bus_error_text(int code) {
+std::string bus_error_text(BusResult code) {
     const char* words = "unknown failure";
     switch (code) {
         case BUS_RX_TIMEOUT:
@@ -467,11 +501,11 @@ std::string bus_error_text(int code) {
         case BUS_BAD_OPCODE:
             words = "a message the bus driver does not know";
             break;
-        default:
+        case BUS_OK:
             break;
     }
     char text[160];
-    std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", code, words);
+    std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", bus_code(code), words);
     std::string result = text;
     if (code == BUS_NO_INTERFACE && !platform::serial_last_error().empty())
         result += " (" + platform::serial_last_error() + ")";
@@ -486,24 +520,31 @@ int run_command(const Options& options, Io& io) {
     init_workspace_defaults(*workspace);
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
-    Headless headless(io, options);
-    switch (options.command) {
-        case Command::read:
-            return command_read(options, io);
-        case Command::program:
-            return command_program(options, io);
-        case Command::verify:
-            return command_verify(options, io);
-        case Command::show:
-            return command_show(options, io);
-        case Command::export_csv:
-            return command_export(options, io);
-        case Command::diff:
-            return command_diff(options, io);
-        case Command::none:
-            break;
-    }
-    return EXIT_USAGE;
+    return run_headless(options, io, [](const Options& o, Io& i) {
+        switch (o.command) {
+            case Command::read:
+                return command_read(o, i);
+            case Command::program:
+                return command_program(o, i);
+            case Command::verify:
+                return command_verify(o, i);
+            case Command::show:
+                return command_show(o, i);
+            case Command::export_csv:
+                return command_export(o, i);
+            case Command::diff:
+                return command_diff(o, i);
+            case Command::none:
+                break;
+        }
+        return EXIT_USAGE;
+    });
+}
+
+int run_headless(const Options& options, Io& io, int (*command)(const Options&, Io&)) {
+    const Headless headless(io, options);
+    const int status = command(options, io);
+    return session.unanswered ? EXIT_REFUSED : status;
 }
 
 int run_command_line(const std::vector<std::string>& args, Io& io) {

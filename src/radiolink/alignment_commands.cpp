@@ -25,25 +25,25 @@ constexpr std::uint8_t FREQUENCY_HELD = 0x40;
 std::uint8_t transmit_rom = DEFAULT_ALIGNMENT_ROM_VERSION;
 std::uint8_t reference_rom = DEFAULT_ALIGNMENT_ROM_VERSION;
 
-int send_only(std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
+BusResult send_only(std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
     exchange_register_message(0x00, b1, b2, opcode, 0);
     return bus_result;
 }
 
-int read_reg(std::uint8_t r, std::uint8_t* value) {
+BusResult read_reg(std::uint8_t r, std::uint8_t* value) {
     const int v = exchange_register_message(0x00, r, 0x00, OP_READ_REGISTER, 2);
     if (bus_result != BUS_OK) return bus_result;
     *value = std::uint8_t(v);
     return BUS_OK;
 }
 
-int write_reg(std::uint8_t r, std::uint8_t v) {
+BusResult write_reg(std::uint8_t r, std::uint8_t v) {
     return send_only(r, v, OP_WRITE_REGISTER);
 }
 
-int and_reg(std::uint8_t r, std::uint8_t mask, std::uint8_t set = 0) {
+BusResult and_reg(std::uint8_t r, std::uint8_t mask, std::uint8_t set = 0) {
     std::uint8_t v = 0;
-    int result = read_reg(r, &v);
+    BusResult result = read_reg(r, &v);
     if (result != BUS_OK) return result;
     return write_reg(r, std::uint8_t((v & mask) | set));
 }
@@ -55,33 +55,33 @@ void remember_rom_version(std::uint8_t& remembered) {
 
 }  // namespace
 
-int send_squelch_value(int value) {
+BusResult send_squelch_value(int value) {
     return send_only(0x00, std::uint8_t(value), OP_SQUELCH);
 }
 
-int send_volume_value(int value) {
+BusResult send_volume_value(int value) {
     return send_only(0x00, std::uint8_t(value), OP_VOLUME);
 }
 
-int send_deviation_values(int reference_value, int transmit_value, bool reference) {
+BusResult send_deviation_values(int reference_value, int transmit_value, bool reference) {
     const std::uint8_t selector = std::uint8_t(reference_value * 16 + (reference ? 1 : 2));
     return send_only(selector, std::uint8_t(transmit_value), OP_DEVIATION);
 }
 
-int read_radio_channel(int* channel) {
+BusResult read_radio_channel(int* channel) {
     std::uint8_t v = 0;
-    const int r = read_reg(REG_CHANNEL, &v);
+    const BusResult r = read_reg(REG_CHANNEL, &v);
     if (r != BUS_OK) return r;
     *channel = v >= FIRST_RADIO_CHANNEL && v <= LAST_RADIO_CHANNEL ? v : 0;
     return BUS_OK;
 }
 
-int read_transmit_state(const Workspace& ws, int* keyed, int* reload) {
+BusResult read_transmit_state(const Workspace& ws, int* keyed, int* reload) {
     *keyed = 1;
     *reload = 0;
     const bool dual_call = field_char(ws, wsf::sx_dual_call) == 'E';
     std::uint8_t v = 0;
-    int r = read_reg(dual_call ? REG_KEYED_DUAL_CALL : REG_KEYED, &v);
+    BusResult r = read_reg(dual_call ? REG_KEYED_DUAL_CALL : REG_KEYED, &v);
     if (r != BUS_OK) return r;
     *keyed = v & 1;
     if (!*keyed) return BUS_OK;
@@ -106,10 +106,10 @@ SynthesizerWords alignment_synthesizer_words(double mhz, int step_hz, int range_
             std::uint8_t((range_code - 2) * 16 + range_base)};
 }
 
-int set_alignment_frequency(double mhz, int step_hz, int range_code, int prescaler) {
+BusResult set_alignment_frequency(double mhz, int step_hz, int range_code, int prescaler) {
     const SynthesizerWords w = alignment_synthesizer_words(mhz, step_hz, range_code, prescaler);
     std::uint8_t band_a = 0, band_b = 0;
-    int r = read_reg(REG_BAND_A, &band_a);
+    BusResult r = read_reg(REG_BAND_A, &band_a);
     if (r == BUS_OK) r = read_reg(REG_BAND_B, &band_b);
     if (r != BUS_OK) return r;
     const bool plain = prescaler == 63 || prescaler == 127;
@@ -131,10 +131,10 @@ int set_alignment_frequency(double mhz, int step_hz, int range_code, int prescal
     return BUS_OK;
 }
 
-int prepare_transmit_alignment() {
+BusResult prepare_transmit_alignment() {
     remember_rom_version(transmit_rom);
     if (transmit_rom >= SELF_PREPARING_ROM_VERSION) return and_reg(REG_MODULATION, 0xEF);
-    int r = write_reg(REG_SYNTH_CONTROL, 0x20);
+    BusResult r = write_reg(REG_SYNTH_CONTROL, 0x20);
     if (r == BUS_OK) r = and_reg(REG_MODULATION, 0xEF);
     if (r == BUS_OK) r = and_reg(REG_MODE, 0xAB);
     if (r == BUS_OK) r = and_reg(REG_MODE_2, 0x30);
@@ -142,16 +142,16 @@ int prepare_transmit_alignment() {
     return r;
 }
 
-int prepare_reference_alignment() {
+BusResult prepare_reference_alignment() {
     remember_rom_version(reference_rom);
     if (reference_rom >= SELF_PREPARING_ROM_VERSION) return BUS_OK;
     const std::uint8_t writes[][2] = {
         {REG_REF_1, 0x0B}, {REG_REF_2, 0x00}, {REG_REF_3, 0x00}, {REG_REF_4, 0x32}};
     for (const auto& w : writes) {
-        const int r = write_reg(w[0], w[1]);
+        const BusResult r = write_reg(w[0], w[1]);
         if (r != BUS_OK) return r;
     }
-    int r = and_reg(REG_MODE, 0xAB, 0x10);
+    BusResult r = and_reg(REG_MODE, 0xAB, 0x10);
     if (r == BUS_OK) r = and_reg(REG_MODE_2, 0x30);
     if (r == BUS_OK) r = write_reg(REG_TONE, 0x00);
     return r;

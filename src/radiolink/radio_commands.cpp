@@ -20,27 +20,27 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
     bus_message[3] = opcode;
 }
 
-int read_register(std::uint8_t r, std::uint8_t* value) {
+BusResult read_register(std::uint8_t r, std::uint8_t* value) {
     set_message(0x00, r, 0x00, 0x88);
-    int result = send_with_retries(ATTEMPTS);
+    BusResult result = send_with_retries(ATTEMPTS);
     if (result == BUS_OK) *value = bus_reply[2];
     return result;
 }
 
 }  // namespace
 
-int read_rom_version(std::uint8_t* version, std::uint8_t* second_byte) {
+BusResult read_rom_version(std::uint8_t* version, std::uint8_t* second_byte) {
     std::uint8_t v = 0;
-    int r = read_register(ROM_VERSION_REGISTER, &v);
+    BusResult r = read_register(ROM_VERSION_REGISTER, &v);
     if (r != BUS_OK) return r;
     // Only these ROMs speak the protocol this program uses.
     *version = (v == 0xE3 || v >= 0xF0) ? v : 0;
     return read_register(ROM_SECOND_REGISTER, second_byte);
 }
 
-int probe_codeplug_size(char* size_class, std::uint8_t* version) {
+BusResult probe_codeplug_size(char* size_class, std::uint8_t* version) {
     std::uint8_t second = 0;
-    int r = read_rom_version(version, &second);
+    BusResult r = read_rom_version(version, &second);
     if (r != BUS_OK) return r;
     pause_hundredths(PROBE_PAUSE);
     // Only a 12-block radio has memory at 0x0200 beyond the first four blocks.
@@ -50,34 +50,34 @@ int probe_codeplug_size(char* size_class, std::uint8_t* version) {
     return BUS_OK;
 }
 
-int read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image) {
+BusResult read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image) {
     set_block_header(0, 0xC3);
-    int r = send_with_retries(ATTEMPTS);
+    BusResult r = send_with_retries(ATTEMPTS);
     if (r != BUS_OK) return r;
     copy_block_reply(bus_reply, second_image);
     *value = second_image[ctl::BANDSPLIT];
     return BUS_OK;
 }
 
-int read_controller_block(int b, std::uint8_t* image) {
+BusResult read_controller_block(int b, std::uint8_t* image) {
     set_block_header(b, 0xC3);
-    int r = send_with_retries(ATTEMPTS);
+    BusResult r = send_with_retries(ATTEMPTS);
     if (r == BUS_OK) copy_block_reply(bus_reply, image + b * CONTROLLER_BLOCK_SIZE);
     return r;
 }
 
-int write_controller_block(int b, const std::uint8_t* image) {
+BusResult write_controller_block(int b, const std::uint8_t* image) {
     set_block_header(b, 0x43);
     const std::uint8_t* block = image + b * CONTROLLER_BLOCK_SIZE;
     std::copy(block, block + CONTROLLER_BLOCK_SIZE, bus_message.begin() + 4);
-    int r = send_with_retries(ATTEMPTS);
+    BusResult r = send_with_retries(ATTEMPTS);
     pause_hundredths(BLOCK_WRITE_PAUSE);
     return r;
 }
 
-int send_fe_58_pair() {
+BusResult send_fe_58_pair() {
     set_message(0xFF, 0xFF, 0xFF, 0xFE);
-    int r = send_with_retries(ATTEMPTS);
+    BusResult r = send_with_retries(ATTEMPTS);
     if (r != BUS_OK) return r;
     set_message(0x00, 0x54, 0xA6, 0x58);
     return send_with_retries(ATTEMPTS);
@@ -88,20 +88,20 @@ void reset_radio() {
     bus_transact();
 }
 
-int read_front_cover_version(std::uint8_t* version) {
+BusResult read_front_cover_version(std::uint8_t* version) {
     set_message(0x00, 0x4F, 0x00, 0xD8);
-    int r = send_with_retries(ATTEMPTS);
+    BusResult r = send_with_retries(ATTEMPTS);
     if (r == BUS_OK) *version = bus_reply[2];
     return r;
 }
 
-int read_radio_bandsplit(std::uint8_t* value) {
+BusResult read_radio_bandsplit(std::uint8_t* value) {
     return read_radio_bandsplit(value, second_controller_image);
 }
-int read_controller_block(int b) {
+BusResult read_controller_block(int b) {
     return read_controller_block(b, controller_image);
 }
-int write_controller_block(int b) {
+BusResult write_controller_block(int b) {
     return write_controller_block(b, controller_image);
 }
 

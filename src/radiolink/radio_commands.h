@@ -13,15 +13,15 @@
 
 namespace qn {
 
-// The cancel result of write_alignment_blocks.
+// What an alignment write returns when the user did not confirm it.
 inline constexpr int RADIO_CANCELLED = 20;
 
 // Pacing and retries.
 // bus_transact on bus_message up to `attempts` times, pausing 0.5 s after
 // every failed attempt, the last one included.
-int send_with_retries(int attempts);
+BusResult send_with_retries(int attempts);
 // Copies the message, pauses 0.15 s, then 3 attempts.
-int send_message_template(const std::uint8_t* message);
+BusResult send_message_template(const std::uint8_t* message);
 // Up to 6 immediate attempts. On success returns reply byte k (2 for a
 // register read) with bus_result 0; otherwise the last result code, which
 // bus_result also holds: tell the two apart by bus_result.
@@ -45,29 +45,29 @@ void set_block_header(int b, std::uint8_t opcode);
 // Controller commands.
 // Versions other than 0xE3 and 0xF0..0xFF come back as 0; the second byte
 // (register 0x4E) as read.
-int read_rom_version(std::uint8_t* version, std::uint8_t* second_byte);
+BusResult read_rom_version(std::uint8_t* version, std::uint8_t* second_byte);
 // 'N' when the radio answers a read at 0x0200 (12 blocks), 'S' when not.
-int probe_codeplug_size(char* size_class, std::uint8_t* version);
+BusResult probe_codeplug_size(char* size_class, std::uint8_t* version);
 // Block 0 lands in `second_image`; *value is its bandsplit byte.
-int read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image);
-int read_controller_block(int b, std::uint8_t* image);
+BusResult read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image);
+BusResult read_controller_block(int b, std::uint8_t* image);
 // Pauses 0.5 s afterwards, whatever the outcome.
-int write_controller_block(int b, const std::uint8_t* image);
-int send_fe_58_pair();
+BusResult write_controller_block(int b, const std::uint8_t* image);
+BusResult send_fe_58_pair();
 // One attempt; its outcome is nobody's business.
 void reset_radio();
-int read_front_cover_version(std::uint8_t* version);
+BusResult read_front_cover_version(std::uint8_t* version);
 
 // Block sequences of alignment and Modify Radio ID; each ends with a 0.3 s
 // pause and reset_radio.
-int read_alignment_blocks(std::uint8_t* image);
-// Asks for F8 first (any other key: RADIO_CANCELLED, nothing sent).
-int write_alignment_blocks(std::uint8_t* image);
-int write_radio_id(const Workspace& ws, std::uint8_t* image);
+BusResult read_alignment_blocks(std::uint8_t* image);
+// Recomputes the checks over blocks 3, 10 and 11, then writes them.
+BusResult write_alignment_blocks(std::uint8_t* image);
+BusResult write_radio_id(const Workspace& ws, std::uint8_t* image);
 
 // The same commands on the process buffers (workspace/buffers.h).
-int read_radio_bandsplit(std::uint8_t* value);
-int read_controller_block(int b);
-int write_controller_block(int b);
+BusResult read_radio_bandsplit(std::uint8_t* value);
+BusResult read_controller_block(int b);
+BusResult write_controller_block(int b);
 
 }  // namespace qn

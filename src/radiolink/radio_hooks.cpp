@@ -15,12 +15,12 @@ const RadioHooks& radio_hooks() {
     return installed;
 }
 
-void radio_read_finished(int result, bool front_cover) {
+void radio_read_finished(BusResult result, bool front_cover) {
     if (installed.after_read) installed.after_read(result, front_cover);
 }
 
-int radio_program_starting() {
-    return installed.before_program ? installed.before_program() : 0;
+BusResult radio_program_starting() {
+    return installed.before_program ? installed.before_program() : BUS_OK;
 }
 
 void radio_program_finished(int result) {

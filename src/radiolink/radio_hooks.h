@@ -2,18 +2,24 @@
 // a radio held, write the service log. The flows call these at fixed points;
 // the shell installs the table at start. An empty entry does nothing.
 #pragma once
+#include "radiolink/serial_bus.h"
 
 namespace qn {
+
+// What the program flow tells its finishing hook (the service log) when the
+// read-back after programming found the radio not holding what was sent.
+inline constexpr int PROGRAM_VERIFY_FAILED = -2;
 
 struct RadioHooks {
     // After every read the user did not cancel, the radio reset: `result` as
     // read_radio returns it; on 0 controller_image and front_cover_image hold
     // what was read (`front_cover` false: the radio has none).
-    void (*after_read)(int result, bool front_cover) = nullptr;
+    void (*after_read)(BusResult result, bool front_cover) = nullptr;
     // Once the checks before programming passed, before the first byte is
     // written. Non-zero (a bus code) stops programming: nothing is written.
-    int (*before_program)() = nullptr;
-    // After every program that got past its confirmation, with its result.
+    BusResult (*before_program)() = nullptr;
+    // After every program that got past its confirmation, with its result:
+    // a bus code, or PROGRAM_VERIFY_FAILED.
     void (*after_program)(int result) = nullptr;
 };
 
@@ -21,8 +27,8 @@ void install_radio_hooks(const RadioHooks& hooks);
 const RadioHooks& radio_hooks();
 
 // The calls the flows make; each does nothing when its entry is empty.
-void radio_read_finished(int result, bool front_cover);
-int radio_program_starting();
+void radio_read_finished(BusResult result, bool front_cover);
+BusResult radio_program_starting();
 void radio_program_finished(int result);
 
 }  // namespace qn

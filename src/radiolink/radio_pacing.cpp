@@ -13,8 +13,8 @@ constexpr platform::Micros HUNDREDTH_US = 10'000;
 
 }  // namespace
 
-int send_with_retries(int attempts) {
-    int r = BUS_OK;
+BusResult send_with_retries(int attempts) {
+    BusResult r = BUS_OK;
     for (int i = 0; i < attempts; ++i) {
         r = bus_transact();
         if (r == BUS_OK) return BUS_OK;
@@ -23,7 +23,7 @@ int send_with_retries(int attempts) {
     return r;
 }
 
-int send_message_template(const std::uint8_t* message) {
+BusResult send_message_template(const std::uint8_t* message) {
     std::copy(message, message + 4, bus_message.begin());
     pause_hundredths(TEMPLATE_PAUSE);
     return send_with_retries(3);
@@ -35,12 +35,12 @@ int exchange_register_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
     bus_message[1] = b1;
     bus_message[2] = b2;
     bus_message[3] = opcode;
-    int r = BUS_OK;
+    BusResult r = BUS_OK;
     for (int i = 0; i < REGISTER_ATTEMPTS; ++i) {
         r = bus_transact();
         if (r == BUS_OK) return bus_reply[std::size_t(k)];
     }
-    return r;
+    return bus_code(r);
 }
 
 void pause_hundredths(int n) {

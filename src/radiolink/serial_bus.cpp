@@ -10,7 +10,7 @@ namespace qn {
 
 BusMessage bus_message{};
 BusReply bus_reply{};
-std::uint8_t bus_result = BUS_OK;
+BusResult bus_result = BUS_OK;
 std::uint8_t bus_port = 1;
 
 namespace {
@@ -103,7 +103,7 @@ platform::Micros write_out(const std::uint8_t* bytes, int count) {
 // does not come is sent again, with the rest of the group after it, at most
 // four times in all; an echo that differs means another bus member talked at
 // the same time.
-int send_group_bytes(const std::uint8_t* group) {
+BusResult send_group_bytes(const std::uint8_t* group) {
     if (!wait_tx_ready()) return BUS_TX_NOT_READY;
     drop_stale_bytes();
     int k = 0;
@@ -135,7 +135,7 @@ int send_group_bytes(const std::uint8_t* group) {
 }
 
 // The block-read acknowledge and its echo.
-int send_read_ack() {
+BusResult send_read_ack() {
     drop_stale_bytes();
     const std::uint8_t ack = READ_ACK;
     platform::Micros left = write_out(&ack, 1);
@@ -154,21 +154,22 @@ int block_byte_count() {
     return bus_message[2];
 }
 
-int transact_send_only() {
-    int r = bus_acquire();
+BusResult transact_send_only() {
+    BusResult r = bus_acquire();
     if (r != BUS_OK) return r;
     int refusals = 0;
     for (;;) {
         int position = 0;
         r = bus_send_group(&position);
         if (r != BUS_OK) return r;
-        r = bus_check_refusal(&refusals);
-        if (r >= 0) return r;
+        bool again = false;
+        r = bus_check_refusal(&refusals, &again);
+        if (!again) return r;
     }
 }
 
-int transact_query() {
-    int r = bus_acquire();
+BusResult transact_query() {
+    BusResult r = bus_acquire();
     if (r != BUS_OK) return r;
     int position = 0;
     r = bus_send_group(&position);
@@ -182,12 +183,12 @@ int transact_query() {
     }
 }
 
-int transact_block_read() {
+BusResult transact_block_read() {
     int n = block_byte_count();
     // The receive buffer holds 33 groups; a longer block would overrun it.
     if (n > BUS_MAX_BLOCK_BYTES) return BUS_BAD_OPCODE;
     int groups = n / 4 + 1;
-    int r = bus_acquire();
+    BusResult r = bus_acquire();
     if (r != BUS_OK) return r;
     int position = 0;
     r = bus_send_group(&position);
@@ -208,11 +209,11 @@ int transact_block_read() {
     }
 }
 
-int transact_block_write() {
+BusResult transact_block_write() {
     int n = block_byte_count();
     if (n > BUS_MAX_BLOCK_BYTES) return BUS_BAD_OPCODE;
     int groups = n / 4 + 1;
-    int r = bus_acquire();
+    BusResult r = bus_acquire();
     if (r != BUS_OK) return r;
     int missing = 0;
     for (int group = 0; group < groups; ++group) {
@@ -233,13 +234,13 @@ int transact_block_write() {
     return BUS_OK;
 }
 
-int transact_bad_opcode() {
+BusResult transact_bad_opcode() {
     return BUS_BAD_OPCODE;
 }
 
 struct OpcodeEntry {
     std::uint8_t opcode;
-    int (*run)();
+    BusResult (*run)();
 };
 
 // Searched with the opcode copied into the last entry, so every search ends.
@@ -265,7 +266,7 @@ void serial_bus_init() {
     platform::serial_open(bus_port == 2 ? 2 : 1);
 }
 
-int bus_transact() {
+BusResult bus_transact() {
     // The screen is brought up to date between transactions, never within
     // one: its waits are the bus's own.
     platform::present_screen();
@@ -273,13 +274,13 @@ int bus_transact() {
     OPCODE_TABLE[SENTINEL].opcode = opcode;
     int i = 0;
     while (OPCODE_TABLE[i].opcode != opcode) ++i;
-    int r = OPCODE_TABLE[i].run();
+    const BusResult r = OPCODE_TABLE[i].run();
     platform::serial_set_dtr(false);
-    bus_result = std::uint8_t(r);
+    bus_result = r;
 
     char note[64];
     std::snprintf(note, sizeof note, "message %02X %02X %02X %02X: result %03d", bus_message[0],
-                  bus_message[1], bus_message[2], opcode, r);
+                  bus_message[1], bus_message[2], opcode, bus_code(r));
     platform::serial_trace_note(note);
     platform::serial_trace_flush();
     return r;
@@ -303,7 +304,7 @@ platform::Micros bus_least_header_lead_us() {
            BUS_GROUP_SIZE * BYTE_TIME_US;
 }
 
-int bus_acquire() {
+BusResult bus_acquire() {
     // A port that could not be opened may have been plugged in since.
     if (!platform::serial_is_open()) {
         round_trip_us = -1;
@@ -335,7 +336,7 @@ int bus_acquire() {
     return BUS_OK;
 }
 
-int bus_send_group(int* position) {
+BusResult bus_send_group(int* position) {
     std::uint8_t group[BUS_GROUP_SIZE];
     std::uint8_t crc = 0;
     for (int i = 0; i < 4; ++i) {
@@ -343,14 +344,14 @@ int bus_send_group(int* position) {
         crc = bus_crc8(crc, group[i]);
     }
     group[4] = crc;
-    const int r = send_group_bytes(group);
+    const BusResult r = send_group_bytes(group);
     if (r != BUS_OK) return r;
     if (*position == 0) header_left_at = wire_free_at;
     *position += 4;
     return r;
 }
 
-int bus_receive_group(int first_byte_timeout_ms, int* position) {
+BusResult bus_receive_group(int first_byte_timeout_ms, int* position) {
     std::uint8_t crc = 0;
     for (int i = 0; i < BUS_GROUP_SIZE; ++i) {
         int timeout = i == 0 ? first_byte_timeout_ms : default_byte_timeout_ms();
@@ -373,7 +374,8 @@ int bus_receive_group(int first_byte_timeout_ms, int* position) {
     return BUS_OK;
 }
 
-int bus_check_refusal(int* refusals) {
+BusResult bus_check_refusal(int* refusals, bool* again) {
+    *again = false;
     delay_ms(REFUSAL_WAIT_MS);
     platform::serial_set_dtr(false);
     // Reading the line is itself a round trip to the port, which is all the
@@ -387,7 +389,9 @@ int bus_check_refusal(int* refusals) {
     platform::serial_set_dtr(true);
     if (!held && in_time) return BUS_OK;
     platform::serial_trace_note(held ? "refused" : "refusal check too late to trust");
-    return ++*refusals == MAX_REFUSALS ? BUS_REFUSED : -1;
+    if (++*refusals == MAX_REFUSALS) return BUS_REFUSED;
+    *again = true;
+    return BUS_OK;
 }
 
 }  // namespace qn

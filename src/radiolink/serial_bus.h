@@ -12,19 +12,38 @@
 
 namespace qn {
 
-// Bus result codes. The screens show them, so the numbers never change.
-inline constexpr int BUS_OK = 0;
-inline constexpr int BUS_RX_TIMEOUT = 1;
-inline constexpr int BUS_TX_NOT_READY = 2;
-inline constexpr int BUS_BUSY_TIMEOUT = 3;
-inline constexpr int BUS_ECHO_MISMATCH = 4;
-inline constexpr int BUS_NO_ECHO = 5;
-inline constexpr int BUS_REFUSED = 6;
-inline constexpr int BUS_BAD_CRC = 7;
-inline constexpr int BUS_BAD_CRC_REPEATED = 8;
-inline constexpr int BUS_NO_ACK = 9;
-inline constexpr int BUS_NO_INTERFACE = 11;
-inline constexpr int BUS_BAD_OPCODE = 12;
+// Bus result codes. The screens and the service log show them as three
+// digits, so the numbers never change.
+enum class BusResult : std::uint8_t {
+    ok = 0,
+    rx_timeout = 1,
+    tx_not_ready = 2,
+    busy_timeout = 3,
+    echo_mismatch = 4,
+    no_echo = 5,
+    refused = 6,
+    bad_crc = 7,
+    bad_crc_repeated = 8,
+    no_ack = 9,
+    no_interface = 11,
+    bad_opcode = 12,
+};
+// The number shown for a result.
+constexpr int bus_code(BusResult r) {
+    return int(r);
+}
+inline constexpr BusResult BUS_OK = BusResult::ok;
+inline constexpr BusResult BUS_RX_TIMEOUT = BusResult::rx_timeout;
+inline constexpr BusResult BUS_TX_NOT_READY = BusResult::tx_not_ready;
+inline constexpr BusResult BUS_BUSY_TIMEOUT = BusResult::busy_timeout;
+inline constexpr BusResult BUS_ECHO_MISMATCH = BusResult::echo_mismatch;
+inline constexpr BusResult BUS_NO_ECHO = BusResult::no_echo;
+inline constexpr BusResult BUS_REFUSED = BusResult::refused;
+inline constexpr BusResult BUS_BAD_CRC = BusResult::bad_crc;
+inline constexpr BusResult BUS_BAD_CRC_REPEATED = BusResult::bad_crc_repeated;
+inline constexpr BusResult BUS_NO_ACK = BusResult::no_ack;
+inline constexpr BusResult BUS_NO_INTERFACE = BusResult::no_interface;
+inline constexpr BusResult BUS_BAD_OPCODE = BusResult::bad_opcode;
 
 inline constexpr int BUS_BUFFER_SIZE = 256;
 inline constexpr int BUS_GROUP_SIZE = 5;  // four payload bytes and their CRC
@@ -39,7 +58,7 @@ using BusReply = std::array<std::uint8_t, BUS_BUFFER_SIZE>;
 extern BusMessage bus_message;
 extern BusReply bus_reply;
 // Outcome of the last transaction; valid until the next one starts.
-extern std::uint8_t bus_result;
+extern BusResult bus_result;
 // 1 selects COM1, 2 COM2; serial_bus_init opens that port.
 extern std::uint8_t bus_port;
 
@@ -49,18 +68,18 @@ extern std::uint8_t bus_port;
 void serial_bus_init();
 // Runs one transaction for bus_message; sets and returns bus_result. The
 // busy line is released on every exit.
-int bus_transact();
+BusResult bus_transact();
 
 // The driver's steps; nothing outside the bus layer needs them.
-int bus_acquire();
+BusResult bus_acquire();
 // Sends the four bytes of bus_message at *position and their CRC, advancing
 // *position by four.
-int bus_send_group(int* position);
+BusResult bus_send_group(int* position);
 // Receives five bytes into bus_reply at *position, advancing it.
-int bus_receive_group(int first_byte_timeout_ms, int* position);
-// After a send-only message: 0 accepted, BUS_REFUSED at the eighth refusal
-// counted in *refusals, -1 for "refused, send it again".
-int bus_check_refusal(int* refusals);
+BusResult bus_receive_group(int first_byte_timeout_ms, int* position);
+// After a send-only message: BUS_OK accepted, BUS_REFUSED at the eighth
+// refusal counted in *refusals; *again for "refused, send it again".
+BusResult bus_check_refusal(int* refusals, bool* again);
 
 // The adapter's echo round trip as measured on this port's echoes, in
 // microseconds (how late an echo came after its byte had left), or -1 before

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "radiolink/flows.h"
+#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {
@@ -22,33 +22,33 @@ std::string field_text(std::string_view bytes) {
 
 std::string_view result_meaning(int result) {
     switch (result) {
-        case BUS_OK:
+        case bus_code(BUS_OK):
             return "OK";
         case -1:
             return "NOTHING DONE";
         case PROGRAM_VERIFY_FAILED:
             return "the radio does not hold what was programmed (verify)";
-        case BUS_RX_TIMEOUT:
+        case bus_code(BUS_RX_TIMEOUT):
             return "no answer from the radio";
-        case BUS_TX_NOT_READY:
+        case bus_code(BUS_TX_NOT_READY):
             return "interface box not ready to send";
-        case BUS_BUSY_TIMEOUT:
+        case bus_code(BUS_BUSY_TIMEOUT):
             return "bus busy";
-        case BUS_ECHO_MISMATCH:
+        case bus_code(BUS_ECHO_MISMATCH):
             return "echo did not match";
-        case BUS_NO_ECHO:
+        case bus_code(BUS_NO_ECHO):
             return "no echo";
-        case BUS_REFUSED:
+        case bus_code(BUS_REFUSED):
             return "refused by the radio";
-        case BUS_BAD_CRC:
+        case bus_code(BUS_BAD_CRC):
             return "bad CRC";
-        case BUS_BAD_CRC_REPEATED:
+        case bus_code(BUS_BAD_CRC_REPEATED):
             return "bad CRC, repeated";
-        case BUS_NO_ACK:
+        case bus_code(BUS_NO_ACK):
             return "no acknowledge";
-        case BUS_NO_INTERFACE:
+        case bus_code(BUS_NO_INTERFACE):
             return "no interface box";
-        case BUS_BAD_OPCODE:
+        case bus_code(BUS_BAD_OPCODE):
             return "bad opcode";
         default:
             return "error";

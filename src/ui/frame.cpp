@@ -225,18 +225,9 @@ void close_box(const BoxLayout& box) {
     restore_screen_area(box.row, box.column, box.height, box.width);
 }
 
-namespace {
-MessageBoxListener message_box_listener = nullptr;
-}  // namespace
-
-void set_message_box_listener(MessageBoxListener listener) {
-    message_box_listener = listener;
-}
-
 int show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
     const BoxLayout box = box_layout(text);
     if (!box_fits(box)) return RESULT_REFUSED;
-    if (message_box_listener) message_box_listener(text);
     show_cursor();
     open_box(box);
     hide_cursor();

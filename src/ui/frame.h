@@ -82,11 +82,6 @@ void close_box(const BoxLayout& box);
 // Returns 0 with the closing key in *key, or 28 when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
 int show_message_box(std::string_view text, std::string_view allowed_keys, int* key = nullptr);
-// Told the text of every message box as it opens, before its key is read:
-// how a caller with no one watching the screen (the command line) learns
-// what is being asked. nullptr: nobody is told.
-using MessageBoxListener = void (*)(std::string_view text);
-void set_message_box_listener(MessageBoxListener listener);
 
 // A screen's title: the opener's prefix and the screen's name, 39 characters at most.
 std::string make_title(std::string_view prefix, std::string_view name);

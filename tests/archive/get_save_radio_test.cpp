@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/screens.h"
-#include "radiolink/flow_support.h"
+#include "flows/flow_support.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"

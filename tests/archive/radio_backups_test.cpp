@@ -10,9 +10,9 @@
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
 #include "archive/archive_support.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "platform/files.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_fixtures.h"
 #include "radiolink/service_log.h"
 #include "ui/frame.h"
@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
 
     const auto names = backups();
     ASSERT_EQ(names.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
 
 TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents) {
     ws() = changed_codeplug();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
 
     // Every block was read before the first was written.
     const auto reads = blocks_of(0xC3);
@@ -141,16 +141,16 @@ TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents
               bytes_of(radio.controller.data(), radio.controller.size()));
 
     // Programmed since, so what it holds now is read again before the next.
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     EXPECT_EQ(backups().size(), 2u);
 }
 
 TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutAReadFirst) {
     verify_after_programming = false;  // its read-back would be counted too
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     ws() = changed_codeplug();
     sim::clear_logs();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     // The bandsplit check's block, the radio's name, the program's own.
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3, 3}));
     EXPECT_EQ(backups().size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutARe
     put_in_radio("default.img");
     ws() = changed_codeplug();
     sim::clear_logs();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3}));
     EXPECT_FALSE(fs::exists(scratch.path() / "other"));
 }
@@ -171,7 +171,7 @@ TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOpera
     platform::set_write_fault(
         [root](const std::string& path, std::size_t) { return path.starts_with(root); });
 
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     EXPECT_EQ(std::string(field_text(ws(), wsf::serial_number)), RADIO_SERIAL);
     EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
@@ -181,20 +181,20 @@ TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOpera
     put_in_radio("default.img");
     ws() = changed_codeplug();
     pending_message.clear();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
     EXPECT_NE(bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE),
               bytes_of(radio.controller.data(), radio.controller.size()));
 }
 
 TEST_F(RadioBackupTest, EachOperationOfASessionLeavesALogLineFailuresWithTheirMeaning) {
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     ws() = changed_codeplug();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     sim::faults().no_answer = true;
     answer_box(key::F2);   // the workspace has changed: read all the same
     answer_box(key::F10);  // block 0 fails: the retry box, refused
-    EXPECT_EQ(read(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read(), bus_code(BUS_RX_TIMEOUT));
 
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 3u);

@@ -15,13 +15,15 @@
 #include "archive/radio_backups.h"
 #include "codeplug/controller_layout.h"
 #include "core/configuration.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "platform/files.h"
 #include "platform/serial_tty.h"
-#include "radiolink/flows.h"
 #include "shell/user_settings.h"
 #include "sim/sim.h"
 #include "support/harness.h"
 #include "ui/frame.h"
+#include "ui/keys.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -464,6 +466,77 @@ TEST_F(CliRadio, AFailedReadBackSaysTheRadioWasWritten) {
         platform::sleep_for_us(1'000'000);  // past the radio's pacing
     }
     sim::faults() = sim::Faults{};
+}
+
+// The commands answer the flows' questions by name, not by their words: the
+// boxes worded otherwise (as a translation would have them) are answered as
+// before, and their words are what the command prints.
+TEST_F(CliRadio, RewordedBoxesAreAnsweredAsBefore) {
+    reword_question(Question::program_whole_codeplug, "Go on?");
+    reword_question(Question::bandsplit_mismatch, "Not this radio's band.|Red key: on anyway.");
+    reword_question(Question::replace_archive, "Already kept.|Red key: keep anew.");
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "vhf.arc"}).status, 0);
+    load_radio("small16.img");
+    Result r = run({"program", "vhf.arc", "--yes"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED) << r.err;
+    EXPECT_NE(r.err.find("qn3300: Not this radio's band. Red key: on anyway.\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(run({"verify", "vhf.arc"}).status, 0);
+    r = run({"program", "vhf.arc", "--yes", "--force"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run({"verify", "vhf.arc"}).status, 0);
+
+    std::filesystem::create_directory("archives");
+    configuration.archive_path = "archives";
+    configuration.backup_path = "";
+    ASSERT_EQ(run({"read", "--store"}).status, 0);
+    r = run({"read", "--store"});
+    EXPECT_EQ(r.status, cli::EXIT_REFUSED);
+    EXPECT_NE(r.err.find("qn3300: Already kept. Red key: keep anew.\n"), std::string::npos)
+        << r.err;
+    r = run({"read", "--store", "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// What no command can answer stops the command with a failing status and
+// says so, whatever the options; it is never taken as a yes nor as a key.
+TEST(CliPresenter, WhatNoCommandAnswersFailsTheCommand) {
+    static bool went_on;
+    struct Case {
+        const char* name;
+        int (*command)(const Options&, cli::Io&);
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a question of a screen's own",
+         [](const Options&, cli::Io&) {
+             went_on = flow_ask(Question::program_radio_id);
+             return cli::EXIT_OK;
+         },
+         "qn3300: no answer for the question \"PROGRAM ID  Will Program the Radio ID in the "
+         "Radio's Codeplug.\"; stopped there, nothing more done\n"},
+        {"a box that missed the presenter",
+         [](const Options&, cli::Io&) {
+             int key = 0;
+             show_message_box("Press F8 to PROGRAM", "*", &key);
+             went_on = key == key::F8 || key == key::ENTER;
+             return cli::EXIT_OK;
+         },
+         "qn3300: a screen waited for a key; stopped there\n"},
+    };
+    Options options;
+    options.command = Command::program;
+    options.yes = options.force = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        went_on = true;
+        std::ostringstream out, err;
+        cli::Io io{out, err, nullptr, false};
+        EXPECT_EQ(cli::run_headless(options, io, c.command), cli::EXIT_REFUSED);
+        EXPECT_FALSE(went_on);
+        EXPECT_EQ(err.str(), c.said);
+    }
 }
 
 TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "ui/keys.h"
 #include "workspace/tones.h"
 
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
     put_in_radio("default.img");
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
     ASSERT_EQ(entry(2), "D023D023");
     ASSERT_EQ(entry(3), "12311230");
     ASSERT_EQ(entry(4), "NONENONE");
@@ -44,11 +44,11 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(entry(1), "10001000");
     EXPECT_EQ(entry(2), "D754D754");
     EXPECT_EQ(entry(4), "D251D251");

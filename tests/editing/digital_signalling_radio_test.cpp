@@ -8,8 +8,8 @@
 
 #include "editing/editing_support.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 
@@ -27,13 +27,13 @@ protected:
 };
 
 TEST_F(DigitalSignallingRadioTest, TheScreenOnTheRadiosWorkspace) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     then(key::F10, [] { expect_golden_screen("digital_signalling_screen"); });
     EXPECT_EQ(screen(), RESULT_OK);
 }
 
 TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     ASSERT_EQ(field_char(ws(), wsf::signalling_type), 'N');
 
     // ZKB1200; the radio keeps no unit ID without a type, and 0000 is out
@@ -48,7 +48,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
 
     answer_box(key::F8, &boxes);     // the confirmation
     answer_box(key::ENTER, &boxes);  // power-cycle the radio
-    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), BUS_OK);
+    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(boxes.size(), 3u);
     const Workspace programmed = ws();
 
@@ -61,7 +61,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     EXPECT_EQ(field_char(ws(), wsf::signalling_type), 'T');
     EXPECT_EQ(text(wsf::unit_id), "1A2B");
     EXPECT_EQ(text(wsf::pretime), "1200");

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 #include "workspace/dtmf.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "platform/screen.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
 #include "shell/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"

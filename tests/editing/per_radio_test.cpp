@@ -10,8 +10,8 @@
 
 #include "editing/editing_support.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 
 namespace qn {
 namespace {
@@ -293,13 +293,13 @@ TEST_F(PerRadioTest, ChangeMenuF5OpensTheScreen) {
 using PerRadioOnRadioTest = RadioWorkspaceTest;
 
 TEST_F(PerRadioOnRadioTest, LayoutOnTheRadiosWorkspace) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     then(key::F10, [] { expect_golden_screen("per_radio_screen"); });
     EXPECT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), RESULT_OK);
 }
 
 TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     const Workspace as_read = ws();
     ASSERT_NE(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     const char saver = field_char(ws(), wsf::battery_saver);
@@ -314,13 +314,13 @@ TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(sim::controller_memory()[ctl::TIME_OUT_TIMER], 135);
 
     // Read back into a fresh workspace.
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     EXPECT_EQ(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     EXPECT_EQ(field_char(ws(), wsf::battery_saver), field_char(edited, wsf::battery_saver));
     // Nothing else of the per-radio options moved.

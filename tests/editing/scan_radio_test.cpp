@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 

@@ -13,8 +13,8 @@
 #include "codeplug/front_cover_layout.h"
 #include "editing/editing_support.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 
@@ -51,11 +51,11 @@ protected:
     Workspace program_and_read_back() {
         answer_box(key::F8);     // the confirmation
         answer_box(key::ENTER);  // the power-cycle box
-        EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), BUS_OK);
+        EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
         const Workspace programmed = ws();
         init_workspace_defaults(ws());
         save_workspace_snapshot(workspace_snapshot, ws());
-        EXPECT_EQ(read(), BUS_OK);
+        EXPECT_EQ(read(), bus_code(BUS_OK));
         return programmed;
     }
     // Offsets of the bytes that differ, for a readable failure.
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(SeveralScreensRadioTest, PerRadioScanSxAndCgChangesComeBackTogether) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     const Workspace as_read = ws();
 
     const std::vector<Edit> edits = {
@@ -125,7 +125,7 @@ TEST_F(SeveralScreensRadioTest, PerRadioScanSxAndCgChangesComeBackTogether) {
 // technician first programs singletone with the DTMF changes, then turns
 // singletone off and gives the radio a signalling type and unit ID.
 TEST_F(SeveralScreensRadioTest, SingletoneDtmfThenDigitalSignallingComeBackTogether) {
-    ASSERT_EQ(read(), BUS_OK);
+    ASSERT_EQ(read(), bus_code(BUS_OK));
     ASSERT_EQ(text(wsf::singletone), "D");
     ASSERT_EQ(text(wsf::signalling_type), "N");
     const auto controller_as_read = controller();

@@ -6,8 +6,8 @@
 
 #include "codeplug/front_cover_layout.h"
 #include "editing/screens.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 #include "shell/configuration.h"
 #include "ui/keys.h"
 #include "workspace/record.h"
@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
     ASSERT_EQ(text(wsf::singletone), "D");
     ASSERT_EQ(text(wsf::singletone_tone(0)), "1001");
     const char sidetone = field_char(ws(), wsf::singletone_sidetone) == 'E' ? 'D' : 'E';
@@ -50,7 +50,7 @@ TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
 
     // The front cover holds the dividers less 70 and the duration in 142 ms.
     const std::uint8_t* front = sim::front_cover_memory();
@@ -61,7 +61,7 @@ TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_OK);
+    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(text(wsf::singletone), "E");
     EXPECT_EQ(field_char(ws(), wsf::singletone_sidetone), sidetone);
     EXPECT_EQ(field_char(ws(), wsf::singletone_tone_type), tone_type);

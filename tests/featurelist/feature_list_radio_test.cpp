@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "featurelist/feature_list_support.h"
-#include "radiolink/flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flow_support.h"
+#include "flows/flows.h"
 
 namespace qn::test {
 namespace {

@@ -170,7 +170,7 @@ TEST_F(BusStallTest, ARefusalThatTimedOutIsNotTakenForAcceptance) {
         sim::clear_logs();
         sim::faults().refusals = 1;
         set_message(0x05, 0x12, 0x34, 0x5A);
-        const int r = bus_transact();
+        const BusResult r = bus_transact();
         sim::faults().refusals = 0;
         EXPECT_EQ(r == BUS_OK, c.accepted);
         if (r == BUS_OK) {

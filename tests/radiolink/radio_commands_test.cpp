@@ -7,7 +7,6 @@
 
 #include "codeplug/block_checks.h"
 #include "sim_fixture.h"
-#include "ui/keys.h"
 #include "workspace/defaults.h"
 
 namespace qn::test {
@@ -77,7 +76,7 @@ TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
     sim::faults().no_answer = true;
     Micros attempt = one_transaction(ROM_QUERY);
     Micros t = platform::now_us();
-    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), BUS_RX_TIMEOUT);
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), bus_code(BUS_RX_TIMEOUT));
     EXPECT_EQ(bus_result, BUS_RX_TIMEOUT);
     EXPECT_EQ(platform::now_us() - t, 6 * attempt);
 
@@ -93,10 +92,10 @@ TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
 // transactions fail.
 struct RetryCase {
     const char* name;
-    int (*run)();
+    BusResult (*run)();
     void (*fail)(int k);
     int attempts;
-    int failure;
+    BusResult failure;
     Micros pause_us;  // after every failed attempt, the last one included
     Micros extra_us;  // the command's own pauses besides
 };
@@ -149,13 +148,13 @@ const RetryCase RETRY_CASES[] = {
     {"exchange_register_message",
      [] {
          exchange_register_message(0x00, 0x4F, 0x00, 0x88, 2);
-         return int(bus_result);
+         return bus_result;
      },
      fail_replies, 6, BUS_BAD_CRC_REPEATED, 0, 0},
     {"reset_radio",
      [] {
          reset_radio();
-         return int(bus_result);
+         return bus_result;
      },
      refuse, 1, BUS_REFUSED, 0, 0},
 };
@@ -406,57 +405,12 @@ TEST_F(RadioCommandsTest, AlignmentBlocksOfASmallRadioAndAFailure) {
     EXPECT_EQ(opcodes_acted_on(), (std::vector<std::uint8_t>{0xC3, 0x44}));
 }
 
-TEST_F(RadioCommandsTest, WriteAlignmentBlocksAsksForF8) {
-    sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
-    sim::clear_logs();
-    script_keys({key::F2});
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_EQ(r, RADIO_CANCELLED);
-    EXPECT_TRUE(sim::wire_log().empty());
-}
-
-TEST_F(RadioCommandsTest, WriteAlignmentBlocksRecomputesTheChecksAndWrites) {
-    sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
-    image[0x1A5] = 0x21;  // a slot-3 deviation
-    image[0x1ED] = 0x13;  // a wide deviation value
-    image[0x545] = 0x0C;  // a slot-20 deviation
-    sim::clear_logs();
-    std::string box;
-    script_action([&] {
-        box = screen_text();
-        return key::F8;
-    });
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_NE(box.find("PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio"),
-              std::string::npos)
-        << box;
-    EXPECT_NE(box.find("Press F8 to PROGRAM the Radio's Codeplug."), std::string::npos);
-    EXPECT_EQ(r, BUS_OK);
-    EXPECT_EQ(blocks_moved(0x43), (std::vector<int>{3, 10, 11}));
-    const std::uint8_t* radio = sim::controller_memory();
-    EXPECT_EQ(radio[0x1A5], 0x21);
-    EXPECT_EQ(radio[0x545], 0x0C);
-    EXPECT_EQ(radio[0x1C3], low_deviation_check(radio));
-    EXPECT_EQ(radio[0x1F4], identity_check(radio));
-    EXPECT_EQ(radio[0x5E5], high_deviation_check(radio));
-    auto ops = opcodes_acted_on();
-    EXPECT_EQ(std::vector<std::uint8_t>(ops.end() - 3, ops.end()),
-              (std::vector<std::uint8_t>{0xFE, 0x58, 0x44}));
-}
-
 TEST_F(RadioCommandsTest, WriteAlignmentBlocksOfASmallRadioWritesBlockThreeOnly) {
     sim::controller_memory()[0x74] = 0x00;
     ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
     image[0x5E5] = 0x77;
     sim::clear_logs();
-    script_keys({key::F8});
-    int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = write_alignment_blocks(image); }));
-    EXPECT_EQ(r, BUS_OK);
+    EXPECT_EQ(write_alignment_blocks(image), BUS_OK);
     EXPECT_EQ(blocks_moved(0x43), std::vector<int>{3});
     EXPECT_EQ(image[0x5E5], 0x77);  // not a check of this radio
 }

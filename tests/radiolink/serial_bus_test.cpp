@@ -14,7 +14,7 @@ struct FaultCase {
     const char* name;
     std::uint8_t message[4];
     std::function<void()> inject;
-    int expected;
+    BusResult expected;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -398,7 +398,7 @@ TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
         const char* name;
         sim::RadioTiming timing;
         std::uint8_t message[4];
-        int expected;
+        BusResult expected;
     } cases[] = {
         {"query at 20 ms", {18'900, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_OK},
         {"query after 20 ms", {19'100, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_RX_TIMEOUT},

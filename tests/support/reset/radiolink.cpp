@@ -1,7 +1,6 @@
 // The radio link's part of reset_program_state: COM1, empty bus buffers and
 // the timer as calibration leaves it.
 #include "radiolink/alignment_commands.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "support/harness.h"
@@ -17,7 +16,6 @@ namespace {
     timer_calibrate();
     install_radio_hooks({});
     reset_alignment_rom_versions();
-    verify_after_programming = true;
 });
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "radiolink/flows.h"
+#include "flows/flows.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "codeplug/codeplug_support.h"
+#include "flows/flows.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"
@@ -34,21 +34,21 @@ protected:
     }
 
     // As the read flow does it: block 0 tells how many blocks follow.
-    static int read_controller(Controller& image) {
-        int r = read_controller_block(0, image.data());
+    static BusResult read_controller(Controller& image) {
+        BusResult r = read_controller_block(0, image.data());
         const int blocks = image[0x074] & 0x40 ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
         for (int b = 1; r == BUS_OK && b < blocks; ++b) r = read_controller_block(b, image.data());
         return r;
     }
 
-    static int read_front_cover(FrontCover& image) {
+    static BusResult read_front_cover(FrontCover& image) {
         send_fe_58_pair();
         for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
             bus_message[0] = 0x00;
             bus_message[1] = static_cast<std::uint8_t>(i);
             bus_message[2] = 0x00;
             bus_message[3] = 0xDA;
-            if (int r = send_with_retries(3); r != BUS_OK) return r;
+            if (BusResult r = send_with_retries(3); r != BUS_OK) return r;
             image[2 * i] = bus_reply[1];
             image[2 * i + 1] = bus_reply[2];
         }

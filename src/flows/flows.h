@@ -2,67 +2,78 @@
 // whole codeplug between the radio and the workspace, each on a screen of its
 // own with a progress bar. Both work on the process buffers
 // (workspace/buffers.h) and end by resetting the radio.
+//
+// They speak to the user only through the flow presenter (presenter.h).
 #pragma once
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
+#include "radiolink/serial_bus.h"
 #include "workspace/record.h"
 
 namespace qn {
 
-// read_front_cover's result when no front cover answers the presence test;
-// the read flow counts it as success.
-inline constexpr int NO_FRONT_COVER = 59;
-// What the program flow tells its finishing hook (the service log) when the
-// read-back after programming found the radio not holding what was sent.
-inline constexpr int PROGRAM_VERIFY_FAILED = -2;
-
-// The question before anything writes the whole codeplug: PROGRAM RADIO and
-// the alignment screens that program it.
+// The box of Question::program_whole_codeplug, before anything writes the
+// whole codeplug: PROGRAM RADIO and the alignment screens that program it.
 inline constexpr std::string_view PROGRAM_CONFIRMATION =
     "PROGRAMMING the Radio Will Replace the Contents of the Radio's|"
     "     Codeplug with the Current Contents of the Workspace.||"
     "          Press F8 to PROGRAM the Radio's Codeplug.|"
     "           Press Any Other Key to Cancel Request.";
 
+// The message row's words when a radio backup could not be written; the
+// reason follows.
+inline constexpr std::string_view BACKUP_FAILED_MESSAGE = "ERROR Writing Radio Backup: ";
+
 // Slots a 16-slot radio of the low band really has (see
 // small_radio_slot_count).
 inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 
-// Returns 0 on success or when the user cancels, else a bus result code for
-// the caller to show with show_serial_bus_error. A front cover that does not
+// READ RADIO: BUS_OK on success or when the user cancels, else the bus
+// result for the caller to show with show_serial_bus_error. A front cover that does not
 // answer is no failure; a front-cover word that fails returns its code, and
 // the workspace then holds the decoded controller data, counted as saved.
+BusResult read_codeplug(std::string_view title_prefix);
+// The same for the Get/Save menu, the code as a number.
 int read_radio(std::string_view title_prefix);
 
 // The read flow's transfer alone, into controller_image and
-// front_cover_image with the progress bar, nothing decoded: 0 or a bus code.
-// *front_cover is false when none answered (no failure).
-int read_radio_images(bool* front_cover);
+// front_cover_image with the progress bar, nothing decoded. *front_cover is
+// false when none answered (no failure).
+BusResult read_radio_images(bool* front_cover);
 
 // The read flow's decoding of a controller image it has read: the 2.5 s
 // pause, the radio's ROM version asked for over the bus, then the image.
 void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 
-// Returns 0 on success or when the user cancels, RESULT_NOTHING_TO_DO (-1)
-// when it refused with the reason in pending_message, else a bus result code.
-// Leaves the size class, the channel count and, on a 16-slot radio, the
-// fitted channel table in the workspace; takes no snapshot.
-// After writing, the controller blocks and the front-cover words are read
-// back and compared with what was sent (on unless turned off); a difference
-// gives RESULT_NOTHING_TO_DO with pending_message naming the block or word.
-int program_radio(std::string_view title_prefix);
-extern bool verify_after_programming;
-// How the last program_radio ended: every block and word written (so that
-// a failure after it was in the read-back), and the read-back finding the
-// codeplug not kept (its RESULT_NOTHING_TO_DO then means programmed, not
-// refused).
-struct ProgramOutcome {
+// How PROGRAM RADIO ended. `code` is 0 on success or when the user
+// cancelled, RESULT_NOTHING_TO_DO (-1) when it refused with the reason in
+// `message`, else a bus result code. `written`: every block and word went
+// out (so that a failure after it was in the read-back); `verify_failed`:
+// the read-back found the codeplug not kept, `message` naming the block or
+// word (its RESULT_NOTHING_TO_DO then means programmed, not refused).
+struct ProgramResult {
+    int code = RESULT_OK;
+    std::string message;
     bool written = false;
     bool verify_failed = false;
 };
-ProgramOutcome last_program_outcome();
+// Leaves the size class, the channel count and, on a 16-slot radio, the
+// fitted channel table in the workspace; takes no snapshot. After writing,
+// the controller blocks and the front-cover words are read back and
+// compared with what was sent, unless verify_after_programming is off.
+ProgramResult program_codeplug(std::string_view title_prefix);
+extern bool verify_after_programming;
+// The same for the Get/Save menu: the code, the message left in
+// pending_message for the menu to show.
+int program_radio(std::string_view title_prefix);
+
+// PROGRAM VALUES of the alignment screens: asks first (RADIO_CANCELLED,
+// nothing sent, unless confirmed), then write_alignment_blocks.
+int program_alignment_values(std::uint8_t* image);
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.
@@ -81,7 +92,7 @@ int small_radio_slot_count(const Workspace& ws);
 // label names, every slot up to small_radio_slot_count is filled (a gap takes
 // a copy of the nearest channel below it, leading gaps the first channel),
 // the table is sorted and labelled 1, 2, 3, ...; when channels remain beyond
-// those slots a box (any key) says they will not be programmed.
+// those slots the presenter is told they will not be programmed.
 void fit_channels_to_small_radio(Workspace& ws);
 
 }  // namespace qn

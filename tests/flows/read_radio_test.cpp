@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_support.h"
-#include "radiolink/flows.h"
+#include "flows/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ReadRadioTest, ATwelveBlockRadioWithItsFrontCover) {
     const RadioMemory radio = put_in_radio("default.img");
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
 
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));  // counts as saved
@@ -72,7 +72,7 @@ TEST_F(ReadRadioTest, ATwelveBlockRadioWithItsFrontCover) {
 
 TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
     const RadioMemory radio = put_in_radio("small16.img");
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 1, 2, 3}));
 
@@ -101,7 +101,7 @@ TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
 TEST_F(ReadRadioTest, ARadioWithoutAFrontCover) {
     const RadioMemory radio = put_in_radio("default.img");
     sim::faults().no_front_cover = true;
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     // The front-cover fields stay as the controller decoder left them.
     EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
@@ -113,7 +113,7 @@ TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
     struct Case {
         int failures;           // transfers of block 5 that go unanswered
         std::vector<int> keys;  // at the retry box, then the fatal box
-        int result;
+        BusResult result;
         int failures_left;  // so the attempts made
         std::vector<std::string_view> boxes;
     };
@@ -136,7 +136,7 @@ TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
             });
         }
         const Workspace before = ws();
-        EXPECT_EQ(read(), c.result);
+        EXPECT_EQ(read(), bus_code(c.result));
         ASSERT_EQ(boxes.size(), c.boxes.size());
         for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i], normalised(c.boxes[i]));
         EXPECT_EQ(status[0], "SERIAL BUS ACCESS ERROR 001!!!");
@@ -167,7 +167,7 @@ TEST_F(ReadRadioTest, UnsavedWorkIsReadOnlyAfterF2) {
     EXPECT_TRUE(same_workspace(ws(), changed));
 
     answer_box(key::F2);
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
 }
@@ -178,7 +178,7 @@ TEST_F(ReadRadioTest, AFrontCoverWordThatFailsLeavesTheControllerDataSaved) {
     ScreenRecorder::hook() = [] {
         if (text_at(9, 31, 19) == "READING FRONT COVER") sim::faults().no_front_cover = true;
     };
-    EXPECT_EQ(read(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read(), bus_code(BUS_RX_TIMEOUT));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
     EXPECT_TRUE(ends_with_reset());
@@ -223,7 +223,7 @@ TEST_F(ReadRadioTest, TheProgressBar) {
 
     // Reading the front cover starts from an empty bar.
     put_in_radio("default.img");
-    EXPECT_EQ(read(), BUS_OK);
+    EXPECT_EQ(read(), bus_code(BUS_OK));
     bool seen = false;
     for (const auto& f : ScreenRecorder::frames()) {
         if (frame_text(f, 9, 31, 19) != "READING FRONT COVER") continue;

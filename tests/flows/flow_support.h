@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
-#include "radio_fixtures.h"
+#include "radiolink/radio_fixtures.h"
 #include "radiolink/serial_bus.h"
 #include "sim/sim.h"
 #include "support/harness.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "flow_support.h"
+#include "flows/flows.h"
 #include "platform/serial.h"
 #include "platform/serial_tty.h"
-#include "radiolink/flows.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"
@@ -142,7 +142,7 @@ TEST_F(ProgramRadioTest, TheRadioGetsTheEncodedWorkspaceAndKeepsItsOwnIdentity) 
     const Workspace snapshot = workspace_snapshot;
     answer({key::F8, key::ENTER});
     const platform::Micros start = platform::now_us();
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     const platform::Micros took = platform::now_us() - start;
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
@@ -191,7 +191,7 @@ TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPass
         sim::adapter() = adapter;
         ws() = programmable();
         answer({key::F8, key::ENTER});
-        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(program(), bus_code(BUS_OK));
         EXPECT_EQ(pending_message, "");
         const RadioMemory expected = encoded_for(ws(), radio);
         EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
@@ -214,7 +214,7 @@ TEST_F(ProgramRadioTest, AHostHeldUpBeforeAHeaderStillPacesTheBlockWrites) {
         sim::adapter() = sim::Adapter{0, 0, every, 5'000};
         ws() = programmable();
         answer({key::F8, key::ENTER});
-        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(program(), bus_code(BUS_OK));
         EXPECT_EQ(pending_message, "");
         EXPECT_EQ(sim::pacing_violations(), 0);
         const RadioMemory expected = encoded_for(ws(), radio);
@@ -265,7 +265,7 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         answer({key::F8, key::ENTER});
         const int r = program();
         ScreenRecorder::hook() = nullptr;
-        EXPECT_EQ(r, c.report.empty() ? BUS_OK : RESULT_NOTHING_TO_DO);
+        EXPECT_EQ(r, c.report.empty() ? bus_code(BUS_OK) : RESULT_NOTHING_TO_DO);
         EXPECT_EQ(pending_message, c.report);
         EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
         EXPECT_TRUE(ends_with_reset());
@@ -278,7 +278,7 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
     sim::front_cover_memory()[2 * 3] ^= 0xFF;
     verify_after_programming = false;
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
     verify_after_programming = true;
     EXPECT_FALSE(sent(0xDA));
 }
@@ -375,7 +375,7 @@ TEST_F(ProgramRadioTest, ASixteenSlotRadioGetsSixteenChannelsAndAWarning) {
     }
     set_field(ws(), wsf::channel_count, "20");
     answer({key::F8, key::ENTER, key::ENTER});
-    EXPECT_EQ(program(), BUS_OK);
+    EXPECT_EQ(program(), bus_code(BUS_OK));
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, FIT_16, POWER_CYCLE}));
     EXPECT_EQ(std::string(field_text(ws(), wsf::channel_capacity)) +
@@ -509,7 +509,7 @@ TEST_F(ProgramRadioTest, FrontCoverCapabilityWarnings) {
         set_field(ws(), wsf::singletone, "E");
         set_field(ws(), wsf::live_mic, "E");
         answer(c.keys);
-        EXPECT_EQ(program(), BUS_OK);
+        EXPECT_EQ(program(), bus_code(BUS_OK));
         EXPECT_EQ(boxes, expected_boxes(c.boxes));
         EXPECT_EQ(blocks_of(0x43).size(), 12u);
         EXPECT_EQ(acted_on(0x5A).size(), c.words);
@@ -541,7 +541,7 @@ TEST_F(ProgramRadioTest, Failures) {
     sim::faults().failing_blocks[7] = 3;
     ws() = programmable();
     answer({key::F8});
-    EXPECT_EQ(program(), BUS_NO_ACK);
+    EXPECT_EQ(program(), bus_code(BUS_NO_ACK));
     EXPECT_EQ(blocks_of(0x43), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(sent(0x5A));
     EXPECT_TRUE(ends_with_reset());
@@ -557,7 +557,7 @@ TEST_F(ProgramRadioTest, Failures) {
         }
     };
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), BUS_REFUSED);
+    EXPECT_EQ(program(), bus_code(BUS_REFUSED));
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
     EXPECT_LT(acted_on(0x5A).size(), 64u);
     EXPECT_TRUE(ends_with_reset());
@@ -580,13 +580,13 @@ TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
 
     ws() = programmable();
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), BUS_NO_INTERFACE);
+    EXPECT_EQ(program(), bus_code(BUS_NO_INTERFACE));
     EXPECT_TRUE(has_reason(boxes)) << ::testing::PrintToString(boxes);
 
     boxes.clear();
     save_workspace_snapshot(workspace_snapshot, ws());
     answer({key::F10});
-    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), BUS_NO_INTERFACE);
+    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }

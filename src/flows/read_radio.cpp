@@ -6,24 +6,19 @@
 
 #include "codeplug/controller_codec.h"
 #include "codeplug/front_cover_codec.h"
+#include "flows/flows.h"
+#include "flows/presenter.h"
 #include "platform/serial.h"
-#include "radiolink/flows.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
-#include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/screen_text.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
 namespace qn {
 namespace {
-
-constexpr int TEXT_ROW = 9;
-constexpr int DETAIL_ROW = 10;
-constexpr int TEXT_COLUMN = 31;
 
 constexpr int BLOCK_ATTEMPTS = 3;
 constexpr int RETRY_ATTEMPTS = 7;
@@ -39,20 +34,6 @@ constexpr std::uint8_t FRONT_COVER_REGISTER_READ = 0xD8;
 constexpr std::uint8_t FRONT_COVER_VERSION_REGISTER = 0x4F;
 constexpr std::uint8_t FRONT_COVER_WORD_READ = 0xDA;
 
-constexpr std::string_view UNSAVED_WARNING =
-    " WARNING:  Workspace has Not Been Saved !!!||"
-    "READING the Radio Will Replace the Workspace|"
-    " with the Contents of the Radio's Codeplug.||"
-    "   Press F2 to Read the Radio's Codeplug.|"
-    "   Press Any Other Key to Cancel Request.";
-constexpr std::string_view RETRY_BOX =
-    "   SERIAL BUS COMMUNICATIONS ERROR.||"
-    "          Press F2 to Retry.|"
-    "Press Any Other Key to Cancel Request.";
-constexpr std::string_view FATAL_BOX =
-    "   FATAL SERIAL BUS COMMUNICATIONS ERROR.||"
-    "Press Any Key to Return to the GET-SAVE Menu.";
-
 void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
     bus_message[0] = b0;
     bus_message[1] = b1;
@@ -62,34 +43,26 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 
 // After a block failed its three attempts: the user may have the request,
 // still in the transmit buffer, tried seven times more.
-int ask_retry_read(int code) {
-    show_serial_bus_error(code);
-    int key_code = 0;
+BusResult ask_retry_read(BusResult code) {
+    show_serial_bus_error(bus_code(code));
     // A port that failed says why, as COM TEST does.
-    show_message_box(box_with_reason(RETRY_BOX, platform::serial_last_error()), "*", &key_code);
-    if (key_code != key::F2) return code;
-    const int r = send_with_retries(RETRY_ATTEMPTS);
+    const std::string reason = platform::serial_last_error();
+    if (!flow_ask(Question::retry_read, {reason})) return code;
+    const BusResult r = send_with_retries(RETRY_ATTEMPTS);
     if (r == BUS_OK) {
         // The error is overcome; the status line should not go on saying otherwise.
         status_text.clear();
         clear_status();
         return BUS_OK;
     }
-    show_message_box(FATAL_BOX, "*");
+    flow_tell(Notice::fatal_read_error);
     return r;
 }
 
-void show_reading_block(int b) {
-    print_at(TEXT_ROW, TEXT_COLUMN, "READING CONTROLLER     ");
-    char text[32];
-    std::snprintf(text, sizeof text, "PAGE: %d   BLOCK: %d", b / 2, b % 2);
-    print_at(DETAIL_ROW, TEXT_COLUMN, text);
-}
-
 // The reply lands in the second image first, then in block b of the image.
-int read_block(int b) {
+BusResult read_block(int b) {
     set_block_header(b, BLOCK_READ);
-    int r = send_with_retries(BLOCK_ATTEMPTS);
+    BusResult r = send_with_retries(BLOCK_ATTEMPTS);
     if (r != BUS_OK && (r = ask_retry_read(r)) != BUS_OK) return r;
     copy_block_reply(bus_reply, second_controller_image);
     std::memcpy(controller_image + b * CONTROLLER_BLOCK_SIZE, second_controller_image,
@@ -97,36 +70,37 @@ int read_block(int b) {
     return BUS_OK;
 }
 
-int read_controller() {
-    show_reading_block(0);
-    show_progress(-1, 1);
-    if (int r = read_block(0); r != BUS_OK) return r;
+BusResult read_controller() {
+    flow_progress({Phase::reading_controller, 0, 0, 1});
+    if (BusResult r = read_block(0); r != BUS_OK) return r;
     // Block 0 says whether the codeplug has 12 blocks or only 4.
     const int count =
         ctl::has_twelve_blocks(controller_image) ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
-    show_progress(1, count);
+    flow_progress({Phase::reading_controller, 0, 1, count});
     for (int b = 1; b < count; ++b) {
-        show_reading_block(b);
-        if (int r = read_block(b); r != BUS_OK) return r;
-        show_progress(b + 1, count);
+        flow_progress({Phase::reading_controller, b, b, count});
+        if (BusResult r = read_block(b); r != BUS_OK) return r;
+        flow_progress({Phase::reading_controller, b, b + 1, count});
     }
     return BUS_OK;
 }
 
-int read_front_cover() {
+// *present is false when no front cover answers the presence test, which
+// is no failure.
+BusResult read_front_cover(bool* present) {
     send_fe_58_pair();
     set_message(0x00, FRONT_COVER_VERSION_REGISTER, 0x00, FRONT_COVER_REGISTER_READ);
-    if (send_with_retries(PRESENCE_ATTEMPTS) != BUS_OK) return NO_FRONT_COVER;
+    *present = send_with_retries(PRESENCE_ATTEMPTS) == BUS_OK;
+    if (!*present) return BUS_OK;
 
-    print_at(TEXT_ROW, TEXT_COLUMN, "READING FRONT COVER             ");
-    print_at(DETAIL_ROW, TEXT_COLUMN, std::string(32, ' '));
-    show_progress(-1, LAST_WORD);
+    flow_progress({Phase::reading_front_cover, 0, 0, LAST_WORD});
     for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
         set_message(0x00, std::uint8_t(i), 0x00, FRONT_COVER_WORD_READ);
-        if (int r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
+        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
         front_cover_image[2 * i] = bus_reply[1];
         front_cover_image[2 * i + 1] = bus_reply[2];
-        if (i != 0 && i % WORDS_PER_STEP == 0) show_progress(i, LAST_WORD);
+        if (i != 0 && i % WORDS_PER_STEP == 0)
+            flow_progress({Phase::reading_front_cover, 0, i, LAST_WORD});
     }
     return BUS_OK;
 }
@@ -142,37 +116,40 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
     decode_controller_image(image, version, ws);
 }
 
-int read_radio_images(bool* front_cover) {
-    int r = read_controller();
-    if (r == BUS_OK) r = read_front_cover();
-    *front_cover = r == BUS_OK;
-    return r == NO_FRONT_COVER ? BUS_OK : r;
+BusResult read_radio_images(bool* front_cover) {
+    *front_cover = false;
+    BusResult r = read_controller();
+    if (r == BUS_OK) r = read_front_cover(front_cover);
+    if (r != BUS_OK) *front_cover = false;
+    return r;
 }
 
-int read_radio(std::string_view title_prefix) {
+BusResult read_codeplug(std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
     if (workspace_changed(workspace_snapshot, *workspace)) {
-        int key_code = 0;
-        show_message_box(UNSAVED_WARNING, "*", &key_code);
-        if (key_code != key::F2) return RESULT_OK;  // nothing sent, not even the reset
+        if (!flow_ask(Question::read_over_unsaved_workspace))
+            return BUS_OK;  // nothing sent, not even the reset
     }
 
     bool front_cover = false;
-    int r = read_controller();
+    BusResult r = read_controller();
     if (r == BUS_OK) {
         decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                                      *workspace);
-        r = read_front_cover();
-        front_cover = r == BUS_OK;
-        if (r == BUS_OK) decode_front_cover_codeplug();
+        r = read_front_cover(&front_cover);
+        if (r != BUS_OK) front_cover = false;
+        if (front_cover) decode_front_cover_codeplug();
         // The controller data alone is the radio's codeplug as far as it could be read.
         save_workspace_snapshot(workspace_snapshot, *workspace);
-        if (r == NO_FRONT_COVER) r = BUS_OK;
     }
     reset_radio();
     radio_read_finished(r, front_cover);
     return r;
+}
+
+int read_radio(std::string_view title_prefix) {
+    return bus_code(read_codeplug(title_prefix));
 }
 
 }  // namespace qn
