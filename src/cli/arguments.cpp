@@ -1,4 +1,5 @@
-// The command line's words: the commands, their options and their help.
+// The command line's words: the commands, their help and their operands;
+// the options are in the option table.
 #include <algorithm>
 #include <span>
 #include <string>

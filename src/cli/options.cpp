@@ -6,6 +6,27 @@ namespace {
 
 using Value = const std::string&;
 
+// The radio's options, each with a row for the workbench and one for the
+// commands. --com2 chooses COM2 only when no --com1 is given, before or
+// after it.
+void set_com1(Options& o, Value v) {
+    o.serial.com1_device = v;
+    o.port = 1;
+    o.port_given = true;
+}
+void set_com2(Options& o, Value v) {
+    o.serial.com2_device = v;
+    if (!o.port_given) o.port = 2;
+    o.port_given = true;
+}
+void set_simulate(Options& o, Value v) {
+    o.simulate = true;
+    o.simulate_image = v;
+}
+void set_trace(Options& o, Value v) {
+    o.serial.trace_path = v;
+}
+
 constexpr OptionEntry OPTIONS[] = {
     // The commands' own.
     {"-o", "--output", Argument::required, "FILE", READ, "the archive file to write",
@@ -22,8 +43,7 @@ constexpr OptionEntry OPTIONS[] = {
      [](Options& o, Value) { o.store = true; }},
     {"", "--yes", Argument::none, "", READ, "replace an archive already stored without asking",
      [](Options& o, Value) { o.yes = true; }},
-    {"", "--yes", Argument::none, "", PROGRAM,
-     "program without asking (needed without a terminal)",
+    {"", "--yes", Argument::none, "", PROGRAM, "program without asking (needed without a terminal)",
      [](Options& o, Value) { o.yes = true; }},
     {"", "--force", Argument::none, "", PROGRAM, "go on past a warning that would cancel",
      [](Options& o, Value) { o.force = true; }},
@@ -34,43 +54,24 @@ constexpr OptionEntry OPTIONS[] = {
     {"", "--radio", Argument::none, "", DIFF, "compare A with the radio in place of B",
      [](Options& o, Value) { o.radio = true; }},
 
-    // The radio, the printer and the screen. --com2 chooses COM2 only when
-    // no --com1 is given, before or after it.
+    // The radio, the printer and the screen.
     {"", "--com1", Argument::required, "DEV", WORKBENCH,
-     "serial device of COM1 (default /dev/ttyS0)",
-     [](Options& o, Value v) {
-         o.serial.com1_device = v;
-         o.port = 1;
-         o.port_given = true;
-     }},
+     "serial device of COM1 (default /dev/ttyS0)", set_com1},
     {"", "--com1", Argument::required, "DEV", RADIO_COMMANDS,
      "serial device of COM1 (default: the settings file's\n"
      "com1, else /dev/ttyS0); the radio is on COM1 unless\n"
      "only --com2 is given",
-     [](Options& o, Value v) {
-         o.serial.com1_device = v;
-         o.port = 1;
-         o.port_given = true;
-     }},
+     set_com1},
     {"", "--com2", Argument::required, "DEV", WORKBENCH,
-     "serial device of COM2 (default /dev/ttyS1)",
-     [](Options& o, Value v) {
-         o.serial.com2_device = v;
-         if (!o.port_given) o.port = 2;
-         o.port_given = true;
-     }},
+     "serial device of COM2 (default /dev/ttyS1)", set_com2},
     {"", "--com2", Argument::required, "DEV", RADIO_COMMANDS,
      "serial device of COM2 (default: the settings file's\n"
      "com2, else /dev/ttyS1)",
-     [](Options& o, Value v) {
-         o.serial.com2_device = v;
-         if (!o.port_given) o.port = 2;
-         o.port_given = true;
-     }},
+     set_com2},
     {"", "--trace", Argument::required, "FILE", WORKBENCH,
      "record every byte on the radio bus, both ways, with\n"
      "timestamps",
-     [](Options& o, Value v) { o.serial.trace_path = v; }},
+     set_trace},
     {"", "--printer", Argument::required, "DEST", WORKBENCH,
      "where printouts go: lp (the default spooler),\n"
      "lp:QUEUE, '|COMMAND ARGS', a device such as\n"
@@ -86,24 +87,18 @@ constexpr OptionEntry OPTIONS[] = {
      "front-cover bytes) is loaded and kept up to date;\n"
      "Ctrl-K keys and unkeys the simulated radio and\n"
      "Ctrl-N turns its channel knob one channel on",
-     [](Options& o, Value v) {
-         o.simulate = true;
-         o.simulate_image = v;
-     }},
+     set_simulate},
     {"", "--simulate", Argument::optional, "IMAGE", RADIO_COMMANDS,
      "the simulated interface box and radio; IMAGE (1536\n"
      "controller bytes, then 128 front-cover bytes) is\n"
      "loaded and kept up to date",
-     [](Options& o, Value v) {
-         o.simulate = true;
-         o.simulate_image = v;
-     }},
+     set_simulate},
     {"", "--trace", Argument::required, "FILE", RADIO_COMMANDS,
-     "record every byte on the radio bus", [](Options& o, Value v) { o.serial.trace_path = v; }},
+     "record every byte on the radio bus", set_trace},
     {"", "--trace", Argument::required, "FILE", SHOW | EXPORT,
      "accepted as by every command; this one uses no bus,\n"
      "so the trace stays empty",
-     [](Options& o, Value v) { o.serial.trace_path = v; }},
+     set_trace},
     {"", "--ascii", Argument::none, "", WORKBENCH,
      "draw with plain ASCII (+ - |) for a terminal that is not\n"
      "UTF-8; chosen by itself when the locale names another\n"

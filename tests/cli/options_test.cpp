@@ -18,8 +18,8 @@ using cli::Command;
 using cli::OptionEntry;
 using cli::Parsed;
 
-constexpr Command EVERY_COMMAND[] = {Command::none, Command::read,       Command::program,
-                                     Command::verify, Command::show,   Command::export_csv,
+constexpr Command EVERY_COMMAND[] = {Command::none,   Command::read, Command::program,
+                                     Command::verify, Command::show, Command::export_csv,
                                      Command::diff};
 
 std::string label(Command command) {
@@ -110,8 +110,8 @@ TEST(OptionTable, EachOptionIsTakenByExactlyTheCommandsOfItsRows) {
             // Named as another command's option; one only the workbench
             // takes is as unknown to a command as any other.
             if (command != Command::none && (takers_of(name) & cli::COMMANDS))
-                EXPECT_EQ(err, "qn3300: " + label(command) + " has no option " +
-                                   std::string(name) + "\n" + try_help);
+                EXPECT_EQ(err, "qn3300: " + label(command) + " has no option " + std::string(name) +
+                                   "\n" + try_help);
             else
                 EXPECT_EQ(err, "qn3300: unknown option '" + std::string(name) + "'\n" + try_help);
         }
