@@ -1,4 +1,7 @@
-// The command line's words: the commands, their options and their help.
+// The command line's words: the commands, their help and their operands;
+// the options are in the option table.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "cli/cli.h"
@@ -6,16 +9,24 @@
 namespace qn::cli {
 namespace {
 
-constexpr std::string_view RADIO_OPTIONS =
-    "  --com1 DEV          serial device of COM1 (default: the settings file's\n"
-    "                      com1, else /dev/ttyS0); the radio is on COM1 unless\n"
-    "                      only --com2 is given\n"
-    "  --com2 DEV          serial device of COM2 (default: the settings file's\n"
-    "                      com2, else /dev/ttyS1)\n"
-    "  --simulate[=IMAGE]  the simulated interface box and radio; IMAGE (1536\n"
-    "                      controller bytes, then 128 front-cover bytes) is\n"
-    "                      loaded and kept up to date\n"
-    "  --trace FILE        record every byte on the radio bus\n";
+constexpr std::string_view WORKBENCH_USAGE =
+    "Usage: qn3300 [OPTION]...\n"
+    "  or:  qn3300 COMMAND [OPTION]... [FILE]...  (read, program, verify, show,\n"
+    "       export, diff: see 'qn3300 help')\n"
+    "Field tuning workbench for QN3300 handheld FM radios: read a radio's\n"
+    "codeplug through the radio interface box, edit it, keep it in archive\n"
+    "files, program it back, print its feature list and align the radio.\n";
+
+constexpr std::string_view WORKBENCH_NOTES =
+    "The devices, the printer and the verify choice can be kept in\n"
+    "$XDG_CONFIG_HOME/qn3300/settings (default ~/.config/qn3300/settings), one\n"
+    "'com1 = DEV', 'com2 = DEV', 'printer = DEST' or 'verify = on|off' a line,\n"
+    "'#' starting a comment; the options override it. The commands read it\n"
+    "too.\n"
+    "\n"
+    "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
+    "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
+    "or Alt+digit. Esc Esc is Esc at once; Ctrl-L redraws the screen.\n";
 
 constexpr std::string_view EXIT_STATUS =
     "Exit status:\n"
@@ -30,15 +41,9 @@ constexpr std::string_view EXIT_STATUS =
 constexpr std::string_view GENERAL_HELP =
     "Usage: qn3300 COMMAND [OPTION]... [FILE]...\n"
     "Without a command the full-screen workbench starts (see qn3300 --help).\n"
-    "\n"
-    "Commands:\n"
-    "  read -o FILE        read the radio into an archive file\n"
-    "  program FILE        program an archive file into the radio\n"
-    "  verify FILE         tell whether the radio holds what FILE would program\n"
-    "  show FILE           print the feature list of an archive file\n"
-    "  export FILE         the channels (--all: and the radio-wide options) as CSV\n"
-    "  diff A B            compare two archive files (B may be --radio)\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view GENERAL_NOTES =
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
     "results to standard output.\n"
     "\n"
@@ -47,15 +52,18 @@ constexpr std::string_view GENERAL_HELP =
     "~/.config/qn3300/settings; see 'qn3300 --help'); the options override it.\n"
     "\n";
 
-struct CommandHelp {
+// A command: its name, the operands and summary that 'qn3300 help' lists,
+// and the usage its --help starts with; its options are in the option table.
+struct CommandEntry {
     std::string_view name;
     Command command;
+    std::string_view synopsis;
+    std::string_view summary;
     std::string_view usage;
-    bool radio;
 };
 
-constexpr CommandHelp COMMANDS[] = {
-    {"read", Command::read,
+constexpr CommandEntry COMMAND_TABLE[] = {
+    {"read", Command::read, "-o FILE", "read the radio into an archive file",
      "Usage: qn3300 read -o FILE [--raw IMAGE] [--store [--yes]] [OPTION]...\n"
      "Reads the radio's codeplug (controller, then front cover) into an archive\n"
      "file, with the full-screen READ RADIO's retries. --raw also writes the\n"
@@ -64,9 +72,8 @@ constexpr CommandHelp COMMANDS[] = {
      "directory under the radio's serial number, with the backup copy when a\n"
      "backup directory is configured; an archive already there is replaced\n"
      "only with --yes or when you say so on a terminal. Without --com1 or\n"
-     "--com2 the radio is on the configured port.\n",
-     true},
-    {"program", Command::program,
+     "--com2 the radio is on the configured port.\n"},
+    {"program", Command::program, "FILE", "program an archive file into the radio",
      "Usage: qn3300 program FILE [--yes] [--force] [--no-verify] [OPTION]...\n"
      "Programs an archive file into the radio with the full-screen PROGRAM\n"
      "RADIO's checks, channel fitting, warnings and pauses. Asks first on a\n"
@@ -77,72 +84,72 @@ constexpr CommandHelp COMMANDS[] = {
      "or the settings file says 'verify = off'; a radio that does not hold\n"
      "what was sent exits with 4. Before writing, the radio is read and what\n"
      "it held is kept as a backup, as the workbench does\n"
-     "(QN3300_READ_BEFORE_PROGRAM=0 leaves that out).\n",
-     true},
-    {"verify", Command::verify,
+     "(QN3300_READ_BEFORE_PROGRAM=0 leaves that out).\n"},
+    {"verify", Command::verify, "FILE", "tell whether the radio holds what FILE would program",
      "Usage: qn3300 verify FILE [OPTION]...\n"
      "Reads the radio and tells whether it holds what programming FILE would\n"
-     "leave in it; the values that differ are listed.\n",
-     true},
-    {"show", Command::show,
+     "leave in it; the values that differ are listed.\n"},
+    {"show", Command::show, "FILE", "print the feature list of an archive file",
      "Usage: qn3300 show FILE [--full]\n"
      "Prints the feature list of an archive file as plain text, the pages the\n"
-     "screen shows: abbreviated, or with --full the full list.\n",
-     false},
-    {"export", Command::export_csv,
+     "screen shows: abbreviated, or with --full the full list.\n"},
+    {"export", Command::export_csv, "FILE",
+     "the channels (--all: and the radio-wide options) as CSV",
      "Usage: qn3300 export FILE [--all] [-o CSV]\n"
      "Writes the channels as CSV, a line of column names first, frequencies in\n"
      "MHz and values in words. --all adds the radio-wide options after a blank\n"
-     "line. Standard output unless -o names a file.\n",
-     false},
-    {"diff", Command::diff,
+     "line. Standard output unless -o names a file.\n"},
+    {"diff", Command::diff, "A B", "compare two archive files (B may be --radio)",
      "Usage: qn3300 diff A B | qn3300 diff A --radio [OPTION]...\n"
      "Compares two archive files, or an archive file and the radio, value by\n"
      "value and channel by channel (channels matched by number), each line\n"
-     "naming the value and both sides.\n",
-     false},
+     "naming the value and both sides.\n"},
 };
 
-const CommandHelp* find_command(std::string_view word) {
-    for (const CommandHelp& c : COMMANDS)
+const CommandEntry* find_command(std::string_view word) {
+    for (const CommandEntry& c : COMMAND_TABLE)
         if (c.name == word) return &c;
     return nullptr;
 }
 
-std::string command_help(const CommandHelp& c) {
-    std::string text(c.usage);
-    text += "\nOptions:\n";
-    if (c.radio || c.command == Command::diff)
-        text += RADIO_OPTIONS;
-    else
-        text +=
-            "  --trace FILE        accepted as by every command; this one uses no bus,\n"
-            "                      so the trace stays empty\n";
-    text += "  --help              show this help and exit\n\n";
+const CommandEntry* find_command(Command command) {
+    for (const CommandEntry& c : COMMAND_TABLE)
+        if (c.command == command) return &c;
+    return nullptr;
+}
+
+// 'qn3300 help': the commands, each with what it does.
+std::string general_help() {
+    std::string text(GENERAL_HELP);
+    text += "Commands:\n";
+    for (const CommandEntry& c : COMMAND_TABLE) {
+        std::string line = "  " + std::string(c.name) + " " + std::string(c.synopsis);
+        line.resize(std::max<std::size_t>(line.size() + 2, 22), ' ');
+        text += line + std::string(c.summary) + "\n";
+    }
+    text += "\n";
+    text += GENERAL_NOTES;
     text += EXIT_STATUS;
     return text;
 }
 
-// "--name VALUE" or "--name=VALUE"; false when the argument is not this option.
-bool take_value(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
-                std::string& value, bool& missing) {
-    const std::string& arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
+}  // namespace
+
+std::string_view command_name(Command command) {
+    const CommandEntry* c = find_command(command);
+    return c ? c->name : std::string_view();
 }
 
-}  // namespace
+std::string help_text(Command command) {
+    if (command == Command::none) {
+        return std::string(WORKBENCH_USAGE) + "\nOptions:\n" + options_help(command) + "\n" +
+               std::string(WORKBENCH_NOTES);
+    }
+    const CommandEntry* c = find_command(command);
+    if (!c) return general_help();
+    return std::string(c->usage) + "\nOptions:\n" + options_help(command) + "\n" +
+           std::string(EXIT_STATUS);
+}
 
 bool is_command(std::string_view word) {
     return find_command(word) || word == "help";
@@ -152,19 +159,19 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
                     std::string& err, const UserSettings& settings) {
     if (args.empty()) return EXIT_USAGE;
     if (args[0] == "help") {
-        out = std::string(GENERAL_HELP) + std::string(EXIT_STATUS);
+        out = general_help();
         if (args.size() > 1) {
-            const CommandHelp* c = find_command(args[1]);
+            const CommandEntry* c = find_command(args[1]);
             if (!c) {
                 err = "qn3300: unknown command '" + args[1] + "'\n";
                 out.clear();
                 return EXIT_USAGE;
             }
-            out = command_help(*c);
+            out = help_text(c->command);
         }
         return EXIT_OK;
     }
-    const CommandHelp* c = find_command(args[0]);
+    const CommandEntry* c = find_command(args[0]);
     if (!c) {
         err = "qn3300: unknown command '" + args[0] + "'\nTry 'qn3300 help'.\n";
         return EXIT_USAGE;
@@ -174,100 +181,18 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
     if (!settings.com1.empty()) options.serial.com1_device = settings.com1;
     if (!settings.com2.empty()) options.serial.com2_device = settings.com2;
     options.verify = settings.verify.value_or(true);
-    const std::string try_help = "Try 'qn3300 " + std::string(c->name) + " --help'.\n";
-    bool com1 = false, com2 = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out = command_help(*c);
-            return EXIT_OK;
-        }
-        struct ValueOption {
-            std::string_view name;
-            std::string* target;
-            bool allowed;
-        };
-        const bool radio = c->radio || (c->command == Command::diff);
-        const ValueOption values[] = {
-            {"--com1", &options.serial.com1_device, radio},
-            {"--com2", &options.serial.com2_device, radio},
-            {"--trace", &options.serial.trace_path, true},
-            {"-o", &options.output,
-             c->command == Command::read || c->command == Command::export_csv},
-            {"--output", &options.output,
-             c->command == Command::read || c->command == Command::export_csv},
-            {"--raw", &options.raw, c->command == Command::read},
-        };
-        bool taken = false;
-        for (const ValueOption& v : values) {
-            std::string value;
-            bool missing = false;
-            if (!take_value(args, i, v.name, value, missing)) continue;
-            if (!v.allowed) {
-                err = "qn3300: " + std::string(c->name) + " has no option " + std::string(v.name) +
-                      "\n" + try_help;
-                return EXIT_USAGE;
-            }
-            if (missing || value.empty()) {
-                err = "qn3300: " + std::string(v.name) + " needs a value\n" + try_help;
-                return EXIT_USAGE;
-            }
-            *v.target = value;
-            if (v.name == "--com1") com1 = true;
-            if (v.name == "--com2") com2 = true;
-            taken = true;
+    switch (parse_options(c->command, std::span(args).subspan(1), options, err)) {
+        case Parsed::run:
             break;
-        }
-        if (taken) continue;
-        struct Switch {
-            std::string_view name;
-            bool* target;
-            bool allowed;
-        };
-        const Switch switches[] = {
-            {"--yes", &options.yes, c->command == Command::program || c->command == Command::read},
-            {"--force", &options.force, c->command == Command::program},
-            {"--full", &options.full, c->command == Command::show},
-            {"--all", &options.all, c->command == Command::export_csv},
-            {"--radio", &options.radio, c->command == Command::diff},
-            {"--store", &options.store, c->command == Command::read},
-        };
-        for (const Switch& s : switches) {
-            if (arg != s.name) continue;
-            if (!s.allowed) {
-                err = "qn3300: " + std::string(c->name) + " has no option " + arg + "\n" + try_help;
-                return EXIT_USAGE;
-            }
-            *s.target = true;
-            taken = true;
-        }
-        if (taken) continue;
-        if (arg == "--no-verify") {
-            if (c->command != Command::program) {
-                err = "qn3300: " + std::string(c->name) + " has no option --no-verify\n" + try_help;
-                return EXIT_USAGE;
-            }
-            options.verify = false;
-            continue;
-        }
-        if (arg == "--simulate" || arg.starts_with("--simulate=")) {
-            if (!radio) {
-                err = "qn3300: " + std::string(c->name) + " has no option --simulate\n" + try_help;
-                return EXIT_USAGE;
-            }
-            options.simulate = true;
-            if (arg.size() > 10) options.simulate_image = arg.substr(11);
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            err = "qn3300: unknown option '" + arg + "'\n" + try_help;
+        case Parsed::help:
+        case Parsed::version:
+            out = help_text(c->command);
+            return EXIT_OK;
+        case Parsed::wrong:
             return EXIT_USAGE;
-        }
-        options.files.push_back(arg);
     }
-    if (com2 && !com1) options.port = 2;
-    options.port_given = com1 || com2;
 
+    const std::string try_help = "Try 'qn3300 " + std::string(c->name) + " --help'.\n";
     std::size_t wanted = 1;
     if (c->command == Command::read) wanted = 0;
     if (c->command == Command::diff) wanted = options.radio ? 1 : 2;

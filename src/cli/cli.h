@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/serial.h"
+#include "cli/options.h"
 #include "radiolink/serial_bus.h"
 #include "shell/user_settings.h"
 #include "workspace/record.h"
@@ -23,29 +23,11 @@ inline constexpr int EXIT_FILE = 3;       // a file could not be read or written
 inline constexpr int EXIT_BUS = 4;        // the radio or the interface box failed
 inline constexpr int EXIT_REFUSED = 5;  // not confirmed, cancelled at a warning, nothing to program
 
-enum class Command { none, read, program, show, export_csv, diff, verify };
-
-struct Options {
-    Command command = Command::none;
-    std::vector<std::string> files;  // the operands
-    std::string output;              // read -o
-    std::string raw;                 // read --raw
-    bool store = false;              // read --store: into the archive directory, as Save File
-    bool yes = false;                // program: no confirmation asked
-    bool force = false;              // program: go on past the warnings that would cancel
-    bool verify = true;              // program: read back and compare after writing
-    bool full = false;               // show --full
-    bool all = false;                // export --all
-    bool radio = false;              // diff A --radio
-    bool simulate = false;
-    std::string simulate_image;
-    platform::SerialOptions serial;
-    int port = 1;             // --com2 alone selects COM2
-    bool port_given = false;  // else the configuration file's port, when there is one
-};
-
 // True when the word names a command (the workbench starts without one).
 bool is_command(std::string_view word);
+
+// The whole --help of the workbench (Command::none) or of a command.
+std::string help_text(Command command);
 
 // args[0] is the command. Returns -1 to run it, else the exit status, with
 // the help in `out` or the error in `err`. The devices and the verify
