@@ -9,7 +9,8 @@ namespace qn {
 namespace {
 
 MenuDefinition service_menu() {
-    MenuDefinition m{"SERVICE", {}, "SVCM.HLP", "NOMORE.HLP", "SVCK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"SERVICE",  {},          "SVCM.HLP",      "NOMORE.HLP",
+                     "SVCK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[2] = {"SQUELCH and VOLUME Alignment", " SQUELCH|VOLUME", run_squelch_volume_screen};
@@ -23,9 +24,9 @@ MenuDefinition service_menu() {
 
 }  // namespace
 
-int run_service_menu(std::string_view title_prefix) {
+ScreenResult run_service_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = service_menu();
-    const int result = run_menu(menu, title_prefix);
+    const ScreenResult result = run_menu(menu, title_prefix);
     status_text.clear();
     return result;
 }

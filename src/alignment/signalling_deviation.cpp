@@ -28,7 +28,7 @@ namespace qn {
 namespace {
 
 constexpr int SIG_FIELD = 0, DTMF_FIELD = 1;
-constexpr int ACTION_TRANSMIT = 37;
+constexpr Action ACTION_TRANSMIT = Action::transmit;
 constexpr int VALUE_ROW = 8;
 constexpr int LABEL_COLUMNS[2] = {9, 46};
 constexpr int DIGIT_COLUMNS[2] = {33, 70};
@@ -72,11 +72,11 @@ constexpr KeyTexts LABELS = {"HELP", "", "TRANSMIT|ON/OFF", "", "",
 // Up and Down, PgUp and PgDn swapped: the down arrow raises the offset.
 KeyActionTables make_key_tables() {
     return screen_key_tables({{key::F3, ACTION_TRANSMIT},
-                              {key::F8, ACTION_COMMIT},
-                              {key::PAGE_UP, ACTION_PAGE_DOWN},
-                              {key::PAGE_DOWN, ACTION_PAGE_UP},
-                              {key::UP, ACTION_DOWN},
-                              {key::DOWN, ACTION_UP}});
+                              {key::F8, Action::commit},
+                              {key::PAGE_UP, Action::page_down},
+                              {key::PAGE_DOWN, Action::page_up},
+                              {key::UP, Action::down},
+                              {key::DOWN, Action::up}});
 }
 const KeyActionTables& key_tables() {
     static const KeyActionTables tables = make_key_tables();
@@ -313,7 +313,7 @@ int signalling_offset_limit(const Workspace& ws) {
     return std::clamp(lowest - 1, 0, LARGEST_OFFSET);
 }
 
-int run_signalling_deviation_screen(std::string_view title_prefix) {
+ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
     screen = ScreenState{};
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
@@ -338,8 +338,8 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
     draw_screen();
     show_message_box(MATCH_WARNING, "*");
 
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+    Action action = Action::none;
+    while (action != Action::exit && action != Action::escape) {
         show_message(pending_message);
         show_alignment_line(screen.line);
         pending_message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
@@ -352,12 +352,19 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
         std::uint16_t value = std::uint16_t(offset);
         highlight_field(VALUE_ROW, DIGIT_COLUMNS[f] - 1, 4);
         action = edit_number_field(
-            VALUE_ROW, DIGIT_COLUMNS[f], 2, 0, std::uint16_t(screen.largest), 1, 10, value, digits,
-            NUMBER_KEEP_HIGHLIGHT | NUMBER_CLAMP | NUMBER_STEP_ARROWS, "", key_tables());
+            {.row = VALUE_ROW,
+             .column = DIGIT_COLUMNS[f],
+             .width = 2,
+             .minimum = 0,
+             .maximum = std::uint16_t(screen.largest),
+             .step = 1,
+             .radix = 10,
+             .flags = NumberFlag::keep_highlight | NumberFlag::clamp | NumberFlag::step_arrows},
+            value, digits, key_tables());
         offset = value;
-        if (action == ACTION_PAGE_UP) offset = std::min(offset + 2, screen.largest);
-        if (action == ACTION_PAGE_DOWN) offset = std::max(offset - 2, 0);
-        if (action == ACTION_NOT_DEFINED || action == ACTION_OUT_OF_RANGE)
+        if (action == Action::page_up) offset = std::min(offset + 2, screen.largest);
+        if (action == Action::page_down) offset = std::max(offset - 2, 0);
+        if (action == Action::not_defined || action == Action::out_of_range)
             beep();
         else
             set_field(ws, offset_field(f), three_digits(offset));
@@ -365,27 +372,27 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
         int bus = BUS_OK;
         bool display = true;
         switch (action) {
-            case ACTION_UP:
-            case ACTION_DOWN:
-            case ACTION_PAGE_UP:
-            case ACTION_PAGE_DOWN:
+            case Action::up:
+            case Action::down:
+            case Action::page_up:
+            case Action::page_down:
                 if (screen.transmitting) send_signalling_deviation();
                 break;
-            case ACTION_NONE:
+            case Action::none:
                 break;
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_HOME:
+            case Action::home:
                 screen.field = SIG_FIELD;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_END:
+            case Action::end:
                 screen.field = DTMF_FIELD;
                 bus = switch_signalling_tone();
                 break;
@@ -410,7 +417,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                     show_serial_bus_error(r);
                 }
                 break;
-            case ACTION_COMMIT: {
+            case Action::commit: {
                 int pressed = 0;
                 show_message_box(PROGRAM_CONFIRMATION, "*", &pressed);
                 if (pressed != key::F8 || screen.transmitting) {
@@ -428,16 +435,16 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                     show_serial_bus_error(r);
                 break;
             }
-            case ACTION_HELP: {
+            case Action::help: {
                 const bool sig = f == SIG_FIELD;
-                action =
+                action = as_action(
                     show_help(sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
-                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title);
+                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
                 draw_screen();
                 break;
             }
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
+            case Action::exit:
+            case Action::escape:
                 break;
             default:
                 status_text = NOT_VALID_ENTRY;
@@ -449,7 +456,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
     if (screen.transmitting) stop_signalling_transmit();
     show_message(RESETTING);
     reset_radio();
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
 }
 
 }  // namespace qn

@@ -17,7 +17,8 @@ constexpr std::string_view BANDSPLIT_NOTE_BOX =
 // A new bandsplit makes the radio inoperative when it does not match the
 // transceiver, so the bandsplit screen is only reached through a note.
 MenuDefinition change_menu() {
-    MenuDefinition m{"CHANGE", {}, "CHGM.HLP", "NOMORE.HLP", "CHGK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"CHANGE",   {},          "CHGM.HLP",      "NOMORE.HLP",
+                     "CHGK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"CG Table", "CG", run_cg_table_screen};
@@ -36,7 +37,7 @@ MenuDefinition change_menu() {
 
 }  // namespace
 
-int run_change_menu(std::string_view title_prefix) {
+ScreenResult run_change_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = change_menu();
     return run_menu(menu, title_prefix);
 }

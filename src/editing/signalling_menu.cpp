@@ -32,17 +32,17 @@ bool signalling_type_set() {
 // A menu entry for a screen behind an interlock: the menu's table holds
 // plain screen functions.
 template <ScreenFunction screen>
-int unless_signalling_type(std::string_view title_prefix) {
+ScreenResult unless_signalling_type(std::string_view title_prefix) {
     return open_singletone(screen, title_prefix);
 }
 template <ScreenFunction screen>
-int unless_singletone(std::string_view title_prefix) {
+ScreenResult unless_singletone(std::string_view title_prefix) {
     return open_digital_signalling(screen, title_prefix);
 }
 
 MenuDefinition signalling_menu() {
-    MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP", "NOMORE.HLP",
-                     "CHGSIGK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP",   "NOMORE.HLP",
+                     "CHGSIGK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
     m.keys[0] = {"HELP", "HELP"};
     m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
@@ -56,23 +56,23 @@ MenuDefinition signalling_menu() {
 
 }  // namespace
 
-int open_singletone(ScreenFunction screen, std::string_view title_prefix) {
+ScreenResult open_singletone(ScreenFunction screen, std::string_view title_prefix) {
     if (signalling_type_set() && !singletone_on()) {
         show_message_box(SIGNALLING_IN_USE_BOX, "*");
-        return RESULT_OK;
+        return ScreenResult::ok;
     }
     return screen(title_prefix);
 }
 
-int open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
+ScreenResult open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
     if (singletone_on() && !signalling_type_set()) {
         show_message_box(SINGLETONE_IN_USE_BOX, "*");
-        return RESULT_OK;
+        return ScreenResult::ok;
     }
     return screen(title_prefix);
 }
 
-int run_signalling_menu(std::string_view title_prefix) {
+ScreenResult run_signalling_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = signalling_menu();
     return run_menu(menu, title_prefix);
 }

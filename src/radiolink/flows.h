@@ -45,18 +45,18 @@ int read_radio_images(bool* front_cover);
 // pause, the radio's ROM version asked for over the bus, then the image.
 void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 
-// Returns 0 on success or when the user cancels, RESULT_NOTHING_TO_DO (-1)
+// Returns 0 on success or when the user cancels, ScreenResult::nothing_to_do (-1)
 // when it refused with the reason in pending_message, else a bus result code.
 // Leaves the size class, the channel count and, on a 16-slot radio, the
 // fitted channel table in the workspace; takes no snapshot.
 // After writing, the controller blocks and the front-cover words are read
 // back and compared with what was sent (on unless turned off); a difference
-// gives RESULT_NOTHING_TO_DO with pending_message naming the block or word.
+// gives ScreenResult::nothing_to_do with pending_message naming the block or word.
 int program_radio(std::string_view title_prefix);
 extern bool verify_after_programming;
 // How the last program_radio ended: every block and word written (so that
 // a failure after it was in the read-back), and the read-back finding the
-// codeplug not kept (its RESULT_NOTHING_TO_DO then means programmed, not
+// codeplug not kept (its ScreenResult::nothing_to_do then means programmed, not
 // refused).
 struct ProgramOutcome {
     bool written = false;

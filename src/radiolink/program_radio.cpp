@@ -146,7 +146,7 @@ int program_controller(Workspace& ws, int* blocks_written) {
     const int count = channel_count_to_program(ws);
     if (count == 0) {
         pending_message = NO_CHANNEL_DATA;
-        return RESULT_NOTHING_TO_DO;
+        return result_code(ScreenResult::nothing_to_do);
     }
     char size_class = 'N';
     std::uint8_t version = 0;
@@ -157,7 +157,7 @@ int program_controller(Workspace& ws, int* blocks_written) {
     if (version == 0) {
         reset_radio();
         pending_message = NOT_COMPATIBLE;
-        return RESULT_NOTHING_TO_DO;
+        return result_code(ScreenResult::nothing_to_do);
     }
     set_field_char(ws, wsf::channel_capacity, size_class);
     set_field_number(ws, wsf::channel_count, count);
@@ -234,7 +234,7 @@ int program_front_cover(const Workspace& ws, bool* words_sent) {
 
 // Reads back what was written and compares it with what was sent: a radio
 // can accept a message and still not keep it. A difference is posted as the
-// pending message, naming the block or word, and gives RESULT_NOTHING_TO_DO;
+// pending message, naming the block or word, and gives ScreenResult::nothing_to_do;
 // a read that fails gives its bus code.
 int verify_programming(int blocks, bool front_cover) {
     show_progress(-1, blocks);
@@ -251,7 +251,7 @@ int verify_programming(int blocks, bool front_cover) {
             std::snprintf(text, sizeof text, "PAGE %d BLOCK %d Byte %02X Differs.", b / 2, b % 2,
                           i);
             pending_message = std::string(VERIFY_FAILED) + "Controller " + text;
-            return RESULT_NOTHING_TO_DO;
+            return result_code(ScreenResult::nothing_to_do);
         }
         show_progress(b + 1, blocks);
     }
@@ -272,7 +272,7 @@ int verify_programming(int blocks, bool front_cover) {
             char text[40];
             std::snprintf(text, sizeof text, "Front Cover Word %d Differs.", i);
             pending_message = std::string(VERIFY_FAILED) + text;
-            return RESULT_NOTHING_TO_DO;
+            return result_code(ScreenResult::nothing_to_do);
         }
         if (i != 0 && i % WORDS_PER_STEP == 0) show_progress(i, FRONT_COVER_WORDS - 1);
     }
@@ -339,11 +339,12 @@ int program_radio(std::string_view title_prefix) {
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
         pending_message = NO_CHANNEL_DATA;
-        return RESULT_NOTHING_TO_DO;
+        return result_code(ScreenResult::nothing_to_do);
     }
-    if (ask_key(PROGRAM_CONFIRMATION) != key::F8) return RESULT_OK;
+    if (ask_key(PROGRAM_CONFIRMATION) != key::F8) return result_code(ScreenResult::ok);
     draw_transfer_screen(make_title(title_prefix, "/PROGRAM RADIO"));
-    if (!check_before_programming(ws)) return RESULT_OK;  // the radio is left as it is, unreset
+    if (!check_before_programming(ws))
+        return result_code(ScreenResult::ok);  // the radio is left as it is, unreset
 
     int r = radio_program_starting();
     int blocks = 0;
@@ -355,7 +356,7 @@ int program_radio(std::string_view title_prefix) {
         outcome.written = r == BUS_OK;
         if (r == BUS_OK && verify_after_programming) {
             r = verify_programming(blocks, words_sent);
-            outcome.verify_failed = r == RESULT_NOTHING_TO_DO;
+            outcome.verify_failed = r == result_code(ScreenResult::nothing_to_do);
         }
     }
     // Asked for whether or not every word went through.

@@ -45,7 +45,8 @@ int read_alignment_blocks(std::uint8_t* image) {
 
 int write_alignment_blocks(std::uint8_t* image) {
     int key = 0;
-    if (show_message_box(PROGRAM_VALUES_CONFIRMATION, "*", &key) != 0 || key != key::F8) {
+    if (show_message_box(PROGRAM_VALUES_CONFIRMATION, "*", &key) != ScreenResult::ok ||
+        key != key::F8) {
         return RADIO_CANCELLED;
     }
     bool twelve = ctl::has_twelve_blocks(image);

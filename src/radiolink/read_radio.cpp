@@ -155,7 +155,8 @@ int read_radio(std::string_view title_prefix) {
     if (workspace_changed(workspace_snapshot, *workspace)) {
         int key_code = 0;
         show_message_box(UNSAVED_WARNING, "*", &key_code);
-        if (key_code != key::F2) return RESULT_OK;  // nothing sent, not even the reset
+        if (key_code != key::F2)
+            return result_code(ScreenResult::ok);  // nothing sent, not even the reset
     }
 
     bool front_cover = false;

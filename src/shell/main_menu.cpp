@@ -15,7 +15,8 @@ namespace {
 // The Service and Get/Save menus and the Setup screen time the serial bus,
 // so the interval timer is calibrated just before each opens.
 MenuDefinition main_menu() {
-    MenuDefinition m{"MAIN", {}, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", RESULT_EXIT};
+    MenuDefinition m{"MAIN",      {},          "MAINM.HLP",       "NOMORE.HLP",
+                     "MAINK.HLP", "OTHER.HLP", ScreenResult::exit};
     m.texts = MenuTexts::status_line;
     m.root = true;
     m.keys[0] = {"HELP", "HELP"};
@@ -32,10 +33,10 @@ MenuDefinition main_menu() {
 
 }  // namespace
 
-int run_main_menu(std::string_view) {
+ScreenResult run_main_menu(std::string_view) {
     static const MenuDefinition menu = main_menu();
     run_menu(menu, "");
-    return RESULT_EXIT;
+    return ScreenResult::exit;
 }
 
 }  // namespace qn

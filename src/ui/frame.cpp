@@ -233,9 +233,9 @@ void set_message_box_listener(MessageBoxListener listener) {
     message_box_listener = listener;
 }
 
-int show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
+ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
     const BoxLayout box = box_layout(text);
-    if (!box_fits(box)) return RESULT_REFUSED;
+    if (!box_fits(box)) return ScreenResult::refused;
     if (message_box_listener) message_box_listener(text);
     show_cursor();
     open_box(box);
@@ -254,7 +254,7 @@ int show_message_box(std::string_view text, std::string_view allowed_keys, int* 
     show_status(status_text);
     close_box(box);
     if (key) *key = pressed;
-    return 0;
+    return ScreenResult::ok;
 }
 
 }  // namespace qn

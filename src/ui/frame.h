@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Carried across screen changes; both empty at start.
@@ -81,7 +83,8 @@ void close_box(const BoxLayout& box);
 
 // Returns 0 with the closing key in *key, or 28 when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
-int show_message_box(std::string_view text, std::string_view allowed_keys, int* key = nullptr);
+ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys,
+                              int* key = nullptr);
 // Told the text of every message box as it opens, before its key is read:
 // how a caller with no one watching the screen (the command line) learns
 // what is being asked. nullptr: nobody is told.

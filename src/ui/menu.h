@@ -2,14 +2,15 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
 #include "ui/frame.h"
 
 namespace qn {
 
 // Opens a screen; takes the title prefix and returns a result code.
-using ScreenFunction = int (*)(std::string_view title_prefix);
+using ScreenFunction = ScreenResult (*)(std::string_view title_prefix);
 // Shows what the screen left behind, after the menu has redrawn itself.
-using ResultDisplay = void (*)(int result);
+using ResultDisplay = void (*)(ScreenResult result);
 
 struct MenuItem {
     std::string_view description;         // in the key list
@@ -37,7 +38,7 @@ struct MenuDefinition {
     std::string_view name;
     std::array<MenuItem, 10> keys;  // F1..F10
     std::string_view main_help, more_help, keyboard_help, other_help;
-    int result_on_exit = 0;  // what F10 returns
+    ScreenResult result_on_exit = ScreenResult::ok;  // what F10 returns
     MenuTexts texts = MenuTexts::message_rows;
     // The root of the tree: its screens and help get an empty prefix (help's
     // title is the name + "/HELP"), Esc ends it as F10 does, and whatever its
@@ -45,9 +46,9 @@ struct MenuDefinition {
     bool root = false;
 };
 
-int run_menu(const MenuDefinition& menu, std::string_view title_prefix);
+ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix);
 
 // The default result display: pending_message in the message rows, then cleared.
-void show_pending_message(int result);
+void show_pending_message(ScreenResult result);
 
 }  // namespace qn
