@@ -37,14 +37,17 @@ ScreenResult program_radio_screen(std::string_view title_prefix) {
 MenuDefinition get_save_menu() {
     MenuDefinition m{"GET-SAVE",   {},          "GETSVM.HLP",      "NOMORE.HLP",
                      "GETSVK.HLP", "OTHER.HLP", ScreenResult::exit};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"READ Data from RADIO", "READ| RADIO", read_radio_screen, show_read_radio_result};
-    m.keys[2] = {"GET Workspace Data from Archive FILE", "GET|FILE", run_get_file_screen};
-    m.keys[6] = {"SAVE Workspace Data to Archive FILE", "SAVE|FILE", run_save_file_screen};
-    m.keys[7] = {"PROGRAM Data to RADIO", "PROGRAM|RADIO", program_radio_screen,
-                 show_program_radio_result};
-    m.keys[8] = {"MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID", run_modify_radio_id};
-    m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "READ Data from RADIO", "READ| RADIO", read_radio_screen, show_read_radio_result},
+        {key::F3, "GET Workspace Data from Archive FILE", "GET|FILE", run_get_file_screen},
+        {key::F7, "SAVE Workspace Data to Archive FILE", "SAVE|FILE", run_save_file_screen},
+        {key::F8, "PROGRAM Data to RADIO", "PROGRAM|RADIO", program_radio_screen,
+         show_program_radio_result},
+        {key::F9, "MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID",
+         run_modify_radio_id},
+        {key::F10, "EXIT, Return to Main Menu", "  EXIT"},
+    };
     return m;
 }
 

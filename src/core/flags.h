@@ -32,7 +32,9 @@ private:
 };
 
 // Declares `a | b` for a flag enum, giving its Flags.
-#define QN_FLAG_FAMILY(Flag) \
-    constexpr Flags<Flag> operator|(Flag a, Flag b) { return Flags<Flag>(a) | b; }
+#define QN_FLAG_FAMILY(Flag)                          \
+    constexpr Flags<Flag> operator|(Flag a, Flag b) { \
+        return Flags<Flag>(a) | b;                    \
+    }
 
 }  // namespace qn

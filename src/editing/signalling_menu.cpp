@@ -44,13 +44,15 @@ MenuDefinition signalling_menu() {
     MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP",   "NOMORE.HLP",
                      "CHGSIGK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
-    m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING",
-                 unless_singletone<run_digital_signalling_screen>};
-    m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", run_phone_numbers_screen};
-    m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", run_dtmf_options_screen};
-    m.keys[9] = {"EXIT, Return to Change Menu", "   EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>},
+        {key::F3, "DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING",
+         unless_singletone<run_digital_signalling_screen>},
+        {key::F7, "DTMF PHONE NUMBERS", "DTMF|PH NUM", run_phone_numbers_screen},
+        {key::F8, "DTMF OPTIONS", "DTMF| OPTIONS", run_dtmf_options_screen},
+        {key::F10, "EXIT, Return to Change Menu", "   EXIT"},
+    };
     return m;
 }
 

@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::string_view MENU_PROMPT = "Select Function Key F1 - F10.";
 
+// The menu's item for the key, or nullptr.
+const MenuItem* item_of(const MenuDefinition& menu, int key_code) {
+    for (const MenuItem& item : menu.keys)
+        if (item.key == key_code) return &item;
+    return nullptr;
+}
+
 void draw_menu(const MenuDefinition& menu, const std::string& title) {
     draw_screen_frame();
     show_screen_title(title);
@@ -21,9 +28,10 @@ void draw_menu(const MenuDefinition& menu, const std::string& title) {
         show_status(status_text);
     }
     KeyTexts descriptions, labels;
-    for (int i = 0; i < 10; ++i) {
-        descriptions[std::size_t(i)] = menu.keys[std::size_t(i)].description;
-        labels[std::size_t(i)] = menu.keys[std::size_t(i)].label;
+    for (const MenuItem& item : menu.keys) {
+        if (item.key < key::F1 || item.key > key::F10) continue;
+        descriptions[std::size_t(item.key - key::F1)] = item.description;
+        labels[std::size_t(item.key - key::F1)] = item.label;
     }
     show_key_list(descriptions);
     show_key_labels(labels);
@@ -90,9 +98,9 @@ ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix)
         } else if (key_code == key::ESC) {
             result = ScreenResult::escape;
             break;
-        } else if (key_code >= key::F2 && key_code <= key::F9 &&
-                   menu.keys[std::size_t(key_code - key::F1)].open) {
-            const MenuItem& item = menu.keys[std::size_t(key_code - key::F1)];
+        } else if (const MenuItem* found = item_of(menu, key_code);
+                   found && found->open && key_code >= key::F2 && key_code <= key::F9) {
+            const MenuItem& item = *found;
             r = open_item(item, handed_on);
             if (!on_status_line)
                 display = item.show_result ? item.show_result : show_pending_message;

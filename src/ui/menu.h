@@ -1,9 +1,11 @@
 // The common run of a menu screen: ten keys, a screen behind each, back again.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "core/results.h"
 #include "ui/frame.h"
+#include "ui/keys.h"
 
 namespace qn {
 
@@ -12,7 +14,9 @@ using ScreenFunction = ScreenResult (*)(std::string_view title_prefix);
 // Shows what the screen left behind, after the menu has redrawn itself.
 using ResultDisplay = void (*)(ScreenResult result);
 
+// One key of a menu, F1..F10, declared with its key.
 struct MenuItem {
+    int key = 0;                          // key::F1..key::F10
     std::string_view description;         // in the key list
     std::string_view label;               // under the key; '|' separates its two lines
     ScreenFunction open = nullptr;        // F2..F9 only; nullptr: not a valid entry
@@ -36,7 +40,7 @@ enum class MenuTexts {
 
 struct MenuDefinition {
     std::string_view name;
-    std::array<MenuItem, 10> keys;  // F1..F10
+    std::vector<MenuItem> keys;  // in any order; a key not listed has no text and no screen
     std::string_view main_help, more_help, keyboard_help, other_help;
     ScreenResult result_on_exit = ScreenResult::ok;  // what F10 returns
     MenuTexts texts = MenuTexts::message_rows;

@@ -90,8 +90,10 @@ int inner_draws = 0;
 ScreenResult inner_menu(std::string_view prefix) {
     MenuDefinition m{"/INNER",  {},          "INM.HLP",       "NOMORE.HLP",
                      "INK.HLP", "OTHER.HLP", ScreenResult::ok};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[9] = {"EXIT", "  EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F10, "EXIT", "  EXIT"},
+    };
     ++inner_draws;
     return run_menu(m, prefix);
 }
@@ -99,10 +101,12 @@ ScreenResult inner_menu(std::string_view prefix) {
 MenuDefinition outer() {
     MenuDefinition m{"OUTER",    {},          "OUTM.HLP",        "NOMORE.HLP",
                      "OUTK.HLP", "OTHER.HLP", ScreenResult::exit};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"Inner menu", "INNER", inner_menu};
-    m.keys[2] = {"A screen", "SCREEN", leaf_screen};
-    m.keys[9] = {"EXIT", "  EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "Inner menu", "INNER", inner_menu},
+        {key::F3, "A screen", "SCREEN", leaf_screen},
+        {key::F10, "EXIT", "  EXIT"},
+    };
     return m;
 }
 
@@ -193,10 +197,22 @@ MenuDefinition root_menu() {
     MenuDefinition m{"ROOT", {}, "RM.HLP", "NOMORE.HLP", "RK.HLP", "OTHER.HLP", ScreenResult::exit};
     m.texts = MenuTexts::status_line;
     m.root = true;
-    m.keys[1] = {"Hooked", "HOOK", noisy_screen, nullptr, hook};
-    m.keys[2] = {"Noted", "NOTE", noisy_screen};
-    m.keys[2].note = "A NOTE.||Press F2.";
-    m.keys[3] = {"Hook without a screen", "NONE", nullptr, nullptr, hook};
+    m.keys = {
+        {.key = key::F2,
+         .description = "Hooked",
+         .label = "HOOK",
+         .open = noisy_screen,
+         .before_open = hook},
+        {.key = key::F3,
+         .description = "Noted",
+         .label = "NOTE",
+         .open = noisy_screen,
+         .note = "A NOTE.||Press F2."},
+        {.key = key::F4,
+         .description = "Hook without a screen",
+         .label = "NONE",
+         .before_open = hook},
+    };
     return m;
 }
 
