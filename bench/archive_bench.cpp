@@ -74,7 +74,8 @@ void BM_ReadArchiveFile(benchmark::State& state) {
     const std::string path = (directory().path / "A7510000.000").string();
     qn::Workspace ws;
     for (auto _ : state) {
-        if (qn::read_archive_file(ws, path) != 0) state.SkipWithError("read failed");
+        if (qn::read_archive_file(ws, path) != qn::ScreenResult::ok)
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(ws);
     }
 }
@@ -100,7 +101,7 @@ void BM_GetFileFirstPage(benchmark::State& state) {
     qn::workspace = &ws;
     qn::configuration.archive_path = directory().path.string();
     for (auto _ : state) {
-        if (qn::run_get_file_screen("GET-SAVE") != qn::RESULT_OK)
+        if (qn::run_get_file_screen("GET-SAVE") != qn::ScreenResult::ok)
             state.SkipWithError("screen failed");
     }
     qn::workspace = nullptr;

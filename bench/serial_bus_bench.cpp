@@ -234,7 +234,7 @@ void BM_ProgramRadio(benchmark::State& state) {
         },
         [] {
             qn::verify_after_programming = VERIFY;
-            const bool ok = qn::program_codeplug("").code == qn::RESULT_OK;
+            const bool ok = qn::program_codeplug("").code == qn::result_code(qn::ScreenResult::ok);
             qn::verify_after_programming = true;
             return ok;
         });

@@ -58,26 +58,30 @@ void show_value_slider(int value, int minimum, int maximum) {
     put_text_raw(SLIDER_LABEL_ROW, last - 2, "MAX");
 }
 
-int edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
-                         const Field* text, const KeyActionTables& tables) {
+Action edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
+                            const Field* text, const KeyActionTables& tables) {
     show_status(status_text);
     const std::string old_digits = format_number(unsigned(std::max(*value, 0)), 10, width);
     std::string typed;
-    int action = edit_text_field(row, column, width, typed, old_digits, 0, DECIMAL_DIGIT_CHARS,
-                                 TEXT_KEEP_HIGHLIGHT, false, tables);
+    Action action = edit_text_field({.row = row,
+                                     .column = column,
+                                     .max_length = width,
+                                     .characters = DECIMAL_DIGIT_CHARS,
+                                     .flags = TextFlag::keep_highlight},
+                                    typed, old_digits, tables);
     int next = *value;
     bool take = true;
     switch (action) {
-        case ACTION_UP:
+        case Action::up:
             next = *value + 1;
             break;
-        case ACTION_DOWN:
+        case Action::down:
             next = *value - 1;
             break;
-        case ACTION_PAGE_UP:
+        case Action::page_up:
             next = *value + maximum / 10;
             break;
-        case ACTION_PAGE_DOWN:
+        case Action::page_down:
             next = *value - maximum / 10;
             break;
         default: {
@@ -86,8 +90,8 @@ int edit_alignment_value(int row, int column, int width, int minimum, int maximu
             if (take) next = int(*typed_number);
         }
     }
-    if (action == ACTION_UP || action == ACTION_DOWN || action == ACTION_PAGE_UP ||
-        action == ACTION_PAGE_DOWN)
+    if (action == Action::up || action == Action::down || action == Action::page_up ||
+        action == Action::page_down)
         next = std::clamp(next, minimum, maximum);
     if (take) {
         *value = next;
@@ -97,7 +101,7 @@ int edit_alignment_value(int row, int column, int width, int minimum, int maximu
         show_value_slider(next, minimum, maximum);
     } else {
         put_text_raw(row, column, old_digits);
-        action = ACTION_OUT_OF_RANGE;
+        action = Action::out_of_range;
         beep();
     }
     show_number_status(action);

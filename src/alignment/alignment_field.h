@@ -49,9 +49,9 @@ void show_value_slider(int value, int minimum, int maximum);
 // The new value goes into *value, into the workspace digits of `text` when
 // one is given, on the screen and on the slider. A typed number out of
 // range keeps the old value, beeps, says "Value Out of Range." and returns
-// ACTION_OUT_OF_RANGE. The caller sends the value on Up and Down.
-int edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
-                         const Field* text, const KeyActionTables& tables);
+// Action::out_of_range. The caller sends the value on Up and Down.
+Action edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
+                            const Field* text, const KeyActionTables& tables);
 
 // The poll of an idle field: when the radio is next to be asked.
 struct AlignmentPoll {

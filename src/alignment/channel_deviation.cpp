@@ -48,11 +48,11 @@ constexpr KeyTexts LABELS = {
     "HELP", "", "DECR| CHANNEL", "INCR| CHANNEL", "", "", "", " PROGRAM| CHANNEL", "", "  EXIT"};
 
 KeyActionTables make_key_tables() {
-    return screen_key_tables({{key::F3, ACTION_KEY_F3},
-                              {key::F4, ACTION_KEY_F4},
-                              {key::F8, ACTION_COMMIT},
-                              {key::PAGE_UP, ACTION_NOT_DEFINED},
-                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+    return screen_key_tables({{key::F3, Action::key_f3},
+                              {key::F4, Action::key_f4},
+                              {key::F8, Action::commit},
+                              {key::PAGE_UP, Action::not_defined},
+                              {key::PAGE_DOWN, Action::not_defined}});
 }
 const KeyActionTables& key_tables() {
     static const KeyActionTables tables = make_key_tables();
@@ -156,11 +156,11 @@ void draw_screen() {
 
 // F3 and F4 pass over receive-only channels; the opening made sure one
 // that is not exists.
-void step_channel(int action) {
+void step_channel(Action action) {
     int slot = screen.slot;
     for (int n = 0; n < MAX_CHANNEL_SLOTS; ++n) {
-        slot = action == ACTION_KEY_F3 ? previous_channel(*workspace, slot, TRANSMIT_CHANNELS)
-                                       : next_channel(*workspace, slot, TRANSMIT_CHANNELS);
+        slot = action == Action::key_f3 ? previous_channel(*workspace, slot, TRANSMIT_CHANNELS)
+                                        : next_channel(*workspace, slot, TRANSMIT_CHANNELS);
         if (slot == 0 || !is_receive_only(slot)) break;
     }
     if (slot != 0) screen.slot = slot;
@@ -211,19 +211,22 @@ void program_sequence(int field) {
 }
 
 // The help viewer's result: 46 leaves the screen as Esc would.
-int help_sequence() {
-    const int r =
+ScreenResult help_sequence() {
+    const ScreenResult r =
         show_help("SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP", "/HELP", screen.title);
     draw_screen();
     return r;
 }
 
-bool leaves(int action) {
-    return action == ACTION_EXIT || action == ACTION_ESCAPE;
+bool leaves(Action action) {
+    return action == Action::exit || action == Action::escape;
+}
+bool leaves(ScreenResult r) {
+    return r == ScreenResult::exit || r == ScreenResult::escape;
 }
 
 // The channel field; returns 20 or 46 to leave, else 0 with the next field set.
-int run_channel_field() {
+ScreenResult run_channel_field() {
     fill_line(screen.slot);
     show_alignment_line(screen.line);
     load_levels();
@@ -236,7 +239,7 @@ int run_channel_field() {
         show_values();
     }
     for (;;) {
-        const int action =
+        const Action action =
             select_transmit_channel(CHANNEL_ROW, VALUE_COLUMN, screen.slot, key_tables());
         show_alignment_line(screen.line);
         show_message(" ");
@@ -252,30 +255,30 @@ int run_channel_field() {
             continue;
         }
         switch (action) {
-            case ACTION_UP:
-            case ACTION_DOWN:
+            case Action::up:
+            case Action::down:
                 continue;
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 screen.field = TRANSMIT_FIELD;
-                return 0;
-            case ACTION_PREVIOUS_FIELD:
-            case ACTION_END:
+                return ScreenResult::ok;
+            case Action::previous_field:
+            case Action::end:
                 screen.field = REFERENCE_FIELD;
-                return 0;
-            case ACTION_KEY_F3:
-            case ACTION_KEY_F4:
+                return ScreenResult::ok;
+            case Action::key_f3:
+            case Action::key_f4:
                 step_channel(action);
-                return 0;
-            case ACTION_COMMIT:
+                return ScreenResult::ok;
+            case Action::commit:
                 program_sequence(CHANNEL_FIELD);
-                return 0;
-            case ACTION_HELP: {
-                const int r = help_sequence();
-                return leaves(r) ? r : 0;
+                return ScreenResult::ok;
+            case Action::help: {
+                const ScreenResult r = help_sequence();
+                return leaves(r) ? r : ScreenResult::ok;
             }
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
-                return action;
+            case Action::exit:
+            case Action::escape:
+                return as_result(action);
             default:
                 status_text = NOT_VALID_ENTRY;
                 show_status(status_text);
@@ -319,39 +322,39 @@ void wait_watching_key(int field) {
 
 // A deviation field; F10 and Esc are refused here: the screen is left from
 // the channel field.
-int run_deviation_field() {
+ScreenResult run_deviation_field() {
     const int field = screen.field;
     if (screen.prepared != field) prepare_deviation_field(field);
     wait_watching_key(field);
     const Field text = channel_level(
         screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
-    const int action = edit_alignment_value(row_of(field), VALUE_COLUMN, 2, 0, maximum_of(field),
-                                            &value_of(field), &text, key_tables());
+    const Action action = edit_alignment_value(row_of(field), VALUE_COLUMN, 2, 0, maximum_of(field),
+                                               &value_of(field), &text, key_tables());
     switch (action) {
-        case ACTION_UP:
-        case ACTION_DOWN:
+        case Action::up:
+        case Action::down:
             send_field_values(field);
             screen.poll.restart();
-            return 0;
-        case ACTION_NEXT_FIELD:
+            return ScreenResult::ok;
+        case Action::next_field:
             screen.field = field == TRANSMIT_FIELD ? REFERENCE_FIELD : CHANNEL_FIELD;
-            return 0;
-        case ACTION_PREVIOUS_FIELD:
+            return ScreenResult::ok;
+        case Action::previous_field:
             screen.field = field == TRANSMIT_FIELD ? CHANNEL_FIELD : TRANSMIT_FIELD;
-            return 0;
-        case ACTION_HOME:
+            return ScreenResult::ok;
+        case Action::home:
             screen.field = CHANNEL_FIELD;
-            return 0;
-        case ACTION_END:
+            return ScreenResult::ok;
+        case Action::end:
             if (field == TRANSMIT_FIELD) {
                 screen.field = REFERENCE_FIELD;
-                return 0;
+                return ScreenResult::ok;
             }
             break;
-        case ACTION_OUT_OF_RANGE:
-            return 0;
-        case ACTION_KEY_F3:
-        case ACTION_KEY_F4:
+        case Action::out_of_range:
+            return ScreenResult::ok;
+        case Action::key_f3:
+        case Action::key_f4:
             step_channel(action);
             fill_line(screen.slot);
             show_alignment_line(screen.line);
@@ -362,20 +365,20 @@ int run_deviation_field() {
             apply_channel(field);
             screen.poll.restart();
             show_slider(field);
-            return 0;
-        case ACTION_COMMIT:
+            return ScreenResult::ok;
+        case Action::commit:
             program_sequence(field);
-            return 0;
-        case ACTION_HELP: {
-            const int r = help_sequence();
-            return leaves(r) ? r : 0;
+            return ScreenResult::ok;
+        case Action::help: {
+            const ScreenResult r = help_sequence();
+            return leaves(r) ? r : ScreenResult::ok;
         }
         default:
             break;
     }
     status_text = NOT_VALID_ENTRY;
     show_status(status_text);
-    return 0;
+    return ScreenResult::ok;
 }
 
 // The first slot in use that transmits and is not receive-only.
@@ -449,25 +452,25 @@ int program_channel_deviation(int slot) {
     return bus_code(r);
 }
 
-int run_channel_deviation_screen(std::string_view title_prefix) {
+ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
     const std::string saved_line = screen.line;
     screen = ScreenState{};
     screen.line = saved_line;
     screen.title = make_title(title_prefix, "/CHAN DEV ALIGNMENT");
     if (count_transmit_channels(*workspace) == 0 || (screen.slot = first_channel()) == 0) {
         pending_message = NO_VALID_CHANNELS;
-        return ACTION_NOT_DEFINED;
+        return ScreenResult::refused;
     }
     draw_screen();
-    int result = 0;
-    while (result == 0)
+    ScreenResult result = ScreenResult::ok;
+    while (result == ScreenResult::ok)
         result = screen.field == CHANNEL_FIELD ? run_channel_field() : run_deviation_field();
-    if (result == ACTION_ESCAPE) {
+    if (result == ScreenResult::escape) {
         pending_message.clear();
         screen.line.clear();
-        return RESULT_ESCAPE;
+        return ScreenResult::escape;
     }
-    return RESULT_OK;
+    return ScreenResult::ok;
 }
 
 }  // namespace qn

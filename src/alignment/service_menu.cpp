@@ -9,23 +9,26 @@ namespace qn {
 namespace {
 
 MenuDefinition service_menu() {
-    MenuDefinition m{"SERVICE", {}, "SVCM.HLP", "NOMORE.HLP", "SVCK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"SERVICE",  {},          "SVCM.HLP",      "NOMORE.HLP",
+                     "SVCK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[2] = {"SQUELCH and VOLUME Alignment", " SQUELCH|VOLUME", run_squelch_volume_screen};
-    m.keys[4] = {"RADIO WIDE DEVIATION Alignment", "RADIO|DEVIATION", run_wide_deviation_screen};
-    m.keys[6] = {"CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION", run_channel_deviation_screen};
-    m.keys[8] = {"SIGNALLING DEVIATION Alignment  (Requires Signalling Option)",
-                 "SIGNALLING|DEVIATION", run_signalling_deviation_screen};
-    m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F3, "SQUELCH and VOLUME Alignment", " SQUELCH|VOLUME", run_squelch_volume_screen},
+        {key::F5, "RADIO WIDE DEVIATION Alignment", "RADIO|DEVIATION", run_wide_deviation_screen},
+        {key::F7, "CHANNEL DEVIATION Alignment", "CHANNEL|DEVIATION", run_channel_deviation_screen},
+        {key::F9, "SIGNALLING DEVIATION Alignment  (Requires Signalling Option)",
+         "SIGNALLING|DEVIATION", run_signalling_deviation_screen},
+        {key::F10, "EXIT, Return to Main Menu", "  EXIT"},
+    };
     return m;
 }
 
 }  // namespace
 
-int run_service_menu(std::string_view title_prefix) {
+ScreenResult run_service_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = service_menu();
-    const int result = run_menu(menu, title_prefix);
+    const ScreenResult result = run_menu(menu, title_prefix);
     status_text.clear();
     return result;
 }

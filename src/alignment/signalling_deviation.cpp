@@ -29,7 +29,7 @@ namespace qn {
 namespace {
 
 constexpr int SIG_FIELD = 0, DTMF_FIELD = 1;
-constexpr int ACTION_TRANSMIT = 37;
+constexpr Action ACTION_TRANSMIT = Action::transmit;
 constexpr int VALUE_ROW = 8;
 constexpr int LABEL_COLUMNS[2] = {9, 46};
 constexpr int DIGIT_COLUMNS[2] = {33, 70};
@@ -73,11 +73,11 @@ constexpr KeyTexts LABELS = {"HELP", "", "TRANSMIT|ON/OFF", "", "",
 // Up and Down, PgUp and PgDn swapped: the down arrow raises the offset.
 KeyActionTables make_key_tables() {
     return screen_key_tables({{key::F3, ACTION_TRANSMIT},
-                              {key::F8, ACTION_COMMIT},
-                              {key::PAGE_UP, ACTION_PAGE_DOWN},
-                              {key::PAGE_DOWN, ACTION_PAGE_UP},
-                              {key::UP, ACTION_DOWN},
-                              {key::DOWN, ACTION_UP}});
+                              {key::F8, Action::commit},
+                              {key::PAGE_UP, Action::page_down},
+                              {key::PAGE_DOWN, Action::page_up},
+                              {key::UP, Action::down},
+                              {key::DOWN, Action::up}});
 }
 const KeyActionTables& key_tables() {
     static const KeyActionTables tables = make_key_tables();
@@ -228,12 +228,12 @@ int send_signalling_deviation() {
 int start_signalling_transmit() {
     int r = send(0x00, std::uint8_t(screen.slot & 0xFF), 0x0D, 0x52);
     pause_hundredths(KEY_UP_PAUSE);
-    if (r != RESULT_OK) return r;
+    if (r != bus_code(BUS_OK)) return r;
     r = send(0x00, 0x00, 0x01, 0x42);
-    if (r == RESULT_OK) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == RESULT_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == RESULT_OK) r = send(0x00, 0x00, 0x00, 0xB2);
-    if (r == RESULT_OK) {
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x00, 0xB2);
+    if (r == bus_code(BUS_OK)) {
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, screen.kept_reply.begin());
         if (screen.kept_reply[3] != DEVIATION_REPLY_KIND) {
             r = SIGNALLING_WRONG_REPLY;
@@ -242,15 +242,15 @@ int start_signalling_transmit() {
             r = send_signalling_deviation();
         }
     }
-    if (r != RESULT_OK) take_off_air();
+    if (r != bus_code(BUS_OK)) take_off_air();
     return r;
 }
 
 int stop_signalling_transmit() {
     int r = bus_code(send_message_template(screen.kept_reply.data()));
-    if (r == RESULT_OK) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
-    if (r == RESULT_OK) r = send(0x00, 0x00, 0x02, 0x53);
-    if (r == RESULT_OK) r = send(0x00, 0x00, 0x00, 0x42);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x02, 0x53);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x00, 0x42);
     return r;
 }
 
@@ -259,11 +259,11 @@ int switch_signalling_tone() {
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
         status_text = DTMF_NOT_ENABLED;
     unhighlight_field(VALUE_ROW, DIGIT_COLUMNS[other] - 1, 4);
-    if (!screen.transmitting) return RESULT_OK;
+    if (!screen.transmitting) return bus_code(BUS_OK);
     int r = send(0x00, 0x00, tone_off(other), 0x55);
-    if (r == RESULT_OK) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == RESULT_OK) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == RESULT_OK) r = send_signalling_deviation();
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == bus_code(BUS_OK)) r = send_signalling_deviation();
     return r;
 }
 
@@ -274,7 +274,7 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     const int index[3] = {SIG_WORD, DTMF_WORD, CHECK_WORD};
     for (int k = 0; k < 3; ++k) {
         const int r = send(0x00, std::uint8_t(index[k]), 0x00, 0xDA);
-        if (r != RESULT_OK) return r;
+        if (r != bus_code(BUS_OK)) return r;
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, words[std::size_t(k)].begin());
         // What is sent back must be the write of this very word.
         if (words[std::size_t(k)][0] != index[k] || words[std::size_t(k)][3] != FRONT_COVER_WRITE)
@@ -294,9 +294,9 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     r37[1] = std::uint8_t(check_byte(image, fcl::DEVIATION_CHECK));
     for (const auto* w : {&r28, &r29, &r37}) {
         const int r = bus_code(send_message_template(w->data()));
-        if (r != RESULT_OK) return r;
+        if (r != bus_code(BUS_OK)) return r;
     }
-    return RESULT_OK;
+    return bus_code(BUS_OK);
 }
 
 }  // namespace
@@ -314,7 +314,7 @@ int signalling_offset_limit(const Workspace& ws) {
     return std::clamp(lowest - 1, 0, LARGEST_OFFSET);
 }
 
-int run_signalling_deviation_screen(std::string_view title_prefix) {
+ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
     screen = ScreenState{};
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
@@ -339,8 +339,8 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
     draw_screen();
     show_message_box(MATCH_WARNING, "*");
 
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+    Action action = Action::none;
+    while (action != Action::exit && action != Action::escape) {
         show_message(pending_message);
         show_alignment_line(screen.line);
         pending_message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
@@ -353,40 +353,47 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
         std::uint16_t value = std::uint16_t(offset);
         highlight_field(VALUE_ROW, DIGIT_COLUMNS[f] - 1, 4);
         action = edit_number_field(
-            VALUE_ROW, DIGIT_COLUMNS[f], 2, 0, std::uint16_t(screen.largest), 1, 10, value, digits,
-            NUMBER_KEEP_HIGHLIGHT | NUMBER_CLAMP | NUMBER_STEP_ARROWS, "", key_tables());
+            {.row = VALUE_ROW,
+             .column = DIGIT_COLUMNS[f],
+             .width = 2,
+             .minimum = 0,
+             .maximum = std::uint16_t(screen.largest),
+             .step = 1,
+             .radix = 10,
+             .flags = NumberFlag::keep_highlight | NumberFlag::clamp | NumberFlag::step_arrows},
+            value, digits, key_tables());
         offset = value;
-        if (action == ACTION_PAGE_UP) offset = std::min(offset + 2, screen.largest);
-        if (action == ACTION_PAGE_DOWN) offset = std::max(offset - 2, 0);
-        if (action == ACTION_NOT_DEFINED || action == ACTION_OUT_OF_RANGE)
+        if (action == Action::page_up) offset = std::min(offset + 2, screen.largest);
+        if (action == Action::page_down) offset = std::max(offset - 2, 0);
+        if (action == Action::not_defined || action == Action::out_of_range)
             beep();
         else
             set_field(ws, offset_field(f), three_digits(offset));
 
-        int bus = RESULT_OK;
+        int bus = bus_code(BUS_OK);
         bool display = true;
         switch (action) {
-            case ACTION_UP:
-            case ACTION_DOWN:
-            case ACTION_PAGE_UP:
-            case ACTION_PAGE_DOWN:
+            case Action::up:
+            case Action::down:
+            case Action::page_up:
+            case Action::page_down:
                 if (screen.transmitting) send_signalling_deviation();
                 break;
-            case ACTION_NONE:
+            case Action::none:
                 break;
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_HOME:
+            case Action::home:
                 screen.field = SIG_FIELD;
                 bus = switch_signalling_tone();
                 break;
-            case ACTION_END:
+            case Action::end:
                 screen.field = DTMF_FIELD;
                 bus = switch_signalling_tone();
                 break;
@@ -400,18 +407,18 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 screen.transmitting = !screen.transmitting;
                 if (screen.transmitting) {
                     const int r = start_signalling_transmit();
-                    if (r != RESULT_OK) {
+                    if (r != bus_code(BUS_OK)) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
                         pending_message = KEY_UP_FAILED;
                         show_serial_bus_error(r);
                     }
-                } else if (const int r = stop_signalling_transmit(); r != RESULT_OK) {
+                } else if (const int r = stop_signalling_transmit(); r != bus_code(BUS_OK)) {
                     screen.transmitting = true;
                     show_serial_bus_error(r);
                 }
                 break;
-            case ACTION_COMMIT: {
+            case Action::commit: {
                 if (!flow_ask(Question::program_whole_codeplug) || screen.transmitting) {
                     if (screen.transmitting) {
                         status_text = CANNOT_PROGRAM;
@@ -421,34 +428,34 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
                 }
                 const int r = program_signalling_deviation(screen.offset[SIG_FIELD],
                                                            screen.offset[DTMF_FIELD]);
-                if (r == RESULT_OK)
+                if (r == bus_code(BUS_OK))
                     status_text = PROGRAMMED_OK;
                 else
                     show_serial_bus_error(r);
                 break;
             }
-            case ACTION_HELP: {
+            case Action::help: {
                 const bool sig = f == SIG_FIELD;
-                action =
+                action = as_action(
                     show_help(sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
-                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title);
+                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
                 draw_screen();
                 break;
             }
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
+            case Action::exit:
+            case Action::escape:
                 break;
             default:
                 status_text = NOT_VALID_ENTRY;
                 display = false;
         }
-        if (bus != RESULT_OK) show_serial_bus_error(bus);
+        if (bus != bus_code(BUS_OK)) show_serial_bus_error(bus);
         if (display) display_step();
     }
     if (screen.transmitting) stop_signalling_transmit();
     show_message(RESETTING);
     reset_radio();
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
 }
 
 }  // namespace qn

@@ -78,9 +78,9 @@ constexpr std::array<NumericField, NUMERIC_FIELDS> NUMERIC = {{
 }};
 
 KeyActionTables make_key_tables() {
-    return screen_key_tables({{key::F8, ACTION_COMMIT},
-                              {key::PAGE_UP, ACTION_NOT_DEFINED},
-                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+    return screen_key_tables({{key::F8, Action::commit},
+                              {key::PAGE_UP, Action::not_defined},
+                              {key::PAGE_DOWN, Action::not_defined}});
 }
 const KeyActionTables& key_tables() {
     static const KeyActionTables tables = make_key_tables();
@@ -238,16 +238,16 @@ void wait_watching_knob(int field) {
     }
 }
 
-int edit_numeric(int field) {
+Action edit_numeric(int field) {
     if (screen.prepared != field) prepare_numeric(field);
     wait_watching_knob(field);
     show_channel_line();
     const NumericField& n = NUMERIC[std::size_t(field)];
     const FormField& f = FIELDS[std::size_t(field)];
     int value = value_of(field);
-    const int action = edit_alignment_value(f.row, f.column, n.width, n.minimum, n.maximum, &value,
-                                            &n.field, key_tables());
-    if (action == ACTION_UP || action == ACTION_DOWN) {
+    const Action action = edit_alignment_value(f.row, f.column, n.width, n.minimum, n.maximum,
+                                               &value, &n.field, key_tables());
+    if (action == Action::up || action == Action::down) {
         if (n.squelch)
             send_squelch_value(value);
         else
@@ -257,12 +257,12 @@ int edit_numeric(int field) {
     return action;
 }
 
-bool warns_on_leaving(int action) {
-    return action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-           action == ACTION_HOME || action == ACTION_EXIT || action == ACTION_ESCAPE;
+bool warns_on_leaving(Action action) {
+    return action == Action::next_field || action == Action::previous_field ||
+           action == Action::home || action == Action::exit || action == Action::escape;
 }
 
-int edit_choice(int field) {
+Action edit_choice(int field) {
     const FormField& f = FIELDS[std::size_t(field)];
     if (screen.prepared != field) {
         screen.prepared = field;
@@ -275,10 +275,16 @@ int edit_choice(int field) {
         }
     }
     if (field == MIC_GAIN)
-        return cycle_choice_field(f.row, f.column, wsf::mic_gain.offset, MIC_GAIN_CHOICES,
+        return cycle_choice_field({.row = f.row,
+                                   .column = f.column,
+                                   .offset = wsf::mic_gain.offset,
+                                   .choices = MIC_GAIN_CHOICES},
                                   key_tables());
-    const int action =
-        cycle_choice_field(f.row, f.column, wsf::cg_deviation.offset, cg_choices(), key_tables());
+    const Action action = cycle_choice_field({.row = f.row,
+                                              .column = f.column,
+                                              .offset = wsf::cg_deviation.offset,
+                                              .choices = cg_choices()},
+                                             key_tables());
     const char now = field_char(*workspace, wsf::cg_deviation);
     if (warns_on_leaving(action) && now != screen.cg_on_entry) {
         int key = 0;
@@ -290,7 +296,7 @@ int edit_choice(int field) {
     return action;
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     return field < NUMERIC_FIELDS ? edit_numeric(field) : edit_choice(field);
 }
 
@@ -302,8 +308,8 @@ void before_field(int& field) {
     screen.current = field;
 }
 
-FormStep act(int action, int&) {
-    if (action != ACTION_COMMIT) return FormStep::stay;  // out of range: said so already
+FormStep act(Action action, int&) {
+    if (action != Action::commit) return FormStep::stay;  // out of range: said so already
     const int r = program_squelch_volume();
     show_prompt(ALIGNMENT_PROMPT);
     show_message(pending_message);
@@ -321,7 +327,7 @@ FormStep act(int action, int&) {
 }
 
 // A move leaves the mic gain's note behind it.
-void after_action(int, int from, int field) {
+void after_action(Action, int from, int field) {
     if (from == MIC_GAIN && field != MIC_GAIN) {
         status_text.clear();
         clear_status();
@@ -393,11 +399,11 @@ int program_squelch_volume() {
     return bus_code(r);
 }
 
-int run_squelch_volume_screen(std::string_view title_prefix) {
+ScreenResult run_squelch_volume_screen(std::string_view title_prefix) {
     screen = ScreenState{};
     screen.title = make_title(title_prefix, "/SQUELCH-VOLUME ALIGNMENT");
     draw_screen();
-    const int result = run_form(FORM, screen.title, CARRIER);
+    const ScreenResult result = run_form(FORM, screen.title, CARRIER);
     pending_message.clear();
     show_alignment_line("");
     return result;

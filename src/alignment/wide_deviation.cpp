@@ -29,7 +29,7 @@ namespace {
 
 constexpr int FIELD_COUNT = 7;
 constexpr int POINT_5_FIELD = 4, R1_FIELD = 5, R2_FIELD = 6;
-constexpr int ACTION_READ_VALUES = 56;
+constexpr Action ACTION_READ_VALUES = Action::read_values;
 
 constexpr int LEFT_LABEL_COLUMN = 8, RIGHT_LABEL_COLUMN = 48;
 constexpr int INSTRUCTION_ROW = 19, INSTRUCTION_COLUMN = 2;
@@ -64,9 +64,9 @@ constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
 
 KeyActionTables make_key_tables() {
     return screen_key_tables({{key::F6, ACTION_READ_VALUES},
-                              {key::F8, ACTION_COMMIT},
-                              {key::PAGE_UP, ACTION_NOT_DEFINED},
-                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+                              {key::F8, Action::commit},
+                              {key::PAGE_UP, Action::not_defined},
+                              {key::PAGE_DOWN, Action::not_defined}});
 }
 const KeyActionTables& key_tables() {
     static const KeyActionTables tables = make_key_tables();
@@ -76,7 +76,7 @@ const KeyActionTables& key_tables() {
 struct ScreenState {
     std::string title;
     int prepared = -1;
-    int last_action = 0;  // of the pass before, for skipping point 5
+    Action last_action = Action::none;  // of the pass before, for skipping point 5
     std::array<int, WIDE_DEVIATION_COUNT> baseline{};
     AlignmentPoll poll;
 };
@@ -239,27 +239,27 @@ void wait_watching_key(int field) {
 void before_field(int& field) {
     // Point 5 does not exist on the low band: the cursor passes over it.
     if (field == POINT_5_FIELD && !point_5_used())
-        field = screen.last_action == ACTION_PREVIOUS_FIELD ? POINT_5_FIELD - 1 : R1_FIELD;
+        field = screen.last_action == Action::previous_field ? POINT_5_FIELD - 1 : R1_FIELD;
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     if (screen.prepared != field) prepare_field(field);
     wait_watching_key(field);
     const FormField& f = FIELDS[std::size_t(field)];
     int value = wide_deviation_values[std::size_t(field)];
-    const int action = edit_alignment_value(f.row, f.column, 2, 0, maximum_of(field), &value,
-                                            nullptr, key_tables());
+    const Action action = edit_alignment_value(f.row, f.column, 2, 0, maximum_of(field), &value,
+                                               nullptr, key_tables());
     wide_deviation_values[std::size_t(field)] = value;
     screen.last_action = action;
-    if (action == ACTION_UP || action == ACTION_DOWN) {
+    if (action == Action::up || action == Action::down) {
         store_value(field);
         send_field_values(field);
         screen.poll.restart();
-    } else if (action != ACTION_READ_VALUES && action != ACTION_COMMIT) {
+    } else if (action != ACTION_READ_VALUES && action != Action::commit) {
         // Every move, and leaving, keeps the value in the image.
         store_value(field);
     }
-    if (action == ACTION_HELP) screen.prepared = -1;
+    if (action == Action::help) screen.prepared = -1;
     return action;
 }
 
@@ -284,7 +284,7 @@ int program_values() {
     return r;
 }
 
-FormStep act(int action, int& field) {
+FormStep act(Action action, int& field) {
     if (action == ACTION_READ_VALUES) {
         const BusResult r = read_wide_deviation_values();
         reset_radio();
@@ -301,7 +301,7 @@ FormStep act(int action, int& field) {
         }
         return FormStep::stay;
     }
-    if (action == ACTION_COMMIT) {
+    if (action == Action::commit) {
         program_values();
         clear_work_rows(INSTRUCTION_ROW, 1);
         put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
@@ -317,7 +317,7 @@ FormStep act(int action, int& field) {
     return FormStep::stay;  // refused entries have said why
 }
 
-bool may_leave(int, int&) {
+bool may_leave(Action, int&) {
     if (wide_deviation_values == screen.baseline) return true;
     int key = 0;
     show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
@@ -393,12 +393,12 @@ int program_wide_deviation_values() {
     return r;
 }
 
-int run_wide_deviation_screen(std::string_view title_prefix) {
+ScreenResult run_wide_deviation_screen(std::string_view title_prefix) {
     screen = ScreenState{};
     screen.title = make_title(title_prefix, "/RADIO WIDE DEV ALIGNMENT");
     screen.baseline = wide_deviation_values;
     draw_screen();
-    const int result = run_form(FORM, screen.title, 0);
+    const ScreenResult result = run_form(FORM, screen.title, 0);
     pending_message.clear();
     show_alignment_line("");
     return result;

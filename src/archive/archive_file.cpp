@@ -150,7 +150,7 @@ bool archive_bytes_whole(std::string_view bytes) {
     return true;
 }
 
-int write_archive_file(Workspace& ws, const std::string& path) {
+ScreenResult write_archive_file(Workspace& ws, const std::string& path) {
     const std::string bytes = archive_file_bytes(ws);
     // What Get File will make of the file: refused, or a different workspace,
     // would lose the technician's work silently.
@@ -158,33 +158,33 @@ int write_archive_file(Workspace& ws, const std::string& path) {
     Workspace back;
     load_archive_bytes(back, bytes);
     const std::size_t kept = bytes.size();
-    if (!archive_bytes_whole(bytes) || validate_archive_image(back) != RESULT_OK ||
+    if (!archive_bytes_whole(bytes) || validate_archive_image(back) != ScreenResult::ok ||
         std::memcmp(back.bytes, ws.bytes, kept) != 0) {
         last_error = path +
                      ": the workspace does not make a valid archive file (its header is damaged "
                      "or of an old format)";
-        return RESULT_FILE_ERROR;
+        return ScreenResult::file_error;
     }
-    if (!platform::replace_file(path, bytes, &last_error)) return RESULT_FILE_ERROR;
+    if (!platform::replace_file(path, bytes, &last_error)) return ScreenResult::file_error;
     last_error.clear();
-    return RESULT_OK;
+    return ScreenResult::ok;
 }
 
-int read_archive_file(Workspace& ws, const std::string& path, bool* whole) {
+ScreenResult read_archive_file(Workspace& ws, const std::string& path, bool* whole) {
     std::string bytes;
     if (!platform::read_file_start(path, ARCHIVE_FILE_LIMIT, bytes, &last_error))
-        return RESULT_FILE_ERROR;
+        return ScreenResult::file_error;
     if (whole) *whole = archive_bytes_whole(bytes);
     load_archive_bytes(ws, bytes);
     last_error.clear();
-    return RESULT_OK;
+    return ScreenResult::ok;
 }
 
 const std::string& archive_file_error() {
     return last_error;
 }
 
-int validate_archive_image(const Workspace& image) {
+ScreenResult validate_archive_image(const Workspace& image) {
     const char capacity = field_char(image, wsf::channel_capacity);
     const std::string_view controller = field_text(image, wsf::controller_version);
     const bool valid = (capacity == 'N' || capacity == 'S') &&
@@ -193,11 +193,12 @@ int validate_archive_image(const Workspace& image) {
                        field_text(image, wsf::format_version) == ARCHIVE_FORMAT_VERSION &&
                        field_text(image, wsf::header_length) == "782" &&
                        field_text(image, wsf::channel_record_width) == "49";
-    if (!valid) return RESULT_REFUSED;
+    if (!valid) return ScreenResult::refused;
     const int slots = capacity == 'S' ? SMALL_RADIO_SLOTS : MAX_CHANNEL_SLOTS;
     for (int slot = 1; slot <= slots; ++slot)
-        if (channel_record(image, slot)[CHANNEL_RECORD_SIZE - 1] != '\n') return RESULT_REFUSED;
-    return RESULT_OK;
+        if (channel_record(image, slot)[CHANNEL_RECORD_SIZE - 1] != '\n')
+            return ScreenResult::refused;
+    return ScreenResult::ok;
 }
 
 }  // namespace qn

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/results.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -53,17 +54,17 @@ void load_archive_bytes(Workspace& ws, std::string_view bytes);
 // it or lose channels); the old file under that name, if any, is then as it
 // was and nothing else is left in the directory. Sorts the workspace's
 // channel table.
-int write_archive_file(Workspace& ws, const std::string& path);
+ScreenResult write_archive_file(Workspace& ws, const std::string& path);
 // 0, or 23 when the file could not be opened or read; the workspace is
 // only overwritten when the result is 0. *whole (when given) tells whether
 // the file held a whole header and nothing but whole channel lines after it.
-int read_archive_file(Workspace& ws, const std::string& path, bool* whole = nullptr);
+ScreenResult read_archive_file(Workspace& ws, const std::string& path, bool* whole = nullptr);
 // The operating system's words for the last failure of either, for a screen
 // that has room to show them.
 const std::string& archive_file_error();
 
 // 0 when the image is a current-format record with whole channel lines
 // (as Get File requires), 28 otherwise.
-int validate_archive_image(const Workspace& image);
+ScreenResult validate_archive_image(const Workspace& image);
 
 }  // namespace qn

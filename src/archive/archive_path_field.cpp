@@ -9,10 +9,12 @@
 
 namespace qn {
 
-int edit_archive_path(int row, int column, unsigned flags, const KeyActionTables& tables) {
+Action edit_archive_path(int row, int column, Flags<TextFlag> flags,
+                         const KeyActionTables& tables) {
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;
-    const int action = edit_path_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
+    const Action action =
+        edit_path_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
     if (path.empty()) path = start_directory;
     // Only a test: the path stays as typed, and nothing is created.
     if (!platform::directory_exists(path)) {

@@ -155,13 +155,13 @@ int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
 }
 
 ArchiveSummary read_archive_summary(const std::string& path) {
-    ArchiveSummary summary{RESULT_OK, std::string(wsf::customer_id.width, ' '),
+    ArchiveSummary summary{ScreenResult::ok, std::string(wsf::customer_id.width, ' '),
                            std::string(wsf::model_number.width, ' ')};
     std::string bytes;
     if (!platform::read_file_start(path, SUMMARY_LENGTH, bytes)) {
-        summary.result = RESULT_FILE_ERROR;
+        summary.result = ScreenResult::file_error;
     } else if (bytes.size() < SUMMARY_LENGTH) {
-        summary.result = RESULT_REFUSED;
+        summary.result = ScreenResult::refused;
     } else {
         summary.customer_id = bytes.substr(wsf::customer_id.offset, wsf::customer_id.width);
         summary.model_number = bytes.substr(wsf::model_number.offset, wsf::model_number.width);
@@ -169,35 +169,37 @@ ArchiveSummary read_archive_summary(const std::string& path) {
     return summary;
 }
 
-int store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
-                  const std::string& backup_path) {
+ScreenResult store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
+                           const std::string& backup_path) {
     const std::string main_path = platform::join_path(archive_path, archive_file_name(serial));
     if (!confirm_replacing(main_path)) return RESULT_NOT_STORED;
     // Says so when the archive path does not exist.
     ArchiveTable table;
     scan_archive_directory(archive_path, table);
-    if (write_archive_file(ws, main_path) != RESULT_OK) return RESULT_FILE_ERROR;
+    if (write_archive_file(ws, main_path) != ScreenResult::ok) return ScreenResult::file_error;
     remember_archive_origin(main_path);
     if (!backup_path.empty() && is_printable(static_cast<unsigned char>(backup_path[0]))) {
         const std::string copy_path =
             platform::join_path(backup_path, archive_file_name(serial, BACKUP_COPY));
-        if (write_archive_file(ws, copy_path) != RESULT_OK) {
+        if (write_archive_file(ws, copy_path) != ScreenResult::ok) {
             flow_tell(Notice::archive_backup_not_written);
         }
     }
-    return RESULT_OK;
+    return ScreenResult::ok;
 }
 
-int store_archive(std::string_view serial) {
+ScreenResult store_archive(std::string_view serial) {
     return store_archive(*workspace, serial, configuration.archive_path, configuration.backup_path);
 }
 
-int load_setup_file(Workspace& ws, const std::string& program_directory) {
-    if (read_archive_file(ws, std::string(SETUP_FILE_NAME)) == RESULT_OK) return RESULT_OK;
-    if (read_archive_file(ws, platform::join_path(program_directory, SETUP_FILE_NAME)) == RESULT_OK)
-        return RESULT_OK;
+ScreenResult load_setup_file(Workspace& ws, const std::string& program_directory) {
+    if (read_archive_file(ws, std::string(SETUP_FILE_NAME)) == ScreenResult::ok)
+        return ScreenResult::ok;
+    if (read_archive_file(ws, platform::join_path(program_directory, SETUP_FILE_NAME)) ==
+        ScreenResult::ok)
+        return ScreenResult::ok;
     init_workspace_defaults(ws);
-    return RESULT_FILE_ERROR;
+    return ScreenResult::file_error;
 }
 
 }  // namespace qn

@@ -24,7 +24,7 @@ inline constexpr std::size_t ARCHIVE_NAME_LENGTH = 12;
 inline constexpr std::size_t SERIAL_NUMBER_LENGTH = 10;
 inline constexpr std::size_t SUMMARY_LENGTH = 52;  // header bytes Show Info needs
 // store_archive: the user declined, or the archive directory is full.
-inline constexpr int RESULT_NOT_STORED = 42;
+inline constexpr ScreenResult RESULT_NOT_STORED{42};
 
 inline constexpr char MAIN_COPY = 'A';
 inline constexpr char BACKUP_COPY = 'B';
@@ -84,7 +84,7 @@ ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable
 int scan_archive_directory(const std::string& directory, ArchiveTable& table);
 
 struct ArchiveSummary {
-    int result;                // 0, 23 (cannot be opened or read), 28 (shorter than 52 bytes)
+    ScreenResult result;       // 0, 23 (cannot be opened or read), 28 (shorter than 52 bytes)
     std::string customer_id;   // 15 bytes as stored; blanks unless the result is 0
     std::string model_number;  // 15 bytes as stored; blanks unless the result is 0
 };
@@ -97,15 +97,15 @@ ArchiveSummary read_archive_summary(const std::string& path);
 // written (a failed backup only shows its box), 23 when it was not, 42 when
 // the user declined or the directory is full. Sorts the workspace's channel
 // table.
-int store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
-                  const std::string& backup_path);
+ScreenResult store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
+                           const std::string& backup_path);
 // The same for the global workspace and the configured directories.
-int store_archive(std::string_view serial);
+ScreenResult store_archive(std::string_view serial);
 
 // Start-up's load of W38SETUP.HLV: by its bare name (the current directory),
 // else from the program directory. 0 when one was read; 23 when neither
 // could be, and the workspace then holds the defaults. The wide deviation
 // defaults are the caller's to set either way.
-int load_setup_file(Workspace& ws, const std::string& program_directory);
+ScreenResult load_setup_file(Workspace& ws, const std::string& program_directory);
 
 }  // namespace qn

@@ -38,10 +38,10 @@ constexpr int PATH_ROW = 6;
 constexpr int PATH_COLUMN = 15;
 
 // Actions of this screen's own keys.
-constexpr int ACTION_SHOW_INFO = 38;
-constexpr int ACTION_PRINT_ARCHIVE = 39;
-constexpr int ACTION_CHANGE_ARCHIVE = 48;
-constexpr int ACTION_FIND_FILE = 49;
+constexpr Action ACTION_SHOW_INFO = Action::key_f6;
+constexpr Action ACTION_PRINT_ARCHIVE = Action::key_f7;
+constexpr Action ACTION_CHANGE_ARCHIVE = Action::change_archive;
+constexpr Action ACTION_FIND_FILE = Action::find_file;
 
 constexpr std::string_view EMPTY_BOX = "    ARCHIVE IS EMPTY.||Press Any Key to Continue.";
 constexpr std::string_view INVALID_FILE_BOX = "INVALID PERSONALITY FILE|Press Any Key to Continue.";
@@ -143,15 +143,15 @@ void highlight_summary(bool on) {
     paint(INFO_ROW, CUSTOMER_COLUMN - 1, SUMMARY_WIDTH + 2);
 }
 
-int action_of_key(int key_code) {
+Action action_of_key(int key_code) {
     static const KeyActionTables tables = screen_key_tables({{key::F2, ACTION_CHANGE_ARCHIVE},
                                                              {key::F3, ACTION_SHOW_INFO},
                                                              {key::F5, ACTION_PRINT_ARCHIVE},
                                                              {key::F6, ACTION_FIND_FILE},
-                                                             {key::F8, ACTION_COMMIT},
-                                                             {key::UP, ACTION_NOT_DEFINED},
-                                                             {key::DOWN, ACTION_NOT_DEFINED}});
-    return key_to_action(key_code, tables, ACTION_NOT_DEFINED);
+                                                             {key::F8, Action::commit},
+                                                             {key::UP, Action::not_defined},
+                                                             {key::DOWN, Action::not_defined}});
+    return key_to_action(key_code, tables, Action::not_defined);
 }
 
 void scan(GetFile& s) {
@@ -168,9 +168,9 @@ void scan(GetFile& s) {
 KeyActionTables find_field_tables() {
     KeyActionTables t;
     init_function_key_actions(t);
-    t.special_key_actions.fill(ACTION_NOT_DEFINED);
-    bind_key(t, key::F10, ACTION_EXIT);
-    bind_key(t, key::ENTER, ACTION_NEXT_FIELD);
+    t.special_key_actions.fill(Action::not_defined);
+    bind_key(t, key::F10, Action::exit);
+    bind_key(t, key::ENTER, Action::next_field);
     return t;
 }
 
@@ -179,12 +179,14 @@ void find_file(GetFile& s) {
     const BoxLayout box = box_layout(FIND_BOX);
     open_box(box);
     std::string text;
-    const int action = edit_text_field(box.text_row(0), box.text_column() + FIND_FIELD_OFFSET,
-                                       int(SERIAL_NUMBER_LENGTH), text, s.find_text, 0,
-                                       LETTER_DIGIT_CHARS, 0, false, tables);
+    const Action action = edit_text_field({.row = box.text_row(0),
+                                           .column = box.text_column() + FIND_FIELD_OFFSET,
+                                           .max_length = int(SERIAL_NUMBER_LENGTH),
+                                           .characters = LETTER_DIGIT_CHARS},
+                                          text, s.find_text, tables);
     show_status(status_text);
     close_box(box);
-    if (action != ACTION_NEXT_FIELD) return;
+    if (action != Action::next_field) return;
     for (int i = 0; i < s.table.count; ++i) {
         s.find_text = serial_from_archive_name(s.table.entries[std::size_t(i)]);
         if (s.find_text == text) {
@@ -215,13 +217,13 @@ void print_archive_list(GetFile& s) {
     if (!wait_until_printer_ready()) return;
 
     begin_print_job();
-    int result = RESULT_OK;
+    ScreenResult result = ScreenResult::ok;
     int lines = 0;
     auto send = [&](std::string line) {
-        if (result != RESULT_OK) return;
+        if (result != ScreenResult::ok) return;
         line += '\n';
         result = print_line_with_boxes(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0)
+        if (result == ScreenResult::ok && ++lines % PRINTED_LINES_PER_PAGE == 0)
             result = print_line_with_boxes("\f");
     };
     send("  ARCHIVE FILE LIST");
@@ -230,7 +232,7 @@ void print_archive_list(GetFile& s) {
     send("");
     send("  SERIAL #          MODEL #             CUSTOMER            DATE");
     send("  --------          -------             --------            ----");
-    for (int i = 0; i < s.table.count && result == RESULT_OK; ++i) {
+    for (int i = 0; i < s.table.count && result == ScreenResult::ok; ++i) {
         if (i > 0 && i % PAGE_SIZE == 0) {
             ++s.page;
             show_list_page(s);
@@ -253,7 +255,8 @@ void print_archive_list(GetFile& s) {
     show_summary(BLANK_SUMMARY, BLANK_SUMMARY, "");
     // What was sent before a stop is printed; a job the spooler refuses is
     // reported here.
-    if (end_print_job() != RESULT_OK && result != RESULT_PRINTER_ERROR) report_printer_error();
+    if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error)
+        report_printer_error();
 }
 
 // --- Show Info and Get Selected ---
@@ -265,7 +268,7 @@ void show_info(GetFile& s) {
         return;
     }
     const ArchiveSummary summary = read_archive_summary(s.path_of(s.selected()));
-    if (summary.result != RESULT_OK) {
+    if (summary.result != ScreenResult::ok) {
         beep();
         show_message_box(INVALID_FILE_BOX, "*");
         return;
@@ -292,14 +295,14 @@ bool get_selected(GetFile& s) {
     // Stamped before the read: a change while it reads is taken as a change.
     platform::FileStamp stamp;
     const bool stamped = platform::file_stamp(s.path_of(s.selected()), stamp);
-    if (read_archive_file(image, s.path_of(s.selected()), &whole) != RESULT_OK) {
+    if (read_archive_file(image, s.path_of(s.selected()), &whole) != ScreenResult::ok) {
         beep();
         show_message_box(box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
         return false;
     }
     // A file cut short, or with a damaged channel line, would load as the
     // defaults or drop channels without a word.
-    if (!whole || validate_archive_image(image) != RESULT_OK) {
+    if (!whole || validate_archive_image(image) != ScreenResult::ok) {
         beep();
         show_message_box(INVALID_FILE_BOX, "*");
         return false;
@@ -325,7 +328,7 @@ KeyActionTables archive_path_tables() {
 
 }  // namespace
 
-int run_get_file_screen(std::string_view title_prefix) {
+ScreenResult run_get_file_screen(std::string_view title_prefix) {
     static const KeyActionTables path_tables = archive_path_tables();
     GetFile s;
     s.title = make_title(title_prefix, "/GET FILE");
@@ -333,14 +336,14 @@ int run_get_file_screen(std::string_view title_prefix) {
     scan(s);
 
     auto open_help = [&] {
-        const int r =
+        const ScreenResult r =
             show_help("GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP", "OTHER.HLP", "/HELP", s.title);
         draw_get_file(s);
-        return r == RESULT_ESCAPE ? ACTION_ESCAPE : ACTION_NONE;
+        return r == ScreenResult::escape ? Action::escape : Action::none;
     };
 
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+    Action action = Action::none;
+    while (action != Action::exit && action != Action::escape) {
         show_list_page(s);
         const std::string shown = pending_message;
         show_message(shown);
@@ -360,24 +363,24 @@ int run_get_file_screen(std::string_view title_prefix) {
 
         const int last = s.last_index();
         switch (action) {
-            case ACTION_PAGE_DOWN:
+            case Action::page_down:
                 if (s.page < s.pages()) ++s.page;
                 s.selection = 0;
                 break;
-            case ACTION_PAGE_UP:
+            case Action::page_up:
                 if (s.page > 1) --s.page;
                 s.selection = 0;
                 break;
-            case ACTION_HOME:
+            case Action::home:
                 s.selection = 0;
                 break;
-            case ACTION_END:
+            case Action::end:
                 if (last >= 0) s.selection = last;
                 break;
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 if (last >= 0) s.selection = (s.selection + 1) % (last + 1);
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 if (last >= 0) s.selection = (s.selection + last) % (last + 1);
                 break;
             case ACTION_SHOW_INFO:
@@ -387,8 +390,8 @@ int run_get_file_screen(std::string_view title_prefix) {
                 find_file(s);
                 break;
             case ACTION_CHANGE_ARCHIVE: {
-                const int ended = edit_archive_path(PATH_ROW, PATH_COLUMN, 0, path_tables);
-                if (ended == ACTION_EXIT || ended == ACTION_ESCAPE) {
+                const Action ended = edit_archive_path(PATH_ROW, PATH_COLUMN, {}, path_tables);
+                if (ended == Action::exit || ended == Action::escape) {
                     action = ended;
                     break;
                 }
@@ -396,7 +399,7 @@ int run_get_file_screen(std::string_view title_prefix) {
                 if (ended == ACTION_PRINT_ARCHIVE && s.table.count > 0) {
                     print_archive_list(s);
                     show_key_labels(LABELS);
-                } else if (ended == ACTION_HELP) {
+                } else if (ended == Action::help) {
                     action = open_help();
                 }
                 break;
@@ -407,24 +410,24 @@ int run_get_file_screen(std::string_view title_prefix) {
                     show_key_labels(LABELS);
                 }
                 break;
-            case ACTION_COMMIT:
+            case Action::commit:
                 if (get_selected(s)) draw_get_file(s);
                 break;
-            case ACTION_HELP:
+            case Action::help:
                 action = open_help();
                 break;
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
+            case Action::exit:
+            case Action::escape:
                 break;
             default:
                 status_text = NOT_VALID_ENTRY;
                 break;
         }
         // Leaving at once, the message just shown is the menu's to show too.
-        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+        if ((action == Action::exit || action == Action::escape) && pending_message.empty())
             pending_message = shown;
     }
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
 }
 
 }  // namespace qn

@@ -8,39 +8,52 @@
 
 namespace qn {
 
-void show_read_radio_result(int r) {
+void show_read_radio_result(ScreenResult result) {
+    const int r = result_code(result);
     if (r != 0)
         show_serial_bus_error(r);
     else
-        show_pending_message(r);
+        show_pending_message(result);
 }
 
-void show_program_radio_result(int r) {
+void show_program_radio_result(ScreenResult result) {
+    const int r = result_code(result);
     if (r > 0)
         show_serial_bus_error(r);
     else
-        show_pending_message(r);
+        show_pending_message(result);
 }
 
 namespace {
 
+// The flows return bus codes; the menu hands them to the displays above.
+ScreenResult read_radio_screen(std::string_view title_prefix) {
+    return screen_result(read_radio(title_prefix));
+}
+ScreenResult program_radio_screen(std::string_view title_prefix) {
+    return screen_result(program_radio(title_prefix));
+}
+
 MenuDefinition get_save_menu() {
-    MenuDefinition m{"GET-SAVE",   {},          "GETSVM.HLP", "NOMORE.HLP",
-                     "GETSVK.HLP", "OTHER.HLP", RESULT_EXIT};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"READ Data from RADIO", "READ| RADIO", read_radio, show_read_radio_result};
-    m.keys[2] = {"GET Workspace Data from Archive FILE", "GET|FILE", run_get_file_screen};
-    m.keys[6] = {"SAVE Workspace Data to Archive FILE", "SAVE|FILE", run_save_file_screen};
-    m.keys[7] = {"PROGRAM Data to RADIO", "PROGRAM|RADIO", program_radio,
-                 show_program_radio_result};
-    m.keys[8] = {"MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID", run_modify_radio_id};
-    m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
+    MenuDefinition m{"GET-SAVE",   {},          "GETSVM.HLP",      "NOMORE.HLP",
+                     "GETSVK.HLP", "OTHER.HLP", ScreenResult::exit};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "READ Data from RADIO", "READ| RADIO", read_radio_screen, show_read_radio_result},
+        {key::F3, "GET Workspace Data from Archive FILE", "GET|FILE", run_get_file_screen},
+        {key::F7, "SAVE Workspace Data to Archive FILE", "SAVE|FILE", run_save_file_screen},
+        {key::F8, "PROGRAM Data to RADIO", "PROGRAM|RADIO", program_radio_screen,
+         show_program_radio_result},
+        {key::F9, "MODIFY Radio ID: Customer ID and Model Number", "MODIFY|ID",
+         run_modify_radio_id},
+        {key::F10, "EXIT, Return to Main Menu", "  EXIT"},
+    };
     return m;
 }
 
 }  // namespace
 
-int run_get_save_menu(std::string_view title_prefix) {
+ScreenResult run_get_save_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = get_save_menu();
     return run_menu(menu, title_prefix);
 }

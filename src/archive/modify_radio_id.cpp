@@ -69,7 +69,7 @@ std::string upper_case(std::string text) {
 }
 
 KeyActionTables make_tables() {
-    return screen_key_tables({{key::F8, ACTION_COMMIT}});
+    return screen_key_tables({{key::F8, Action::commit}});
 }
 
 // Every field has the screen's one help.
@@ -81,11 +81,11 @@ const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
 }};
 void draw_screen();
 void before_field(int& field);
-int edit_id_field(int field);
+Action edit_id_field(int field);
 int last_field();
-bool may_leave(int, int&);
-FormStep act(int action, int&);
-void after_action(int, int, int);
+bool may_leave(Action, int&);
+FormStep act(Action action, int&);
+void after_action(Action, int, int);
 
 const FormDefinition FORM{
     FORM_FIELDS,
@@ -118,17 +118,21 @@ int text_end(const std::string& text) {
     return end == std::string::npos ? 0 : int(end + 1);
 }
 
-int edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
-               const CharacterClass& characters, const KeyActionTables& tables) {
-    return edit_text_field(FIELDS[k].row, VALUE_COLUMN, int(FIELDS[k].field.width), buffer, initial,
-                           cursor, characters, 0, false, tables);
+Action edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
+                  const CharacterClass& characters, const KeyActionTables& tables) {
+    return edit_text_field({.row = FIELDS[k].row,
+                            .column = VALUE_COLUMN,
+                            .max_length = int(FIELDS[k].field.width),
+                            .cursor = cursor,
+                            .characters = characters},
+                           buffer, initial, tables);
 }
 
 // An invalid serial number holds the cursor until it has ten characters and
 // no blank, whatever key ended the edit; its prefix is then checked by F8.
-int correct_serial(std::string& serial, const KeyActionTables& tables) {
+Action correct_serial(std::string& serial, const KeyActionTables& tables) {
     for (;;) {
-        const int action =
+        const Action action =
             edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
         if (serial.find(' ') != std::string::npos) {
             show_message(SERIAL_HAS_BLANKS);
@@ -216,10 +220,10 @@ void before_field(int& field) {
     show_status(status_text);
 }
 
-int edit_id_field(int field) {
+Action edit_id_field(int field) {
     Buffers& b = screen.buffers;
     const KeyActionTables& tables = *screen.tables;
-    int action;
+    Action action;
     if (field == CUSTOMER) {
         action = edit_field(CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
                             PRINTABLE_CHARS, tables);
@@ -241,13 +245,13 @@ int last_field() {
     return screen.serial_valid ? MODEL : SERIAL;
 }
 
-bool may_leave(int, int&) {
+bool may_leave(Action, int&) {
     clear_texts();
     return true;
 }
 
-FormStep act(int action, int&) {
-    if (action == ACTION_COMMIT)
+FormStep act(Action action, int&) {
+    if (action == Action::commit)
         program_radio_id(screen.buffers);
     else
         status_text = NOT_VALID_ENTRY;
@@ -255,7 +259,7 @@ FormStep act(int action, int&) {
     return FormStep::stay;
 }
 
-void after_action(int, int, int) {
+void after_action(Action, int, int) {
     clear_texts();
 }
 
@@ -269,7 +273,7 @@ bool serial_number_valid(std::string_view text) {
     return is_band_serial_prefix(prefix);
 }
 
-int run_modify_radio_id(std::string_view title_prefix) {
+ScreenResult run_modify_radio_id(std::string_view title_prefix) {
     static const KeyActionTables tables = make_tables();
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
     pending_message.clear();

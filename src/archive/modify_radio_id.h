@@ -4,10 +4,12 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Returns 46 when left with Esc (or Esc in its help), otherwise 0.
-int run_modify_radio_id(std::string_view title_prefix);
+ScreenResult run_modify_radio_id(std::string_view title_prefix);
 
 // Ten letters or digits beginning "749", "751" or "546".
 bool serial_number_valid(std::string_view text);

@@ -236,7 +236,7 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
                                 bytes(front_cover, FRONT_COVER_IMAGE_SIZE), &outcome.error))
         return outcome;
     if (write_archive_file(ws, platform::join_path(outcome.path, archive_file_name(serial))) !=
-        RESULT_OK) {
+        ScreenResult::ok) {
         outcome.error = archive_file_error();
         return outcome;
     }

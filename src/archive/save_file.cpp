@@ -20,7 +20,7 @@
 namespace qn {
 namespace {
 
-constexpr int ACTION_CHANGE_ARCHIVE = 48;
+constexpr Action ACTION_CHANGE_ARCHIVE = Action::change_archive;
 
 constexpr int PATH_ROW = 6;
 constexpr int PATH_COLUMN = 15;
@@ -57,9 +57,9 @@ std::string proposed_file_name(const Workspace& ws) {
 KeyActionTables field_tables(bool path_field) {
     KeyActionTables t = screen_key_tables();
     if (!path_field) bind_key(t, key::F2, ACTION_CHANGE_ARCHIVE);
-    bind_key(t, key::F8, ACTION_COMMIT);
+    bind_key(t, key::F8, Action::commit);
     for (int k : {key::PAGE_UP, key::PAGE_DOWN, key::UP, key::DOWN})
-        bind_key(t, k, ACTION_NOT_DEFINED);
+        bind_key(t, k, Action::not_defined);
     return t;
 }
 
@@ -82,12 +82,13 @@ void show_archive_path() {
 void save(const std::string& file_name) {
     const std::string keys = {char(key::F8), char(key::F10)};
     int key_code = 0;
-    if (show_message_box(SAVE_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8) return;
-    const int r = store_archive(file_name);
-    if (r == RESULT_FILE_ERROR) {
+    if (show_message_box(SAVE_BOX, keys, &key_code) != ScreenResult::ok || key_code != key::F8)
+        return;
+    const ScreenResult r = store_archive(file_name);
+    if (r == ScreenResult::file_error) {
         pending_message = "Archive NOT Updated.";
         show_message_box(box_with_reason(SAVE_ERROR_BOX, archive_file_error()), "*");
-    } else if (r == RESULT_OK) {
+    } else if (r == ScreenResult::ok) {
         save_workspace_snapshot(workspace_snapshot, *workspace);
         pending_message = "Archive Updated OK.";
     }
@@ -95,7 +96,7 @@ void save(const std::string& file_name) {
 
 }  // namespace
 
-int run_save_file_screen(std::string_view title_prefix) {
+ScreenResult run_save_file_screen(std::string_view title_prefix) {
     static const KeyActionTables tables = field_tables(false);
     static const KeyActionTables path_tables = field_tables(true);
     const std::string title = make_title(title_prefix, "/SAVE FILE");
@@ -103,15 +104,15 @@ int run_save_file_screen(std::string_view title_prefix) {
     int field = 0;
 
     auto open_help = [&] {
-        const int r =
+        const ScreenResult r =
             show_help("SAV_FLM.HLP", "NOMORE.HLP", "SAV_FLK.HLP", "OTHER.HLP", "/HELP", title);
         draw_save_file(title);
-        return r == RESULT_ESCAPE ? ACTION_ESCAPE : ACTION_NONE;
+        return r == ScreenResult::escape ? Action::escape : Action::none;
     };
 
     draw_save_file(title);
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+    Action action = Action::none;
+    while (action != Action::exit && action != Action::escape) {
         show_archive_path();
         put_text_raw(CUSTOMER_ROW, VALUE_COLUMN, field_text(*workspace, wsf::customer_id));
         put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
@@ -124,9 +125,11 @@ int run_save_file_screen(std::string_view title_prefix) {
         if (field == 0) {
             const std::string_view current = field_text(*workspace, wsf::customer_id);
             std::string text;
-            action = edit_text_field(CUSTOMER_ROW, VALUE_COLUMN, int(wsf::customer_id.width), text,
-                                     current, int(current.find_last_not_of(' ') + 1),
-                                     PRINTABLE_CHARS, 0, false, tables);
+            action = edit_text_field({.row = CUSTOMER_ROW,
+                                      .column = VALUE_COLUMN,
+                                      .max_length = int(wsf::customer_id.width),
+                                      .cursor = int(current.find_last_not_of(' ') + 1)},
+                                     text, current, tables);
             for (char& c : text) c = to_upper(c);
             set_field(*workspace, wsf::customer_id, text);
         } else {
@@ -135,53 +138,55 @@ int run_save_file_screen(std::string_view title_prefix) {
             put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
             highlight_field(NAME_ROW, VALUE_COLUMN - 1, int(PREFIX_LENGTH) + 1);
             std::string part;
-            action = edit_text_field(NAME_ROW, VALUE_COLUMN + int(PREFIX_LENGTH), NAME_PART_LENGTH,
-                                     part, file_name.substr(PREFIX_LENGTH), 0, LETTER_DIGIT_CHARS,
-                                     0, false, tables);
+            action = edit_text_field({.row = NAME_ROW,
+                                      .column = VALUE_COLUMN + int(PREFIX_LENGTH),
+                                      .max_length = NAME_PART_LENGTH,
+                                      .characters = LETTER_DIGIT_CHARS},
+                                     part, file_name.substr(PREFIX_LENGTH), tables);
             unhighlight_field(NAME_ROW, VALUE_COLUMN - 1, int(PREFIX_LENGTH) + 1);
             part.resize(NAME_PART_LENGTH, 'X');
             file_name.replace(PREFIX_LENGTH, std::string::npos, part);
         }
 
         switch (action) {
-            case ACTION_HOME:
+            case Action::home:
                 field = 0;
                 break;
-            case ACTION_END:
+            case Action::end:
                 field = 1;
                 break;
-            case ACTION_NEXT_FIELD:
-            case ACTION_PREVIOUS_FIELD:
+            case Action::next_field:
+            case Action::previous_field:
                 field = 1 - field;
                 break;
-            case ACTION_HELP:
+            case Action::help:
                 action = open_help();
                 break;
             case ACTION_CHANGE_ARCHIVE: {
-                const int ended = edit_archive_path(PATH_ROW, PATH_COLUMN, 0, path_tables);
-                if (ended == ACTION_COMMIT)
+                const Action ended = edit_archive_path(PATH_ROW, PATH_COLUMN, {}, path_tables);
+                if (ended == Action::commit)
                     save(file_name);
-                else if (ended == ACTION_HELP)
+                else if (ended == Action::help)
                     action = open_help();
-                else if (ended == ACTION_EXIT || ended == ACTION_ESCAPE)
+                else if (ended == Action::exit || ended == Action::escape)
                     action = ended;
                 break;
             }
-            case ACTION_COMMIT:
+            case Action::commit:
                 save(file_name);
                 break;
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
+            case Action::exit:
+            case Action::escape:
                 break;
             default:
                 status_text = NOT_VALID_ENTRY;
                 break;
         }
         // Leaving at once, the message just shown is the menu's to show too.
-        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty())
+        if ((action == Action::exit || action == Action::escape) && pending_message.empty())
             pending_message = shown;
     }
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
 }
 
 }  // namespace qn

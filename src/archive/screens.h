@@ -4,19 +4,21 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Each returns 46 after Esc; the menu returns 20 after F10, the file
 // screens 0.
-int run_get_save_menu(std::string_view title_prefix);
-int run_get_file_screen(std::string_view title_prefix);
-int run_save_file_screen(std::string_view title_prefix);
+ScreenResult run_get_save_menu(std::string_view title_prefix);
+ScreenResult run_get_file_screen(std::string_view title_prefix);
+ScreenResult run_save_file_screen(std::string_view title_prefix);
 
 // What the menu shows after the read-radio screen returned r: a non-zero r
 // as a serial bus error, otherwise the screen's pending_message.
-void show_read_radio_result(int r);
+void show_read_radio_result(ScreenResult result);
 // After the program-radio screen: a positive r as a serial bus error,
 // otherwise the pending_message it left (why nothing was programmed).
-void show_program_radio_result(int r);
+void show_program_radio_result(ScreenResult result);
 
 }  // namespace qn

@@ -236,11 +236,11 @@ int bus_failure(std::string_view what, BusResult code) {
 
 int load_archive(const std::string& path, Workspace& ws, Io& io) {
     bool whole = false;
-    if (read_archive_file(ws, path, &whole) != 0) {
+    if (read_archive_file(ws, path, &whole) != ScreenResult::ok) {
         io.err << "qn3300: cannot read archive " << path << ": " << archive_file_error() << "\n";
         return EXIT_FILE;
     }
-    if (!whole || validate_archive_image(ws) != 0) {
+    if (!whole || validate_archive_image(ws) != ScreenResult::ok) {
         io.err << "qn3300: " << path
                << " is not a whole archive file of a format this program reads\n";
         return EXIT_FILE;
@@ -345,10 +345,10 @@ int command_read(const Options& options, Io& io) {
             platform::join_path(configuration.archive_path, archive_file_name(name));
         switch (
             store_archive(radio.ws, name, configuration.archive_path, configuration.backup_path)) {
-            case RESULT_OK:
+            case ScreenResult::ok:
                 io.out << "Saved the radio's codeplug as " << path << ".\n";
                 break;
-            case RESULT_FILE_ERROR:
+            case ScreenResult::file_error:
                 io.err << "qn3300: cannot write " << path << ": " << archive_file_error() << "\n";
                 return EXIT_FILE;
             default:
@@ -356,7 +356,7 @@ int command_read(const Options& options, Io& io) {
         }
         if (options.output.empty()) return EXIT_OK;
     }
-    if (write_archive_file(radio.ws, options.output) != 0) {
+    if (write_archive_file(radio.ws, options.output) != ScreenResult::ok) {
         io.err << "qn3300: cannot write " << options.output << ": " << archive_file_error() << "\n";
         return EXIT_FILE;
     }
@@ -399,13 +399,13 @@ int command_program(const Options& options, Io& io) {
     if (r > 0 && result.written)
         return bus_failure("programmed, but reading it back failed", BusResult(r));
     if (r > 0) return bus_failure("programming the radio", BusResult(r));
-    if (r == RESULT_NOTHING_TO_DO && result.verify_failed) {
+    if (r == result_code(ScreenResult::nothing_to_do) && result.verify_failed) {
         // Written, so not refused; and the radio needs programming again.
         message("programmed, but the radio does not hold what was sent: " +
                 one_line(result.message));
         return EXIT_BUS;
     }
-    if (r == RESULT_NOTHING_TO_DO) {
+    if (r == result_code(ScreenResult::nothing_to_do)) {
         message("not programmed: " + one_line(result.message));
         return EXIT_REFUSED;
     }
@@ -574,7 +574,7 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     // The workbench's own configuration: the port, and the directories --store saves into.
     start_directory = platform::current_directory();
     program_directory = platform::user_program_directory();
-    if (read_configuration(CONFIGURATION_FILE_NAME) == RESULT_OK && !options.port_given)
+    if (read_configuration(CONFIGURATION_FILE_NAME) == ScreenResult::ok && !options.port_given)
         options.port = configured_port();
     if (uses_radio) {
         if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {

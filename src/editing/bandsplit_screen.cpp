@@ -121,7 +121,7 @@ void apply_bandsplit(Workspace& ws, int position) {
 
 }  // namespace
 
-int run_bandsplit_screen(std::string_view title_prefix) {
+ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
     Workspace& ws = *workspace;
     const std::string title = make_title(title_prefix, "/BANDSPLIT");
     status_text.clear();
@@ -130,7 +130,7 @@ int run_bandsplit_screen(std::string_view title_prefix) {
     std::string header_line = bandsplit_line(field_char(ws, wsf::bandsplit));
     draw_bandsplit_screen(title, header_line);
 
-    int result = RESULT_OK;
+    ScreenResult result = ScreenResult::ok;
     for (bool running = true; running;) {
         set_highlight(cursor, true);
         const int key_code = get_key();
@@ -164,10 +164,10 @@ int run_bandsplit_screen(std::string_view title_prefix) {
                 cursor = BOTTOM_OF_UHF;
                 break;
             case key::F1: {
-                const int r = show_help("CHGBSPLM.HLP", "CHGBSPLM.HLP", "CHGBSPLK.HLP", "OTHER.HLP",
-                                        "/HELP", title);
-                if (r == RESULT_ESCAPE) {
-                    result = RESULT_ESCAPE;
+                const ScreenResult r = show_help("CHGBSPLM.HLP", "CHGBSPLM.HLP", "CHGBSPLK.HLP",
+                                                 "OTHER.HLP", "/HELP", title);
+                if (r == ScreenResult::escape) {
+                    result = ScreenResult::escape;
                     running = false;
                 } else {
                     draw_bandsplit_screen(title, header_line);
@@ -178,7 +178,7 @@ int run_bandsplit_screen(std::string_view title_prefix) {
                 if (cursor == current) break;
                 const std::string keys = {char(key::F5), char(key::F10)};
                 int pressed = 0;
-                if (show_message_box(CONFIRM_BOX, keys, &pressed) != RESULT_OK ||
+                if (show_message_box(CONFIRM_BOX, keys, &pressed) != ScreenResult::ok ||
                     pressed != key::F5)
                     break;
                 apply_bandsplit(ws, cursor);
@@ -192,7 +192,7 @@ int run_bandsplit_screen(std::string_view title_prefix) {
                 running = false;
                 break;
             case key::ESC:
-                result = RESULT_ESCAPE;
+                result = ScreenResult::escape;
                 running = false;
                 break;
         }

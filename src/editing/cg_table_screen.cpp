@@ -67,8 +67,8 @@ const KeyActionTables& table_keys() {
     return tables;
 }
 
-bool leaves_the_entry(int action) {
-    return action == ACTION_EXIT || action == ACTION_ESCAPE || action == ACTION_HELP;
+bool leaves_the_entry(Action action) {
+    return action == Action::exit || action == Action::escape || action == Action::help;
 }
 
 void refuse_value() {
@@ -88,7 +88,7 @@ void show_codes(int row, int c, const std::string& entry) {
 }
 
 // One tone of a TCG entry until a key leaves it; the action.
-int edit_tone(int row, int k, char* half) {
+Action edit_tone(int row, int k, char* half) {
     for (;;) {
         highlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
         const std::string remembered(half, 4);
@@ -98,8 +98,13 @@ int edit_tone(int row, int k, char* half) {
             show_tone(row, k, half);
             double number = 0;
             char digits[4];
-            const int action = edit_decimal_field(row, k, 3, 1, number, digits,
-                                                  DECIMAL_ARROWS | DECIMAL_KEEP_HIGHLIGHT);
+            const Action action =
+                edit_decimal_field({.row = row,
+                                    .column = k,
+                                    .integer_digits = 3,
+                                    .fraction_digits = 1,
+                                    .flags = DecimalFlag::arrows | DecimalFlag::keep_highlight},
+                                   number, digits);
             if (leaves_the_entry(action)) return action;
             // Nothing typed, or 000.0, leaves the tone as it was.
             if (number > 0.1) std::copy(digits, digits + 4, half);
@@ -108,8 +113,8 @@ int edit_tone(int row, int k, char* half) {
                 refuse_value();
                 continue;
             }
-            if (action == ACTION_DOWN || action == ACTION_UP) {
-                step_cg_tone(half, action == ACTION_UP ? StepDirection::up : StepDirection::down);
+            if (action == Action::down || action == Action::up) {
+                step_cg_tone(half, action == Action::up ? StepDirection::up : StepDirection::down);
                 break;  // the stepped tone is the one a refusal brings back
             }
             return action;
@@ -138,7 +143,7 @@ void before_row(int&) {
     pending_message.clear();
 }
 
-int edit_row(int index) {
+Action edit_row(int index) {
     return edit_cg_table_row(index, screen.last_index, screen.page);
 }
 
@@ -156,12 +161,12 @@ void turn_to(int page, int& index) {
 
 // Enter on the last entry of a page comes back to its first: only PgUp and
 // PgDn turn the page.
-FormStep act(int action, int& index) {
-    if (action == ACTION_PAGE_DOWN && screen.page == 1) {
+FormStep act(Action action, int& index) {
+    if (action == Action::page_down && screen.page == 1) {
         turn_to(2, index);
         return FormStep::done;
     }
-    if (action == ACTION_PAGE_UP && screen.page == 2) {
+    if (action == Action::page_up && screen.page == 2) {
         turn_to(1, index);
         return FormStep::done;
     }
@@ -191,7 +196,7 @@ const FormDefinition FORM{
 
 }  // namespace
 
-int edit_cg_table_row(int index, int, int page) {
+Action edit_cg_table_row(int index, int, int page) {
     Workspace& ws = *workspace;
     const int entry = first_entry_of(page) + index;
     const Field field = wsf::cg_entry(entry);
@@ -200,7 +205,7 @@ int edit_cg_table_row(int index, int, int page) {
     CgKind kind = cg_entry_kind(field_text(ws, field));
     move_cursor(row, c + KIND_CELL);
 
-    int action = ACTION_NONE;
+    Action action = Action::none;
     for (bool editing = true; editing;) {
         highlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
         show_prompt(KIND_PROMPT);
@@ -217,7 +222,7 @@ int edit_cg_table_row(int index, int, int page) {
             case key::ENTER:
             case key::TAB:
                 if (kind == CgKind::none) {
-                    action = ACTION_NEXT_FIELD;
+                    action = Action::next_field;
                     break;
                 }
                 unhighlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
@@ -228,32 +233,32 @@ int edit_cg_table_row(int index, int, int page) {
                 break;
             case key::SHIFT_TAB:
                 show_prompt(KIND_PROMPT);
-                action = ACTION_PREVIOUS_FIELD;
+                action = Action::previous_field;
                 break;
             case key::F1:
-                action = ACTION_HELP;
+                action = Action::help;
                 break;
             case key::F10:
-                action = ACTION_EXIT;
+                action = Action::exit;
                 break;
             case key::ESC:
-                action = ACTION_ESCAPE;
+                action = Action::escape;
                 break;
             case key::HOME:
-                action = ACTION_HOME;
+                action = Action::home;
                 break;
             case key::END:
-                action = ACTION_END;
+                action = Action::end;
                 break;
             case key::PAGE_UP:
-                action = ACTION_PAGE_UP;
+                action = Action::page_up;
                 break;
             case key::PAGE_DOWN:
-                action = ACTION_PAGE_DOWN;
+                action = Action::page_down;
                 break;
             default:
                 pending_message = NOT_VALID_ENTRY;
-                action = ACTION_NONE;
+                action = Action::none;
                 break;
         }
     }
@@ -261,29 +266,29 @@ int edit_cg_table_row(int index, int, int page) {
     return action;
 }
 
-int edit_tcg_entry(int entry, CgWorkingCopies& copies) {
+Action edit_tcg_entry(int entry, CgWorkingCopies& copies) {
     const auto [row, c] = entry_place(entry);
     std::string& text = copies.of(CgKind::tcg);
     bool receive = false;
     for (;;) {
         const int k = c + (receive ? RX_TONE : TX_TONE);
         char* const half = text.data() + (receive ? 4 : 0);
-        const int action = edit_tone(row, k, half);
+        const Action action = edit_tone(row, k, half);
         unhighlight_field(row, k - 1, TONE_HIGHLIGHT_WIDTH);
         unhighlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
         show_tone(row, k, half);
         switch (action) {
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
-            case ACTION_HELP:
+            case Action::exit:
+            case Action::escape:
+            case Action::help:
                 return action;
-            case ACTION_NEXT_FIELD:
-                if (receive) return ACTION_NEXT_FIELD;
+            case Action::next_field:
+                if (receive) return Action::next_field;
                 receive = true;
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 // Back on the kind of the same entry.
-                if (!receive) return ACTION_NONE;
+                if (!receive) return Action::none;
                 receive = false;
                 break;
             default:
@@ -292,19 +297,27 @@ int edit_tcg_entry(int entry, CgWorkingCopies& copies) {
     }
 }
 
-int edit_dcg_entry(int entry, CgWorkingCopies& copies) {
+Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
     const auto [row, c] = entry_place(entry);
     std::string& text = copies.of(CgKind::dcg);
     highlight_field(row, c + RX_CODE - 1, RX_CODE_HIGHLIGHT_WIDTH);
     std::string remembered = text;
-    int action;
+    Action action;
     for (;;) {
         show_message(pending_message);
         pending_message.clear();
         show_codes(row, c, text);
         std::uint16_t value = 0;
-        action = edit_number_field(row, c + TX_CODE, 3, 0, 999, 1, 10, value, text.data() + 1,
-                                   NUMBER_RETURN_ARROWS | NUMBER_KEEP_HIGHLIGHT, "", table_keys());
+        action =
+            edit_number_field({.row = row,
+                               .column = c + TX_CODE,
+                               .width = 3,
+                               .minimum = 0,
+                               .maximum = 999,
+                               .step = 1,
+                               .radix = 10,
+                               .flags = NumberFlag::return_arrows | NumberFlag::keep_highlight},
+                              value, text.data() + 1, table_keys());
         make_dcg_halves_equal(text);
         // The number field takes any three digits, and takes them on F10,
         // Esc and F1 too: a code outside the list is refused on every key,
@@ -317,21 +330,21 @@ int edit_dcg_entry(int entry, CgWorkingCopies& copies) {
             continue;
         }
         if (leaves_the_entry(action)) break;
-        if (action != ACTION_UP && action != ACTION_DOWN) break;
+        if (action != Action::up && action != Action::down) break;
         step_dcg_code(text.data() + 1,
-                      action == ACTION_UP ? StepDirection::up : StepDirection::down);
+                      action == Action::up ? StepDirection::up : StepDirection::down);
         make_dcg_halves_equal(text);
         remembered = text;
     }
     // Back on the kind of the same entry.
-    if (action == ACTION_PREVIOUS_FIELD) action = ACTION_NONE;
+    if (action == Action::previous_field) action = Action::none;
     show_codes(row, c, text);
     unhighlight_field(row, c + TX_CODE - 1, TX_CODE_HIGHLIGHT_WIDTH);
     unhighlight_field(row, c + RX_CODE - 1, RX_CODE_HIGHLIGHT_WIDTH);
     return action;
 }
 
-int run_cg_table_screen(std::string_view title_prefix) {
+ScreenResult run_cg_table_screen(std::string_view title_prefix) {
     screen = TableScreen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
     pending_message.clear();
     draw_table_screen();

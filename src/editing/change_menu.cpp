@@ -17,26 +17,32 @@ constexpr std::string_view BANDSPLIT_NOTE_BOX =
 // A new bandsplit makes the radio inoperative when it does not match the
 // transceiver, so the bandsplit screen is only reached through a note.
 MenuDefinition change_menu() {
-    MenuDefinition m{"CHANGE", {}, "CHGM.HLP", "NOMORE.HLP", "CHGK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"CHANGE",   {},          "CHGM.HLP",      "NOMORE.HLP",
+                     "CHGK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"CG Table", "CG", run_cg_table_screen};
-    m.keys[2] = {"SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen};
-    m.keys[3] = {"SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL",
-                 run_signalling_menu};
-    m.keys[4] = {"PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen};
-    m.keys[5] = {"PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
-                 run_per_channel_screen};
-    m.keys[7] = {"SCAN:  Features and Channels", "SCAN", run_scan_screen};
-    m.keys[8] = {"BANDSPLIT", " BANDSPLIT", run_bandsplit_screen};
-    m.keys[8].note = BANDSPLIT_NOTE_BOX;
-    m.keys[9] = {"EXIT, Return to Main Menu", "  EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "CG Table", "CG", run_cg_table_screen},
+        {key::F3, "SEQUITONE-XT Table", "SEQUI|TONE", run_sx_table_screen},
+        {key::F4, "SIGNALLING:  Digital and DTMF  (Requires Signalling Option)", "SIGNAL",
+         run_signalling_menu},
+        {key::F5, "PER RADIO:  Radio Options", " PER| RADIO", run_per_radio_screen},
+        {key::F6, "PER CHANNEL:  Frequency and Channel Options", " PER| CHANNEL",
+         run_per_channel_screen},
+        {key::F8, "SCAN:  Features and Channels", "SCAN", run_scan_screen},
+        {.key = key::F9,
+         .description = "BANDSPLIT",
+         .label = " BANDSPLIT",
+         .open = run_bandsplit_screen,
+         .note = BANDSPLIT_NOTE_BOX},
+        {key::F10, "EXIT, Return to Main Menu", "  EXIT"},
+    };
     return m;
 }
 
 }  // namespace
 
-int run_change_menu(std::string_view title_prefix) {
+ScreenResult run_change_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = change_menu();
     return run_menu(menu, title_prefix);
 }

@@ -235,7 +235,7 @@ int ask(std::string_view text, std::initializer_list<int> allowed) {
     std::string codes;
     for (int k : allowed) codes.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, codes, &pressed) != RESULT_OK) return 0;
+    if (show_message_box(text, codes, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
 int ask_choice(std::string_view text) {
@@ -247,19 +247,19 @@ void tell(std::string_view text) {
 
 // Any action but the arrows, a refused key or none takes the cursor off
 // the field (or the screen).
-bool leaves_field(int action) {
-    return action != ACTION_UP && action != ACTION_DOWN && action != ACTION_NOT_DEFINED &&
-           action != ACTION_NONE;
+bool leaves_field(Action action) {
+    return action != Action::up && action != Action::down && action != Action::not_defined &&
+           action != Action::none;
 }
 // A check that must be answered on the field: F10 or Esc first stays.
-int stay_instead_of_leaving(int action) {
-    return action == ACTION_EXIT || action == ACTION_ESCAPE ? ACTION_NONE : action;
+Action stay_instead_of_leaving(Action action) {
+    return action == Action::exit || action == Action::escape ? Action::none : action;
 }
 
 struct ScreenState {
     std::string title;
     int field = TYPE_FIELD;
-    int last_action = ACTION_NONE;
+    Action last_action = Action::none;
 };
 ScreenState screen;
 
@@ -333,15 +333,22 @@ void draw() {
 
 // A field that cannot be changed now: the reason, and the arrows change
 // nothing.
-int locked(int field, Field f, Choices choices, std::string_view reason) {
+Action locked(int field, Field f, Choices choices, std::string_view reason) {
     show_message(reason);
-    return edit_choice_field(FIELDS[field].row, FIELDS[field].column, f.offset, choices, 0, keys());
+    return edit_choice_field({.row = FIELDS[field].row,
+                              .column = FIELDS[field].column,
+                              .offset = f.offset,
+                              .choices = choices},
+                             keys());
 }
-int locked(int field, Field f, std::string_view reason) {
+Action locked(int field, Field f, std::string_view reason) {
     return locked(field, f, SWITCH_CHOICES, reason);
 }
-int toggle(int field, Field f, Choices choices = SWITCH_CHOICES) {
-    return toggle_choice_field(FIELDS[field].row, FIELDS[field].column, f.offset, choices, 0,
+Action toggle(int field, Field f, Choices choices = SWITCH_CHOICES) {
+    return toggle_choice_field({.row = FIELDS[field].row,
+                                .column = FIELDS[field].column,
+                                .offset = f.offset,
+                                .choices = choices},
                                keys());
 }
 
@@ -354,17 +361,23 @@ std::string_view signalling_or_emergency_lock() {
 
 // A number field over the workspace digits: refused entries beep and keep
 // the stored value.
-int edit_number(int field, Field f, int width, int minimum, int maximum, int step,
-                std::string_view message, std::string_view step_message = {}) {
+Action edit_number(int field, Field f, int width, int minimum, int maximum, int step,
+                   std::string_view message, std::string_view step_message = {}) {
     show_message(message);
     std::string digits(field_text(ws(), f));
     digits.resize(std::size_t(width), '0');
     std::uint16_t number = 0;
-    const int action =
-        edit_number_field(FIELDS[field].row, FIELDS[field].column, width, std::uint16_t(minimum),
-                          std::uint16_t(maximum), std::uint16_t(step), 10, number, digits.data(),
-                          NUMBER_STEP_ARROWS, step_message, keys());
-    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP) {
+    const Action action = edit_number_field({.row = FIELDS[field].row,
+                                             .column = FIELDS[field].column,
+                                             .width = width,
+                                             .minimum = std::uint16_t(minimum),
+                                             .maximum = std::uint16_t(maximum),
+                                             .step = std::uint16_t(step),
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows,
+                                             .step_message = step_message},
+                                            number, digits.data(), keys());
+    if (action == Action::out_of_range || action == Action::not_a_step) {
         beep();
         return action;
     }
@@ -372,7 +385,7 @@ int edit_number(int field, Field f, int width, int minimum, int maximum, int ste
     return action;
 }
 
-int edit_signalling_type() {
+Action edit_signalling_type() {
     Workspace& w = ws();
     const int row = FIELDS[TYPE_FIELD].row;
     const char entry_type = value(wsf::signalling_type);
@@ -380,21 +393,21 @@ int edit_signalling_type() {
     int index = signalling_type_index(entry_type, entry_variant);
 
     highlight_field(row, TYPE_HIGHLIGHT_COLUMN, TYPE_HIGHLIGHT_WIDTH);
-    int action;
+    Action action;
     for (;;) {
         show_signalling_type(row, LEFT_VALUE_COLUMN);
         show_message(index >= 2 && index <= 5 ? NOVA_VARIANTS : "");
         action = key_to_action(get_key(), keys());
-        if (action != ACTION_UP && action != ACTION_DOWN) break;
-        index =
-            (index + (action == ACTION_UP ? 1 : SIGNALLING_TYPE_COUNT - 1)) % SIGNALLING_TYPE_COUNT;
+        if (action != Action::up && action != Action::down) break;
+        index = (index + (action == Action::up ? 1 : SIGNALLING_TYPE_COUNT - 1)) %
+                SIGNALLING_TYPE_COUNT;
         const SignallingTypeChoice& choice = SIGNALLING_TYPE_CHOICES[index];
         set_field_char(w, wsf::signalling_type, choice.type);
         if (choice.variant != 0) set_field_char(w, wsf::nova_variant, choice.variant);
     }
     unhighlight_field(row, TYPE_HIGHLIGHT_COLUMN, TYPE_HIGHLIGHT_WIDTH);
-    if (action == ACTION_NONE) action = ACTION_NOT_DEFINED;
-    status_text = action == ACTION_NOT_DEFINED ? std::string(NOT_VALID_ENTRY) : std::string();
+    if (action == Action::none) action = Action::not_defined;
+    status_text = action == Action::not_defined ? std::string(NOT_VALID_ENTRY) : std::string();
     show_status(status_text);
 
     const bool changed =
@@ -403,7 +416,7 @@ int edit_signalling_type() {
         action = stay_instead_of_leaving(action);
         if (ask_choice(UNIT_ID_RANGE_BOX) == key::F2) {
             set_field(w, wsf::unit_id, FIRST_UNIT_ID);
-            action = ACTION_NEXT_FIELD;
+            action = Action::next_field;
         } else {
             set_field_char(w, wsf::signalling_type, entry_type);
             set_field_char(w, wsf::nova_variant, entry_variant);
@@ -424,15 +437,18 @@ int edit_signalling_type() {
     return action;
 }
 
-int edit_hex_unit_id() {
+Action edit_hex_unit_id() {
     Workspace& w = ws();
     const int row = FIELDS[UNIT_ID_FIELD].row;
     const std::string old(field_text(w, wsf::unit_id));
     std::string typed;
-    const int action = edit_text_field(row, LEFT_VALUE_COLUMN, 4, typed, old, 0,
-                                       HEX_DIGIT_EXCEPT_F_CHARS, 0, false, keys());
-    if (action == ACTION_UP || action == ACTION_DOWN) {
-        set_field(w, wsf::unit_id, step_hex_unit_id(old, action == ACTION_UP));
+    const Action action = edit_text_field({.row = row,
+                                           .column = LEFT_VALUE_COLUMN,
+                                           .max_length = 4,
+                                           .characters = HEX_DIGIT_EXCEPT_F_CHARS},
+                                          typed, old, keys());
+    if (action == Action::up || action == Action::down) {
+        set_field(w, wsf::unit_id, step_hex_unit_id(old, action == Action::up));
         show_workspace_text(row, LEFT_VALUE_COLUMN, wsf::unit_id);
         return action;
     }
@@ -442,7 +458,7 @@ int edit_hex_unit_id() {
         status_text = VALUE_OUT_OF_RANGE;
         show_status(status_text);
         put_text_raw(row, LEFT_VALUE_COLUMN, old);
-        return ACTION_OUT_OF_RANGE;
+        return Action::out_of_range;
     }
     set_field(w, wsf::unit_id, typed);
     show_workspace_text(row, LEFT_VALUE_COLUMN, wsf::unit_id);
@@ -451,9 +467,9 @@ int edit_hex_unit_id() {
     return action;
 }
 
-int edit_unit_id() {
+Action edit_unit_id() {
     Workspace& w = ws();
-    int action;
+    Action action;
     if (is_nova_type(value(wsf::signalling_type))) {
         const bool portable = value(wsf::nova_variant) == 'P';
         action = edit_number(UNIT_ID_FIELD, wsf::unit_id, 4, 1,
@@ -468,23 +484,26 @@ int edit_unit_id() {
     return action;
 }
 
-int edit_tx_unit_id() {
-    int action;
+Action edit_tx_unit_id() {
+    Action action;
     if (value(wsf::signalling_type) == 'N')
         action = locked(TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, NEEDS_SIGNALLING);
     else if (on(wsf::dtmf))
         action = locked(TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, TX_UNIT_ID_LOCKED);
     else
-        action = cycle_choice_field(FIELDS[TX_UNIT_ID_FIELD].row, LEFT_VALUE_COLUMN,
-                                    wsf::tx_unit_id.offset, TX_UNIT_ID_CHOICES, keys());
+        action = cycle_choice_field({.row = FIELDS[TX_UNIT_ID_FIELD].row,
+                                     .column = LEFT_VALUE_COLUMN,
+                                     .offset = wsf::tx_unit_id.offset,
+                                     .choices = TX_UNIT_ID_CHOICES},
+                                    keys());
     update_signalling_words(ws());
     return action;
 }
 
-int edit_emergency() {
+Action edit_emergency() {
     if (value(wsf::signalling_type) == 'N')
         return locked(EMERGENCY_FIELD, wsf::emergency, NEEDS_SIGNALLING);
-    const int action = toggle(EMERGENCY_FIELD, wsf::emergency);
+    const Action action = toggle(EMERGENCY_FIELD, wsf::emergency);
     if (leaves_field(action) && !on(wsf::emergency) && any_on(EMERGENCY_DEPENDENTS)) {
         if (ask_choice(NO_EMERGENCY_BOX) == key::ENTER)
             switch_off(EMERGENCY_DEPENDENTS);
@@ -494,10 +513,10 @@ int edit_emergency() {
     return action;
 }
 
-int edit_priority() {
+Action edit_priority() {
     if (auto reason = signalling_or_emergency_lock(); !reason.empty())
         return locked(PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES, reason);
-    int action = toggle(PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES);
+    Action action = toggle(PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES);
     if (!leaves_field(action)) return action;
     const bool impolite = on(wsf::emergency_priority);
     const Field count = impolite ? IMPOLITES : POLITES;
@@ -519,12 +538,12 @@ bool check_revert_channel(bool& changed) {
     return disabled;
 }
 
-int edit_revert() {
+Action edit_revert() {
     if (auto reason = signalling_or_emergency_lock(); !reason.empty())
         return locked(REVERT_FIELD, wsf::emergency_revert, reason);
     if (count_transmit_channels(ws()) == 0)
         return locked(REVERT_FIELD, wsf::emergency_revert, NO_VALID_CHANNELS);
-    int action = toggle(REVERT_FIELD, wsf::emergency_revert);
+    Action action = toggle(REVERT_FIELD, wsf::emergency_revert);
     bool changed = false;
     if (on(wsf::emergency_revert)) check_revert_channel(changed);
     if (leaves_field(action) && on(wsf::revert_warning_tone) && !on(wsf::emergency_revert)) {
@@ -540,7 +559,7 @@ int edit_revert() {
     return action;
 }
 
-int edit_man_down_delay() {
+Action edit_man_down_delay() {
     Workspace& w = ws();
     const int param = std::max(0, field_number(w, wsf::man_down_param));
     const int stored = field_number(w, wsf::man_down_delay);
@@ -552,10 +571,16 @@ int edit_man_down_delay() {
     // The stored value is the delay less the parameter, so the delay cannot
     // go below the parameter.
     const int minimum = std::max(4, param);
-    const int action = edit_number_field(FIELDS[MAN_DOWN_DELAY_FIELD].row, REVERT_VALUE_COLUMN, 2,
-                                         std::uint16_t(minimum), 99, 1, 10, number, digits,
-                                         NUMBER_STEP_ARROWS, "", keys());
-    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP) {
+    const Action action = edit_number_field({.row = FIELDS[MAN_DOWN_DELAY_FIELD].row,
+                                             .column = REVERT_VALUE_COLUMN,
+                                             .width = 2,
+                                             .minimum = std::uint16_t(minimum),
+                                             .maximum = 99,
+                                             .step = 1,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows},
+                                            number, digits, keys());
+    if (action == Action::out_of_range || action == Action::not_a_step) {
         beep();
         return action;
     }
@@ -563,7 +588,7 @@ int edit_man_down_delay() {
     return action;
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     const std::string_view locks = signalling_or_emergency_lock();
     switch (field) {
         case TYPE_FIELD:
@@ -640,7 +665,7 @@ int edit_field(int field) {
         case MAN_DOWN_DELAY_FIELD:
             return edit_man_down_delay();
         default:
-            return ACTION_EXIT;
+            return Action::exit;
     }
 }
 
@@ -648,14 +673,14 @@ void before_edit(int& field) {
     // The revert channel is no field while revert is off: the cursor passes
     // it in the direction it was going.
     if (field == REVERT_CHANNEL_FIELD && !on(wsf::emergency_revert)) {
-        field = screen.last_action == ACTION_PREVIOUS_FIELD ? REVERT_FIELD : REVERT_TONE_FIELD;
+        field = screen.last_action == Action::previous_field ? REVERT_FIELD : REVERT_TONE_FIELD;
         show_prompt(FIELDS[field].prompt);
     }
     screen.field = field;
     show_values();
 }
 
-void after_action(int action, int, int field) {
+void after_action(Action action, int, int field) {
     screen.last_action = action;
     screen.field = field;
     show_prompt(FIELDS[field].prompt);
@@ -667,7 +692,7 @@ void after_action(int action, int, int field) {
 
 // Leaving with the revert channel one that cannot be relied on to
 // transmit: that channel gives way, or revert does.
-bool may_leave(int, int&) {
+bool may_leave(Action, int&) {
     if (!on(wsf::emergency_revert)) return true;
     const int slot = revert_channel_slot();
     if (slot < 1) return true;
@@ -724,13 +749,13 @@ void check_on_opening() {
 
 }  // namespace
 
-int run_digital_signalling_screen(std::string_view title_prefix) {
+ScreenResult run_digital_signalling_screen(std::string_view title_prefix) {
     screen = ScreenState{};
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     screen.title = make_title(kept, "/DIGITAL");
     check_on_opening();
-    const int result = run_form(form(), screen.title, TYPE_FIELD);
+    const ScreenResult result = run_form(form(), screen.title, TYPE_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

@@ -119,17 +119,24 @@ void show_values() {
     }
 }
 
-int edit_tone_time(const OptionLayout& o, Field f) {
+Action edit_tone_time(const OptionLayout& o, Field f) {
     show_message(o.range_message);
     pending_message = o.range_message;
     char digits[TIME_DIGITS];
     const std::string_view stored = field_text(ws(), f);
     for (int i = 0; i < TIME_DIGITS; ++i) digits[i] = i < int(stored.size()) ? stored[i] : '0';
     std::uint16_t value = 0;
-    const int action = edit_number_field(o.row, o.column, TIME_DIGITS, DTMF_TONE_TIME_MIN,
-                                         DTMF_TONE_TIME_MAX, DTMF_TONE_TIME_STEP, 10, value, digits,
-                                         NUMBER_STEP_ARROWS, o.step_message, key_tables());
-    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP)
+    const Action action = edit_number_field({.row = o.row,
+                                             .column = o.column,
+                                             .width = TIME_DIGITS,
+                                             .minimum = DTMF_TONE_TIME_MIN,
+                                             .maximum = DTMF_TONE_TIME_MAX,
+                                             .step = DTMF_TONE_TIME_STEP,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows,
+                                             .step_message = o.step_message},
+                                            value, digits, key_tables());
+    if (action == Action::out_of_range || action == Action::not_a_step)
         beep();
     else
         set_field(ws(), f, std::string_view(digits, TIME_DIGITS));
@@ -166,8 +173,8 @@ void before_field(int&) {
 
 // The pass's messages: the range text of a tone time stays up after a
 // refused value; the status line keeps what the editor left there.
-int edit_field(int field) {
-    const int action = edit_dtmf_option(field);
+Action edit_field(int field) {
+    const Action action = edit_dtmf_option(field);
     show_message(pending_message);
     pending_message.clear();
     show_values();
@@ -175,12 +182,12 @@ int edit_field(int field) {
     return action;
 }
 
-bool may_leave(int, int&) {
+bool may_leave(Action, int&) {
     clear_texts();
     return true;
 }
 
-void after_action(int, int, int field) {
+void after_action(Action, int, int field) {
     screen.prompt = OPTIONS[std::size_t(field)].prompt;
     show_prompt(screen.prompt);
     clear_texts();
@@ -210,19 +217,22 @@ const FormDefinition& dtmf_options_form() {
 
 }  // namespace
 
-int edit_dtmf_option(int field) {
+Action edit_dtmf_option(int field) {
     const OptionLayout& o = OPTIONS[std::size_t(field)];
     const DtmfOption option = DtmfOption(field);
     const Field f = dtmf_option_field(option);
     if (o.choices.empty()) return edit_tone_time(o, f);
     if (const DtmfLock lock = dtmf_option_lock(ws(), option); lock != DtmfLock::none) {
         show_message(lock_warning(lock));
-        return edit_choice_field(o.row, o.column, f.offset, o.choices, 0, key_tables());
+        return edit_choice_field(
+            {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
+            key_tables());
     }
-    return toggle_choice_field(o.row, o.column, f.offset, o.choices, 0, key_tables());
+    return toggle_choice_field(
+        {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices}, key_tables());
 }
 
-int run_dtmf_options_screen(std::string_view title_prefix) {
+ScreenResult run_dtmf_options_screen(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     screen = ScreenState{make_title(stem, "/DTMF OPT")};

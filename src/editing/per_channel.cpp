@@ -167,7 +167,8 @@ void change_injection(int slot) {
     for (;;) {
         const bool high = field_char(ws(), side) == 'H';
         int pressed = 0;
-        if (show_message_box(high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) != RESULT_OK ||
+        if (show_message_box(high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) !=
+                ScreenResult::ok ||
             pressed == key::F10)
             return;
         if (pressed != key::UP && pressed != key::DOWN) continue;
@@ -243,17 +244,17 @@ void before_field(int& field) {
     }
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     return run_field(field, screen.slot);
 }
 
-bool may_leave(int, int& field) {
+bool may_leave(Action, int& field) {
     const bool leave = exit_check(screen);
     field = screen.field;
     return leave;
 }
 
-FormStep act(int action, int& field) {
+FormStep act(Action action, int& field) {
     Workspace& w = ws();
     switch (action) {
         case ACTION_PREVIOUS_CHANNEL:
@@ -275,9 +276,9 @@ FormStep act(int action, int& field) {
         case ACTION_CHANGE_INJECTION:
             change_injection(screen.slot);
             return FormStep::done;
-        case ACTION_NOT_DEFINED:
-        case ACTION_PAGE_UP:
-        case ACTION_PAGE_DOWN:
+        case Action::not_defined:
+        case Action::page_up:
+        case Action::page_down:
             if (status_text != NOT_VALID_ENTRY) {
                 status_text = NOT_VALID_ENTRY;
                 show_status(status_text);
@@ -291,15 +292,15 @@ FormStep act(int action, int& field) {
     return FormStep::done;
 }
 
-void after_action(int action, int from, int field) {
+void after_action(Action action, int from, int field) {
     // Only a move to another field carries the warning along; add,
     // duplicate, delete and the exit check put the cursor on field 0 of
     // another channel, which the warning is not about.
-    const bool field_move = action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-                            action == ACTION_HOME || action == ACTION_END;
+    const bool field_move = action == Action::next_field || action == Action::previous_field ||
+                            action == Action::home || action == Action::end;
     if ((from == RX_FREQUENCY_FIELD || from == TX_FREQUENCY_FIELD) && field != from && field_move)
         note_bandsplit_warning(screen, from);
-    if (action == ACTION_END) screen.keep_warning = false;
+    if (action == Action::end) screen.keep_warning = false;
     show_prompt(field_prompt(field));
     pending_message.clear();
     show_message(pending_message);
@@ -325,7 +326,7 @@ const FormDefinition& per_channel_form() {
 
 }  // namespace
 
-int run_per_channel_screen(std::string_view title_prefix) {
+ScreenResult run_per_channel_screen(std::string_view title_prefix) {
     Workspace& w = ws();
     screen = ScreenState{};
     ScreenState& s = screen;
@@ -342,7 +343,7 @@ int run_per_channel_screen(std::string_view title_prefix) {
     draw_per_channel_screen(s);
     enforce_tx_inhibit_rule(s.slot);
 
-    const int result = run_form(per_channel_form(), s.title, FIRST_FIELD);
+    const ScreenResult result = run_form(per_channel_form(), s.title, FIRST_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

@@ -141,8 +141,8 @@ KeyActionTables make_key_tables() {
                               {key::F6, ACTION_ADD_CHANNEL},
                               {key::F7, ACTION_DELETE_CHANNEL},
                               {key::F9, ACTION_CHANGE_INJECTION},
-                              {key::PAGE_UP, ACTION_NOT_DEFINED},
-                              {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+                              {key::PAGE_UP, Action::not_defined},
+                              {key::PAGE_DOWN, Action::not_defined}});
 }
 
 // The key that closed the box, or 0 when the box could not be shown.
@@ -150,7 +150,7 @@ int ask(std::string_view text, std::initializer_list<int> keys) {
     std::string allowed;
     for (int k : keys) allowed.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, allowed, &pressed) != RESULT_OK) return 0;
+    if (show_message_box(text, allowed, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
 
@@ -158,56 +158,62 @@ void tell(std::string_view text) {
     ask(text, {'*'});
 }
 
-int toggle(int field, int slot, Field f) {
-    return toggle_choice_field(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f).offset,
-                               ENABLED_DISABLED_CHOICES, 0, key_tables());
+Action toggle(int field, int slot, Field f) {
+    return toggle_choice_field({.row = FIELDS[field].row,
+                                .column = VALUE_COLUMN,
+                                .offset = channel_field(slot, f).offset,
+                                .choices = ENABLED_DISABLED_CHOICES},
+                               key_tables());
 }
 
 // A field that cannot be changed now: its value shows, the arrows change
 // nothing.
-int view_only(int field, int slot, Field f) {
-    return edit_choice_field(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f).offset,
-                             ENABLED_DISABLED_CHOICES, 0, key_tables());
+Action view_only(int field, int slot, Field f) {
+    return edit_choice_field({.row = FIELDS[field].row,
+                              .column = VALUE_COLUMN,
+                              .offset = channel_field(slot, f).offset,
+                              .choices = ENABLED_DISABLED_CHOICES},
+                             key_tables());
 }
 
-bool leaves_field(int action) {
+bool leaves_field(Action action) {
     switch (action) {
-        case ACTION_NEXT_FIELD:
-        case ACTION_PREVIOUS_FIELD:
-        case ACTION_HOME:
-        case ACTION_END:
+        case Action::next_field:
+        case Action::previous_field:
+        case Action::home:
+        case Action::end:
         case ACTION_PREVIOUS_CHANNEL:
         case ACTION_NEXT_CHANNEL:
         case ACTION_DUPLICATE_CHANNEL:
         case ACTION_ADD_CHANNEL:
         case ACTION_DELETE_CHANNEL:
         case ACTION_CHANGE_INJECTION:
-        case ACTION_EXIT:
-        case ACTION_ESCAPE:
+        case Action::exit:
+        case Action::escape:
             return true;
         default:
             return false;
     }
 }
 
-bool moves_to_other_field(int action) {
-    return action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-           action == ACTION_HOME || action == ACTION_END;
+bool moves_to_other_field(Action action) {
+    return action == Action::next_field || action == Action::previous_field ||
+           action == Action::home || action == Action::end;
 }
 
 // The keys of the CG and SX pointer selections that end them.
-int pointer_key_action(int key_code) {
+Action pointer_key_action(int key_code) {
     static const KeyActionTables tables = screen_key_tables({{key::F3, ACTION_PREVIOUS_CHANNEL},
                                                              {key::F4, ACTION_NEXT_CHANNEL},
                                                              {key::F5, ACTION_DUPLICATE_CHANNEL},
                                                              {key::F6, ACTION_ADD_CHANNEL},
                                                              {key::F7, ACTION_DELETE_CHANNEL},
                                                              {key::F9, ACTION_CHANGE_INJECTION},
-                                                             {key::PAGE_UP, ACTION_NONE},
-                                                             {key::PAGE_DOWN, ACTION_NONE},
-                                                             {key::UP, ACTION_NOT_DEFINED},
-                                                             {key::DOWN, ACTION_NOT_DEFINED}});
-    return key_to_action(key_code, tables, ACTION_NOT_DEFINED);
+                                                             {key::PAGE_UP, Action::none},
+                                                             {key::PAGE_DOWN, Action::none},
+                                                             {key::UP, Action::not_defined},
+                                                             {key::DOWN, Action::not_defined}});
+    return key_to_action(key_code, tables, Action::not_defined);
 }
 
 void show_transmit_cg(int slot) {
@@ -273,9 +279,9 @@ bool check_and_store(int slot, bool transmit, std::string_view text, char bandsp
 // A channel feature that the radio-wide emergency revert excludes (receive
 // only, transmit inhibit): the toggle, and while both are on a box that
 // switches one off (or, with F2, changes nothing and toggles again).
-int toggle_against_emergency_revert(int field, int slot, Field feature, std::string_view box) {
+Action toggle_against_emergency_revert(int field, int slot, Field feature, std::string_view box) {
     for (;;) {
-        const int action = toggle(field, slot, feature);
+        const Action action = toggle(field, slot, feature);
         if (field_char(ws(), wsf::emergency_revert) != 'E' || channel_char(slot, feature) != 'E')
             return action;
         const int pressed = ask(box, {key::ENTER, key::F2, key::F10});
@@ -287,15 +293,15 @@ int toggle_against_emergency_revert(int field, int slot, Field feature, std::str
     }
 }
 
-int run_transmit_cg(int slot) {
-    int action = toggle(TX_CG_FIELD, slot, chf::tx_cg);
-    if (action == ACTION_NEXT_FIELD && channel_char(slot, chf::tx_cg) == 'E') {
+Action run_transmit_cg(int slot) {
+    Action action = toggle(TX_CG_FIELD, slot, chf::tx_cg);
+    if (action == Action::next_field && channel_char(slot, chf::tx_cg) == 'E') {
         show_transmit_cg(slot);
         show_prompt(SELECT_PROMPT);
         action = select_cg_pointer(TX_CG_ROW, CG_POINTER_COLUMN, slot);
-        if (action == ACTION_PREVIOUS_FIELD) {
+        if (action == Action::previous_field) {
             show_prompt(ENABLE_PROMPT);
-            action = ACTION_NONE;
+            action = Action::none;
         }
     }
     if (channel_char(slot, chf::tx_cg) == 'D' && channel_char(slot, chf::pac_rt) == 'E') {
@@ -308,9 +314,9 @@ int run_transmit_cg(int slot) {
     return action;
 }
 
-int run_rx_squelch(int slot) {
-    int action = select_rx_squelch_type(slot);
-    if (action == ACTION_NEXT_FIELD) {
+Action run_rx_squelch(int slot) {
+    Action action = select_rx_squelch_type(slot);
+    if (action == Action::next_field) {
         const char type = channel_char(slot, chf::rx_squelch);
         bool pointer = true;
         if (type == 'P') {
@@ -323,9 +329,9 @@ int run_rx_squelch(int slot) {
             pointer = false;
         }
         // Back on the type, which the prompt says.
-        if (pointer && (action == ACTION_PREVIOUS_FIELD || action == ACTION_NONE)) {
+        if (pointer && (action == Action::previous_field || action == Action::none)) {
             show_prompt(SELECT_TYPE_PROMPT);
-            action = ACTION_NONE;
+            action = Action::none;
         }
     }
     if (leaves_field(action) && channel_char(slot, chf::rx_squelch) != 'P' &&
@@ -386,19 +392,19 @@ void enforce_tx_inhibit_rule(int slot) {
     tell(TX_INHIBIT_DISABLED_BOX);
 }
 
-int run_field(int field, int& slot) {
+Action run_field(int field, int& slot) {
     switch (field) {
         case CHANNEL_FIELD: {
-            int action = select_channel_field(FIELDS[field].row, VALUE_COLUMN, slot,
-                                              CHANNELS_IN_USE, key_tables());
+            Action action = select_channel_field(FIELDS[field].row, VALUE_COLUMN, slot,
+                                                 CHANNELS_IN_USE, key_tables());
             // A typed number that names no channel: the reason is on the
             // status line and the cursor stays.
-            if (action == ACTION_NOT_DEFINED) action = ACTION_NONE;
+            if (action == Action::not_defined) action = Action::none;
             enforce_tx_inhibit_rule(slot);
             return action;
         }
         case RX_FREQUENCY_FIELD: {
-            const int action = edit_channel_frequency(FIELDS[field].row, slot, false);
+            const Action action = edit_channel_frequency(FIELDS[field].row, slot, false);
             if (field_text(ws(), channel_field(slot, chf::rx_frequency)).starts_with("0336"))
                 tell(KIT_WARNING_BOX);
             return action;
@@ -435,7 +441,7 @@ int run_field(int field, int& slot) {
             if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
             return toggle(field, slot, chf::signalling);
         default:
-            return ACTION_NONE;
+            return Action::none;
     }
 }
 
@@ -443,7 +449,7 @@ int run_field(int field, int& slot) {
 
 using namespace per_channel;
 
-int edit_channel_frequency(int row, int slot, bool transmit) {
+Action edit_channel_frequency(int row, int slot, bool transmit) {
     Workspace& w = ws();
     const char bandsplit = field_char(w, wsf::bandsplit);
     const BandsplitRow* split = bandsplit_row(bandsplit);
@@ -460,9 +466,14 @@ int edit_channel_frequency(int row, int slot, bool transmit) {
     const int integer_digits = bandsplit_integer_digits(bandsplit);
     double typed = -1;  // stays negative unless a number was entered
     char digits[8] = {};
-    const int action =
-        edit_decimal_field(row, VALUE_COLUMN, integer_digits, FREQUENCY_DECIMALS, typed, digits,
-                           DECIMAL_F3_F4 | DECIMAL_F5 | DECIMAL_F6 | DECIMAL_F7 | DECIMAL_F9);
+    const Action action =
+        edit_decimal_field({.row = row,
+                            .column = VALUE_COLUMN,
+                            .integer_digits = integer_digits,
+                            .fraction_digits = FREQUENCY_DECIMALS,
+                            .flags = DecimalFlag::f3_f4 | DecimalFlag::f5 | DecimalFlag::f6 |
+                                     DecimalFlag::f7 | DecimalFlag::f9},
+                           typed, digits);
 
     bool refused = false;
     if (typed < 0) {
@@ -496,11 +507,11 @@ int edit_channel_frequency(int row, int slot, bool transmit) {
     // A stored value that fails the check keeps the cursor from moving on,
     // but never from help, the function keys or leaving: only typing a
     // frequency can mend it.
-    if (refused && (typed >= 0 || moves_to_other_field(action))) return ACTION_NONE;
+    if (refused && (typed >= 0 || moves_to_other_field(action))) return Action::none;
     return action;
 }
 
-int select_cg_pointer(int row, int column, int slot) {
+Action select_cg_pointer(int row, int column, int slot) {
     Workspace& w = ws();
     const Field pointer = channel_field(slot, chf::cg_index);
     for (;;) {
@@ -523,7 +534,7 @@ int select_cg_pointer(int row, int column, int slot) {
     }
 }
 
-int select_sx_pointer(int row, int column, int slot) {
+Action select_sx_pointer(int row, int column, int slot) {
     const int start = column + SX_POINTER_OFFSET;
     for (;;) {
         highlight_field(row, start, SX_POINTER_WIDTH);
@@ -535,24 +546,24 @@ int select_sx_pointer(int row, int column, int slot) {
             continue;
         }
         unhighlight_field(row, start, SX_POINTER_WIDTH);
-        const int action = pointer_key_action(key_code);
-        if (action == ACTION_NOT_DEFINED) {
+        const Action action = pointer_key_action(key_code);
+        if (action == Action::not_defined) {
             pending_message = NOT_VALID_ENTRY;
             show_message(pending_message);
-            return ACTION_NONE;
+            return Action::none;
         }
         return action;
     }
 }
 
-int select_rx_squelch_type(int slot) {
+Action select_rx_squelch_type(int slot) {
     highlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);
-    const int action = key_to_action(get_key(), key_tables());
+    const Action action = key_to_action(get_key(), key_tables());
     const char type = channel_char(slot, chf::rx_squelch);
-    if (action == ACTION_UP || action == ACTION_DOWN) {
+    if (action == Action::up || action == Action::down) {
         // Up: CG, SX, CS, CG ...; Down the other way. Anything else starts at CG.
         char next = 'P';
-        if (action == ACTION_UP)
+        if (action == Action::up)
             next = type == 'P' ? 'Q' : type == 'Q' ? 'C' : 'P';
         else
             next = type == 'P' ? 'C' : type == 'C' ? 'Q' : 'P';
@@ -560,10 +571,10 @@ int select_rx_squelch_type(int slot) {
         show_rx_squelch(slot);
         return action;
     }
-    if (action == ACTION_NONE || action == ACTION_NOT_DEFINED) {
+    if (action == Action::none || action == Action::not_defined) {
         status_text = NOT_VALID_ENTRY;
         show_status(status_text);
-        return ACTION_NOT_DEFINED;
+        return Action::not_defined;
     }
     unhighlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);
     return action;

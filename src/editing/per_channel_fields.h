@@ -22,12 +22,12 @@ inline constexpr int VALUE_COLUMN = 42;
 
 // The screen's function keys, given the codes the frequency entry returns
 // for them so that every field hands the loop the same actions.
-inline constexpr int ACTION_PREVIOUS_CHANNEL = ACTION_KEY_F3;   // F3
-inline constexpr int ACTION_NEXT_CHANNEL = ACTION_KEY_F4;       // F4
-inline constexpr int ACTION_DUPLICATE_CHANNEL = ACTION_KEY_F5;  // F5
-inline constexpr int ACTION_ADD_CHANNEL = ACTION_KEY_F6;        // F6
-inline constexpr int ACTION_DELETE_CHANNEL = ACTION_KEY_F7;     // F7
-inline constexpr int ACTION_CHANGE_INJECTION = ACTION_KEY_F9;   // F9
+inline constexpr Action ACTION_PREVIOUS_CHANNEL = Action::key_f3;   // F3
+inline constexpr Action ACTION_NEXT_CHANNEL = Action::key_f4;       // F4
+inline constexpr Action ACTION_DUPLICATE_CHANNEL = Action::key_f5;  // F5
+inline constexpr Action ACTION_ADD_CHANNEL = Action::key_f6;        // F6
+inline constexpr Action ACTION_DELETE_CHANNEL = Action::key_f7;     // F7
+inline constexpr Action ACTION_CHANGE_INJECTION = Action::key_f9;   // F9
 
 inline constexpr std::string_view RX_OUTSIDE_BANDSPLIT = "Rx Freq is Outside Current Bandsplit.";
 inline constexpr std::string_view TX_OUTSIDE_BANDSPLIT = "Tx Freq Outside Current Bandsplit.";
@@ -51,7 +51,7 @@ void show_channel_values(int slot);
 // One pass of the field for the channel in `slot`; the channel field may
 // change the slot. Returns the action the loop acts on: 0, Up or Down (and
 // 28 with its status already shown) keep the cursor on the field.
-int run_field(int field, int& slot);
+Action run_field(int field, int& slot);
 
 // Transmit inhibit on busy channel needs CG squelch: switched off, with a
 // box saying so, on a channel that has it without.

@@ -129,17 +129,23 @@ void before_field(int& field) {
 
 // The number is edited on a copy of its digits: a refused entry leaves the
 // workspace as it was.
-int edit_time_out(const FormField& f) {
+Action edit_time_out(const FormField& f) {
     Workspace& ws = *workspace;
     const std::string_view stored = field_text(ws, wsf::time_out_timer);
     std::array<char, TIME_OUT_DIGITS> digits{};
     for (int i = 0; i < TIME_OUT_DIGITS; ++i)
         digits[std::size_t(i)] = i < int(stored.size()) ? stored[std::size_t(i)] : '0';
     std::uint16_t value = 0;
-    const int action =
-        edit_number_field(f.row, f.column, TIME_OUT_DIGITS, 0, TIME_OUT_MAXIMUM, 1, 10, value,
-                          digits.data(), NUMBER_STEP_ARROWS, "", key_tables());
-    if (action == ACTION_OUT_OF_RANGE) {
+    const Action action = edit_number_field({.row = f.row,
+                                             .column = f.column,
+                                             .width = TIME_OUT_DIGITS,
+                                             .minimum = 0,
+                                             .maximum = TIME_OUT_MAXIMUM,
+                                             .step = 1,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows},
+                                            value, digits.data(), key_tables());
+    if (action == Action::out_of_range) {
         beep();
         return action;
     }
@@ -147,20 +153,23 @@ int edit_time_out(const FormField& f) {
     return action;
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     const FormField& f = FIELDS[std::size_t(field)];
     if (field == TIME_OUT_FIELD) return edit_time_out(f);
-    return toggle_choice_field(f.row, f.column, VALUES[std::size_t(field)].offset,
-                               ENABLED_DISABLED_CHOICES, 0, key_tables());
+    return toggle_choice_field({.row = f.row,
+                                .column = f.column,
+                                .offset = VALUES[std::size_t(field)].offset,
+                                .choices = ENABLED_DISABLED_CHOICES},
+                               key_tables());
 }
 
 // The arrows have changed the value, an undefined key has said so and a
 // refused number has said why; the cursor stays for all of them.
-FormStep act(int, int&) {
+FormStep act(Action, int&) {
     return FormStep::stay;
 }
 
-void after_action(int, int, int field) {
+void after_action(Action, int, int field) {
     show_prompt(FIELDS[std::size_t(field)].prompt);
     pending_message.clear();
     status_text.clear();
@@ -180,12 +189,12 @@ const FormDefinition FORM{
 
 }  // namespace
 
-int run_per_radio_screen(std::string_view title_prefix) {
+ScreenResult run_per_radio_screen(std::string_view title_prefix) {
     screen = ScreenState{make_title(title_prefix, "/PER-RADIO")};
     pending_message.clear();
     status_text.clear();
     draw_screen();
-    const int result = run_form(FORM, screen.title, 0);
+    const ScreenResult result = run_form(FORM, screen.title, 0);
     // The time-out range is this screen's own; it must not show on the menu.
     pending_message.clear();
     status_text.clear();

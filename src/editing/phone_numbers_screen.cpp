@@ -47,10 +47,10 @@ Field number_field(int index) {
 }
 
 const KeyActionTables& key_tables() {
-    static const KeyActionTables tables = screen_key_tables({{key::PAGE_UP, ACTION_NOT_DEFINED},
-                                                             {key::PAGE_DOWN, ACTION_NOT_DEFINED},
-                                                             {key::UP, ACTION_NOT_DEFINED},
-                                                             {key::DOWN, ACTION_NOT_DEFINED}});
+    static const KeyActionTables tables = screen_key_tables({{key::PAGE_UP, Action::not_defined},
+                                                             {key::PAGE_DOWN, Action::not_defined},
+                                                             {key::UP, Action::not_defined},
+                                                             {key::DOWN, Action::not_defined}});
     return tables;
 }
 
@@ -86,8 +86,8 @@ void before_field(int&) {
 
 // Said through the next pass: shown now, the pass would wipe it before the
 // user could read it.
-FormStep act(int action, int&) {
-    if (action != ACTION_NONE) pending_message = NOT_VALID_ENTRY;
+FormStep act(Action action, int&) {
+    if (action != Action::none) pending_message = NOT_VALID_ENTRY;
     return FormStep::stay;
 }
 
@@ -113,20 +113,23 @@ const FormDefinition& phone_numbers_form() {
 
 }  // namespace
 
-int edit_phone_number(int index) {
+Action edit_phone_number(int index) {
     std::string& number = screen.numbers[std::size_t(index)];
     load_number(index);
     std::string edited;
-    const int action = edit_text_field(FIRST_ROW + index, VALUE_COLUMN, PHONE_NUMBER_LENGTH, edited,
-                                       number, 0, TYPED_CHARACTERS, 0, false, key_tables());
+    const Action action = edit_text_field({.row = FIRST_ROW + index,
+                                           .column = VALUE_COLUMN,
+                                           .max_length = PHONE_NUMBER_LENGTH,
+                                           .characters = TYPED_CHARACTERS},
+                                          edited, number, key_tables());
     clean_phone_number(edited);
     number = edited;
-    if (action != ACTION_NOT_DEFINED && action != ACTION_OUT_OF_RANGE)
+    if (action != Action::not_defined && action != Action::out_of_range)
         set_field(ws(), number_field(index), number);
     return action;
 }
 
-int run_phone_numbers_screen(std::string_view title_prefix) {
+ScreenResult run_phone_numbers_screen(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     screen = ScreenState{make_title(stem, "/PHONE NUMBERS"), {}};

@@ -192,30 +192,36 @@ void show_model_note() {
     show_status(status_text);
 }
 
-int toggle(int field, Field f) {
-    const int action = toggle_choice_field(FIELDS[field].row, FEATURE_VALUE_COLUMN, f.offset,
-                                           ENABLED_DISABLED_CHOICES, 0, key_tables());
-    screen.refusal_shown = action == ACTION_NOT_DEFINED;
+Action toggle(int field, Field f) {
+    const Action action = toggle_choice_field({.row = FIELDS[field].row,
+                                               .column = FEATURE_VALUE_COLUMN,
+                                               .offset = f.offset,
+                                               .choices = ENABLED_DISABLED_CHOICES},
+                                              key_tables());
+    screen.refusal_shown = action == Action::not_defined;
     return action;
 }
 
-int edit_talkback() {
+Action edit_talkback() {
     show_model_note();
-    const int action = toggle(TALKBACK_FIELD, wsf::talkback_scan);
+    const Action action = toggle(TALKBACK_FIELD, wsf::talkback_scan);
     check_exclusion();
     return action;
 }
 
 // A fixed priority channel needs a channel to name; once switched on it is
 // made to name one in use.
-int edit_fixed_priority() {
-    int action;
+Action edit_fixed_priority() {
+    Action action;
     if (!fixed_priority_on() && screen.channels_in_use == 0) {
         show_message(NO_VALID_CHANNELS);
         show_model_note();
-        action = edit_choice_field(PRIORITY_ROW, FEATURE_VALUE_COLUMN, wsf::fixed_priority.offset,
-                                   ENABLED_DISABLED_CHOICES, 0, key_tables());
-        if (action == ACTION_NONE) action = ACTION_NOT_DEFINED;
+        action = edit_choice_field({.row = PRIORITY_ROW,
+                                    .column = FEATURE_VALUE_COLUMN,
+                                    .offset = wsf::fixed_priority.offset,
+                                    .choices = ENABLED_DISABLED_CHOICES},
+                                   key_tables());
+        if (action == Action::none) action = Action::not_defined;
     } else {
         show_model_note();
         const bool was_on = fixed_priority_on();
@@ -233,28 +239,37 @@ int edit_fixed_priority() {
 
 // A refused number keeps the stored hang time; anything else stores the
 // field's digits, the arrows' steps included.
-int edit_hang_time() {
+Action edit_hang_time() {
     const Field hang = wsf::scan_hang_time;
     std::string digits(field_text(ws(), hang));
     std::uint16_t value = 0;
-    const int action = edit_number_field(FIELDS[HANG_TIME_FIELD].row, FEATURE_VALUE_COLUMN,
-                                         hang.width, 0, MAX_HANG_TIME, 1, 10, value, digits.data(),
-                                         NUMBER_STEP_ARROWS, "", key_tables());
-    if (action == ACTION_OUT_OF_RANGE)
+    const Action action = edit_number_field({.row = FIELDS[HANG_TIME_FIELD].row,
+                                             .column = FEATURE_VALUE_COLUMN,
+                                             .width = hang.width,
+                                             .minimum = 0,
+                                             .maximum = MAX_HANG_TIME,
+                                             .step = 1,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows},
+                                            value, digits.data(), key_tables());
+    if (action == Action::out_of_range)
         beep();
     else
         set_field(ws(), hang, digits);
     return action;
 }
 
-int edit_field(int field) {
+Action edit_field(int field) {
     screen.refusal_shown = false;
     const FormField& f = FIELDS[field];
     switch (field) {
         case SCAN_TYPE_FIELD: {
-            const int action = cycle_choice_field(f.row, f.column, wsf::scan_type.offset,
-                                                  SCAN_TYPE_CHOICES, key_tables());
-            return action == ACTION_NONE ? ACTION_NOT_DEFINED : action;
+            const Action action = cycle_choice_field({.row = f.row,
+                                                      .column = f.column,
+                                                      .offset = wsf::scan_type.offset,
+                                                      .choices = SCAN_TYPE_CHOICES},
+                                                     key_tables());
+            return action == Action::none ? Action::not_defined : action;
         }
         case USER_PROGRAM_FIELD:
             return toggle(field, wsf::user_scan_program);
@@ -263,9 +278,9 @@ int edit_field(int field) {
         case FIXED_PRIORITY_FIELD:
             return edit_fixed_priority();
         case PRIORITY_CHANNEL_FIELD: {
-            const int action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
-                                                      CHANNELS_IN_USE, key_tables());
-            screen.refusal_shown = action == ACTION_NOT_DEFINED;
+            const Action action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
+                                                         CHANNELS_IN_USE, key_tables());
+            screen.refusal_shown = action == Action::not_defined;
             return action;
         }
         case HANG_TIME_FIELD:
@@ -289,12 +304,12 @@ void before_field(int& field) {
 }
 
 // Up, Down and refused entries keep the field and every text as they are.
-FormStep act(int action, int&) {
+FormStep act(Action action, int&) {
     switch (action) {
-        case ACTION_UP:
-        case ACTION_DOWN:
-        case ACTION_NONE:
-        case ACTION_OUT_OF_RANGE:
+        case Action::up:
+        case Action::down:
+        case Action::none:
+        case Action::out_of_range:
             return FormStep::stay;
         default:
             if (!screen.refusal_shown) {
@@ -305,7 +320,7 @@ FormStep act(int action, int&) {
     }
 }
 
-void after_action(int, int, int field) {
+void after_action(Action, int, int field) {
     screen.prompt = FIELDS[field].prompt;
     show_prompt(screen.prompt);
     pending_message.clear();
@@ -338,17 +353,21 @@ void check_priority_channel() {
 
 }  // namespace
 
-int edit_scan_list_entry(int row, int column, Field entry) {
+Action edit_scan_list_entry(int row, int column, Field entry) {
     Workspace& w = ws();
     const std::string old(field_text(w, entry));
     if (count_programmed_channels(w) == 0) show_message(NO_VALID_CHANNELS);
 
     std::string typed;
-    int action = edit_text_field(row, column, entry.width, typed, old, 0, CHANNEL_LABEL_CHARS,
-                                 TEXT_KEEP_HIGHLIGHT, false, key_tables());
+    Action action = edit_text_field({.row = row,
+                                     .column = column,
+                                     .max_length = entry.width,
+                                     .characters = CHANNEL_LABEL_CHARS,
+                                     .flags = TextFlag::keep_highlight},
+                                    typed, old, key_tables());
     std::string kept = typed;
-    if (action == ACTION_UP || action == ACTION_DOWN) {
-        kept = step_scan_list_entry(w, typed, action == ACTION_UP);
+    if (action == Action::up || action == Action::down) {
+        kept = step_scan_list_entry(w, typed, action == Action::up);
     } else if (typed != old) {
         const ScanEntryCheck check = check_scan_list_entry(w, typed);
         const bool taken = check == ScanEntryCheck::accepted || check == ScanEntryCheck::empty;
@@ -360,19 +379,19 @@ int edit_scan_list_entry(int row, int column, Field entry) {
             if (check == ScanEntryCheck::not_used) show_message(CHANNEL_NUMBER_NOT_USED);
             // The cursor stays to have the entry put right; F10 and Esc
             // still leave, with the old entry.
-            if (action != ACTION_EXIT && action != ACTION_ESCAPE)
-                action = check == ScanEntryCheck::no_channels ? ACTION_NOT_DEFINED : ACTION_NONE;
+            if (action != Action::exit && action != Action::escape)
+                action = check == ScanEntryCheck::no_channels ? Action::not_defined : Action::none;
         }
     }
     set_field(w, entry, kept);
     put_text_raw(row, column, field_text(w, entry));
-    const bool stays = action == ACTION_UP || action == ACTION_DOWN ||
-                       action == ACTION_NOT_DEFINED || action == ACTION_NONE;
+    const bool stays = action == Action::up || action == Action::down ||
+                       action == Action::not_defined || action == Action::none;
     if (!stays) unhighlight_field(row, column - 1, entry.width + 2);
     return action;
 }
 
-int run_scan_screen(std::string_view title_prefix) {
+ScreenResult run_scan_screen(std::string_view title_prefix) {
     screen = ScreenState{make_title(title_prefix, "/SCAN")};
     screen.channels_in_use = count_programmed_channels(ws());
     check_priority_channel();

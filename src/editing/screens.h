@@ -4,25 +4,28 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+#include "ui/keys.h"
+
 namespace qn {
 
-int run_change_menu(std::string_view title_prefix);
+ScreenResult run_change_menu(std::string_view title_prefix);
 
 // Chooses which of the twelve bandsplits the workspace describes; a new
 // one erases every channel and the scan list and writes the band's
 // placeholder serial number.
-int run_bandsplit_screen(std::string_view title_prefix);
+ScreenResult run_bandsplit_screen(std::string_view title_prefix);
 
 // Edits the channels one at a time.
-int run_per_channel_screen(std::string_view title_prefix);
+ScreenResult run_per_channel_screen(std::string_view title_prefix);
 
 // The per-channel screen's field editors, for the screen itself and its
 // tests. The frequency entry returns the action that ended it, or 0 when
 // the value was refused (the cursor stays on the field).
-int edit_channel_frequency(int row, int slot, bool transmit);
-int select_cg_pointer(int row, int column, int slot);
-int select_sx_pointer(int row, int column, int slot);
-int select_rx_squelch_type(int slot);
+Action edit_channel_frequency(int row, int slot, bool transmit);
+Action select_cg_pointer(int row, int column, int slot);
+Action select_sx_pointer(int row, int column, int slot);
+Action select_rx_squelch_type(int slot);
 
 // Channels added on the per-channel screen that never got a receive
 // frequency (their text begins "00"): the first one's slot, or 0; and
@@ -33,61 +36,63 @@ int delete_channels_without_rx_frequency();
 
 // Edits the radio-wide options: alert tones, SX auto reset, the lights,
 // battery saver, cloning, the display flips and the time-out time.
-int run_per_radio_screen(std::string_view title_prefix);
+ScreenResult run_per_radio_screen(std::string_view title_prefix);
 
 // The two two-tone paging codes (SEQUITONE-XT): their tones and group calls.
-int run_sx_table_screen(std::string_view title_prefix);
+ScreenResult run_sx_table_screen(std::string_view title_prefix);
 // One tone of the screen (field 0 or 1: code 1, 3 or 4: code 2, tone A
 // first): typed in Hz or stepped with the arrows. Returns the action that
 // ended it, or 0 when a tone typed was refused.
-int edit_sx_tone(int field);
+Action edit_sx_tone(int field);
 
 // The scan features and the eight scan-list positions; talk-back scan and a
 // fixed priority channel exclude each other.
-int run_scan_screen(std::string_view title_prefix);
+ScreenResult run_scan_screen(std::string_view title_prefix);
 
 // The CG table: the 30 coded-squelch entries, on two pages.
 struct CgWorkingCopies;
-int run_cg_table_screen(std::string_view title_prefix);
+ScreenResult run_cg_table_screen(std::string_view title_prefix);
 // One entry of the table (index 0..15 on page 1, 0..13 on page 2): its kind,
 // then its tones or its code; the action that ended it. The entry is in the
 // workspace as left, whatever key ended it.
-int edit_cg_table_row(int index, int last_index, int page);
+Action edit_cg_table_row(int index, int last_index, int page);
 // The two tones of a TCG entry, or the code of a DCG entry, in the working
 // copy of that kind; Shift-Tab from the first field gives 0 (back on the
 // entry's kind).
-int edit_tcg_entry(int entry, CgWorkingCopies& copies);
-int edit_dcg_entry(int entry, CgWorkingCopies& copies);
+Action edit_tcg_entry(int entry, CgWorkingCopies& copies);
+Action edit_dcg_entry(int entry, CgWorkingCopies& copies);
 
 // The signalling menu and the singletone screen.
 
 // Singletone, digital signalling and the two DTMF screens.
-int run_signalling_menu(std::string_view title_prefix);
+ScreenResult run_signalling_menu(std::string_view title_prefix);
 
 // The menu's interlocks: each opens its screen unless the other feature is
 // in use and its own is not, in which case a box says which must be
-// disabled first and the result is RESULT_OK. In use: `signalling_type`
+// disabled first and the result is ScreenResult::ok. In use: `signalling_type`
 // other than 'N', `singletone` 'E'.
-int open_singletone(int (*screen)(std::string_view), std::string_view title_prefix);
-int open_digital_signalling(int (*screen)(std::string_view), std::string_view title_prefix);
+ScreenResult open_singletone(ScreenResult (*screen)(std::string_view),
+                             std::string_view title_prefix);
+ScreenResult open_digital_signalling(ScreenResult (*screen)(std::string_view),
+                                     std::string_view title_prefix);
 
 // Singletone on/off, sidetone, tone type, duration and the twelve key tones.
-int run_singletone_screen(std::string_view title_prefix);
+ScreenResult run_singletone_screen(std::string_view title_prefix);
 // One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
 // action that ended it.
-int edit_singletone_field(int field);
+Action edit_singletone_field(int field);
 
 // DTMF, opened from the signalling menu. The options screen edits whether
 // and how the radio dials; the phone numbers screen the nine numbers it
 // dials (the first two are its ANI). Each edit goes into the workspace at
 // once; the field editors return the action that ended them.
-int run_dtmf_options_screen(std::string_view title_prefix);
-int run_phone_numbers_screen(std::string_view title_prefix);
-int edit_dtmf_option(int field);   // 0..7, in the screen's order
-int edit_phone_number(int index);  // 0..8, numbers 1 to 9
+ScreenResult run_dtmf_options_screen(std::string_view title_prefix);
+ScreenResult run_phone_numbers_screen(std::string_view title_prefix);
+Action edit_dtmf_option(int field);   // 0..7, in the screen's order
+Action edit_phone_number(int index);  // 0..8, numbers 1 to 9
 
 // Digital signalling: the signalling type, the unit ID, emergency and its
 // options, emergency channel revert and man down.
-int run_digital_signalling_screen(std::string_view title_prefix);
+ScreenResult run_digital_signalling_screen(std::string_view title_prefix);
 
 }  // namespace qn

@@ -32,47 +32,49 @@ bool signalling_type_set() {
 // A menu entry for a screen behind an interlock: the menu's table holds
 // plain screen functions.
 template <ScreenFunction screen>
-int unless_signalling_type(std::string_view title_prefix) {
+ScreenResult unless_signalling_type(std::string_view title_prefix) {
     return open_singletone(screen, title_prefix);
 }
 template <ScreenFunction screen>
-int unless_singletone(std::string_view title_prefix) {
+ScreenResult unless_singletone(std::string_view title_prefix) {
     return open_digital_signalling(screen, title_prefix);
 }
 
 MenuDefinition signalling_menu() {
-    MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP", "NOMORE.HLP",
-                     "CHGSIGK.HLP", "OTHER.HLP", RESULT_OK};
+    MenuDefinition m{"/SIGNALLING", {},          "CHGSIGM.HLP",   "NOMORE.HLP",
+                     "CHGSIGK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.texts = MenuTexts::status_line;
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>};
-    m.keys[2] = {"DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING",
-                 unless_singletone<run_digital_signalling_screen>};
-    m.keys[6] = {"DTMF PHONE NUMBERS", "DTMF|PH NUM", run_phone_numbers_screen};
-    m.keys[7] = {"DTMF OPTIONS", "DTMF| OPTIONS", run_dtmf_options_screen};
-    m.keys[9] = {"EXIT, Return to Change Menu", "   EXIT"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "SINGLETONE", "SINGLE-|TONE   ", unless_signalling_type<run_singletone_screen>},
+        {key::F3, "DIGITAL SIGNALLING", " DIGITAL|  SIGNALLING",
+         unless_singletone<run_digital_signalling_screen>},
+        {key::F7, "DTMF PHONE NUMBERS", "DTMF|PH NUM", run_phone_numbers_screen},
+        {key::F8, "DTMF OPTIONS", "DTMF| OPTIONS", run_dtmf_options_screen},
+        {key::F10, "EXIT, Return to Change Menu", "   EXIT"},
+    };
     return m;
 }
 
 }  // namespace
 
-int open_singletone(ScreenFunction screen, std::string_view title_prefix) {
+ScreenResult open_singletone(ScreenFunction screen, std::string_view title_prefix) {
     if (signalling_type_set() && !singletone_on()) {
         show_message_box(SIGNALLING_IN_USE_BOX, "*");
-        return RESULT_OK;
+        return ScreenResult::ok;
     }
     return screen(title_prefix);
 }
 
-int open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
+ScreenResult open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
     if (singletone_on() && !signalling_type_set()) {
         show_message_box(SINGLETONE_IN_USE_BOX, "*");
-        return RESULT_OK;
+        return ScreenResult::ok;
     }
     return screen(title_prefix);
 }
 
-int run_signalling_menu(std::string_view title_prefix) {
+ScreenResult run_signalling_menu(std::string_view title_prefix) {
     static const MenuDefinition menu = signalling_menu();
     return run_menu(menu, title_prefix);
 }

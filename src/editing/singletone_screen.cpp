@@ -138,41 +138,53 @@ std::string copy_of(Field f) {
     return std::string(field_text(*workspace, f));
 }
 
-int edit_duration() {
+Action edit_duration() {
     show_message(DURATION_RANGE);
     pending_message = DURATION_RANGE;
     std::string digits = copy_of(wsf::singletone_duration);
     std::uint16_t value = 0;
-    const int action =
-        edit_number_field(FIELDS[DURATION_FIELD].row, VALUE_COLUMN, DIGITS, SINGLETONE_DURATION_MIN,
-                          SINGLETONE_DURATION_MAX, SINGLETONE_DURATION_STEP, 10, value,
-                          digits.data(), NUMBER_STEP_ARROWS, DURATION_STEP_MESSAGE, tables());
-    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP)
+    const Action action = edit_number_field({.row = FIELDS[DURATION_FIELD].row,
+                                             .column = VALUE_COLUMN,
+                                             .width = DIGITS,
+                                             .minimum = SINGLETONE_DURATION_MIN,
+                                             .maximum = SINGLETONE_DURATION_MAX,
+                                             .step = SINGLETONE_DURATION_STEP,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows,
+                                             .step_message = DURATION_STEP_MESSAGE},
+                                            value, digits.data(), tables());
+    if (action == Action::out_of_range || action == Action::not_a_step)
         beep();
     else
         set_field(*workspace, wsf::singletone_duration, digits);
     return action;
 }
 
-int edit_key_tone(int k) {
+Action edit_key_tone(int k) {
     const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
     const Field tone = wsf::singletone_tone(k);
     show_message(FREQUENCY_RANGE);
     pending_message = FREQUENCY_RANGE;
     std::string digits = copy_of(tone);
     std::uint16_t value = 0;
-    const int action =
-        edit_number_field(f.row, f.column, DIGITS, SINGLETONE_TONE_MIN, SINGLETONE_TONE_MAX, 1, 10,
-                          value, digits.data(), NUMBER_STEP_ARROWS, "", tables());
-    if (action == ACTION_OUT_OF_RANGE || action == ACTION_NOT_A_STEP) {
+    const Action action = edit_number_field({.row = f.row,
+                                             .column = f.column,
+                                             .width = DIGITS,
+                                             .minimum = SINGLETONE_TONE_MIN,
+                                             .maximum = SINGLETONE_TONE_MAX,
+                                             .step = 1,
+                                             .radix = 10,
+                                             .flags = NumberFlag::step_arrows},
+                                            value, digits.data(), tables());
+    if (action == Action::out_of_range || action == Action::not_a_step) {
         beep();
         return action;
     }
     // At a limit the editor has just wrapped; the limits are possible tones.
     if (value != SINGLETONE_TONE_MIN && value != SINGLETONE_TONE_MAX) {
-        if (action == ACTION_UP) {
+        if (action == Action::up) {
             digits = format_number(unsigned(next_singletone_tone(value - 1, true)), 10, DIGITS);
-        } else if (action == ACTION_DOWN) {
+        } else if (action == Action::down) {
             digits = format_number(unsigned(next_singletone_tone(value + 1, false)), 10, DIGITS);
         } else {
             const std::string nearest = singletone_text(nearest_singletone_index(digits));
@@ -196,8 +208,8 @@ void before_field(int& field) {
 // The message rows keep the field's range while the cursor stays on it.
 // Without one they are left alone: clearing them would also wipe a refusal
 // from the status line, which is their second row.
-int edit_field(int field) {
-    const int action = edit_singletone_field(field);
+Action edit_field(int field) {
+    const Action action = edit_singletone_field(field);
     if (!pending_message.empty()) show_message(pending_message);
     pending_message.clear();
     return action;
@@ -210,13 +222,13 @@ void clear_texts() {
     show_status(status_text);
 }
 
-bool may_leave(int, int&) {
+bool may_leave(Action, int&) {
     show_values();
     clear_texts();
     return true;
 }
 
-void after_action(int, int, int field) {
+void after_action(Action, int, int field) {
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
     clear_texts();
@@ -239,17 +251,20 @@ void draw_screen() {
 
 }  // namespace
 
-int edit_singletone_field(int field) {
+Action edit_singletone_field(int field) {
     if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
-        return toggle_choice_field(FIELDS[std::size_t(field)].row, VALUE_COLUMN,
-                                   SWITCH_FIELDS[field].offset, switch_choices(field), 0, tables());
+        return toggle_choice_field({.row = FIELDS[std::size_t(field)].row,
+                                    .column = VALUE_COLUMN,
+                                    .offset = SWITCH_FIELDS[field].offset,
+                                    .choices = switch_choices(field)},
+                                   tables());
     if (field == DURATION_FIELD) return edit_duration();
     if (field >= FIRST_KEY_FIELD && field < FIELD_COUNT)
         return edit_key_tone(field - FIRST_KEY_FIELD);
-    return ACTION_NOT_DEFINED;
+    return Action::not_defined;
 }
 
-int run_singletone_screen(std::string_view title_prefix) {
+ScreenResult run_singletone_screen(std::string_view title_prefix) {
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     screen = ScreenState{make_title(kept, "/SINGLETONE")};

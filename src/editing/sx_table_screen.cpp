@@ -96,7 +96,7 @@ const KeyActionTables& key_tables() {
 
 struct ScreenState {
     std::string title;
-    int last_move = ACTION_NEXT_FIELD;  // carries the cursor over hidden fields
+    Action last_move = Action::next_field;  // carries the cursor over hidden fields
 };
 ScreenState screen;
 
@@ -137,8 +137,8 @@ void before_field(int&) {
     pending_message.clear();
 }
 
-int edit_field(int field) {
-    int action;
+Action edit_field(int field) {
+    Action action;
     if (!is_group_call(field)) {
         action = edit_sx_tone(field);
     } else if (dual_call()) {
@@ -146,11 +146,14 @@ int edit_field(int field) {
         action = screen.last_move;
     } else {
         const CodeLayout& c = CODES[code_of(field) - 1];
-        action = toggle_choice_field(GROUP_CALL_ROW, c.group_call_column,
-                                     SX_CODE_FIELDS[code_of(field) - 1].group_call.offset,
-                                     ENABLED_DISABLED_CHOICES, 0, key_tables());
+        action =
+            toggle_choice_field({.row = GROUP_CALL_ROW,
+                                 .column = c.group_call_column,
+                                 .offset = SX_CODE_FIELDS[code_of(field) - 1].group_call.offset,
+                                 .choices = ENABLED_DISABLED_CHOICES},
+                                key_tables());
     }
-    if (action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD) screen.last_move = action;
+    if (action == Action::next_field || action == Action::previous_field) screen.last_move = action;
     return action;
 }
 
@@ -166,7 +169,7 @@ int missing_tone_field(int code) {
 
 // Every way out of the screen, help's Esc included, comes here: a code
 // with one tone is either completed or both codes are cleared.
-bool may_leave(int, int& field) {
+bool may_leave(Action, int& field) {
     const bool code1 = sx_code_incomplete(ws(), 1);
     const bool code2 = sx_code_incomplete(ws(), 2);
     if (!code1 && !code2) return true;
@@ -182,13 +185,13 @@ bool may_leave(int, int& field) {
     return false;
 }
 
-FormStep act(int action, int&) {
+FormStep act(Action action, int&) {
     switch (action) {
-        case ACTION_NONE:
-        case ACTION_UP:
-        case ACTION_DOWN:
-        case ACTION_PAGE_UP:
-        case ACTION_PAGE_DOWN:
+        case Action::none:
+        case Action::up:
+        case Action::down:
+        case Action::page_up:
+        case Action::page_down:
             break;
         default:
             pending_message = NOT_VALID_ENTRY;
@@ -228,7 +231,7 @@ int typed_tenths(const char* digits) {
 
 }  // namespace
 
-int edit_sx_tone(int field) {
+Action edit_sx_tone(int field) {
     const int code = code_of(field);
     const CodeLayout& c = CODES[code - 1];
     const int row = row_of(field);
@@ -247,25 +250,29 @@ int edit_sx_tone(int field) {
         double number = 0;
         char digits[TONE_DIGITS];
         std::memset(digits, '0', sizeof digits);
-        int action =
-            edit_decimal_field(row, c.heading_column, TONE_INTEGER_DIGITS, TONE_FRACTION_DIGITS,
-                               number, digits, DECIMAL_ARROWS | DECIMAL_KEEP_HIGHLIGHT);
+        Action action =
+            edit_decimal_field({.row = row,
+                                .column = c.heading_column,
+                                .integer_digits = TONE_INTEGER_DIGITS,
+                                .fraction_digits = TONE_FRACTION_DIGITS,
+                                .flags = DecimalFlag::arrows | DecimalFlag::keep_highlight},
+                               number, digits);
         // Whatever key ended the field, a tone typed is stored only when it
         // is in range; 0000.0 or 0000.1 counts as nothing typed.
         const int typed = typed_tenths(digits);
         std::string text = typed > 1 ? sx_tone_text(typed) : tone_text(tone);
         const bool leaving =
-            action == ACTION_EXIT || action == ACTION_ESCAPE || action == ACTION_HELP;
+            action == Action::exit || action == Action::escape || action == Action::help;
         if (typed > 1 || !leaving) {
             if (parse_sx_tone(text) < 0) {
                 pending_message = VALUE_OUT_OF_RANGE;
                 beep();
-                action = ACTION_NONE;
+                action = Action::none;
             } else {
                 set_field(ws(), tone, text);
-                if (action == ACTION_UP || action == ACTION_DOWN) {
+                if (action == Action::up || action == Action::down) {
                     set_field(ws(), tone,
-                              step_sx_tone(text, action == ACTION_UP ? SxStep::up : SxStep::down));
+                              step_sx_tone(text, action == Action::up ? SxStep::up : SxStep::down));
                     continue;
                 }
             }
@@ -275,11 +282,11 @@ int edit_sx_tone(int field) {
     }
 }
 
-int run_sx_table_screen(std::string_view title_prefix) {
+ScreenResult run_sx_table_screen(std::string_view title_prefix) {
     screen = ScreenState{make_title(title_prefix, "/SEQUITONE-XT")};
     pending_message.clear();
     draw_screen();
-    const int result = run_form(sx_table_form(), screen.title, CODE1_TONE_A);
+    const ScreenResult result = run_form(sx_table_form(), screen.title, CODE1_TONE_A);
     pending_message.clear();
     status_text.clear();
     return result;

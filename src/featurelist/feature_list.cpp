@@ -77,26 +77,26 @@ void show_page(const FeatureList& s) {
 // byte that would drive the printer (a control code from the radio) goes
 // as a blank. After F2 in the stopped box the row goes again. on_sheet
 // tells whether anything went out since the last form feed.
-int print_screen_rows(int first_row, int rows, bool form_feed_after, bool& on_sheet) {
+ScreenResult print_screen_rows(int first_row, int rows, bool form_feed_after, bool& on_sheet) {
     for (int row = first_row; row < first_row + rows; ++row) {
         highlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
         std::string text;
         read_screen_text(row, PRINT_COLUMN, text, PRINT_WIDTH);
-        const int result = print_line_with_boxes(printable_text(text) + '\n', PRINT_STYLE);
+        const ScreenResult result = print_line_with_boxes(printable_text(text) + '\n', PRINT_STYLE);
         unhighlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
-        if (result != RESULT_OK) return result;
+        if (result != ScreenResult::ok) return result;
         on_sheet = true;
     }
-    if (!form_feed_after) return RESULT_OK;
-    const int result = print_line_with_boxes("\f", PRINT_STYLE);
-    if (result == RESULT_OK) on_sheet = false;
+    if (!form_feed_after) return ScreenResult::ok;
+    const ScreenResult result = print_line_with_boxes("\f", PRINT_STYLE);
+    if (result == ScreenResult::ok) on_sheet = false;
     return result;
 }
 
-int print_abbreviated_pages(int count) {
-    int result = RESULT_OK;
+ScreenResult print_abbreviated_pages(int count) {
+    ScreenResult result = ScreenResult::ok;
     bool on_sheet = false;
-    for (int page = 1; page <= count && result == RESULT_OK; ++page) {
+    for (int page = 1; page <= count && result == ScreenResult::ok; ++page) {
         show_page_indicator(page, count);
         feature_list::draw_page(View::abbreviated, page);
         const bool feed = page % ABBREVIATED_PAGES_PER_SHEET == 0;
@@ -110,7 +110,7 @@ int print_abbreviated_pages(int count) {
     // before its first page was done. After a stop or an error no box is
     // shown for it: the user has already had one.
     if (on_sheet) {
-        if (result == RESULT_OK)
+        if (result == ScreenResult::ok)
             result = print_line_with_boxes("\f", PRINT_STYLE);
         else
             print_text_line("\f");
@@ -121,37 +121,37 @@ int print_abbreviated_pages(int count) {
 // The full list feeds by its page count: after every third page, before
 // the page's line ends, and at the end unless the last page had its feed.
 // A stopped printout gets no closing feed.
-int print_full_pages(int count) {
-    int result = RESULT_OK;
-    for (int page = 1; page <= count && result == RESULT_OK; ++page) {
+ScreenResult print_full_pages(int count) {
+    ScreenResult result = ScreenResult::ok;
+    for (int page = 1; page <= count && result == ScreenResult::ok; ++page) {
         show_page_indicator(page, count);
         feature_list::draw_page(View::full, page);
         bool on_sheet = false;
         result = print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS,
                                    page % FULL_PAGES_PER_SHEET == 0, on_sheet);
-        for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == RESULT_OK; ++i)
+        for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == ScreenResult::ok; ++i)
             result = print_line_with_boxes("\n", PRINT_STYLE);
     }
-    if (result == RESULT_OK && count % FULL_PAGES_PER_SHEET != 0)
+    if (result == ScreenResult::ok && count % FULL_PAGES_PER_SHEET != 0)
         result = print_line_with_boxes("\f", PRINT_STYLE);
     return result;
 }
 
 // The current view, every page, as one print job. The list draws its own
 // page again afterwards.
-int print_feature_list(View view, int count) {
+ScreenResult print_feature_list(View view, int count) {
     status_text.clear();
-    if (!wait_until_printer_ready(PRINT_STYLE)) return RESULT_PRINTER_ERROR;
+    if (!wait_until_printer_ready(PRINT_STYLE)) return ScreenResult::printer_error;
     show_prompt(PRINTING_PROMPT);
     show_message(PRINTING_MESSAGE);
     begin_print_job();
-    int result =
+    ScreenResult result =
         view == View::abbreviated ? print_abbreviated_pages(count) : print_full_pages(count);
     // What was sent before a stop is printed; a job the spooler refuses is
     // reported here.
-    if (end_print_job() != RESULT_OK && result != RESULT_PRINTER_ERROR) {
+    if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error) {
         report_printer_error(PRINT_STYLE);
-        result = RESULT_PRINTER_ERROR;
+        result = ScreenResult::printer_error;
     }
     return result;
 }
@@ -167,13 +167,13 @@ void print_and_redraw(FeatureList& s) {
     show_page(s);
 }
 
-void show_help_and_redraw(FeatureList& s, int& result) {
+void show_help_and_redraw(FeatureList& s, ScreenResult& result) {
     const bool abbreviated = s.view == View::abbreviated;
-    const int help =
+    const ScreenResult help =
         show_help(abbreviated ? "ABFEATM.HLP" : "FLFEATM.HLP", "NOMORE.HLP",
                   abbreviated ? "ABFEATK.HLP" : "FLFEATK.HLP", "OTHER.HLP", "/HELP", s.title());
-    if (help == ACTION_ESCAPE) {
-        result = ACTION_ESCAPE;
+    if (help == ScreenResult::escape) {
+        result = ScreenResult::escape;
         return;
     }
     draw_screen_frame();
@@ -198,7 +198,7 @@ void go_to_page(FeatureList& s, int page, bool& redraw) {
 
 }  // namespace
 
-int run_feature_list(std::string_view title_prefix) {
+ScreenResult run_feature_list(std::string_view title_prefix) {
     FeatureList s;
     s.prefix = title_prefix;
     const int channels = workspace ? count_programmed_channels(*workspace) : 0;
@@ -210,9 +210,9 @@ int run_feature_list(std::string_view title_prefix) {
     draw_screen_frame();
     show_header(s);
 
-    int result = RESULT_OK;
+    ScreenResult result = ScreenResult::ok;
     bool redraw = true;
-    while (result != ACTION_EXIT && result != ACTION_ESCAPE) {
+    while (result != ScreenResult::exit && result != ScreenResult::escape) {
         if (redraw) show_page(s);
         redraw = false;
         status_text.clear();
@@ -234,10 +234,10 @@ int run_feature_list(std::string_view title_prefix) {
                 if (s.view == View::full)
                     switch_view(s, View::abbreviated, redraw);
                 else
-                    result = ACTION_EXIT;
+                    result = ScreenResult::exit;
                 break;
             case key::ESC:
-                result = ACTION_ESCAPE;
+                result = ScreenResult::escape;
                 break;
             case key::PAGE_UP:
                 go_to_page(s, s.page - 1, redraw);
@@ -255,7 +255,7 @@ int run_feature_list(std::string_view title_prefix) {
                 status_text = NOT_VALID_ENTRY;
                 break;
         }
-        if (result == ACTION_ESCAPE) break;
+        if (result == ScreenResult::escape) break;
         show_message(s.printer_words.empty() ? std::string_view(pending_message)
                                              : std::string_view(s.printer_words));
         s.printer_words.clear();
@@ -264,7 +264,7 @@ int run_feature_list(std::string_view title_prefix) {
     pending_message.clear();
     status_text.clear();
     show_message("");
-    return result == ACTION_EXIT ? RESULT_OK : ACTION_ESCAPE;
+    return result == ScreenResult::exit ? ScreenResult::ok : ScreenResult::escape;
 }
 
 }  // namespace qn

@@ -4,11 +4,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Returns 0 when left with F10 from the abbreviated list, 46 when left with
 // Esc from either list (or when the help viewer gave 46).
-int run_feature_list(std::string_view title_prefix);
+ScreenResult run_feature_list(std::string_view title_prefix);
 
 namespace feature_list {
 

@@ -50,13 +50,13 @@ BusResult read_radio_images(bool* front_cover);
 void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
 
 // How PROGRAM RADIO ended. `code` is 0 on success or when the user
-// cancelled, RESULT_NOTHING_TO_DO (-1) when it refused with the reason in
+// cancelled, result_code(ScreenResult::nothing_to_do) (-1) when it refused with the reason in
 // `message`, else a bus result code. `written`: every block and word went
 // out (so that a failure after it was in the read-back); `verify_failed`:
 // the read-back found the codeplug not kept, `message` naming the block or
-// word (its RESULT_NOTHING_TO_DO then means programmed, not refused).
+// word (its result_code(ScreenResult::nothing_to_do) then means programmed, not refused).
 struct ProgramResult {
-    int code = RESULT_OK;
+    int code = result_code(ScreenResult::ok);
     std::string message;
     bool written = false;
     bool verify_failed = false;

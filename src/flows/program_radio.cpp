@@ -77,7 +77,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
     const int count = channel_count_to_program(ws);
     if (count == 0) {
         *message = NO_CHANNEL_DATA;
-        return RESULT_NOTHING_TO_DO;
+        return result_code(ScreenResult::nothing_to_do);
     }
     char size_class = 'N';
     std::uint8_t version = 0;
@@ -88,7 +88,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
     if (version == 0) {
         reset_radio();
         *message = NOT_COMPATIBLE;
-        return RESULT_NOTHING_TO_DO;
+        return result_code(ScreenResult::nothing_to_do);
     }
     set_field_char(ws, wsf::channel_capacity, size_class);
     set_field_number(ws, wsf::channel_count, count);
@@ -121,7 +121,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
         wait_for_deadline(
             deadline_from(bus_header_left_us() - bus_least_header_lead_us(), BLOCK_PACE));
     }
-    return RESULT_OK;
+    return result_code(ScreenResult::ok);
 }
 
 // *words_sent: the front cover answered and its words were sent (all or
@@ -165,7 +165,7 @@ BusResult program_front_cover(const Workspace& ws, bool* words_sent) {
 
 // Reads back what was written and compares it with what was sent: a radio
 // can accept a message and still not keep it. A difference is put in
-// *message, naming the block or word, and gives RESULT_NOTHING_TO_DO; a read
+// *message, naming the block or word, and gives result_code(ScreenResult::nothing_to_do); a read
 // that fails gives its bus code.
 int verify_programming(int blocks, bool front_cover, std::string* message) {
     flow_progress({Phase::verifying_controller, 0, 0, blocks});
@@ -181,11 +181,11 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
             std::snprintf(text, sizeof text, "PAGE %d BLOCK %d Byte %02X Differs.", b / 2, b % 2,
                           i);
             *message = std::string(VERIFY_FAILED) + "Controller " + text;
-            return RESULT_NOTHING_TO_DO;
+            return result_code(ScreenResult::nothing_to_do);
         }
         flow_progress({Phase::verifying_controller, b, b + 1, blocks});
     }
-    if (!front_cover) return RESULT_OK;
+    if (!front_cover) return result_code(ScreenResult::ok);
 
     send_fe_58_pair();
     flow_progress({Phase::verifying_front_cover, 0, 0, FRONT_COVER_WORDS - 1});
@@ -200,12 +200,12 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
             char text[40];
             std::snprintf(text, sizeof text, "Front Cover Word %d Differs.", i);
             *message = std::string(VERIFY_FAILED) + text;
-            return RESULT_NOTHING_TO_DO;
+            return result_code(ScreenResult::nothing_to_do);
         }
         if (i != 0 && i % WORDS_PER_STEP == 0)
             flow_progress({Phase::verifying_front_cover, 0, i, FRONT_COVER_WORDS - 1});
     }
-    return RESULT_OK;
+    return result_code(ScreenResult::ok);
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
     ProgramResult result;
     Workspace& ws = *workspace;
     if (channel_count_to_program(ws) == 0) {
-        result.code = RESULT_NOTHING_TO_DO;
+        result.code = result_code(ScreenResult::nothing_to_do);
         result.message = NO_CHANNEL_DATA;
         return result;
     }
@@ -276,14 +276,14 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
     int r = bus_code(radio_program_starting());
     int blocks = 0;
     bool words_sent = false;
-    if (r == RESULT_OK) {
+    if (r == result_code(ScreenResult::ok)) {
         r = program_controller(ws, &blocks, &result.message);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
-        if (r == RESULT_OK) r = bus_code(program_front_cover(ws, &words_sent));
-        result.written = r == RESULT_OK;
-        if (r == RESULT_OK && verify_after_programming) {
+        if (r == result_code(ScreenResult::ok)) r = bus_code(program_front_cover(ws, &words_sent));
+        result.written = r == result_code(ScreenResult::ok);
+        if (r == result_code(ScreenResult::ok) && verify_after_programming) {
             r = verify_programming(blocks, words_sent, &result.message);
-            result.verify_failed = r == RESULT_NOTHING_TO_DO;
+            result.verify_failed = r == result_code(ScreenResult::nothing_to_do);
         }
     }
     // Told whether or not every word went through.

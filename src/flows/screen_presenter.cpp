@@ -210,7 +210,8 @@ std::string words_of(std::string_view text) {
 bool ask_on_screen(Question question, const FlowDetail& detail) {
     const Box box = question_box(question);
     int key_code = 0;
-    return show_message_box(question_text(question, detail), box.keys, &key_code) == 0 &&
+    return show_message_box(question_text(question, detail), box.keys, &key_code) ==
+               ScreenResult::ok &&
            key_code == box.yes;
 }
 

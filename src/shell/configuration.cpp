@@ -82,7 +82,7 @@ int configured_port() {
     return configuration.port_name.size() >= 4 && configuration.port_name[3] == '2' ? 2 : 1;
 }
 
-int read_configuration(std::string_view file_name) {
+ScreenResult read_configuration(std::string_view file_name) {
     std::string text;
     // The first file that exists is the one read at every start, valid or
     // not: Setup writes that one, so that its changes are not shadowed.
@@ -93,7 +93,7 @@ int read_configuration(std::string_view file_name) {
     else if (read_head(there, text))
         source_path = there;
     else
-        return RESULT_FILE_ERROR;
+        return ScreenResult::file_error;
 
     std::array<std::string, LINE_COUNT> values;
     std::string_view rest = text, line;
@@ -101,10 +101,10 @@ int read_configuration(std::string_view file_name) {
     while (lines < LINE_COUNT && next_line(rest, line)) {
         bool valid = true;
         values[lines] = first_word(line, &valid);
-        if (!valid) return RESULT_FILE_ERROR;
+        if (!valid) return ScreenResult::file_error;
         ++lines;
     }
-    if (lines < LINE_COUNT) return RESULT_FILE_ERROR;
+    if (lines < LINE_COUNT) return ScreenResult::file_error;
 
     // Paths keep the case they were typed in; only the port name is
     // upper-cased.
@@ -113,7 +113,7 @@ int read_configuration(std::string_view file_name) {
     configuration.help_path = values[2];
     configuration.port_name = upper_case(values[3]).substr(0, PORT_NAME_LENGTH);
     const std::string port = upper_case(values[3]);
-    return port == "COM1" || port == "COM2" ? RESULT_OK : RESULT_FILE_ERROR;
+    return port == "COM1" || port == "COM2" ? ScreenResult::ok : ScreenResult::file_error;
 }
 
 bool configuration_value_storable(std::string_view value) {
@@ -123,7 +123,7 @@ bool configuration_value_storable(std::string_view value) {
     return value.empty() || REFUSED_FIRST_CHARACTERS.find(value[0]) == std::string_view::npos;
 }
 
-int write_configuration(std::string_view file_name) {
+ScreenResult write_configuration(std::string_view file_name) {
     write_error.clear();
     const std::string* values[] = {&configuration.archive_path, &configuration.backup_path,
                                    &configuration.help_path, &configuration.port_name};
@@ -133,7 +133,7 @@ int write_configuration(std::string_view file_name) {
         // as invalid: refuse rather than save a file that does not read back.
         if (!configuration_value_storable(*value)) {
             write_error = "\"" + *value + "\" cannot be kept in the configuration file";
-            return RESULT_FILE_ERROR;
+            return ScreenResult::file_error;
         }
         content += *value;
         content += '\n';
@@ -142,8 +142,8 @@ int write_configuration(std::string_view file_name) {
     if ((path == platform::join_path(program_directory, file_name) &&
          !platform::make_directories(program_directory, &write_error)) ||
         !platform::replace_file(path, content, &write_error))
-        return RESULT_FILE_ERROR;
-    return RESULT_OK;
+        return ScreenResult::file_error;
+    return ScreenResult::ok;
 }
 
 std::string configuration_file_path(std::string_view file_name) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/configuration.h"
+#include "core/results.h"
 
 namespace qn {
 
@@ -17,14 +18,14 @@ int configured_port();
 // program_directory. 0 when four valid lines were read and the port is COM1
 // or COM2; 23 otherwise (the configuration is only changed when four valid
 // lines were read).
-int read_configuration(std::string_view file_name);
+ScreenResult read_configuration(std::string_view file_name);
 // Writes the four values to the file read_configuration found (one in the
 // start directory would shadow any other), else to program_directory
 // (created when missing), never
 // leaving a half-written file behind. 23 when the file could not be written
 // or a value would not read back as itself; configuration_write_error() then
 // says why.
-int write_configuration(std::string_view file_name);
+ScreenResult write_configuration(std::string_view file_name);
 const std::string& configuration_write_error();
 // The file write_configuration writes.
 std::string configuration_file_path(std::string_view file_name);

@@ -15,27 +15,40 @@ namespace {
 // The Service and Get/Save menus and the Setup screen time the serial bus,
 // so the interval timer is calibrated just before each opens.
 MenuDefinition main_menu() {
-    MenuDefinition m{"MAIN", {}, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", RESULT_EXIT};
+    MenuDefinition m{"MAIN",      {},          "MAINM.HLP",       "NOMORE.HLP",
+                     "MAINK.HLP", "OTHER.HLP", ScreenResult::exit};
     m.texts = MenuTexts::status_line;
     m.root = true;
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"SERVICE: alignment", "SERVICE", run_service_menu, nullptr, timer_calibrate};
-    m.keys[2] = {"GET/SAVE/PROGRAM codeplug data from/to disk/codeplug", "GET|SAVE",
-                 run_get_save_menu, nullptr, timer_calibrate};
-    m.keys[3] = {"CHANGE/CREATE/VIEW radio codeplug data", "CHANGE", run_change_menu};
-    m.keys[4] = {"PRINT/Display Feature List", " PRINT/ | DISPLAY", run_feature_list};
-    m.keys[8] = {"SETUP computer configuration: drives, paths, com port", "SETUP", run_setup_screen,
-                 nullptr, timer_calibrate};
-    m.keys[9] = {"EXIT field tuning workbench, return to DOS", "  EXIT|  TO DOS"};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {.key = key::F2,
+         .description = "SERVICE: alignment",
+         .label = "SERVICE",
+         .open = run_service_menu,
+         .before_open = timer_calibrate},
+        {.key = key::F3,
+         .description = "GET/SAVE/PROGRAM codeplug data from/to disk/codeplug",
+         .label = "GET|SAVE",
+         .open = run_get_save_menu,
+         .before_open = timer_calibrate},
+        {key::F4, "CHANGE/CREATE/VIEW radio codeplug data", "CHANGE", run_change_menu},
+        {key::F5, "PRINT/Display Feature List", " PRINT/ | DISPLAY", run_feature_list},
+        {.key = key::F9,
+         .description = "SETUP computer configuration: drives, paths, com port",
+         .label = "SETUP",
+         .open = run_setup_screen,
+         .before_open = timer_calibrate},
+        {key::F10, "EXIT field tuning workbench, return to DOS", "  EXIT|  TO DOS"},
+    };
     return m;
 }
 
 }  // namespace
 
-int run_main_menu(std::string_view) {
+ScreenResult run_main_menu(std::string_view) {
     static const MenuDefinition menu = main_menu();
     run_menu(menu, "");
-    return RESULT_EXIT;
+    return ScreenResult::exit;
 }
 
 }  // namespace qn

@@ -2,9 +2,11 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Returns 20 when the user asks to leave the program.
-int run_main_menu(std::string_view title_prefix);
+ScreenResult run_main_menu(std::string_view title_prefix);
 
 }  // namespace qn

@@ -22,7 +22,7 @@
 namespace qn {
 namespace {
 
-constexpr int ACTION_COM_TEST = 38;
+constexpr Action ACTION_COM_TEST = Action::key_f6;
 
 constexpr int VALUE_COLUMN = 14;
 constexpr int ARCHIVE_ROW = 9;
@@ -58,7 +58,7 @@ constexpr std::string_view SAVED_MESSAGE = "Config File Saved OK.";
 constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};
 
 KeyActionTables setup_tables() {
-    return screen_key_tables({{key::F3, ACTION_COM_TEST}, {key::F8, ACTION_COMMIT}});
+    return screen_key_tables({{key::F3, ACTION_COM_TEST}, {key::F8, Action::commit}});
 }
 
 void show_path(int row, const std::string& path) {
@@ -85,9 +85,10 @@ void draw_setup(const std::string& title) {
 
 // The backup and help fields. Paths are kept as typed (this system's paths
 // are case-sensitive and have no drive letters); only tested, never created.
-int edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
-                   const KeyActionTables& tables) {
-    const int action = edit_path_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, 0, tables);
+Action edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
+                      const KeyActionTables& tables) {
+    const Action action =
+        edit_path_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, {}, tables);
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
         beep();
         pending_message = warning;
@@ -96,12 +97,12 @@ int edit_directory(int row, std::string& path, bool empty_is_missing, std::strin
     return action;
 }
 
-int edit_port() {
+Action edit_port() {
     show_prompt("Use \x18\x19 Keys to Select.");
     std::string& name = configuration.port_name;
     char code = name.size() > 3 ? name[3] : '1';
-    const int action =
-        edit_list_field(PORT_ROW, PORT_COLUMN, PORT_CHOICES, code, LIST_F3 | LIST_F8);
+    const Action action =
+        edit_list_field(PORT_ROW, PORT_COLUMN, PORT_CHOICES, code, ListFlag::f3 | ListFlag::f8);
     // The field shows COM1 for anything but a '2', and that is the port
     // used: store the name shown, so that a saved file reads back valid.
     name = code == '2' ? "COM2" : "COM1";
@@ -135,8 +136,9 @@ void com_test() {
 void save_configuration() {
     const std::string keys = {char(key::F8), char(key::F10), char(key::ESC)};
     int key_code = 0;
-    if (show_message_box(SAVE_BOX, keys, &key_code) != RESULT_OK || key_code != key::F8) return;
-    if (write_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
+    if (show_message_box(SAVE_BOX, keys, &key_code) != ScreenResult::ok || key_code != key::F8)
+        return;
+    if (write_configuration(CONFIGURATION_FILE_NAME) != ScreenResult::ok) {
         show_message("Config File NOT Saved.");
         show_message_box(box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
         return;
@@ -161,7 +163,7 @@ void propose_data_directories() {
     }
 }
 
-int run_setup_screen(std::string_view title_prefix) {
+ScreenResult run_setup_screen(std::string_view title_prefix) {
     static const KeyActionTables tables = setup_tables();
     const std::string title = make_title(title_prefix, "SETUP COMPUTER CONFIGURATION");
     draw_setup(title);
@@ -170,15 +172,15 @@ int run_setup_screen(std::string_view title_prefix) {
     start_directory = platform::current_directory();
 
     int field = 0;
-    int action = ACTION_NONE;
-    while (action != ACTION_EXIT && action != ACTION_ESCAPE) {
+    Action action = Action::none;
+    while (action != Action::exit && action != Action::escape) {
         show_prompt("Use <ENTER> to Advance to Next Field.|Or Use Edit Keys to Change Entry.");
         const std::string shown = pending_message;
         show_message(shown);
         pending_message.clear();
         switch (field) {
             case 0:
-                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, 0, tables);
+                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
                 break;
             case 1:
                 action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
@@ -194,29 +196,29 @@ int run_setup_screen(std::string_view title_prefix) {
         }
 
         switch (action) {
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 field = (field + 1) % FIELD_COUNT;
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 field = (field + FIELD_COUNT - 1) % FIELD_COUNT;
                 break;
-            case ACTION_HOME:
+            case Action::home:
                 field = 0;
                 break;
-            case ACTION_END:
+            case Action::end:
                 field = FIELD_COUNT - 1;
                 break;
-            case ACTION_HELP: {
-                const int r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP", "OTHER.HLP",
-                                        "/HELP", title);
-                if (r != RESULT_OK) action = r;
-                if (r != RESULT_ESCAPE) draw_setup(title);
+            case Action::help: {
+                const ScreenResult r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP",
+                                                 "OTHER.HLP", "/HELP", title);
+                if (r != ScreenResult::ok) action = as_action(r);
+                if (r != ScreenResult::escape) draw_setup(title);
                 break;
             }
             case ACTION_COM_TEST:
                 com_test();
                 break;
-            case ACTION_COMMIT:
+            case Action::commit:
                 save_configuration();
                 break;
             default:
@@ -224,12 +226,12 @@ int run_setup_screen(std::string_view title_prefix) {
         }
         // Leaving at once after a save, the main menu shows "Config File
         // Saved OK." too; a warning already seen is not passed on.
-        if ((action == ACTION_EXIT || action == ACTION_ESCAPE) && pending_message.empty() &&
+        if ((action == Action::exit || action == Action::escape) && pending_message.empty() &&
             shown == SAVED_MESSAGE)
             pending_message = shown;
     }
     status_text.clear();
-    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
 }
 
 }  // namespace qn

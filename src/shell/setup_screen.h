@@ -3,11 +3,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Edits take effect at once; only F8 writes the file. Returns 46 after Esc,
 // else 0 (its callers use neither).
-int run_setup_screen(std::string_view title_prefix);
+ScreenResult run_setup_screen(std::string_view title_prefix);
 
 // For a first start: empty archive and backup paths (the start directory,
 // wherever that is) become per-user data directories, made here, for the

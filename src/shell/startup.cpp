@@ -32,7 +32,7 @@ void run_main_loop() {
     enum class State { Menu, Confirm, Leave } state = State::Menu;
     while (state != State::Leave) {
         if (state == State::Menu) {
-            if (run_main_menu("") == RESULT_EXIT) state = State::Confirm;
+            if (run_main_menu("") == ScreenResult::exit) state = State::Confirm;
         } else {
             // Unsaved changes are warned of, and leaving then takes F10.
             const bool changed = workspace_changed(workspace_snapshot, *workspace);
@@ -73,7 +73,7 @@ int run_workbench() {
     // selected port (COM1 until one is chosen) by itself.
     // A missing or invalid file is not reported: the Setup screen opens, and
     // start-up goes on with whatever it leaves.
-    if (read_configuration(CONFIGURATION_FILE_NAME) != RESULT_OK) {
+    if (read_configuration(CONFIGURATION_FILE_NAME) != ScreenResult::ok) {
         propose_data_directories();
         timer_calibrate();
         run_setup_screen("");

@@ -51,15 +51,15 @@ std::string starting_label(const Workspace& ws, int slot) {
 }
 
 // Function keys that leave the field as it started, whatever was typed.
-bool keeps_starting_label(int action) {
-    return action == ACTION_KEY_F6 || action == ACTION_KEY_F7 || action == ACTION_KEY_F5 ||
-           action == ACTION_COMMIT || action == ACTION_KEY_F9;
+bool keeps_starting_label(Action action) {
+    return action == Action::key_f6 || action == Action::key_f7 || action == Action::key_f5 ||
+           action == Action::commit || action == Action::key_f9;
 }
 
 // The screen goes on editing this field, so it stays lit.
-bool field_stays(int action) {
-    return action == ACTION_COMMIT || action == ACTION_KEY_F9 || action == ACTION_DOWN ||
-           action == ACTION_UP || action == ACTION_NOT_DEFINED || action == ACTION_NONE;
+bool field_stays(Action action) {
+    return action == Action::commit || action == Action::key_f9 || action == Action::down ||
+           action == Action::up || action == Action::not_defined || action == Action::none;
 }
 
 // A label carried by two channels names the lowest of them.
@@ -71,12 +71,12 @@ int slot_of_label(const Workspace& ws, std::string_view label) {
 // of the lists is refused with "Not a Valid Entry." by the editor.
 KeyActionTables new_channel_keys() {
     KeyActionTables tables{};
-    tables.function_key_actions.fill(ACTION_NOT_DEFINED);
-    tables.special_key_actions.fill(ACTION_NOT_DEFINED);
-    bind_key(tables, key::F10, ACTION_EXIT);
-    bind_key(tables, key::ENTER, ACTION_NEXT_FIELD);
-    bind_key(tables, key::UP, ACTION_UP);
-    bind_key(tables, key::DOWN, ACTION_DOWN);
+    tables.function_key_actions.fill(Action::not_defined);
+    tables.special_key_actions.fill(Action::not_defined);
+    bind_key(tables, key::F10, Action::exit);
+    bind_key(tables, key::ENTER, Action::next_field);
+    bind_key(tables, key::UP, Action::up);
+    bind_key(tables, key::DOWN, Action::down);
     return tables;
 }
 
@@ -110,18 +110,23 @@ int first_free_slot(const Workspace& ws) {
 
 }  // namespace
 
-int select_channel_field(int row, int column, int& slot, int mode, const KeyActionTables& tables) {
+Action select_channel_field(int row, int column, int& slot, int mode,
+                            const KeyActionTables& tables) {
     const Workspace& ws = *workspace;
     const int qualifying = channel_count_for(ws, mode);
 
     std::string typed;
-    int action = edit_text_field(row, column, 2, typed, starting_label(ws, slot), 0,
-                                 CHANNEL_LABEL_CHARS, TEXT_KEEP_HIGHLIGHT, false, tables);
+    Action action = edit_text_field({.row = row,
+                                     .column = column,
+                                     .max_length = 2,
+                                     .characters = CHANNEL_LABEL_CHARS,
+                                     .flags = TextFlag::keep_highlight},
+                                    typed, starting_label(ws, slot), tables);
     int taken = 0;
     std::string_view refusal;
-    if (action == ACTION_UP || action == ACTION_DOWN) {
+    if (action == Action::up || action == Action::down) {
         const int candidate =
-            action == ACTION_UP ? next_channel(ws, slot, mode) : previous_channel(ws, slot, mode);
+            action == Action::up ? next_channel(ws, slot, mode) : previous_channel(ws, slot, mode);
         if (candidate != 0 && candidate != slot) taken = candidate;
     } else if (!keeps_starting_label(action)) {
         const int found = slot_of_label(ws, typed);
@@ -135,7 +140,7 @@ int select_channel_field(int row, int column, int& slot, int mode, const KeyActi
             taken = found;
         if (!refusal.empty()) {
             beep();
-            action = ACTION_NOT_DEFINED;
+            action = Action::not_defined;
         }
     }
 
@@ -149,31 +154,31 @@ int select_channel_field(int row, int column, int& slot, int mode, const KeyActi
     return action;
 }
 
-int edit_channel_reference(int row, int column, Field reference, int mode,
-                           const KeyActionTables& tables) {
+Action edit_channel_reference(int row, int column, Field reference, int mode,
+                              const KeyActionTables& tables) {
     Workspace& ws = *workspace;
     const Field label_field = field_at(reference.offset, 2);
     int slot = slot_of_label(ws, field_text(ws, label_field));
-    int action;
+    Action action;
     do {
         action = select_channel_field(row, column, slot, mode, tables);
-        if (action != ACTION_NOT_DEFINED && slot >= 1)
+        if (action != Action::not_defined && slot >= 1)
             set_field(ws, label_field,
                       std::string(field_text(ws, channel_field(slot, chf::label))));
-    } while (action == ACTION_UP || action == ACTION_DOWN);
+    } while (action == Action::up || action == Action::down);
     return action;
 }
 
-int select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables) {
+Action select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables) {
     show_prompt(CHANNEL_PROMPT);
     status_text.clear();
     clear_status();
-    int action;
+    Action action;
     do {
         int chosen = slot;
         action = select_channel_field(row, column, chosen, TRANSMIT_CHANNELS, tables);
-        if (action != ACTION_NOT_DEFINED) slot = chosen;
-    } while (action == ACTION_NOT_DEFINED);
+        if (action != Action::not_defined) slot = chosen;
+    } while (action == Action::not_defined);
     return action;
 }
 
@@ -187,7 +192,8 @@ bool delete_channel(int& slot) {
         deleting_disables_features(ws, slot) ? DELETE_FEATURE_CHANNEL_BOX : DELETE_CHANNEL_BOX;
     int pressed = 0;
     // A box that cannot be shown confirms nothing.
-    if (show_message_box(text, std::string_view(DELETE_KEYS, 2), &pressed) != 0) return false;
+    if (show_message_box(text, std::string_view(DELETE_KEYS, 2), &pressed) != ScreenResult::ok)
+        return false;
     if (pressed != key::F7) return false;
     return remove_channel(ws, slot);
 }
@@ -207,20 +213,25 @@ int ask_new_channel_number(int& slot) {
     int result;
     for (;;) {
         std::string typed;
-        const int action = edit_text_field(field_row, field_column, 2, typed, label, 0,
-                                           CHANNEL_LABEL_CHARS, TEXT_KEEP_HIGHLIGHT, true, tables);
+        const Action action = edit_text_field({.row = field_row,
+                                               .column = field_column,
+                                               .max_length = 2,
+                                               .characters = CHANNEL_LABEL_CHARS,
+                                               .flags = TextFlag::keep_highlight,
+                                               .blank_as_b = true},
+                                              typed, label, tables);
         // The rows show status_text too: a refusal must not come back later.
         status_text.clear();
         show_message("");
-        if (action == ACTION_EXIT) {
+        if (action == Action::exit) {
             result = NEW_CHANNEL_CANCELLED;
             break;
         }
-        if (action == ACTION_UP || action == ACTION_DOWN) {
+        if (action == Action::up || action == Action::down) {
             // From the label in the field when the user typed one of the list.
             const int typed_index = label_index(typed);
             const int next = step_to_free_label(ws, typed_index >= 0 ? typed_index : index,
-                                                action == ACTION_UP ? +1 : -1);
+                                                action == Action::up ? +1 : -1);
             if (next < 0) {
                 result = NO_FREE_CHANNEL;
                 break;
@@ -229,7 +240,7 @@ int ask_new_channel_number(int& slot) {
             label = channel_label(index);
             continue;
         }
-        if (action != ACTION_NEXT_FIELD) continue;
+        if (action != Action::next_field) continue;
         label = typed;  // a refused label stays in the field to be corrected
         if (!label_is_valid(ws, typed)) {
             show_message(ILLEGAL_CHANNEL_NUMBER);

@@ -26,17 +26,18 @@ inline constexpr int NO_FREE_CHANNEL = 54;
 // label is taken when it names such a channel, otherwise the status line
 // says why and the action becomes 28 with the cursor kept in the field.
 // `slot` becomes the channel taken. Returns the action.
-int select_channel_field(int row, int column, int& slot, int mode, const KeyActionTables& tables);
+Action select_channel_field(int row, int column, int& slot, int mode,
+                            const KeyActionTables& tables);
 
 // Edits the header reference (a label field such as `priority_channel`)
 // through the selector, writing each channel taken into it. Returns the
 // action that ended the field.
-int edit_channel_reference(int row, int column, Field reference, int mode,
-                           const KeyActionTables& tables);
+Action edit_channel_reference(int row, int column, Field reference, int mode,
+                              const KeyActionTables& tables);
 
 // The selector over channels that transmit, with its own prompt, for the
 // alignment screens; stays until a usable channel is given.
-int select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables);
+Action select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables);
 
 // Asks for confirmation (F7 deletes, F10 cancels), warning when the channel
 // is the emergency revert or fixed priority channel, then deletes it. The

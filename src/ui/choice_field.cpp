@@ -24,9 +24,9 @@ int field_width(Choices choices) {
 }
 
 // The screen still wants the field lit while the value is being stepped.
-bool keeps_highlight(int action) {
-    return action == ACTION_NONE || action == ACTION_NOT_DEFINED || action == ACTION_UP ||
-           action == ACTION_DOWN;
+bool keeps_highlight(Action action) {
+    return action == Action::none || action == Action::not_defined || action == Action::up ||
+           action == Action::down;
 }
 
 }  // namespace
@@ -47,61 +47,65 @@ int show_choice_value(int row, int column, std::size_t offset, Choices choices) 
     return index;
 }
 
-int edit_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
-                      const KeyActionTables& tables) {
-    if (!(flags & CHOICE_NO_HIGHLIGHT)) highlight_field(row, column - 1, field_width(choices));
+Action edit_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+    const auto [row, column, offset, choices, flags] = field;
+    if (!flags.has(ChoiceFlag::no_highlight))
+        highlight_field(row, column - 1, field_width(choices));
     show_choice_value(row, column, offset, choices);
-    const int action = key_to_action(get_key(), tables);
+    const Action action = key_to_action(get_key(), tables);
     status_text.clear();
-    if (!keeps_highlight(action) && !(flags & CHOICE_KEEP_HIGHLIGHT))
+    if (!keeps_highlight(action) && !flags.has(ChoiceFlag::keep_highlight))
         unhighlight_field(row, column - 1, field_width(choices));
     return action;
 }
 
-int toggle_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
-                        const KeyActionTables& tables) {
-    if (!(flags & CHOICE_NO_HIGHLIGHT)) highlight_field(row, column - 1, field_width(choices));
+Action toggle_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+    const auto [row, column, offset, choices, flags] = field;
+    if (!flags.has(ChoiceFlag::no_highlight))
+        highlight_field(row, column - 1, field_width(choices));
     show_choice_value(row, column, offset, choices);
-    int action = key_to_action(get_key(), tables);
-    if ((action == ACTION_UP || action == ACTION_DOWN) && choices.size() >= 2) {
+    Action action = key_to_action(get_key(), tables);
+    if ((action == Action::up || action == Action::down) && choices.size() >= 2) {
         const char now = workspace_byte(offset);
         set_workspace_byte(offset, now == choices[0].code ? choices[1].code : choices[0].code);
         show_choice_value(row, column, offset, choices);
     }
-    if (action == ACTION_NONE) action = ACTION_NOT_DEFINED;
-    if (action == ACTION_NOT_DEFINED)
+    if (action == Action::none) action = Action::not_defined;
+    if (action == Action::not_defined)
         status_text = NOT_VALID_ENTRY;
     else
         status_text.clear();
     show_status(status_text);
-    if (!keeps_highlight(action) && !(flags & CHOICE_KEEP_HIGHLIGHT))
+    if (!keeps_highlight(action) && !flags.has(ChoiceFlag::keep_highlight))
         unhighlight_field(row, column - 1, field_width(choices));
     return action;
 }
 
-int cycle_choice_field(int row, int column, std::size_t offset, Choices choices,
-                       const KeyActionTables& tables) {
+Action cycle_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+    const int row = field.row, column = field.column;
+    const std::size_t offset = field.offset;
+    const Choices choices = field.choices;
     const int count = int(choices.size());
     highlight_field(row, column - 1, field_width(choices));
     int index = show_choice_value(row, column, offset, choices);
 
-    int action;
+    Action action;
     for (;;) {
         action = key_to_action(get_key(), tables);
-        if ((action != ACTION_UP && action != ACTION_DOWN) || count == 0) break;
+        if ((action != Action::up && action != Action::down) || count == 0) break;
         // A byte that is none of the codes starts from the first (Up) or last (Down).
-        if (action == ACTION_UP)
+        if (action == Action::up)
             index = index < 0 ? 0 : (index + 1) % count;
         else
             index = index < 0 ? count - 1 : (index + count - 1) % count;
         set_workspace_byte(offset, choices[std::size_t(index)].code);
         show_choice_value(row, column, offset, choices);
     }
-    if (action == ACTION_NONE || action == ACTION_NOT_DEFINED)
+    if (action == Action::none || action == Action::not_defined)
         status_text = NOT_VALID_ENTRY;
     else
         status_text.clear();
-    if (action != ACTION_NONE && action != ACTION_NOT_DEFINED)
+    if (action != Action::none && action != Action::not_defined)
         unhighlight_field(row, column - 1, field_width(choices));
     return action;
 }

@@ -10,32 +10,35 @@ namespace {
 
 constexpr int MAX_DIGITS = 30;  // a side; far more than any frequency or tone
 
-// The keys that end the field by the flags; ACTION_NONE for those it takes.
-KeyActionTables decimal_key_tables(unsigned flags) {
-    auto when = [flags](unsigned flag, int action) { return flags & flag ? action : ACTION_NONE; };
-    return field_key_tables({{key::UP, when(DECIMAL_ARROWS, ACTION_UP)},
-                             {key::DOWN, when(DECIMAL_ARROWS, ACTION_DOWN)},
-                             {key::F3, when(DECIMAL_F3_F4, ACTION_KEY_F3)},
-                             {key::F4, when(DECIMAL_F3_F4, ACTION_KEY_F4)},
-                             {key::F5, when(DECIMAL_F5, ACTION_KEY_F5)},
-                             {key::F6, when(DECIMAL_F6, ACTION_KEY_F6)},
-                             {key::F7, when(DECIMAL_F7, ACTION_KEY_F7)},
-                             {key::F8, when(DECIMAL_F8, ACTION_COMMIT)},
-                             {key::F9, when(DECIMAL_F9, ACTION_KEY_F9)}});
+// The keys that end the field by the flags; Action::none for those it takes.
+KeyActionTables decimal_key_tables(Flags<DecimalFlag> flags) {
+    auto when = [flags](DecimalFlag flag, Action action) {
+        return flags.has(flag) ? action : Action::none;
+    };
+    return field_key_tables({{key::UP, when(DecimalFlag::arrows, Action::up)},
+                             {key::DOWN, when(DecimalFlag::arrows, Action::down)},
+                             {key::F3, when(DecimalFlag::f3_f4, Action::key_f3)},
+                             {key::F4, when(DecimalFlag::f3_f4, Action::key_f4)},
+                             {key::F5, when(DecimalFlag::f5, Action::key_f5)},
+                             {key::F6, when(DecimalFlag::f6, Action::key_f6)},
+                             {key::F7, when(DecimalFlag::f7, Action::key_f7)},
+                             {key::F8, when(DecimalFlag::f8, Action::commit)},
+                             {key::F9, when(DecimalFlag::f9, Action::key_f9)}});
 }
 
 // The actions that end the field with the number read.
-bool reads_number(int action) {
-    return action == ACTION_NEXT_FIELD || action == ACTION_PREVIOUS_FIELD ||
-           action == ACTION_KEY_F3 || action == ACTION_KEY_F4;
+bool reads_number(Action action) {
+    return action == Action::next_field || action == Action::previous_field ||
+           action == Action::key_f3 || action == Action::key_f4;
 }
 
 }  // namespace
 
-int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits, double& number,
-                       char* digit_text, unsigned flags) {
-    integer_digits = std::clamp(integer_digits, 0, MAX_DIGITS);
-    fraction_digits = std::clamp(fraction_digits, 0, MAX_DIGITS);
+Action edit_decimal_field(const DecimalField& decimal, double& number, char* digit_text) {
+    const int row = decimal.row, column = decimal.column;
+    const Flags<DecimalFlag> flags = decimal.flags;
+    const int integer_digits = std::clamp(decimal.integer_digits, 0, MAX_DIGITS);
+    const int fraction_digits = std::clamp(decimal.fraction_digits, 0, MAX_DIGITS);
     const int digits = integer_digits + fraction_digits;
     const int width = digits + 1;
     const int point = integer_digits;
@@ -43,7 +46,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
     std::string field(std::size_t(width), '-');
     field[std::size_t(point)] = '.';
     bool changed = false;
-    if (flags & DECIMAL_FROM_TEXT) {
+    if (flags.has(DecimalFlag::from_text)) {
         for (int i = 0; i < digits; ++i) field[std::size_t(i < point ? i : i + 1)] = digit_text[i];
         changed = true;
     }
@@ -60,7 +63,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
     };
 
     const KeyActionTables tables = decimal_key_tables(flags);
-    int action;
+    Action action;
     bool status_set = false;
     for (;;) {
         if (changed) put_text_raw(row, column, field);
@@ -74,7 +77,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
             status_set = true;
         };
 
-        if ((action = key_to_action(key, tables)) != ACTION_NONE) {
+        if ((action = key_to_action(key, tables)) != Action::none) {
             if (reads_number(action)) {
                 std::replace(field.begin(), field.end(), '-', '0');
                 // from_chars, unlike strtod, reads "." whatever the locale.
@@ -115,7 +118,7 @@ int edit_decimal_field(int row, int column, int integer_digits, int fraction_dig
     } else {
         std::fill(digit_text, digit_text + digits, '0');
     }
-    if (!(flags & DECIMAL_KEEP_HIGHLIGHT)) unhighlight_field(row, column - 1, width + 2);
+    if (!flags.has(DecimalFlag::keep_highlight)) unhighlight_field(row, column - 1, width + 2);
     return action;
 }
 

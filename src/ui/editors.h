@@ -9,58 +9,64 @@
 #include <string>
 #include <string_view>
 
+#include "core/flags.h"
 #include "ui/keys.h"
 
 namespace qn {
 
-// Action codes the editors produce themselves.
-inline constexpr int ACTION_OUT_OF_RANGE = 44;  // number refused; old value kept
-inline constexpr int ACTION_NOT_A_STEP = 58;    // number not a multiple of the step
-// Function keys that the decimal and list fields return when their flag allows.
-inline constexpr int ACTION_KEY_F6 = 38;
-inline constexpr int ACTION_LIST_KEY_F3 = 38;  // the list field's F3 shares F6's code
-inline constexpr int ACTION_KEY_F7 = 39;
-inline constexpr int ACTION_KEY_F5 = 40;
-inline constexpr int ACTION_KEY_F9 = 57;
-inline constexpr int ACTION_KEY_F3 = 60;  // F3 in edit_decimal_field
-inline constexpr int ACTION_KEY_F4 = 61;
-
 inline constexpr std::string_view VALUE_OUT_OF_RANGE = "Value Out of Range.";
 
 // The status line after a number field: why the number was refused, or
-// nothing (the step message for ACTION_NOT_A_STEP).
-void show_number_status(int action, std::string_view step_message = {});
+// nothing (the step message for Action::not_a_step).
+void show_number_status(Action action, std::string_view step_message = {});
 
-// edit_text_field (and edit_number_field, which passes its flags on).
-inline constexpr unsigned TEXT_KEEP_HIGHLIGHT = 0x8000;
+// Each editor has its own family of flags; the values are the bits the
+// editors have always been given.
+// edit_text_field and edit_path_field.
+enum class TextFlag : unsigned {
+    keep_highlight = 0x8000,
+};
+QN_FLAG_FAMILY(TextFlag)
 
 // edit_number_field.
-inline constexpr unsigned NUMBER_RETURN_ARROWS = 0x100;  // the screen scrolls the value
-inline constexpr unsigned NUMBER_STEP_ARROWS = 0x200;    // Up adds the step, Down subtracts it
-inline constexpr unsigned NUMBER_CLAMP = 0x2000;         // stop at the limits instead of wrapping
-inline constexpr unsigned NUMBER_KEEP_HIGHLIGHT = TEXT_KEEP_HIGHLIGHT;
+enum class NumberFlag : unsigned {
+    return_arrows = 0x100,  // the screen scrolls the value
+    step_arrows = 0x200,    // Up adds the step, Down subtracts it
+    clamp = 0x2000,         // stop at the limits instead of wrapping
+    keep_highlight = 0x8000,
+};
+QN_FLAG_FAMILY(NumberFlag)
 
 // edit_decimal_field.
-inline constexpr unsigned DECIMAL_ARROWS = 0x01;     // Up and Down give 29 and 30
-inline constexpr unsigned DECIMAL_F9 = 0x10;         // F9 gives 57
-inline constexpr unsigned DECIMAL_FROM_TEXT = 0x20;  // start from the digit text, changed
-inline constexpr unsigned DECIMAL_KEEP_HIGHLIGHT = 0x40;
-inline constexpr unsigned DECIMAL_F3_F4 = 0x200;  // F3 gives 60 and F4 61, number read
-inline constexpr unsigned DECIMAL_F5 = 0x400;     // F5 gives 40
-inline constexpr unsigned DECIMAL_F6 = 0x800;     // F6 gives 38
-inline constexpr unsigned DECIMAL_F7 = 0x1000;    // F7 gives 39
-inline constexpr unsigned DECIMAL_F8 = 0x2000;    // F8 gives 47
+enum class DecimalFlag : unsigned {
+    arrows = 0x01,     // Up and Down give 29 and 30
+    f9 = 0x10,         // F9 gives 57
+    from_text = 0x20,  // start from the digit text, changed
+    keep_highlight = 0x40,
+    f3_f4 = 0x200,  // F3 gives 60 and F4 61, number read
+    f5 = 0x400,     // F5 gives 40
+    f6 = 0x800,     // F6 gives 38
+    f7 = 0x1000,    // F7 gives 39
+    f8 = 0x2000,    // F8 gives 47
+};
+QN_FLAG_FAMILY(DecimalFlag)
 
 // edit_list_field.
-inline constexpr unsigned LIST_KEEP_HIGHLIGHT = 0x40;
-inline constexpr unsigned LIST_F3 = 0x200;   // F3 gives 38
-inline constexpr unsigned LIST_F5 = 0x400;   // F5 gives 40
-inline constexpr unsigned LIST_F7 = 0x1000;  // F7 gives 39
-inline constexpr unsigned LIST_F8 = 0x2000;  // F8 gives 47
+enum class ListFlag : unsigned {
+    keep_highlight = 0x40,
+    f3 = 0x200,   // F3 gives 38
+    f5 = 0x400,   // F5 gives 40
+    f7 = 0x1000,  // F7 gives 39
+    f8 = 0x2000,  // F8 gives 47
+};
+QN_FLAG_FAMILY(ListFlag)
 
 // edit_choice_field and toggle_choice_field.
-inline constexpr unsigned CHOICE_NO_HIGHLIGHT = 0x4000;
-inline constexpr unsigned CHOICE_KEEP_HIGHLIGHT = 0x8000;
+enum class ChoiceFlag : unsigned {
+    no_highlight = 0x4000,
+    keep_highlight = 0x8000,
+};
+QN_FLAG_FAMILY(ChoiceFlag)
 
 // The characters a text field accepts. A class that accepts the blank makes
 // the field a text field (padded with blanks); any other makes it a digit
@@ -137,52 +143,79 @@ std::optional<long> parse_number(std::string_view text, int radix);
 // case; a value wider than the width keeps all its digits.
 std::string format_number(unsigned value, int radix, int width);
 
-// Edits a line of at most 63 characters at (row, column). buffer receives
-// the edited text (it may be the same string as initial). Keys of the two
-// key lists end the edit with their action, except that an action of 28
-// shows "Not a Valid Entry." and editing goes on.
-int edit_text_field(int row, int column, int max_length, std::string& buffer,
-                    std::string_view initial, int cursor, const CharacterClass& characters,
-                    unsigned flags, bool blank_as_b, const KeyActionTables& tables);
+// A line of at most 63 characters at (row, column), the cursor starting at
+// `cursor`. A blank typed with blank_as_b is taken as a B.
+struct TextField {
+    int row = 0, column = 0, max_length = 0;
+    int cursor = 0;
+    CharacterClass characters = PRINTABLE_CHARS;
+    Flags<TextFlag> flags = {};
+    bool blank_as_b = false;
+};
+
+// Edits the line. buffer receives the edited text (it may be the same
+// string as initial). Keys of the two key lists end the edit with their
+// action, except that Action::not_defined shows "Not a Valid Entry." and
+// editing goes on.
+Action edit_text_field(const TextField& field, std::string& buffer, std::string_view initial,
+                       const KeyActionTables& tables);
 
 // A path (kept in UTF-8) edited as the screen's characters, cursor at its
 // end. A path left unchanged stays exactly as it was, also when the screen
 // lacks some of its characters.
-int edit_path_field(int row, int column, int max_length, std::string& path, unsigned flags,
-                    const KeyActionTables& tables);
+Action edit_path_field(int row, int column, int max_length, std::string& path,
+                       Flags<TextFlag> flags, const KeyActionTables& tables);
 
-// Edits a number of width digits held as text (digit_text, width characters,
-// read and written). A number typed is taken only inside minimum..maximum and
-// a multiple of step; otherwise the old text comes back and the action is
-// 44 (the status line shows "Value Out of Range.") or 58 (step_message).
-int edit_number_field(int row, int column, int width, std::uint16_t minimum, std::uint16_t maximum,
-                      std::uint16_t step, int radix, std::uint16_t& value, char* digit_text,
-                      unsigned flags, std::string_view step_message, const KeyActionTables& tables);
+// A number of width digits in the radix, taken only inside
+// minimum..maximum and a multiple of step (0: any).
+struct NumberField {
+    int row = 0, column = 0, width = 0;
+    std::uint16_t minimum = 0, maximum = 0xFFFF, step = 0;
+    int radix = 10;
+    Flags<NumberFlag> flags = {};
+    std::string_view step_message = {};  // the status line for Action::not_a_step
+};
 
-// A fixed-point number typed digit by digit over dashes (frequencies,
-// tones). digit_text holds integer_digits + fraction_digits characters
-// without the "."; a field left untouched fills it with zeros. number is
-// read only when Enter, Tab, Shift-Tab (or F3/F4 with their flag) end a
-// changed field. Takes its keys directly, not through a screen's tables.
-int edit_decimal_field(int row, int column, int integer_digits, int fraction_digits, double& number,
-                       char* digit_text, unsigned flags);
+// Edits the number held as text (digit_text, width characters, read and
+// written). A number refused brings the old text back and gives
+// Action::out_of_range (the status line shows "Value Out of Range.") or
+// Action::not_a_step (the step message).
+Action edit_number_field(const NumberField& field, std::uint16_t& value, char* digit_text,
+                         const KeyActionTables& tables);
+
+// A fixed-point number typed digit by digit over dashes (frequencies, tones).
+struct DecimalField {
+    int row = 0, column = 0, integer_digits = 0, fraction_digits = 0;
+    Flags<DecimalFlag> flags = {};
+};
+
+// digit_text holds integer_digits + fraction_digits characters without the
+// "."; a field left untouched fills it with zeros. number is read only when
+// Enter, Tab, Shift-Tab (or F3/F4 with their flag) end a changed field.
+// Takes its keys directly, not through a screen's tables.
+Action edit_decimal_field(const DecimalField& field, double& number, char* digit_text);
 
 // Up and Down step through the choices, value following; any key that ends
 // the field returns its action.
-int edit_list_field(int row, int column, Choices choices, char& value, unsigned flags);
+Action edit_list_field(int row, int column, Choices choices, char& value, Flags<ListFlag> flags);
 
-// Shows the choice of the workspace byte at offset and returns the action
-// of one key; the screen changes the value on 29 and 30 and calls again.
-int edit_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
-                      const KeyActionTables& tables);
+// A one-character choice held in the workspace byte at offset.
+struct ChoiceField {
+    int row = 0, column = 0;
+    std::size_t offset = 0;
+    Choices choices = {};
+    Flags<ChoiceFlag> flags = {};
+};
+
+// Shows the choice and returns the action of one key; the screen changes
+// the value on Action::up and Action::down and calls again.
+Action edit_choice_field(const ChoiceField& field, const KeyActionTables& tables);
 // Two choices: Up or Down swaps the byte between them; any other key that
-// is not a screen key gives 28 with "Not a Valid Entry.".
-int toggle_choice_field(int row, int column, std::size_t offset, Choices choices, unsigned flags,
-                        const KeyActionTables& tables);
+// is not a screen key gives Action::not_defined with "Not a Valid Entry.".
+Action toggle_choice_field(const ChoiceField& field, const KeyActionTables& tables);
 // Up and Down step the byte through the choices at once, wrapping; returns
-// on any other key with its action.
-int cycle_choice_field(int row, int column, std::size_t offset, Choices choices,
-                       const KeyActionTables& tables);
+// on any other key with its action. The flags are not used.
+Action cycle_choice_field(const ChoiceField& field, const KeyActionTables& tables);
 // Writes the text of the workspace byte's choice, or as many "?" as the
 // first text is long when it is none of them. Returns the index, or -1.
 int show_choice_value(int row, int column, std::size_t offset, Choices choices);

@@ -7,22 +7,22 @@
 
 namespace qn {
 
-FormStep refuse_undefined_key(int action) {
-    if (action == ACTION_NOT_DEFINED || action == ACTION_PAGE_UP || action == ACTION_PAGE_DOWN) {
+FormStep refuse_undefined_key(Action action) {
+    if (action == Action::not_defined || action == Action::page_up || action == Action::page_down) {
         status_text = NOT_VALID_ENTRY;
         show_status(status_text);
     }
     return FormStep::stay;
 }
 
-FormStep refuse_all_but_editor_actions(int action, int&) {
+FormStep refuse_all_but_editor_actions(Action action, int&) {
     switch (action) {
-        case ACTION_NONE:
-        case ACTION_NOT_DEFINED:
-        case ACTION_UP:
-        case ACTION_DOWN:
-        case ACTION_OUT_OF_RANGE:
-        case ACTION_NOT_A_STEP:
+        case Action::none:
+        case Action::not_defined:
+        case Action::up:
+        case Action::down:
+        case Action::out_of_range:
+        case Action::not_a_step:
             break;
         default:
             status_text = NOT_VALID_ENTRY;
@@ -41,54 +41,54 @@ void before_edit(const FormDefinition& form, int& field) {
         show_prompt(form.fields[std::size_t(field)].prompt);
 }
 
-int edit(const FormDefinition& form, int field) {
+Action edit(const FormDefinition& form, int field) {
     if (form.rules.edit) return form.rules.edit(field);
     const FormField& f = form.fields[std::size_t(field)];
-    if (!f.edit || !form.keys) return ACTION_EXIT;
+    if (!f.edit || !form.keys) return Action::exit;
     return f.edit(f, *form.keys);
 }
 
-bool may_leave(const FormDefinition& form, int action, int& field) {
+bool may_leave(const FormDefinition& form, Action action, int& field) {
     return !form.rules.may_leave || form.rules.may_leave(action, field);
 }
 
 }  // namespace
 
-int run_form(const FormDefinition& form, std::string_view title, int field) {
+ScreenResult run_form(const FormDefinition& form, std::string_view title, int field) {
     const FormRules& rules = form.rules;
     for (;;) {
         before_edit(form, field);
         const int from = field;
-        const int action = edit(form, field);
+        const Action action = edit(form, field);
         const int last = rules.last_field ? rules.last_field() : int(form.fields.size()) - 1;
         switch (action) {
-            case ACTION_NEXT_FIELD:
+            case Action::next_field:
                 field = field + 1 > last ? 0 : field + 1;
                 break;
-            case ACTION_PREVIOUS_FIELD:
+            case Action::previous_field:
                 field = field == 0 ? last : field - 1;
                 break;
-            case ACTION_HOME:
+            case Action::home:
                 field = 0;
                 break;
-            case ACTION_END:
+            case Action::end:
                 field = last;
                 break;
-            case ACTION_HELP: {
+            case Action::help: {
                 const FormField& f = form.fields[std::size_t(field)];
-                const int r =
+                const ScreenResult r =
                     show_help(f.help_file.empty() ? form.main_help : f.help_file, form.more_help,
                               form.keyboard_help, form.other_help, f.help_suffix, title);
                 if (rules.draw) rules.draw();
                 // Esc from help leaves as Esc here does.
-                if (r == RESULT_ESCAPE && may_leave(form, ACTION_ESCAPE, field))
-                    return RESULT_ESCAPE;
+                if (r == ScreenResult::escape && may_leave(form, Action::escape, field))
+                    return ScreenResult::escape;
                 break;
             }
-            case ACTION_EXIT:
-            case ACTION_ESCAPE:
+            case Action::exit:
+            case Action::escape:
                 if (may_leave(form, action, field))
-                    return action == ACTION_ESCAPE ? RESULT_ESCAPE : RESULT_OK;
+                    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
                 break;
             default:
                 switch (rules.act ? rules.act(action, field) : refuse_undefined_key(action)) {
@@ -97,9 +97,9 @@ int run_form(const FormDefinition& form, std::string_view title, int field) {
                     case FormStep::done:
                         break;
                     case FormStep::leave:
-                        return RESULT_OK;
+                        return ScreenResult::ok;
                     case FormStep::escape:
-                        return RESULT_ESCAPE;
+                        return ScreenResult::escape;
                 }
                 break;
         }

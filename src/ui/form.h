@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/results.h"
 #include "ui/keys.h"
 
 namespace qn {
@@ -18,15 +19,15 @@ struct FormField {
     std::string_view prompt = {};
     // One pass of the field with the form's keys; the action that ended it.
     // Screens whose fields share state edit in FormScreen::edit instead.
-    int (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
+    Action (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
 };
 
 // What the screen's own handling of an action asks for next.
 enum class FormStep {
     stay,    // on the field as it is, nothing more
     done,    // carried out: after_action follows as for a move
-    leave,   // the screen ends with RESULT_OK
-    escape,  // the screen ends with RESULT_ESCAPE
+    leave,   // the screen ends with ScreenResult::ok
+    escape,  // the screen ends with ScreenResult::escape
 };
 
 // A screen's rules, over the screen's own state. Every rule but draw may be
@@ -40,17 +41,17 @@ struct FormRules {
     void (*before_edit)(int& field) = nullptr;
     // One pass of the field; the action that ended it. Default: its
     // FormField::edit.
-    int (*edit)(int field) = nullptr;
+    Action (*edit)(int field) = nullptr;
     // The last field that Tab, Shift-Tab and End reach. Default: the last.
     int (*last_field)() = nullptr;
     // F10 or Esc (also Esc from help): true lets the screen end. Default: true.
-    bool (*may_leave)(int action, int& field) = nullptr;
+    bool (*may_leave)(Action action, int& field) = nullptr;
     // Any action that is not a move, help or leaving. Default:
     // refuse_undefined_key.
-    FormStep (*act)(int action, int& field) = nullptr;
+    FormStep (*act)(Action action, int& field) = nullptr;
     // After a move, help, a refused leave or a done step; `from` is the field
     // the pass was on. Default: nothing.
-    void (*after_action)(int action, int from, int field) = nullptr;
+    void (*after_action)(Action action, int from, int field) = nullptr;
 };
 
 struct FormDefinition {
@@ -62,16 +63,16 @@ struct FormDefinition {
 
 // The default act: keys the screen has given no meaning say "Not a Valid
 // Entry." on the status line; the cursor stays.
-FormStep refuse_undefined_key(int action);
+FormStep refuse_undefined_key(Action action);
 // An act for screens that give no action a meaning of their own: what the
 // editors already answered (a value stepped or refused, a key they pass
 // over) leaves the prompt, message and status as they are; anything else
 // says "Not a Valid Entry.". The cursor stays either way.
-FormStep refuse_all_but_editor_actions(int action, int& field);
+FormStep refuse_all_but_editor_actions(Action action, int& field);
 
-// Runs the form from `field` until F10 or Esc leaves it; RESULT_OK or
-// RESULT_ESCAPE. The help viewer gets `title`.
-int run_form(const FormDefinition& form, std::string_view title, int field = 0);
+// Runs the form from `field` until F10 or Esc leaves it; ScreenResult::ok or
+// ScreenResult::escape. The help viewer gets `title`.
+ScreenResult run_form(const FormDefinition& form, std::string_view title, int field = 0);
 
 // The labels of every field at label_column; a colon at colon_column when
 // it is above zero.

@@ -225,9 +225,9 @@ void close_box(const BoxLayout& box) {
     restore_screen_area(box.row, box.column, box.height, box.width);
 }
 
-int show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
+ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
     const BoxLayout box = box_layout(text);
-    if (!box_fits(box)) return RESULT_REFUSED;
+    if (!box_fits(box)) return ScreenResult::refused;
     show_cursor();
     open_box(box);
     hide_cursor();
@@ -245,7 +245,7 @@ int show_message_box(std::string_view text, std::string_view allowed_keys, int* 
     show_status(status_text);
     close_box(box);
     if (key) *key = pressed;
-    return 0;
+    return ScreenResult::ok;
 }
 
 }  // namespace qn

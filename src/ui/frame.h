@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Carried across screen changes; both empty at start.
@@ -81,7 +83,8 @@ void close_box(const BoxLayout& box);
 
 // Returns 0 with the closing key in *key, or 28 when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
-int show_message_box(std::string_view text, std::string_view allowed_keys, int* key = nullptr);
+ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys,
+                              int* key = nullptr);
 
 // A screen's title: the opener's prefix and the screen's name, 39 characters at most.
 std::string make_title(std::string_view prefix, std::string_view name);

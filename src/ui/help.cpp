@@ -75,13 +75,13 @@ void show_page(std::FILE* file, long start) {
 
 }  // namespace
 
-int show_help(std::string_view main_file, std::string_view more_file,
-              std::string_view keyboard_file, std::string_view other_file, std::string_view suffix,
-              std::string_view title) {
-    if (open_viewers >= MAX_OPEN_VIEWERS) return RESULT_REFUSED;
+ScreenResult show_help(std::string_view main_file, std::string_view more_file,
+                       std::string_view keyboard_file, std::string_view other_file,
+                       std::string_view suffix, std::string_view title) {
+    if (open_viewers >= MAX_OPEN_VIEWERS) return ScreenResult::refused;
     const OpenViewer viewer(open_help_file(main_file));
     std::FILE* const file = viewer.file;
-    if (!file) return RESULT_FILE_ERROR;
+    if (!file) return ScreenResult::file_error;
 
     draw_screen_frame();
     const std::string viewer_title = make_title(title, suffix);
@@ -95,7 +95,7 @@ int show_help(std::string_view main_file, std::string_view more_file,
     labels[9] = "EXIT|HELP";
 
     int page = 1;
-    int result = RESULT_OK;
+    ScreenResult result = ScreenResult::ok;
     pending_message.clear();
     for (;;) {
         show_page_indicator(page, pages);
@@ -125,16 +125,16 @@ int show_help(std::string_view main_file, std::string_view more_file,
         } else if (key_code == key::F5) {
             print_help_file(main_file);
         } else if (key_code == key::F10) {
-            result = RESULT_OK;
+            result = ScreenResult::ok;
             break;
         } else if (key_code == key::ESC) {
-            result = RESULT_ESCAPE;
+            result = ScreenResult::escape;
             break;
         } else {
             // Shown by the next pass, so that it stays until the next key.
             pending_message = NOT_VALID_ENTRY;
         }
-        if (result == RESULT_ESCAPE) break;
+        if (result == ScreenResult::escape) break;
     }
     return result;
 }

@@ -2,11 +2,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // Returns 0 (left with F10), 46 (Esc), 23 (main file unreadable) or 28 (nested too deeply).
-int show_help(std::string_view main_file, std::string_view more_file,
-              std::string_view keyboard_file, std::string_view other_file, std::string_view suffix,
-              std::string_view title);
+ScreenResult show_help(std::string_view main_file, std::string_view more_file,
+                       std::string_view keyboard_file, std::string_view other_file,
+                       std::string_view suffix, std::string_view title);
 
 }  // namespace qn

@@ -71,27 +71,27 @@ bool is_page_mark(std::string_view line) {
     return line.size() >= 2 && line[0] == '.' && (line[1] == 'P' || line[1] == 'p');
 }
 
-int print_help_file(std::string_view main_file) {
-    if (!wait_until_printer_ready()) return RESULT_PRINTER_ERROR;
+ScreenResult print_help_file(std::string_view main_file) {
+    if (!wait_until_printer_ready()) return ScreenResult::printer_error;
 
     std::FILE* file = open_help_file(main_file);
-    if (!file) return RESULT_FILE_ERROR;
+    if (!file) return ScreenResult::file_error;
 
     begin_print_job();
-    int result = RESULT_OK;
+    ScreenResult result = ScreenResult::ok;
     int lines = 0;
     std::string line;
-    while (result == RESULT_OK && read_help_line(file, line)) {
+    while (result == ScreenResult::ok && read_help_line(file, line)) {
         result = print_line_with_boxes(line);
-        if (result == RESULT_OK && ++lines % PRINTED_LINES_PER_PAGE == 0)
+        if (result == ScreenResult::ok && ++lines % PRINTED_LINES_PER_PAGE == 0)
             result = print_line_with_boxes("\f");
     }
     std::fclose(file);
     // What was sent before a stop is printed, as it would be on a printer
     // attached to the port; a job the spooler refuses is reported here.
-    if (end_print_job() != RESULT_OK && result != RESULT_PRINTER_ERROR) {
+    if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error) {
         report_printer_error();
-        result = RESULT_PRINTER_ERROR;
+        result = ScreenResult::printer_error;
     }
     return result;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/results.h"
+
 namespace qn {
 
 // The longest piece of a help-file line read at once; a longer line goes on
@@ -29,6 +31,6 @@ bool is_page_mark(std::string_view line);
 // included, with a form feed after every 55 lines, as one print job. Returns
 // 0 when done, 20 when the user cancelled, 23 when the file could not be
 // opened, 43 after a printer error or when the printer was not ready.
-int print_help_file(std::string_view main_file);
+ScreenResult print_help_file(std::string_view main_file);
 
 }  // namespace qn

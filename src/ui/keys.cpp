@@ -5,17 +5,17 @@
 namespace qn {
 
 void init_function_key_actions(KeyActionTables& tables) {
-    tables.function_key_actions.fill(ACTION_NOT_DEFINED);
+    tables.function_key_actions.fill(Action::not_defined);
 }
 
 void init_special_key_actions(KeyActionTables& tables) {
-    tables.special_key_actions = {ACTION_HELP,       ACTION_EXIT,       ACTION_ESCAPE,
-                                  ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD,
-                                  ACTION_HOME,       ACTION_END,        ACTION_PAGE_UP,
-                                  ACTION_PAGE_DOWN,  ACTION_UP,         ACTION_DOWN};
+    tables.special_key_actions = {Action::help,       Action::exit,       Action::escape,
+                                  Action::next_field, Action::next_field, Action::previous_field,
+                                  Action::home,       Action::end,        Action::page_up,
+                                  Action::page_down,  Action::up,         Action::down};
 }
 
-void bind_key(KeyActionTables& tables, int key_code, int action) {
+void bind_key(KeyActionTables& tables, int key_code, Action action) {
     const KeyClass k = classify_key(key_code);
     if (k.kind > 0) tables.function_key_actions[std::size_t(k.index)] = action;
     if (k.kind < 0) tables.special_key_actions[std::size_t(k.index)] = action;
@@ -31,7 +31,7 @@ KeyActionTables screen_key_tables(std::initializer_list<KeyBinding> bindings) {
 
 const KeyActionTables& form_key_tables() {
     static const KeyActionTables tables = screen_key_tables(
-        {{key::PAGE_UP, ACTION_NOT_DEFINED}, {key::PAGE_DOWN, ACTION_NOT_DEFINED}});
+        {{key::PAGE_UP, Action::not_defined}, {key::PAGE_DOWN, Action::not_defined}});
     return tables;
 }
 
@@ -43,7 +43,7 @@ KeyClass classify_key(int key_code) {
     return {0, 12};
 }
 
-int key_to_action(int key_code, const KeyActionTables& tables, int other) {
+Action key_to_action(int key_code, const KeyActionTables& tables, Action other) {
     const KeyClass k = classify_key(key_code);
     if (k.kind > 0) return tables.function_key_actions[k.index];
     if (k.kind < 0) return tables.special_key_actions[k.index];
@@ -56,7 +56,7 @@ KeyActionTables field_key_tables(std::initializer_list<KeyBinding> bindings) {
         const int code = FUNCTION_KEY_LIST[i];
         const bool bound = std::any_of(bindings.begin(), bindings.end(),
                                        [code](const KeyBinding& b) { return b.key_code == code; });
-        if (!bound) t.function_key_actions[i] = ACTION_NONE;
+        if (!bound) t.function_key_actions[i] = Action::none;
     }
     return t;
 }

@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::string_view MENU_PROMPT = "Select Function Key F1 - F10.";
 
+// The menu's item for the key, or nullptr.
+const MenuItem* item_of(const MenuDefinition& menu, int key_code) {
+    for (const MenuItem& item : menu.keys)
+        if (item.key == key_code) return &item;
+    return nullptr;
+}
+
 void draw_menu(const MenuDefinition& menu, const std::string& title) {
     draw_screen_frame();
     show_screen_title(title);
@@ -21,22 +28,23 @@ void draw_menu(const MenuDefinition& menu, const std::string& title) {
         show_status(status_text);
     }
     KeyTexts descriptions, labels;
-    for (int i = 0; i < 10; ++i) {
-        descriptions[std::size_t(i)] = menu.keys[std::size_t(i)].description;
-        labels[std::size_t(i)] = menu.keys[std::size_t(i)].label;
+    for (const MenuItem& item : menu.keys) {
+        if (item.key < key::F1 || item.key > key::F10) continue;
+        descriptions[std::size_t(item.key - key::F1)] = item.description;
+        labels[std::size_t(item.key - key::F1)] = item.label;
     }
     show_key_list(descriptions);
     show_key_labels(labels);
     if (!left_texts) show_prompt(MENU_PROMPT);
 }
 
-// RESULT_OK without opening the screen when the note is not answered with F2.
-int open_item(const MenuItem& item, std::string_view prefix) {
+// ScreenResult::ok without opening the screen when the note is not answered with F2.
+ScreenResult open_item(const MenuItem& item, std::string_view prefix) {
     if (!item.note.empty()) {
         const std::string keys = {char(key::F2), char(key::F10)};
         int pressed = 0;
-        if (show_message_box(item.note, keys, &pressed) != RESULT_OK || pressed != key::F2)
-            return RESULT_OK;
+        if (show_message_box(item.note, keys, &pressed) != ScreenResult::ok || pressed != key::F2)
+            return ScreenResult::ok;
     }
     if (item.before_open) item.before_open();
     return item.open(prefix);
@@ -44,22 +52,22 @@ int open_item(const MenuItem& item, std::string_view prefix) {
 
 }  // namespace
 
-void show_pending_message(int) {
+void show_pending_message(ScreenResult) {
     show_message(pending_message);
     pending_message.clear();
 }
 
-int run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
+ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
     const bool on_status_line = menu.texts == MenuTexts::status_line;
     pending_message.clear();
     status_text.clear();
     const std::string title = make_title(title_prefix, menu.name);
     const std::string handed_on = menu.root ? "" : title;
     const std::string help_suffix = menu.root ? std::string(menu.name) + "/HELP" : "/HELP";
-    int result = menu.result_on_exit;
+    ScreenResult result = menu.result_on_exit;
     bool redraw = true;
     ResultDisplay display = nullptr;
-    int shown_result = 0;
+    ScreenResult shown_result = ScreenResult::ok;
     for (;;) {
         if (redraw) {
             draw_menu(menu, title);
@@ -80,7 +88,7 @@ int run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
         else
             show_message(pending_message);
 
-        int r;
+        ScreenResult r;
         if (key_code == key::F1) {
             r = show_help(menu.main_help, menu.more_help, menu.keyboard_help, menu.other_help,
                           help_suffix, handed_on);
@@ -88,11 +96,11 @@ int run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
         } else if (key_code == key::F10 || (menu.root && key_code == key::ESC)) {
             break;
         } else if (key_code == key::ESC) {
-            result = RESULT_ESCAPE;
+            result = ScreenResult::escape;
             break;
-        } else if (key_code >= key::F2 && key_code <= key::F9 &&
-                   menu.keys[std::size_t(key_code - key::F1)].open) {
-            const MenuItem& item = menu.keys[std::size_t(key_code - key::F1)];
+        } else if (const MenuItem* found = item_of(menu, key_code);
+                   found && found->open && key_code >= key::F2 && key_code <= key::F9) {
+            const MenuItem& item = *found;
             r = open_item(item, handed_on);
             if (!on_status_line)
                 display = item.show_result ? item.show_result : show_pending_message;
@@ -108,11 +116,11 @@ int run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
             continue;
         }
         if (menu.root) continue;
-        if (r == RESULT_ESCAPE) {
-            result = RESULT_ESCAPE;
+        if (r == ScreenResult::escape) {
+            result = ScreenResult::escape;
             break;
         }
-        if (r == RESULT_EXIT) break;
+        if (r == ScreenResult::exit) break;
         shown_result = r;
     }
     if (on_status_line) pending_message.clear();

@@ -1,17 +1,22 @@
 // The common run of a menu screen: ten keys, a screen behind each, back again.
 #pragma once
 #include <string_view>
+#include <vector>
 
+#include "core/results.h"
 #include "ui/frame.h"
+#include "ui/keys.h"
 
 namespace qn {
 
 // Opens a screen; takes the title prefix and returns a result code.
-using ScreenFunction = int (*)(std::string_view title_prefix);
+using ScreenFunction = ScreenResult (*)(std::string_view title_prefix);
 // Shows what the screen left behind, after the menu has redrawn itself.
-using ResultDisplay = void (*)(int result);
+using ResultDisplay = void (*)(ScreenResult result);
 
+// One key of a menu, F1..F10, declared with its key.
 struct MenuItem {
+    int key = 0;                          // key::F1..key::F10
     std::string_view description;         // in the key list
     std::string_view label;               // under the key; '|' separates its two lines
     ScreenFunction open = nullptr;        // F2..F9 only; nullptr: not a valid entry
@@ -35,9 +40,9 @@ enum class MenuTexts {
 
 struct MenuDefinition {
     std::string_view name;
-    std::array<MenuItem, 10> keys;  // F1..F10
+    std::vector<MenuItem> keys;  // in any order; a key not listed has no text and no screen
     std::string_view main_help, more_help, keyboard_help, other_help;
-    int result_on_exit = 0;  // what F10 returns
+    ScreenResult result_on_exit = ScreenResult::ok;  // what F10 returns
     MenuTexts texts = MenuTexts::message_rows;
     // The root of the tree: its screens and help get an empty prefix (help's
     // title is the name + "/HELP"), Esc ends it as F10 does, and whatever its
@@ -45,9 +50,9 @@ struct MenuDefinition {
     bool root = false;
 };
 
-int run_menu(const MenuDefinition& menu, std::string_view title_prefix);
+ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix);
 
 // The default result display: pending_message in the message rows, then cleared.
-void show_pending_message(int result);
+void show_pending_message(ScreenResult result);
 
 }  // namespace qn

@@ -29,27 +29,35 @@ std::uint16_t stepped(std::uint16_t value, long step, bool up, std::uint16_t min
 
 }  // namespace
 
-int edit_number_field(int row, int column, int width, std::uint16_t minimum, std::uint16_t maximum,
-                      std::uint16_t step, int radix, std::uint16_t& value, char* digit_text,
-                      unsigned flags, std::string_view step_message,
-                      const KeyActionTables& tables) {
-    width = std::clamp(width, 0, MAX_DIGITS);
-    const long step_size = step == 0 ? 1 : step;
+Action edit_number_field(const NumberField& field, std::uint16_t& value, char* digit_text,
+                         const KeyActionTables& tables) {
+    const int row = field.row, column = field.column, radix = field.radix;
+    const std::uint16_t minimum = field.minimum, maximum = field.maximum;
+    const Flags<NumberFlag> flags = field.flags;
+    const int width = std::clamp(field.width, 0, MAX_DIGITS);
+    const long step_size = field.step == 0 ? 1 : field.step;
     const std::string old_text(digit_text, std::size_t(width));
     if (auto n = parse_number(old_text, radix); n && *n >= 0 && *n <= 0xFFFF)
         value = std::uint16_t(*n);
 
     // The text field shows status_text as it starts.
     std::string typed;
-    int action = edit_text_field(row, column, width, typed, old_text, 0,
-                                 radix_character_class(radix), flags, false, tables);
+    // The number field's highlight flag is the text field's.
+    Action action = edit_text_field(
+        {.row = row,
+         .column = column,
+         .max_length = width,
+         .characters = radix_character_class(radix),
+         .flags = flags.has(NumberFlag::keep_highlight) ? Flags<TextFlag>(TextFlag::keep_highlight)
+                                                        : Flags<TextFlag>()},
+        typed, old_text, tables);
 
-    const bool arrow = action == ACTION_UP || action == ACTION_DOWN;
-    if (arrow && (flags & NUMBER_RETURN_ARROWS)) return action;
+    const bool arrow = action == Action::up || action == Action::down;
+    if (arrow && flags.has(NumberFlag::return_arrows)) return action;
 
-    if (arrow && (flags & NUMBER_STEP_ARROWS)) {
-        value = stepped(value, step_size, action == ACTION_UP, minimum, maximum,
-                        (flags & NUMBER_CLAMP) != 0);
+    if (arrow && flags.has(NumberFlag::step_arrows)) {
+        value = stepped(value, step_size, action == Action::up, minimum, maximum,
+                        flags.has(NumberFlag::clamp));
         store_digits(digit_text, width, format_number(value, radix, width));
         put_text_raw(row, column, std::string_view(digit_text, std::size_t(width)));
     } else {
@@ -60,20 +68,20 @@ int edit_number_field(int row, int column, int width, std::uint16_t minimum, std
             put_text_raw(row, column, std::string_view(digit_text, std::size_t(width)));
         } else {
             put_text_raw(row, column, old_text);
-            action = n && *n % step_size != 0 ? ACTION_NOT_A_STEP : ACTION_OUT_OF_RANGE;
+            action = n && *n % step_size != 0 ? Action::not_a_step : Action::out_of_range;
         }
     }
 
-    show_number_status(action, step_message);
+    show_number_status(action, field.step_message);
     return action;
 }
 
-void show_number_status(int action, std::string_view step_message) {
-    if (action == ACTION_OUT_OF_RANGE)
+void show_number_status(Action action, std::string_view step_message) {
+    if (action == Action::out_of_range)
         status_text = VALUE_OUT_OF_RANGE;
-    else if (action == ACTION_NOT_A_STEP)
+    else if (action == Action::not_a_step)
         status_text = step_message;
-    else if (action == ACTION_NOT_DEFINED)
+    else if (action == Action::not_defined)
         status_text = NOT_VALID_ENTRY;
     else
         status_text.clear();

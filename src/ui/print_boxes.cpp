@@ -32,7 +32,7 @@ void show_continue_exit_labels(const PrintBoxStyle& style) {
 }  // namespace
 
 bool wait_until_printer_ready(const PrintBoxStyle& style) {
-    while (printer_ready() == RESULT_PRINTER_ERROR) {
+    while (printer_ready() == ScreenResult::printer_error) {
         show_continue_exit_labels(style);
         show_message(printer_problem_text());
         int key_code = 0;
@@ -54,15 +54,15 @@ void report_printer_error(const PrintBoxStyle& style) {
     show_message_box(ERROR_BOX, "*");
 }
 
-int print_line_with_boxes(std::string_view line, const PrintBoxStyle& style) {
+ScreenResult print_line_with_boxes(std::string_view line, const PrintBoxStyle& style) {
     for (;;) {
         show_prompt("Select F10 or ESC to Stop Printing.");
         show_message("Printing. Please wait.");
         KeyTexts labels{};
         labels[9] = style.stop_label;
         show_key_labels(labels);
-        const int result = print_text_line(line);
-        if (result == RESULT_OK) return RESULT_OK;
+        const ScreenResult result = print_text_line(line);
+        if (result == ScreenResult::ok) return ScreenResult::ok;
         if (result == PRINT_STOP_REQUESTED) {
             show_continue_exit_labels(style);
             int key_code = 0;
@@ -71,7 +71,7 @@ int print_line_with_boxes(std::string_view line, const PrintBoxStyle& style) {
             return PRINT_STOP_REQUESTED;
         }
         report_printer_error(style);
-        return RESULT_PRINTER_ERROR;
+        return ScreenResult::printer_error;
     }
 }
 

@@ -31,14 +31,14 @@ bool send_character(std::uint8_t character) {
 
 }  // namespace
 
-int printer_ready() {
+ScreenResult printer_ready() {
     const int status = platform::printer_status();
     return status & (platform::PRINTER_OUT_OF_PAPER | platform::PRINTER_IO_ERROR)
-               ? RESULT_PRINTER_ERROR
-               : RESULT_OK;
+               ? ScreenResult::printer_error
+               : ScreenResult::ok;
 }
 
-int print_text_line(std::string_view text) {
+ScreenResult print_text_line(std::string_view text) {
     // A slow printer may hold each write: the screen is shown as it is now
     // ("Printing. Please wait.", the page being printed) before the line goes.
     platform::present_screen();
@@ -51,13 +51,13 @@ int print_text_line(std::string_view text) {
     for (const char c : text) {
         std::uint8_t character = static_cast<std::uint8_t>(c);
         if (character == '\r' || character == '\n') {
-            if (!send_character('\r') || !send_character('\n')) return RESULT_PRINTER_ERROR;
-            return RESULT_OK;
+            if (!send_character('\r') || !send_character('\n')) return ScreenResult::printer_error;
+            return ScreenResult::ok;
         }
         if (character == 0x18 || character == 0x19) character = ' ';
-        if (!send_character(character)) return RESULT_PRINTER_ERROR;
+        if (!send_character(character)) return ScreenResult::printer_error;
     }
-    return RESULT_OK;
+    return ScreenResult::ok;
 }
 
 void begin_print_job() {
@@ -79,11 +79,12 @@ bool keep_waiting_for_printer() {
 
 }  // namespace
 
-int end_print_job() {
+ScreenResult end_print_job() {
     // Handing a job to the spooler takes a moment: show what the screen says meanwhile.
     platform::present_screen();
     const KeysTypedMeanwhileDropped keys;
-    return platform::printer_end_job(keep_waiting_for_printer) ? RESULT_OK : RESULT_PRINTER_ERROR;
+    return platform::printer_end_job(keep_waiting_for_printer) ? ScreenResult::ok
+                                                               : ScreenResult::printer_error;
 }
 
 std::string printer_problem_text() {

@@ -9,22 +9,22 @@
 
 namespace qn {
 
-// What print_text_line returns besides 0 and 43 (RESULT_PRINTER_ERROR).
-inline constexpr int PRINT_STOP_REQUESTED = 20;
+// What print_text_line returns besides 0 and 43 (ScreenResult::printer_error).
+inline constexpr ScreenResult PRINT_STOP_REQUESTED = ScreenResult::exit;
 
 // One status query: 43 when the printer is out of paper or reports an I/O
 // error, else 0. Busy is not tested here.
-int printer_ready();
+ScreenResult printer_ready();
 // Sends the text up to its first CR or LF, which becomes CR LF; the arrow
 // glyphs 0x18 and 0x19 go as blanks. Before anything is sent, a waiting F10
 // or Esc returns 20 (any other waiting key is thrown away). 43 on a printer
 // error, else 0.
-int print_text_line(std::string_view text);
+ScreenResult print_text_line(std::string_view text);
 
 // One print operation of a screen is one job. end_print_job gives 43 when
 // the job could not be handed over (printer_problem_text says why).
 void begin_print_job();
-int end_print_job();
+ScreenResult end_print_job();
 
 // The printer's own account of what is wrong, in two lines of the message
 // rows ("|" between them); empty when it has none.
@@ -45,7 +45,7 @@ bool wait_until_printer_ready(const PrintBoxStyle& style = {});
 // One line with the stop and error boxes: 0 when it was sent, 20 when the
 // user stopped printing, 43 after a printer error (its box shown). After F2
 // in the stopped box the same line goes again, so none is lost.
-int print_line_with_boxes(std::string_view line, const PrintBoxStyle& style = {});
+ScreenResult print_line_with_boxes(std::string_view line, const PrintBoxStyle& style = {});
 // The error box with the printer's own words in the message rows.
 void report_printer_error(const PrintBoxStyle& style = {});
 

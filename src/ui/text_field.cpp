@@ -118,26 +118,27 @@ void show_line(int row, int column, const Line& line) {
     move_cursor(row, column + line.cursor);
 }
 
-bool keeps_highlight(int action) {
-    return action == ACTION_NONE || action == ACTION_NOT_DEFINED || action == ACTION_UP ||
-           action == ACTION_DOWN || action == ACTION_OUT_OF_RANGE;
+bool keeps_highlight(Action action) {
+    return action == Action::none || action == Action::not_defined || action == Action::up ||
+           action == Action::down || action == Action::out_of_range;
 }
 
 }  // namespace
 
-int edit_text_field(int row, int column, int max_length, std::string& buffer,
-                    std::string_view initial, int cursor, const CharacterClass& characters,
-                    unsigned flags, bool blank_as_b, const KeyActionTables& tables) {
+Action edit_text_field(const TextField& field, std::string& buffer, std::string_view initial,
+                       const KeyActionTables& tables) {
+    const int row = field.row, column = field.column;
+    const CharacterClass& characters = field.characters;
     show_status(status_text);
 
     Line line;
     line.text = std::string(initial);  // initial may be buffer itself
     while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
-    line.max = std::clamp(max_length, 0, MAX_TEXT_LENGTH);
+    line.max = std::clamp(field.max_length, 0, MAX_TEXT_LENGTH);
     if (line.length() > line.max) line.text.resize(std::size_t(line.max));
     line.digit_mode = !characters.accepts(' ');
     line.pad = line.digit_mode ? '0' : ' ';
-    line.cursor = std::max(0, std::min({cursor, line.length(), line.max - 1}));
+    line.cursor = std::max(0, std::min({field.cursor, line.length(), line.max - 1}));
     if (line.fixed(line.cursor)) line.advance();
     if (line.fixed(line.cursor)) line.retreat();  // a "." in the last column
 
@@ -145,7 +146,7 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
     show_line(row, column, line);
     show_cursor();
 
-    int action;
+    Action action;
     for (;;) {
         const int key = get_key();
         bool status_set = false;
@@ -155,7 +156,7 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
         };
         if (classify_key(key).kind != 0) {
             action = key_to_action(key, tables);
-            if (action != ACTION_NOT_DEFINED) break;
+            if (action != Action::not_defined) break;
             refuse();
         } else if (key == key::BACKSPACE) {
             line.backspace();
@@ -168,7 +169,7 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
         } else if (key == key::RIGHT) {
             line.advance();
         } else {
-            const int c = key == ' ' && blank_as_b ? 'B' : key;
+            const int c = key == ' ' && field.blank_as_b ? 'B' : key;
             if (characters.accepts(c))
                 line.type(characters.upper_case ? to_upper(char(c)) : char(c));
             else
@@ -181,7 +182,7 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
     }
 
     buffer = line.text;
-    if (!keeps_highlight(action) && !(flags & TEXT_KEEP_HIGHLIGHT))
+    if (!keeps_highlight(action) && !field.flags.has(TextFlag::keep_highlight))
         unhighlight_field(row, column - 1, line.max + 2);
     hide_cursor();
     return action;
@@ -191,12 +192,17 @@ int edit_text_field(int row, int column, int max_length, std::string& buffer,
 
 namespace qn {
 
-int edit_path_field(int row, int column, int max_length, std::string& path, unsigned flags,
-                    const KeyActionTables& tables) {
+Action edit_path_field(int row, int column, int max_length, std::string& path,
+                       Flags<TextFlag> flags, const KeyActionTables& tables) {
     const std::string shown = platform::utf8_to_cp437(path);
     std::string edited;
-    const int action = edit_text_field(row, column, max_length, edited, shown, int(shown.size()),
-                                       PATH_CHARS, flags, false, tables);
+    const Action action = edit_text_field({.row = row,
+                                           .column = column,
+                                           .max_length = max_length,
+                                           .cursor = int(shown.size()),
+                                           .characters = PATH_CHARS,
+                                           .flags = flags},
+                                          edited, shown, tables);
     if (edited != shown) path = platform::cp437_to_utf8(edited);
     return action;
 }

@@ -49,19 +49,20 @@ TEST(Slider, DrawsBarTicksMarkerAndLimits) {
 }
 
 TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
-    const KeyActionTables tables = screen_key_tables({{key::PAGE_UP, ACTION_PAGE_UP}});
+    const KeyActionTables tables = screen_key_tables({{key::PAGE_UP, Action::page_up}});
     struct Case {
         int minimum, maximum, start;
         std::string typed;
-        int action, value;
+        Action action;
+        int value;
         Field field;
     };
     const Case cases[] = {
-        {0, 15, 7, "16", ACTION_OUT_OF_RANGE, 7, wsf::carrier_squelch_setting},
-        {0, 15, 7, "15", ACTION_NEXT_FIELD, 15, wsf::carrier_squelch_setting},
-        {160, 225, 200, "159", ACTION_OUT_OF_RANGE, 200, wsf::cra_volume_setting},
-        {160, 225, 200, "226", ACTION_OUT_OF_RANGE, 200, wsf::cra_volume_setting},
-        {160, 225, 200, "160", ACTION_NEXT_FIELD, 160, wsf::cra_volume_setting},
+        {0, 15, 7, "16", Action::out_of_range, 7, wsf::carrier_squelch_setting},
+        {0, 15, 7, "15", Action::next_field, 15, wsf::carrier_squelch_setting},
+        {160, 225, 200, "159", Action::out_of_range, 200, wsf::cra_volume_setting},
+        {160, 225, 200, "226", Action::out_of_range, 200, wsf::cra_volume_setting},
+        {160, 225, 200, "160", Action::next_field, 160, wsf::cra_volume_setting},
     };
     for (const Case& c : cases) {
         const int width = c.maximum > 99 ? 3 : 2;
@@ -69,7 +70,7 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
         script_keys({key::ENTER});
         int value = c.start;
         const long bells = platform::bell_count();
-        int action = 0;
+        Action action = Action::none;
         run([&] {
             return action = edit_alignment_value(7, 30, width, c.minimum, c.maximum, &value,
                                                  &c.field, tables);
@@ -77,7 +78,7 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
         EXPECT_EQ(action, c.action) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
         EXPECT_EQ(text_at(7, 30, width), format_number(unsigned(c.value), 10, width));
-        if (c.action == ACTION_OUT_OF_RANGE) {
+        if (c.action == Action::out_of_range) {
             EXPECT_GT(platform::bell_count(), bells);
             EXPECT_EQ(status_line(), "Value Out of Range.");
         } else {
@@ -90,7 +91,7 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
 
 TEST_F(AlignmentField, ArrowsStepAndStopAtTheLimits) {
     const KeyActionTables tables =
-        screen_key_tables({{key::PAGE_UP, ACTION_PAGE_UP}, {key::PAGE_DOWN, ACTION_PAGE_DOWN}});
+        screen_key_tables({{key::PAGE_UP, Action::page_up}, {key::PAGE_DOWN, Action::page_down}});
     struct Case {
         int key, start, expected;
     };
@@ -117,7 +118,7 @@ TEST_F(AlignmentField, ThePollWaitsOnTheKeyboardUntilItsDeadline) {
         EXPECT_TRUE(key);
         EXPECT_EQ(platform::now_us(), 3'000'000);
         get_key();
-        return 0;
+        return ScreenResult::ok;
     });
     script_idle(10'000'000);
     script_keys({'y'});
@@ -131,7 +132,7 @@ TEST_F(AlignmentField, ThePollWaitsOnTheKeyboardUntilItsDeadline) {
         EXPECT_TRUE(poll.wait_for_key());  // the idle ends at 13 s, before the poll at 16 s
         EXPECT_EQ(platform::now_us(), 13'000'000);
         EXPECT_EQ(get_key(), 'y');
-        return 0;
+        return ScreenResult::ok;
     });
 }
 

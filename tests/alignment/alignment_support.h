@@ -40,8 +40,10 @@ protected:
 
     Workspace& ws() { return *workspace; }
 
-    int run(const std::function<int()>& screen) {
-        int result = -999;
+    // A screen, a field or a step of one: whatever the call returns.
+    template <class Call>
+    auto run(const Call& screen) {
+        auto result = static_cast<decltype(screen())>(-999);
         EXPECT_TRUE(run_scripted([&] { result = screen(); }));
         EXPECT_EQ(keys_left(), 0u) << "keys left over; the screen:\n" << screen_text();
         return result;

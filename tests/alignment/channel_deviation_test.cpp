@@ -49,7 +49,7 @@ TEST(ChannelDeviationSynthesizer, ParametersFromTheChannelRecord) {
 
 class ChannelDeviation : public AlignmentTest {
 protected:
-    int open() {
+    ScreenResult open() {
         return run([] { return run_channel_deviation_screen("SERVICE"); });
     }
     int last_slot() { return usable_slot_count(ws()); }
@@ -73,14 +73,14 @@ TEST_F(ChannelDeviation, ScreenOnTheSimulatedRadio) {
     then(key::TAB, [] { expect_golden_screen("channel_deviation_channel"); });
     then(key::HOME, [] { expect_golden_screen("channel_deviation_transmit"); });
     script_keys({key::F10});
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(ChannelDeviation, OpeningRules) {
     // Only receive-only transmitting channels: the screen does not open.
     for (int s = 1; s <= last_slot(); ++s)
         if (channel_has_tx_frequency(ws(), s)) receive_only(s);
-    EXPECT_EQ(open(), ACTION_NOT_DEFINED);
+    EXPECT_EQ(open(), ScreenResult::refused);
     EXPECT_EQ(pending_message, "No Valid Transmitting Channels.");
     EXPECT_EQ(count_of(0x32), 0);
 
@@ -96,7 +96,7 @@ TEST_F(ChannelDeviation, OpeningRules) {
             "Tx FREQ = " +
             std::string(field_text(ws(), channel_field(3, chf::tx_frequency))).substr(0, 3)));
     });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(ChannelDeviation, F3AndF4SkipReceiveOnlyChannelsAndWrap) {
@@ -117,7 +117,7 @@ TEST_F(ChannelDeviation, F3AndF4SkipReceiveOnlyChannelsAndWrap) {
         EXPECT_EQ(message_line().find("Channel does not have TRANSMIT FREQ"), 0u) << message_line();
     });
     then(key::F10, [] { EXPECT_EQ(prompt_line(0), "Enter or Scroll Channel Number."); });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(ChannelDeviation, KeyedTheRadioIsTunedAndBothLevelsGoLive) {
@@ -134,7 +134,7 @@ TEST_F(ChannelDeviation, KeyedTheRadioIsTunedAndBothLevelsGoLive) {
     then(key::DOWN, [] { EXPECT_EQ(acted_on(0x32).back(), "32:00 A1 0D"); });  // reference
     then(key::HOME, [] { EXPECT_EQ(acted_on(0x32).back(), "32:00 91 0D"); });
     script_keys({key::F10});
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
     EXPECT_EQ(field_text(ws(), channel_field(1, chf::tx_deviation_level)), "13");
     EXPECT_EQ(field_text(ws(), channel_field(1, chf::cg_deviation_level)), "09");
     // Unkeyed, entering a field sends nothing.
@@ -163,7 +163,7 @@ TEST_F(ChannelDeviation, TheFieldsRefuseWhatTheyCannotTake) {
     then(key::ESC, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
     then(key::HOME, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
     script_keys({key::F10});
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
     EXPECT_EQ(field_text(ws(), channel_field(1, chf::tx_deviation_level)), "12");
 }
 
@@ -232,7 +232,7 @@ TEST_F(ChannelDeviation, F8FromTheScreenAndItsCancelledConfirmation) {
     script_action([] { return int(key::F8); });
     then(key::HOME, [] { EXPECT_EQ(status_line(), "Deviation Values Programmed OK."); });
     script_keys({key::F10});
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
     EXPECT_EQ(sim::controller_memory()[0x1A1] & 0x3F, 0x20 | 13);
 }
 

@@ -23,7 +23,7 @@ protected:
         set_field(ws(), wsf::signalling_deviation_b, "000");
         script_keys({'x'});  // the opening box about the radio's values
     }
-    int open() {
+    ScreenResult open() {
         return run([] { return run_signalling_deviation_screen("SERVICE"); });
     }
     void level(int slot, const char* text) {
@@ -53,7 +53,7 @@ protected:
 TEST_F(SignallingDeviation, ScreenOnTheSimulatedRadio) {
     level(2, "12");
     then(key::F10, [] { expect_golden_screen("signalling_deviation_screen"); });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
     EXPECT_EQ(acted_on().back(), "44:00 00 00");
 }
 

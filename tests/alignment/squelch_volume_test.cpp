@@ -13,7 +13,7 @@ namespace {
 
 class SquelchVolume : public AlignmentTest {
 protected:
-    int open() {
+    ScreenResult open() {
         return run([] { return run_squelch_volume_screen("SERVICE"); });
     }
     int value(Field f) const { return field_number(*workspace, f); }
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SquelchVolume, ScreenOnTheSimulatedRadio) {
     then(key::F10, [] { expect_golden_screen("squelch_volume_screen"); });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(SquelchVolume, UpAndDownSendTheSquelchAtOnce) {

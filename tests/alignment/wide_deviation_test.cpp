@@ -69,7 +69,7 @@ TEST(WideDeviationPoints, PointTableAndSynthesizerParameters) {
 
 class WideDeviation : public AlignmentTest {
 protected:
-    int open() {
+    ScreenResult open() {
         return run([] { return run_wide_deviation_screen("SERVICE"); });
     }
     static std::vector<std::string> deviation_messages() { return acted_on(0x32); }
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(WideDeviation, ScreenOnTheSimulatedRadio) {
     then(key::F10, [] { expect_golden_screen("wide_deviation_screen"); });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(WideDeviation, KeyingTheRadioTunesItToThePoint) {
@@ -90,7 +90,7 @@ TEST_F(WideDeviation, KeyingTheRadioTunesItToThePoint) {
         EXPECT_EQ(controller_image[0x1ED], 13);
     });
     script_keys({key::F10});  // from the leave warning
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
 }
 
 TEST_F(WideDeviation, LowBandShowsFourPointsAndSkipsTheFifth) {
@@ -124,7 +124,7 @@ TEST_F(WideDeviation, ReadValuesShowsOutOfRangeValuesAsZero) {
 TEST_F(WideDeviation, F8ProgramsThePointsAndEveryChannelsLevels) {
     script_keys({key::UP, key::UP, key::F8, key::F8});
     then(key::F10, [] { EXPECT_EQ(status_line(), "Deviation Values Programmed OK."); });
-    EXPECT_EQ(open(), RESULT_OK);  // programmed: no warning
+    EXPECT_EQ(open(), ScreenResult::ok);  // programmed: no warning
     const std::uint8_t* m = sim::controller_memory();
     EXPECT_EQ(m[0x1ED], 14);
     for (int slot : {1, 2, 6, 17, 99}) {
@@ -172,7 +172,7 @@ TEST_F(WideDeviation, LeavingUnprogrammedWarnsAndEnterProgramsAndStays) {
         EXPECT_EQ(title_text(), "SERVICE/RADIO WIDE DEV ALIGNMENT");
         EXPECT_EQ(status_line(), "Deviation Values Programmed OK.");
     });
-    EXPECT_EQ(open(), RESULT_OK);
+    EXPECT_EQ(open(), ScreenResult::ok);
     EXPECT_EQ(sim::controller_memory()[0x1ED], 11);
 }
 
@@ -214,13 +214,13 @@ TEST_F(WideDeviation, ThePollNoticesKeyingAndTunesEachPoint) {
     });
     script_keys({key::ENTER});
     then(key::F10, [] { EXPECT_NEAR(sim::tuned_frequency_mhz(), 155.175, 1e-6); });  // point 3
-    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), ScreenResult::ok);
     // Unkeyed, the radio is not tuned when a field is entered.
     reset_program_state();
     SetUp();
     script_keys({key::ENTER});
     then(key::F10, [] { EXPECT_EQ(sim::registers()[0x8D], 0); });
-    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), ScreenResult::ok);
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ TEST(ArchiveFormat, WhatIsSavedReadsBackOrIsNotWritten) {
     program_channel(odd, 3, "03");
     put_bytes(odd, CHANNEL_TABLE_OFFSET + CHANNEL_RECORD_SIZE + chf::rx_frequency.offset,
               "1X345678");
-    ASSERT_EQ(write_archive_file(odd, path), RESULT_OK) << archive_file_error();
+    ASSERT_EQ(write_archive_file(odd, path), ScreenResult::ok) << archive_file_error();
     Workspace back{};
     bool whole = false;
-    ASSERT_EQ(read_archive_file(back, path, &whole), RESULT_OK);
+    ASSERT_EQ(read_archive_file(back, path, &whole), ScreenResult::ok);
     EXPECT_TRUE(whole);
-    EXPECT_EQ(validate_archive_image(back), RESULT_OK);
+    EXPECT_EQ(validate_archive_image(back), ScreenResult::ok);
     EXPECT_TRUE(same_record(odd, back));
 
     // An old short header (a setup file of an old format) would make a file
@@ -66,7 +66,7 @@ TEST(ArchiveFormat, WhatIsSavedReadsBackOrIsNotWritten) {
     Workspace old = default_workspace();
     program_channel(old, 1, "01");
     put_bytes(old, wsf::header_length.offset, "391");
-    EXPECT_EQ(write_archive_file(old, path), RESULT_FILE_ERROR);
+    EXPECT_EQ(write_archive_file(old, path), ScreenResult::file_error);
     EXPECT_NE(archive_file_error().find("does not make a valid archive file"), std::string::npos);
     EXPECT_TRUE(names_in(dir.path()).empty());
 }
@@ -81,7 +81,7 @@ TEST(ArchiveFormat, CurrentVersionLoadsByteForByte) {
     EXPECT_EQ(field_text(ws, wsf::unit_id), "0042");
     EXPECT_EQ(field_text(ws, wsf::live_mic), "E");
     EXPECT_EQ(count_programmed_channels(ws), 3);
-    EXPECT_EQ(validate_archive_image(ws), 0);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok);
 }
 
 TEST(ArchiveFormat, Version01GetsFrontCoverDefaultsAndMovesTheGeometry) {
@@ -112,7 +112,7 @@ TEST(ArchiveFormat, Version01GetsFrontCoverDefaultsAndMovesTheGeometry) {
     EXPECT_EQ(field_text(ws, wsf::phone_number(1)), std::string(16, ' '));
     EXPECT_EQ(field_text(ws, wsf::unit_id), "0001");
     EXPECT_EQ(field_text(ws, wsf::singletone_tone(0)), "1001");
-    EXPECT_EQ(validate_archive_image(ws), 0);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok);
 }
 
 TEST(ArchiveFormat, Version02ClampsTheCraVolumeAndMovesTheSignallingWords) {
@@ -133,7 +133,7 @@ TEST(ArchiveFormat, Version02ClampsTheCraVolumeAndMovesTheSignallingWords) {
     EXPECT_EQ(field_text(ws, wsf::signalling_word_a), "1234");
     EXPECT_EQ(field_text(ws, wsf::signalling_word_b), "ABCD");
     EXPECT_EQ(field_text(ws, wsf::singletone_tone(0)), "1001");  // the old line 10 is dropped
-    EXPECT_EQ(validate_archive_image(ws), 0);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok);
 }
 
 TEST(ArchiveFormat, Version02CraVolumeInsideTheRangeIsKept) {
@@ -164,7 +164,7 @@ TEST(ArchiveFormat, Version03OnlyMovesTheSignallingWords) {
     EXPECT_EQ(field_text(ws, wsf::emergency_revert_channel), "01");
     EXPECT_EQ(field_text(ws, wsf::format_version), "04");
     EXPECT_EQ(count_programmed_channels(ws), 3);
-    EXPECT_EQ(validate_archive_image(ws), 0);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok);
 }
 
 // Whatever version a file was, the loaded record has every line end in place.
@@ -207,7 +207,7 @@ TEST(ArchiveFormat, ShortHeaderChannelsStillGoToTheChannelTable) {
     put_bytes(expected, channel_offset(1), current.substr(HEADER_SIZE, CHANNEL_RECORD_SIZE));
     sort_channel_table(expected);
     EXPECT_TRUE(same_record(expected, ws));
-    EXPECT_EQ(validate_archive_image(ws), 28);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::refused);
 }
 
 TEST(ArchiveFormat, TruncatedFilesKeepWhatWasRead) {
@@ -230,7 +230,7 @@ TEST(ArchiveFormat, TruncatedFilesKeepWhatWasRead) {
         sort_channel_table(expected);  // the channel count follows what was read
         EXPECT_TRUE(same_record(expected, ws)) << c.length;
         EXPECT_EQ(count_programmed_channels(ws), c.channels) << c.length;
-        EXPECT_EQ(validate_archive_image(ws), 0) << c.length;
+        EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok) << c.length;
     }
 }
 
@@ -240,34 +240,34 @@ TEST(ArchiveFormat, ALineWithoutItsLineFeedEndsTheChannels) {
     const Workspace ws = loaded(file);
     EXPECT_EQ(count_programmed_channels(ws), 1);
     EXPECT_FALSE(channel_has_rx_frequency(ws, 2));
-    EXPECT_EQ(validate_archive_image(ws), 0);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::ok);
 }
 
 TEST(ArchiveFormat, ValidationRules) {
     const Workspace valid = loaded(archive_fixture("v04_three_channels.arc"));
-    ASSERT_EQ(validate_archive_image(valid), 0);
+    ASSERT_EQ(validate_archive_image(valid), ScreenResult::ok);
     struct Case {
         const char* what;
         std::size_t offset;
         const char* bytes;
-        int result;
+        ScreenResult result;
     };
     const std::size_t last_of_99 = channel_offset(99) + CHANNEL_RECORD_SIZE - 1;
     const std::size_t last_of_16 = channel_offset(16) + CHANNEL_RECORD_SIZE - 1;
     for (const Case c : {
-             Case{"16-slot radio", wsf::channel_capacity.offset, "S", 0},
-             Case{"capacity X", wsf::channel_capacity.offset, "X", 28},
-             Case{"controller E3", wsf::controller_version.offset, "E3", 0},
-             Case{"controller F9", wsf::controller_version.offset, "F9", 0},
-             Case{"controller 00", wsf::controller_version.offset, "00", 28},
-             Case{"controller FA", wsf::controller_version.offset, "FA", 28},
-             Case{"controller G1", wsf::controller_version.offset, "G1", 28},
-             Case{"version 05", wsf::format_version.offset, "05", 28},
-             Case{"version 03", wsf::format_version.offset, "03", 28},
-             Case{"header length 781", wsf::header_length.offset, "781", 28},
-             Case{"record width 48", wsf::channel_record_width.offset, "48", 28},
-             Case{"slot 99 torn", last_of_99, "X", 28},
-             Case{"slot 16 torn", last_of_16, "X", 28},
+             Case{"16-slot radio", wsf::channel_capacity.offset, "S", ScreenResult::ok},
+             Case{"capacity X", wsf::channel_capacity.offset, "X", ScreenResult::refused},
+             Case{"controller E3", wsf::controller_version.offset, "E3", ScreenResult::ok},
+             Case{"controller F9", wsf::controller_version.offset, "F9", ScreenResult::ok},
+             Case{"controller 00", wsf::controller_version.offset, "00", ScreenResult::refused},
+             Case{"controller FA", wsf::controller_version.offset, "FA", ScreenResult::refused},
+             Case{"controller G1", wsf::controller_version.offset, "G1", ScreenResult::refused},
+             Case{"version 05", wsf::format_version.offset, "05", ScreenResult::refused},
+             Case{"version 03", wsf::format_version.offset, "03", ScreenResult::refused},
+             Case{"header length 781", wsf::header_length.offset, "781", ScreenResult::refused},
+             Case{"record width 48", wsf::channel_record_width.offset, "48", ScreenResult::refused},
+             Case{"slot 99 torn", last_of_99, "X", ScreenResult::refused},
+             Case{"slot 16 torn", last_of_16, "X", ScreenResult::refused},
          }) {
         Workspace ws = valid;
         put_bytes(ws, c.offset, c.bytes);
@@ -277,7 +277,7 @@ TEST(ArchiveFormat, ValidationRules) {
     Workspace small = valid;
     put_bytes(small, wsf::channel_capacity.offset, "S");
     put_bytes(small, last_of_99, "X");
-    EXPECT_EQ(validate_archive_image(small), 0);
+    EXPECT_EQ(validate_archive_image(small), ScreenResult::ok);
 }
 
 TEST(ArchiveFormat, UnknownVersionLoadsButIsRefused) {
@@ -285,20 +285,20 @@ TEST(ArchiveFormat, UnknownVersionLoadsButIsRefused) {
     const Workspace ws = loaded(file);
     EXPECT_EQ(field_text(ws, wsf::format_version), "05");
     EXPECT_EQ(count_programmed_channels(ws), 3);
-    EXPECT_EQ(validate_archive_image(ws), 28);
+    EXPECT_EQ(validate_archive_image(ws), ScreenResult::refused);
 }
 
 TEST(ArchiveWrite, ThreeChannelsMake929BytesThatReadBackTheSame) {
     ScratchDirectory dir;
     Workspace ws = loaded(archive_fixture("v04_three_channels.arc"));
     const Workspace before = ws;
-    ASSERT_EQ(write_archive_file(ws, dir.file("A7512345.678")), 0);
+    ASSERT_EQ(write_archive_file(ws, dir.file("A7512345.678")), ScreenResult::ok);
     const std::string written = read_whole_file(dir.file("A7512345.678"));
     EXPECT_EQ(written, archive_fixture("v04_three_channels.arc"));
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"A7512345.678"});
 
     Workspace back = default_workspace();
-    ASSERT_EQ(read_archive_file(back, dir.file("A7512345.678")), 0);
+    ASSERT_EQ(read_archive_file(back, dir.file("A7512345.678")), ScreenResult::ok);
     EXPECT_TRUE(same_record(before, back));
 }
 
@@ -329,7 +329,7 @@ TEST(ArchiveWrite, ReplacingKeepsThePermissions) {
     write_whole_file(path, "old");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Workspace ws = default_workspace();
-    ASSERT_EQ(write_archive_file(ws, path), 0);
+    ASSERT_EQ(write_archive_file(ws, path), ScreenResult::ok);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(read_whole_file(path).size(), HEADER_SIZE);
@@ -338,10 +338,10 @@ TEST(ArchiveWrite, ReplacingKeepsThePermissions) {
 TEST(ArchiveWrite, FailuresAreReportedAndLeaveNothing) {
     ScratchDirectory dir;
     Workspace ws = default_workspace();
-    EXPECT_EQ(write_archive_file(ws, dir.file("missing/A7510000.000")), 23);
+    EXPECT_EQ(write_archive_file(ws, dir.file("missing/A7510000.000")), ScreenResult::file_error);
     EXPECT_NE(archive_file_error(), "");
     fs::create_directory(dir.path() / "A7510000.000");
-    EXPECT_EQ(write_archive_file(ws, dir.file("A7510000.000")), 23);
+    EXPECT_EQ(write_archive_file(ws, dir.file("A7510000.000")), ScreenResult::file_error);
     EXPECT_TRUE(fs::is_directory(dir.path() / "A7510000.000"));
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"A7510000.000"});
 }
@@ -364,12 +364,12 @@ TEST(ArchiveWrite, AFailureAtAnyByteLeavesTheOldFileWhole) {
         platform::set_write_fault([&](const std::string& p, std::size_t position) {
             return p == path && position == fail_at;
         });
-        ASSERT_EQ(write_archive_file(ws, path), 23) << fail_at;
+        ASSERT_EQ(write_archive_file(ws, path), ScreenResult::file_error) << fail_at;
         ASSERT_EQ(read_whole_file(path), old_bytes) << fail_at;
         ASSERT_EQ(names_in(dir.path()), std::set<std::string>{"A7512345.678"}) << fail_at;
     }
     platform::set_write_fault({});
-    ASSERT_EQ(write_archive_file(ws, path), 0);
+    ASSERT_EQ(write_archive_file(ws, path), ScreenResult::ok);
     EXPECT_EQ(read_whole_file(path).size(), new_size);
 }
 
@@ -384,7 +384,7 @@ TEST(ArchiveWrite, ConcurrentSavesEachLeaveAWholeFile) {
     for (int slot = 1; slot <= 40; ++slot) program_channel(second, slot, channel_label(slot - 1));
     const std::string first_bytes = archive_file_bytes(first);
     const std::string second_bytes = archive_file_bytes(second);
-    ASSERT_EQ(write_archive_file(first, path), 0);
+    ASSERT_EQ(write_archive_file(first, path), ScreenResult::ok);
 
     // Each bench is a thread here, so they meet only in the file system.
     std::atomic<bool> done{false};
@@ -416,8 +416,8 @@ TEST(ArchiveRead, MissingOrUnreadableFilesLeaveTheWorkspaceAlone) {
     Workspace ws = default_workspace();
     set_field(ws, wsf::customer_id, "UNTOUCHED......");
     const Workspace before = ws;
-    EXPECT_EQ(read_archive_file(ws, dir.file("A7510000.000")), 23);
-    EXPECT_EQ(read_archive_file(ws, dir.str()), 23);  // a directory
+    EXPECT_EQ(read_archive_file(ws, dir.file("A7510000.000")), ScreenResult::file_error);
+    EXPECT_EQ(read_archive_file(ws, dir.str()), ScreenResult::file_error);  // a directory
     EXPECT_TRUE(same_record(before, ws));
 }
 
@@ -427,7 +427,7 @@ TEST(ArchiveRead, AReadErrorIsAFailureNotAShortFile) {
     Workspace ws = default_workspace();
     set_field(ws, wsf::customer_id, "UNTOUCHED......");
     const Workspace before = ws;
-    EXPECT_EQ(read_archive_file(ws, "/proc/self/mem"), 23);
+    EXPECT_EQ(read_archive_file(ws, "/proc/self/mem"), ScreenResult::file_error);
     EXPECT_TRUE(same_record(before, ws));
 }
 

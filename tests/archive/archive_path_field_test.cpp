@@ -31,9 +31,9 @@ protected:
         fs::create_directories(root / "Radios" / "Archive");
         draw_screen_frame();
     }
-    int edit() {
-        int action = -1;
-        EXPECT_TRUE(test::run_scripted([&] { action = edit_archive_path(9, 14, 0, tables); }));
+    Action edit() {
+        Action action{-1};
+        EXPECT_TRUE(test::run_scripted([&] { action = edit_archive_path(9, 14, {}, tables); }));
         return action;
     }
     void TearDown() override {
@@ -57,7 +57,7 @@ TEST_F(ArchivePathTest, AnExistingDirectoryKeepsTheCaseTyped) {
     test::script_text(typed);
     test::script_keys({key::ENTER});
     const long bells = platform::bell_count();
-    EXPECT_EQ(edit(), ACTION_NEXT_FIELD);
+    EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, typed);
     EXPECT_EQ(shown(typed.size() + 1), typed + " ");
     EXPECT_EQ(pending_message, "");
@@ -70,7 +70,7 @@ TEST_F(ArchivePathTest, AMissingDirectoryStaysAsTypedWithAWarning) {
     test::script_text("/No/Such/Dir");
     test::script_keys({key::F10});
     const long bells = platform::bell_count();
-    EXPECT_EQ(edit(), ACTION_EXIT);
+    EXPECT_EQ(edit(), Action::exit);
     EXPECT_EQ(configuration.archive_path, "/No/Such/Dir");
     EXPECT_EQ(pending_message, "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
@@ -81,7 +81,7 @@ TEST_F(ArchivePathTest, AMissingDirectoryStaysAsTypedWithAWarning) {
 TEST_F(ArchivePathTest, ClearingTheFieldGivesTheStartDirectory) {
     configuration.archive_path = "/ab";
     test::script_keys({key::BACKSPACE, key::BACKSPACE, key::BACKSPACE, key::TAB});
-    EXPECT_EQ(edit(), ACTION_NEXT_FIELD);
+    EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, start_directory);
     EXPECT_EQ(shown(start_directory.size()), start_directory);
     EXPECT_EQ(pending_message, "");
@@ -91,7 +91,7 @@ TEST_F(ArchivePathTest, ClearingTheFieldGivesTheStartDirectory) {
     start_directory = "/" + std::string(80, 'q');
     test::script_keys({key::ENTER});
     configuration.archive_path = "";
-    EXPECT_EQ(edit(), ACTION_NEXT_FIELD);
+    EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, start_directory);
     EXPECT_EQ(shown(64), start_directory.substr(0, 63) + " ");
 }
@@ -100,7 +100,7 @@ TEST_F(ArchivePathTest, TheFieldTakesSixtyThreeCharacters) {
     configuration.archive_path = "";
     test::script_text("/" + std::string(70, 'p'));
     test::script_keys({key::ENTER});
-    EXPECT_EQ(edit(), ACTION_NEXT_FIELD);
+    EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, "/" + std::string(62, 'p'));
 }
 

@@ -217,16 +217,17 @@ TEST(ArchiveSummary, CustomerAndModelFromTheHeader) {
 
     for (const char* name : {"whole", "just52"}) {
         const ArchiveSummary s = read_archive_summary(dir.file(name));
-        EXPECT_EQ(s.result, 0) << name;
+        EXPECT_EQ(s.result, ScreenResult::ok) << name;
         EXPECT_EQ(s.customer_id, "WORKSHOP.FLEET1");
         EXPECT_EQ(s.model_number, "H33QKD9PW1AN   ");
     }
     struct Case {
         std::string path;
-        int result;
+        ScreenResult result;
     };
-    for (const Case& c :
-         {Case{dir.file("short"), 28}, Case{dir.file("missing"), 23}, Case{dir.str(), 23}}) {
+    for (const Case& c : {Case{dir.file("short"), ScreenResult::refused},
+                          Case{dir.file("missing"), ScreenResult::file_error},
+                          Case{dir.str(), ScreenResult::file_error}}) {
         const ArchiveSummary s = read_archive_summary(c.path);
         EXPECT_EQ(s.result, c.result) << c.path;
         EXPECT_EQ(s.customer_id, std::string(15, ' '));
@@ -256,11 +257,11 @@ TEST(ArchiveStore, WritesTheMainAndTheBackupCopy) {
     start_headless();
     StoreDirectories dirs;
     Workspace ws = workspace_with_channels(3);
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
         result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string());
     }));
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, ScreenResult::ok);
     const std::string expected = archive_file_bytes(ws);
     EXPECT_EQ(expected.size(), 929u);
     EXPECT_EQ(read_whole_file(dirs.archive / "A7510000.000"), expected);
@@ -272,17 +273,18 @@ TEST(ArchiveStore, WritesTheMainAndTheBackupCopy) {
 TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
     struct Case {
         int key;
-        int result;
+        ScreenResult result;
         bool replaced;
     };
-    for (const Case c : {Case{key::F10, 42, false}, Case{key::F8, 0, true}}) {
+    for (const Case c :
+         {Case{key::F10, RESULT_NOT_STORED, false}, Case{key::F8, ScreenResult::ok, true}}) {
         start_headless();
         StoreDirectories dirs;
         write_whole_file(dirs.archive / "A7510000.000", "old archive");
         Workspace ws = workspace_with_channels(1);
         std::vector<std::string> seen;
         answer_box(seen, c.key);
-        int result = -1;
+        ScreenResult result{-1};
         ASSERT_TRUE(run_scripted(
             [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); }));
         EXPECT_EQ(result, c.result);
@@ -302,10 +304,10 @@ TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
     Workspace ws = workspace_with_channels(1);
     std::vector<std::string> seen;
     answer_box(seen, key::F10);
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(
         run_scripted([&] { result = store_archive(ws, "75100000ab", dirs.archive.string(), ""); }));
-    EXPECT_EQ(result, 42);
+    EXPECT_EQ(result, RESULT_NOT_STORED);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
     EXPECT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.0AB"});
@@ -322,10 +324,10 @@ TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
         std::vector<std::string> seen;
         if (existing) answer_box(seen, key::F8);
         Workspace ws = workspace_with_channels(1);
-        int result = -1;
+        ScreenResult result{-1};
         ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, serial, archive.str(), ""); }));
         EXPECT_EQ(keys_left(), 0u);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, ScreenResult::ok);
         EXPECT_EQ(read_whole_file(archive.path() / archive_file_name(serial)),
                   archive_file_bytes(ws));
     }
@@ -338,10 +340,10 @@ TEST(ArchiveStore, WithoutABackupPathNoBackupIsWritten) {
         CurrentDirectoryGuard guard;
         fs::current_path(dirs.root.path());
         Workspace ws = workspace_with_channels(1);
-        int result = -1;
+        ScreenResult result{-1};
         ASSERT_TRUE(run_scripted(
             [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), backup); }));
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, ScreenResult::ok);
         EXPECT_EQ(tree_of(dirs.root.path()),
                   (std::set<std::string>{"one", "one/two", "one/two/archive", "one/two/backup",
                                          "one/two/archive/A7510000.000"}));
@@ -355,12 +357,12 @@ TEST(ArchiveStore, AFailedBackupOnlyShowsItsBox) {
     std::vector<std::string> seen;
     answer_box(seen, 'x');
     const long bells = platform::bell_count();
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
         result = store_archive(ws, "7510000000", dirs.archive.string(),
                                (dirs.backup / "absent").string());
     }));
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, ScreenResult::ok);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(shows(seen[0], "ERROR Writing to BACKUP Archive."));
     EXPECT_EQ(platform::bell_count() - bells, 1);
@@ -373,12 +375,12 @@ TEST(ArchiveStore, AMissingArchiveDirectoryFailsTheSave) {
     Workspace ws = workspace_with_channels(1);
     std::vector<std::string> seen;
     answer_box(seen, 'x');  // the scan's Path Not Found
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
         result = store_archive(ws, "7510000000", (dirs.archive / "absent").string(),
                                dirs.backup.string());
     }));
-    EXPECT_EQ(result, 23);
+    EXPECT_EQ(result, ScreenResult::file_error);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(shows(seen[0], "Archive Path Not Found"));
     EXPECT_TRUE(names_in(dirs.backup).empty());
@@ -402,13 +404,13 @@ TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
         platform::set_write_fault([&](const std::string& p, std::size_t position) {
             return p == backup_file && position == fail_at;
         });
-        int result = -1;
+        ScreenResult result{-1};
         const bool ran = run_scripted([&] {
             result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string());
         });
         platform::set_write_fault({});
         ASSERT_TRUE(ran) << fail_at;
-        ASSERT_EQ(result, 0) << fail_at;
+        ASSERT_EQ(result, ScreenResult::ok) << fail_at;
         ASSERT_EQ(seen.size(), 1u) << fail_at;
         ASSERT_TRUE(shows(seen[0], "ERROR Writing to BACKUP Archive.")) << fail_at;
         ASSERT_EQ(read_whole_file(backup_file), "old backup") << fail_at;
@@ -435,12 +437,12 @@ TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     rlimit limited = saved;
     limited.rlim_cur = 512;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    int result = -1;
+    ScreenResult result{-1};
     const bool ran =
         run_scripted([&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(result, RESULT_FILE_ERROR);
+    EXPECT_EQ(result, ScreenResult::file_error);
     EXPECT_TRUE(shows(archive_file_error(), "File too large")) << archive_file_error();
     EXPECT_EQ(read_whole_file(main_file), "old archive");
     EXPECT_EQ(names_in(dirs.archive), std::set<std::string>{"A7510000.000"});
@@ -456,11 +458,11 @@ TEST(ArchiveStore, SerialNumbersNeverLeaveTheirDirectories) {
         start_headless();
         StoreDirectories dirs;
         Workspace ws = workspace_with_channels(1);
-        int result = -1;
+        ScreenResult result{-1};
         ASSERT_TRUE(run_scripted([&] {
             result = store_archive(ws, serial, dirs.archive.string(), dirs.backup.string());
         }));
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, ScreenResult::ok);
         const std::string main_name = archive_file_name(serial, MAIN_COPY);
         const std::string backup_name = archive_file_name(serial, BACKUP_COPY);
         EXPECT_EQ(tree_of(dirs.root.path()),
@@ -481,11 +483,12 @@ TEST(SetupFile, TheCurrentDirectoryWinsOverTheProgramDirectory) {
 
     struct Case {
         bool local, in_program;
-        int result;
+        ScreenResult result;
         std::string_view serial;
     };
-    for (const Case c : {Case{true, true, 0, "7512345678"}, Case{false, true, 0, "7519999999"},
-                         Case{false, false, 23, "7510000000"}}) {
+    for (const Case c : {Case{true, true, ScreenResult::ok, "7512345678"},
+                         Case{false, true, ScreenResult::ok, "7519999999"},
+                         Case{false, false, ScreenResult::file_error, "7510000000"}}) {
         fs::remove(here.path() / SETUP_FILE_NAME);
         fs::remove(program.path() / SETUP_FILE_NAME);
         if (c.local) write_whole_file(here.path() / SETUP_FILE_NAME, local_file);
@@ -494,7 +497,7 @@ TEST(SetupFile, TheCurrentDirectoryWinsOverTheProgramDirectory) {
         set_field(ws, wsf::serial_number, "GARBAGE...");
         EXPECT_EQ(load_setup_file(ws, program.str()), c.result);
         EXPECT_EQ(field_text(ws, wsf::serial_number), c.serial);
-        if (c.result != 0) {
+        if (c.result != ScreenResult::ok) {
             EXPECT_TRUE(same_record(default_workspace(), ws));
         }
     }

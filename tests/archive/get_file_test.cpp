@@ -14,8 +14,8 @@ using namespace qn::test;
 
 class GetFileTest : public ArchiveScreenTest {
 protected:
-    int run(std::string_view prefix = "GET-SAVE") {
-        int result = -1;
+    ScreenResult run(std::string_view prefix = "GET-SAVE") {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = run_get_file_screen(prefix); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
@@ -64,7 +64,7 @@ TEST_F(GetFileTest, PagesOfFortyAndTheSelectionOnAPage) {
         EXPECT_EQ(text_at(4, 41, 18), "Not a Valid Entry.");
         EXPECT_EQ(platform::bell_count(), bells + 1);
     });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(GetFileTest, FindFileGoesToThePageOfTheSerial) {
@@ -112,7 +112,7 @@ TEST_F(GetFileTest, FindFileGoesToThePageOfTheSerial) {
         EXPECT_FALSE(screen_shows("FILE NAME"));
         EXPECT_EQ(selected_entry(), 5);
     });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(GetFileTest, ShowInfoShowsModelAndCustomerForOneKey) {
@@ -145,7 +145,7 @@ TEST_F(GetFileTest, ShowInfoShowsModelAndCustomerForOneKey) {
         EXPECT_EQ(platform::bell_count(), bells + 1);
     });
     then(key::F10, [] { EXPECT_EQ(text_at(9, 11, 15), std::string(15, ' ')); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
@@ -212,7 +212,7 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
         program_channel(saved, 1, "01");
         program_channel(saved, 2, "02", "16012500");
         const std::string path = platform::join_path(archive, "A7490001.234");
-        ASSERT_EQ(write_archive_file(saved, path), 0);
+        ASSERT_EQ(write_archive_file(saved, path), ScreenResult::ok);
         c.make(path);
         set_field(ws, wsf::customer_id, "EDITED");  // differs from its snapshot
         const Workspace before = ws;
@@ -235,7 +235,7 @@ TEST_F(GetFileTest, GetSelectedLoadsOnlyAWholeCurrentFile) {
                 EXPECT_EQ(text_at(3, 20, 10), "7490001234");
             });
         }
-        EXPECT_EQ(run(), RESULT_OK);
+        EXPECT_EQ(run(), ScreenResult::ok);
         if (c.box) {
             EXPECT_TRUE(same_record(before, ws));
             EXPECT_TRUE(same_record(snapshot_before, workspace_snapshot));
@@ -263,14 +263,14 @@ TEST_F(GetFileTest, AnEmptyOrMissingArchive) {
         EXPECT_EQ(platform::bell_count(), bells + 1);
     });
     then(key::F10, [] {});
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 
     // Missing: the scan's own warning, then the empty box.
     configuration.archive_path = archive + "/gone";
     then(' ', [] { EXPECT_TRUE(screen_shows("WARNING:  Archive Path Not Found")); });
     then(' ', [] { EXPECT_TRUE(screen_shows("ARCHIVE IS EMPTY.")); });
     then(key::ESC, [] {});
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
 }
 
 // With a multiple of 40 files the last page is empty: there is nothing to
@@ -288,7 +288,7 @@ TEST_F(GetFileTest, TheEmptyLastPageOfFortyFiles) {
     then(key::F3, [] {});
     then(key::F8, [] { EXPECT_EQ(text_at(9, 11, 15), std::string(15, ' ')); });
     then(key::F10, [] { EXPECT_EQ(text_at(4, 41, 18), "Not a Valid Entry."); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_TRUE(same_record(before, ws));
 }
 
@@ -298,7 +298,7 @@ TEST_F(GetFileTest, ChangeArchiveReadsTheNewDirectory) {
     fs::create_directory(other);
     Workspace w = default_workspace();
     set_field(w, wsf::serial_number, "5460000077");
-    ASSERT_EQ(write_archive_file(w, platform::join_path(other, "A5460000.077")), 0);
+    ASSERT_EQ(write_archive_file(w, platform::join_path(other, "A5460000.077")), ScreenResult::ok);
 
     then(key::F2, [] { EXPECT_EQ(page_serials().size(), 3u); });
     for (std::size_t i = 0; i < archive.size(); ++i) script_keys({key::BACKSPACE});
@@ -309,7 +309,7 @@ TEST_F(GetFileTest, ChangeArchiveReadsTheNewDirectory) {
         EXPECT_EQ(page_indicator(), "PAGE 1  OF 1 ");
         EXPECT_EQ(selected_entry(), 0);
     });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, other);
     EXPECT_TRUE(platform::captured_print_jobs().empty());
 
@@ -323,7 +323,7 @@ TEST_F(GetFileTest, ChangeArchiveReadsTheNewDirectory) {
         EXPECT_EQ(text_at(23, 0, 80).find("STOP"), std::string::npos);  // labels back
     });
     then(key::ESC, [] {});
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
 }
 
 TEST_F(GetFileTest, HelpIsTheScreensOwnAndComesBack) {
@@ -339,7 +339,7 @@ TEST_F(GetFileTest, HelpIsTheScreensOwnAndComesBack) {
         EXPECT_EQ(page_serials().size(), 1u);
     });
     then(key::ESC, [] {});
-    EXPECT_EQ(run(), RESULT_ESCAPE);  // Esc in help ends the screen too
+    EXPECT_EQ(run(), ScreenResult::escape);  // Esc in help ends the screen too
 }
 
 TEST_F(GetFileTest, GoldenScreenWithShowInfo) {
@@ -349,7 +349,7 @@ TEST_F(GetFileTest, GoldenScreenWithShowInfo) {
     configuration.archive_path = "archive";  // relative to the current directory
     then(key::F3, [] {});
     then(key::F10, [] { expect_golden_screen("get_file_show_info"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ protected:
         radio = put_in_radio("default.img");
         sim::clear_logs();
     }
-    int menu() {
+    ScreenResult menu() {
         return run([] { return run_get_save_menu(""); });
     }
     // Back in the menu: its title, the message row and the status line.
@@ -41,7 +41,7 @@ TEST_F(GetSaveRadioTest, TheRadioKeysOpenTheirScreensAndTheMenuShowsTheOutcome) 
         EXPECT_EQ(title_text(), "GET-SAVE/MODIFY RADIO ID");
         return key::ESC;
     });
-    EXPECT_EQ(menu(), RESULT_ESCAPE);
+    EXPECT_EQ(menu(), ScreenResult::escape);
 
     script_keys({key::F2});  // read: the workspace is unchanged, so no warning
     in_menu_then(key::F8);
@@ -59,7 +59,7 @@ TEST_F(GetSaveRadioTest, TheRadioKeysOpenTheirScreensAndTheMenuShowsTheOutcome) 
     answer_box(key::F2);   // the workspace has changed: read all the same
     answer_box(key::F10);  // block 0 fails: the retry box, refused
     in_menu_then(key::F10);
-    EXPECT_EQ(menu(), RESULT_EXIT);
+    EXPECT_EQ(menu(), ScreenResult::exit);
 
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "GET-SAVE||",

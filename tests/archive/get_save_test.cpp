@@ -15,8 +15,8 @@ using namespace qn::test;
 
 class GetSaveTest : public ArchiveScreenTest {
 protected:
-    int run() {
-        int result = -1;
+    ScreenResult run() {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = run_get_save_menu(""); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
@@ -34,19 +34,19 @@ TEST_F(GetSaveTest, TheMenuAndItsKeys) {
         });
     }
     const long bells = platform::bell_count();
-    EXPECT_EQ(run(), RESULT_EXIT);  // F10 gives 20, not 0
+    EXPECT_EQ(run(), ScreenResult::exit);  // F10 gives 20, not 0
     EXPECT_EQ(platform::bell_count(), bells + 3);
 
     script_keys({key::ESC});
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
     // Esc in a screen ends the menu at once.
     script_keys({key::F7, key::ESC});
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
 }
 
 TEST_F(GetSaveTest, ResultDisplaysOfTheRadioScreens) {
     struct Case {
-        void (*display)(int);
+        void (*display)(ScreenResult);
         int r;
         const char* status;   // row 4
         const char* message;  // row 3
@@ -65,7 +65,7 @@ TEST_F(GetSaveTest, ResultDisplaysOfTheRadioScreens) {
         draw_screen_frame();
         pending_message = c.r == -1 ? "No Valid Channel Data in Workspace." : "Radio Read.";
         status_text.clear();
-        c.display(c.r);
+        c.display(screen_result(c.r));
         EXPECT_EQ(status_line(), c.status);
         EXPECT_EQ(message_line(), c.message);
         if (*c.message) {
@@ -136,7 +136,7 @@ TEST_F(GetSaveTest, SaveListShowInfoFindAndGetBack) {
         EXPECT_EQ(title_text(), "GET-SAVE");
         EXPECT_EQ(message_text(), "Archive File Loaded OK.|");  // left for the menu too
     });
-    EXPECT_EQ(run(), RESULT_EXIT);
+    EXPECT_EQ(run(), ScreenResult::exit);
     EXPECT_EQ(field_text(ws, wsf::customer_id), "ACME RADIO     ");
     EXPECT_TRUE(channel_has_rx_frequency(ws, 2));
 }

@@ -48,7 +48,7 @@ protected:
         sim::clear_logs();
     }
 
-    int modify() {
+    ScreenResult modify() {
         return run([] { return run_modify_radio_id("GET-SAVE"); });
     }
     // Notes where the editor is, then gives the key.
@@ -135,7 +135,7 @@ TEST_F(ModifyRadioIdTest, AValidSerialNumberIsReadOnly) {
     at(key::END);
     at(key::HOME);
     at(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     const std::vector<Place> expected = {
         {std::string(CUSTOMER_PROMPT), 10}, {std::string(CUSTOMER_PROMPT), 10},
         {std::string(MODEL_PROMPT), 12},    {std::string(MODEL_PROMPT), 12},
@@ -159,7 +159,7 @@ TEST_F(ModifyRadioIdTest, AnInvalidSerialNumberHoldsTheCursorUntilItHasTenCharac
     script_text("4567");
     script_keys({key::ENTER});
     note(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(notes,
               (std::vector<std::string>{serial_field + "[|]",
                                         serial_field + "[Serial Number Must Be 10 Digits Long.|]",
@@ -172,7 +172,7 @@ TEST_F(ModifyRadioIdTest, AnInvalidSerialNumberHoldsTheCursorUntilItHasTenCharac
     note('9');
     script_keys({key::ENTER});
     note(key::ESC);
-    EXPECT_EQ(modify(), RESULT_ESCAPE);
+    EXPECT_EQ(modify(), ScreenResult::escape);
     EXPECT_EQ(notes,
               (std::vector<std::string>{serial_field + "[|]",
                                         serial_field + "[Serial Number Must Not Contain Blanks.|]",
@@ -187,7 +187,7 @@ TEST_F(ModifyRadioIdTest, ACorrectedSerialNumberCannotBeChangedAgain) {
     script_text("999");
     note(key::ENTER);
     note(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(notes, (std::vector<std::string>{std::string(SERIAL_PROMPT) + " @14 [|]",
                                                std::string(CUSTOMER_PROMPT) + " @10 [|]"}));
     EXPECT_EQ(workspace_text(wsf::serial_number), "7510001111");
@@ -203,7 +203,7 @@ TEST_F(ModifyRadioIdTest, ProgrammingARadioThatHasAValidSerialNumberKeepsIt) {
     answer_box(key::F8, &boxes);
     texts_then(key::F10);
     const std::string before = radio_text(0, CONTROLLER_IMAGE_SIZE);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
 
     EXPECT_EQ(boxes, (std::vector<std::string>{normalised(PROGRAM_BOX)}));
     EXPECT_EQ(texts,
@@ -240,7 +240,7 @@ TEST_F(ModifyRadioIdTest, ARadioWithoutAValidSerialNumberGetsTheWorkspaces) {
     script_keys({key::F8});
     answer_box(key::F8);
     texts_then(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(texts, (std::vector<std::string>{"Radio ID Programmed OK.|"}));
     EXPECT_EQ(radio_text(0x1D4, 10), "5460001111");
     EXPECT_EQ(sim::controller_memory()[IDENTITY_CHECK], identity_check(sim::controller_memory()));
@@ -251,7 +251,7 @@ TEST_F(ModifyRadioIdTest, ProgrammingThatDoesNotHappen) {
     set_identity("CUSTOMER", "MODEL", "7510000000");
     script_keys({key::F8, key::F10});
     texts_then(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(pc_bytes(), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"|"}));
 
@@ -262,7 +262,7 @@ TEST_F(ModifyRadioIdTest, ProgrammingThatDoesNotHappen) {
     script_keys({key::F8});
     answer_box(key::F8);
     note(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     // The second line of the message is on the status line, which the
     // field's edit clears.
     EXPECT_EQ(notes, (std::vector<std::string>{std::string(SERIAL_PROMPT) +
@@ -278,7 +278,7 @@ TEST_F(ModifyRadioIdTest, ProgrammingThatDoesNotHappen) {
     script_keys({key::F8});
     answer_box(key::F8);
     texts_then(key::F10);
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(texts, (std::vector<std::string>{"|SERIAL BUS ACCESS ERROR 001!!!"}));
     EXPECT_TRUE(acted_on(0x43).empty());
 }
@@ -292,7 +292,7 @@ TEST_F(ModifyRadioIdTest, AWriteThatFailsSaysSo) {
     answer_box(key::ENTER, &boxes);
     texts_then(key::F10);
     const long bells = platform::bell_count();
-    EXPECT_EQ(modify(), RESULT_OK);
+    EXPECT_EQ(modify(), ScreenResult::ok);
     EXPECT_EQ(boxes,
               (std::vector<std::string>{"PROGRAM RADIO ID FAILED||Press Any Key for Menu."}));
     EXPECT_EQ(
@@ -315,7 +315,7 @@ TEST_F(ModifyRadioIdTest, HelpAndKeysWithoutUse) {
     });
     texts_then(key::F1);
     script_keys({key::ESC});  // Esc in the help leaves the screen too
-    EXPECT_EQ(modify(), RESULT_ESCAPE);
+    EXPECT_EQ(modify(), ScreenResult::escape);
     EXPECT_EQ(texts, (std::vector<std::string>{"|Not a Valid Entry.", "|"}));
 }
 

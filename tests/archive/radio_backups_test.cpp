@@ -108,7 +108,8 @@ TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
 
     // The archive file is the workspace the read made, as Get File loads it.
     Workspace loaded{};
-    ASSERT_EQ(read_archive_file(loaded, (radio_folder() / names[0] / "A7510004.217").string()), 0);
+    ASSERT_EQ(read_archive_file(loaded, (radio_folder() / names[0] / "A7510004.217").string()),
+              ScreenResult::ok);
     Workspace read_in = ws();
     EXPECT_EQ(archive_file_bytes(loaded), archive_file_bytes(read_in));
     EXPECT_EQ(pending_message, "");

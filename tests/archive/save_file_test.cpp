@@ -14,8 +14,8 @@ using namespace qn::test;
 
 class SaveFileTest : public ArchiveScreenTest {
 protected:
-    int run(std::string_view prefix = "GET-SAVE") {
-        int result = -1;
+    ScreenResult run(std::string_view prefix = "GET-SAVE") {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = run_save_file_screen(prefix); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
@@ -37,7 +37,7 @@ TEST_F(SaveFileTest, TheProposedNameTakesItsPrefixFromTheBand) {
         set_field_char(ws, wsf::band, c.band);
         set_field(ws, wsf::serial_number, c.serial);
         then(key::F10, [&] { EXPECT_EQ(file_name_shown(), c.name); });
-        EXPECT_EQ(run(), RESULT_OK);
+        EXPECT_EQ(run(), ScreenResult::ok);
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(SaveFileTest, SaveWritesTheNamedFileAndTakesTheSnapshot) {
         EXPECT_EQ(message_text(), "Archive Updated OK.|");
         EXPECT_EQ(prompt_line(0), "Enter Filename (Serial Number).");
     });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 
     EXPECT_EQ(field_text(ws, wsf::customer_id), "ACME RADIO CO  ");
     EXPECT_EQ(field_text(ws, wsf::serial_number), "7510000000");  // not the file name
@@ -107,7 +107,7 @@ TEST_F(SaveFileTest, AnExistingFileIsReplacedOnlyWhenConfirmed) {
     script_keys({key::F8});
     then(key::F8, [] { EXPECT_TRUE(screen_shows("File Already Exists for this Radio.")); });
     then(key::F10, [] { EXPECT_EQ(message_text(), "Archive Updated OK.|"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(after_declining, earlier);
     EXPECT_EQ(read_whole_file(path), archive_file_bytes(ws));
     EXPECT_NE(earlier, archive_file_bytes(ws));
@@ -127,7 +127,7 @@ TEST_F(SaveFileTest, AFailedSaveSaysSoAndKeepsTheSnapshot) {
         EXPECT_TRUE(screen_shows("Press Any Key to Cancel Request."));
     });
     then(key::F10, [] { EXPECT_EQ(message_text(), "Archive NOT Updated.|"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_TRUE(same_record(snapshot_before, workspace_snapshot));
     EXPECT_TRUE(workspace_changed(workspace_snapshot, ws));
     EXPECT_EQ(tree_of(files.path()).count("archive/gone"), 0u);
@@ -152,7 +152,7 @@ TEST_F(SaveFileTest, AnySerialNumberGivesANameInsideTheArchive) {
         });
         script_keys({key::F8});
         then(key::ESC, [] { EXPECT_EQ(message_text(), "Archive Updated OK.|"); });
-        EXPECT_EQ(run(), RESULT_ESCAPE);
+        EXPECT_EQ(run(), ScreenResult::escape);
         std::set<std::string> added;
         for (const std::string& name : tree_of(files.path()))
             if (!before.count(name)) added.insert(name);
@@ -188,7 +188,7 @@ TEST_F(SaveFileTest, KeysOfTheFieldsAndThePathField) {
         EXPECT_TRUE(screen_shows("SAVE FILE"));
     });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "GET-SAVE/SAVE FILE"); });
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
     EXPECT_EQ(configuration.archive_path, other);
     EXPECT_EQ(names_in(other), std::set<std::string>{"A7510000.000"});
 }
@@ -199,7 +199,7 @@ TEST_F(SaveFileTest, GoldenScreen) {
     set_field(ws, wsf::customer_id, "ACME RADIO");
     set_field(ws, wsf::model_number, "H33UHF");
     then(key::F10, [] { expect_golden_screen("save_file_screen"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 }  // namespace

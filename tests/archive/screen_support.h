@@ -50,7 +50,7 @@ protected:
         set_field(w, wsf::customer_id, customer);
         set_field(w, wsf::model_number, model);
         const std::string path = platform::join_path(archive, archive_file_name(serial));
-        EXPECT_EQ(write_archive_file(w, path), 0) << path;
+        EXPECT_EQ(write_archive_file(w, path), ScreenResult::ok) << path;
         return path;
     }
     // n archive files with serials 7510000000, 7510000001, ...

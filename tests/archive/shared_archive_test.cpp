@@ -32,14 +32,14 @@ class SharedArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override { start_headless(); }
     // This bench's save; the box it showed (if any) answered with the key.
-    int save(int key_code = 0) {
+    ScreenResult save(int key_code = 0) {
         if (key_code) {
             script_action([this, key_code] {
                 box = screen_text();
                 return key_code;
             });
         }
-        int result = -1;
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = store_archive(ours, SERIAL, dir.str(), ""); }));
         return result;
     }
@@ -47,7 +47,7 @@ protected:
     void other_bench_saves() {
         Workspace theirs = default_workspace();
         set_field(theirs, wsf::customer_id, "OTHER BENCH");
-        ASSERT_EQ(write_archive_file(theirs, path()), 0);
+        ASSERT_EQ(write_archive_file(theirs, path()), ScreenResult::ok);
         fs::last_write_time(path(), fs::last_write_time(path()) + std::chrono::hours(1));
         their_bytes = read_whole_file(path());
     }
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(SharedArchiveTest, ASaveOverAFileAnotherBenchChangedIsWarnedAboutWithBothTimes) {
-    ASSERT_EQ(save(), 0);  // no file yet: no box
+    ASSERT_EQ(save(), ScreenResult::ok);  // no file yet: no box
     const long long saved_at = stamp_now();
     other_bench_saves();
     const long long changed_at = stamp_now();
@@ -76,7 +76,7 @@ TEST_F(SharedArchiveTest, ASaveOverAFileAnotherBenchChangedIsWarnedAboutWithBoth
         << box;
     EXPECT_EQ(read_whole_file(path()), their_bytes);
 
-    EXPECT_EQ(save(key::F8), 0);
+    EXPECT_EQ(save(key::F8), ScreenResult::ok);
     EXPECT_NE(read_whole_file(path()), their_bytes);
     // Saved over it now: the next save is the ordinary replace.
     EXPECT_EQ(save(key::F10), RESULT_NOT_STORED);

@@ -72,7 +72,7 @@ Result run(const std::vector<std::string>& args, bool terminal = false, std::str
 
 Workspace load(const std::string& path) {
     Workspace ws{};
-    EXPECT_EQ(read_archive_file(ws, path), 0) << path;
+    EXPECT_EQ(read_archive_file(ws, path), ScreenResult::ok) << path;
     return ws;
 }
 
@@ -215,7 +215,7 @@ TEST(CliFiles, DiffNamesExactlyTheChangedChannelFrequencyAndOption) {
     set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
     const char saver = field_char(ws, wsf::battery_saver);
     set_field_char(ws, wsf::battery_saver, saver == 'E' ? 'D' : 'E');
-    ASSERT_EQ(write_archive_file(ws, "changed.arc"), 0);
+    ASSERT_EQ(write_archive_file(ws, "changed.arc"), ScreenResult::ok);
 
     const Result r = run({"diff", base, "changed.arc"});
     EXPECT_EQ(r.status, 1) << r.err;
@@ -249,7 +249,7 @@ TEST(CliFiles, DiffNamesFieldsNoScreenShows) {
         SCOPED_TRACE(c.line);
         Workspace ws = original;
         set_field(ws, c.field, c.value);
-        ASSERT_EQ(write_archive_file(ws, "changed.arc"), 0);
+        ASSERT_EQ(write_archive_file(ws, "changed.arc"), ScreenResult::ok);
         const Result r = run({"diff", base, "changed.arc"});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.out.starts_with(c.line)) << r.out;
@@ -263,7 +263,7 @@ TEST(CliFiles, DiffOfAChannelOnlyOneSideHasAndOfMissingFiles) {
     const int slot = cli::programmed_slots(ws).back();
     const std::string label(field_text(ws, channel_field(slot, chf::label)));
     set_field(ws, channel_field(slot, chf::rx_frequency), "NONE    ");
-    ASSERT_EQ(write_archive_file(ws, "fewer.arc"), 0);
+    ASSERT_EQ(write_archive_file(ws, "fewer.arc"), ScreenResult::ok);
     const Result r = run({"diff", base, "fewer.arc"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("channel " + label + ": CHANNEL: " + base +
@@ -299,7 +299,7 @@ TEST_F(CliRadio, ReadProgramVerify) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("READING CONTROLLER 100%"), std::string::npos) << r.err;
     EXPECT_EQ(file_bytes("a.img"), file_bytes(RADIOS + "default.img"));
-    EXPECT_EQ(validate_archive_image(load("a.arc")), 0);
+    EXPECT_EQ(validate_archive_image(load("a.arc")), ScreenResult::ok);
 
     EXPECT_EQ(run({"verify", "a.arc"}).status, 0);
 
@@ -308,7 +308,7 @@ TEST_F(CliRadio, ReadProgramVerify) {
     const int slot = cli::programmed_slots(ws).at(0);
     set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
     set_field(ws, channel_field(slot, chf::tx_frequency), "15512500");
-    ASSERT_EQ(write_archive_file(ws, "b.arc"), 0);
+    ASSERT_EQ(write_archive_file(ws, "b.arc"), ScreenResult::ok);
     r = run({"program", "b.arc", "--yes"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("PROGRAMMING CONTROLLER 100%"), std::string::npos) << r.err;
@@ -334,7 +334,7 @@ TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Saved the radio's codeplug as archives/A7510004.217.\n");
     EXPECT_EQ(file_bytes("archives/A7510004.217"), file_bytes("backups/B7510004.217"));
-    EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), 0);
+    EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), ScreenResult::ok);
 
     // An archive already there is kept unless the script says --yes.
     std::filesystem::remove("backups/B7510004.217");
@@ -433,7 +433,7 @@ TEST_F(CliRadio, AWordTheRadioDidNotKeepIsReportedAsSuch) {
     // Nothing to program is still refused, not a failed read-back.
     Workspace empty{};
     init_workspace_defaults(empty);
-    ASSERT_EQ(write_archive_file(empty, "empty.arc"), 0);
+    ASSERT_EQ(write_archive_file(empty, "empty.arc"), ScreenResult::ok);
     const Result nothing = run({"program", "empty.arc", "--yes"});
     EXPECT_EQ(nothing.status, cli::EXIT_REFUSED);
     EXPECT_NE(nothing.err.find("not programmed: No Valid Channel Data in Workspace."),
@@ -629,7 +629,7 @@ TEST_F(CliRadio, ReadAndProgramKeepBackupsAndLogAsTheWorkbenchDoes) {
     const int slot = cli::programmed_slots(ws).at(0);
     set_field(ws, channel_field(slot, chf::rx_frequency), "15512500");
     set_field(ws, channel_field(slot, chf::tx_frequency), "15512500");
-    ASSERT_EQ(write_archive_file(ws, "b.arc"), 0);
+    ASSERT_EQ(write_archive_file(ws, "b.arc"), ScreenResult::ok);
     forget_radios_read();  // each command is a process of its own
     r = run_line({"program", "b.arc", "--yes", "--simulate=" + image});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -82,8 +82,8 @@ TEST(AlignmentBytes, WideDeviation) {
         int index, value, at, byte;
     };
     const Case cases[] = {
-        {0, 12, 0x1ED, 0x0C}, {4, 31, 0x1F1, 0x1F}, {5, 0, 0x1F2, 0x00}, {6, 15, 0x1F3, 0x0F},
-        {6, 261, 0x1F3, 0x05},  // low eight bits
+        {0, 12, 0x1ED, 0x0C}, {4, 31, 0x1F1, 0x1F},  {5, 0, 0x1F2, 0x00},
+        {6, 15, 0x1F3, 0x0F}, {6, 261, 0x1F3, 0x05},  // low eight bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index));

@@ -64,7 +64,7 @@ char highlighted_code() {
 
 class BandsplitScreenTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_bandsplit_screen("CHANGE"); });
     }
     // A UHF workspace with channels and a scan list.
@@ -82,7 +82,7 @@ protected:
 TEST_F(BandsplitScreenTest, LayoutOfTheScreen) {
     set_field_char(ws, wsf::bandsplit, '2');
     then(key::F10, [] { expect_golden_screen("bandsplit_screen"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_TRUE(pending_message.empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(BandsplitScreenTest, EnterWalksVhfThenUhfThenLowband) {
     for (int i = 0; i < 13; ++i)
         then(key::ENTER, [&walked] { walked.push_back(highlighted_code()); });
     then(key::F10, [&walked] { walked.push_back(highlighted_code()); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(std::string(walked.begin(), walked.end()), "129834567ABC12");
 }
 
@@ -105,7 +105,7 @@ TEST_F(BandsplitScreenTest, TabShiftTabHomeEnd) {
     for (int k :
          {key::ENTER, key::SHIFT_TAB, key::SHIFT_TAB, key::TAB, key::HOME, key::END, key::F10})
         then(k, look);
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(seen, "C1CBCA7");
 }
 
@@ -123,7 +123,7 @@ TEST_F(BandsplitScreenTest, KeysWithoutMeaningBeepAndKeepTheHighlight) {
         EXPECT_EQ(highlighted_code(), '7');
     });
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 5);
 }
 
@@ -132,7 +132,7 @@ TEST_F(BandsplitScreenTest, F5OnTheCurrentBandsplitDoesNothing) {
     const Workspace before = ws;
     then(key::F5, [] { EXPECT_EQ(message_line(), "Current Bandsplit = 403.0 - 433.0  MHz"); });
     then(key::ESC, [] { EXPECT_FALSE(screen_shows("SELECTING a New BANDSPLIT")); });
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(BandsplitScreenTest, ConfirmedBandsplitStartsTheWorkspaceOver) {
     });
     // It is the current one now: F5 asks nothing.
     then(key::F10, [] { EXPECT_FALSE(screen_shows("SELECTING")); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(BandsplitScreenTest, EachPositionGivesItsBandAndPlaceholder) {
@@ -189,7 +189,7 @@ TEST_F(BandsplitScreenTest, EachPositionGivesItsBandAndPlaceholder) {
         set_field_char(ws, wsf::bandsplit, '1');
         for (int i = 0; i < c.enters; ++i) script_keys({key::ENTER});
         script_keys({key::F5, key::F5, key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(field_char(ws, wsf::bandsplit), c.code);
         EXPECT_EQ(field_char(ws, wsf::band), c.band);
         EXPECT_EQ(field_text(ws, wsf::serial_number), c.serial);
@@ -203,7 +203,7 @@ TEST_F(BandsplitScreenTest, SixteenSlotRadioResetsOnlyItsSlots) {
     const std::string slot_20(reinterpret_cast<const char*>(channel_record(ws, 20)),
                               CHANNEL_RECORD_SIZE);
     script_keys({key::ENTER, key::F5, key::F5, key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::bandsplit), '8');  // the one after the default 146-174
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "NONE    ");
     EXPECT_EQ(
@@ -221,7 +221,7 @@ TEST_F(BandsplitScreenTest, UnknownBandsplitOpensWithNoCurrentPosition) {
     // No position is current, so even the first asks before it erases.
     then(key::F5, [] { EXPECT_TRUE(screen_shows("SELECTING a New BANDSPLIT")); });
     then(key::F10, [] { EXPECT_EQ(message_line(), "Current Bandsplit = 136.0 - 151.0  MHz"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::bandsplit), '1');
     EXPECT_EQ(count_programmed_channels(ws), 0);
 }
@@ -239,7 +239,7 @@ TEST_F(BandsplitScreenTest, HelpAndItsWayBack) {
         EXPECT_EQ(message_line(), "Current Bandsplit = 146.0 - 174.0  MHz");
     });
     script_keys({key::ESC});  // Esc in help leaves the screen too
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_TRUE(pending_message.empty());
 }
 

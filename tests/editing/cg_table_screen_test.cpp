@@ -64,7 +64,7 @@ std::string rx_code_text(int entry) {
 
 class CgTableTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_cg_table_screen("CHANGE"); });
     }
     void set_entry(int entry, std::string_view text) { set_field(ws, wsf::cg_entry(entry), text); }
@@ -110,7 +110,7 @@ TEST_F(CgTableTest, EnterAndShiftTabWrapOnTheirPageAndOnlyPgUpPgDnTurnIt) {
         EXPECT_EQ(lit_kind(), 1);
         EXPECT_EQ(message_line(), "Not a Valid Entry.");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     // Nothing was chosen: the entries are as they were.
     for (int e = 1; e <= 30; ++e) EXPECT_EQ(entry(e), "NONENONE") << e;
 }
@@ -133,7 +133,7 @@ TEST_F(CgTableTest, TheSimulatedRadiosTableOnBothPages) {
         expect_golden_screen("cg_table_screen_page_1");
     });
     then(key::F10, [] { expect_golden_screen("cg_table_screen_page_2"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(CgTableTest, CyclingTheKindRestoresTheRowUntilItIsLeft) {
@@ -178,7 +178,7 @@ TEST_F(CgTableTest, CyclingTheKindRestoresTheRowUntilItIsLeft) {
                 EXPECT_EQ(lit_kind(), 1);
                 return i + 1 < c.arrows.size() ? c.arrows[i + 1] : int(key::F10);
             });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(entry(1), c.entries.back());
     }
 }
@@ -189,13 +189,13 @@ TEST_F(CgTableTest, AfterLeavingTheRowTheOtherKindsStartFromTheirDefaults) {
     keys({key::DOWN, key::SHIFT_TAB, key::ENTER, key::DOWN});
     then(key::DOWN, [this] { EXPECT_EQ(entry(1), "NONENONE"); });
     then(key::F10, [this] { EXPECT_EQ(entry(1), "06700670"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 // What a run of the screen left: the result, entry 1, what entry 1 shows,
 // the message rows when the last key was pressed and the beeps.
 struct Outcome {
-    int result;
+    ScreenResult result;
     std::string entry, shown, message;
     long beeps;
 };
@@ -213,7 +213,7 @@ protected:
         std::string message;
         then(list.back(), [&] { message = message_line(); });
         const long before = platform::bell_count();
-        const int result = run_screen();
+        const ScreenResult result = run_screen();
         return {result, entry(1), shown(), message, platform::bell_count() - before};
     }
     static std::vector<int> typed(std::initializer_list<int> before, std::string_view text,
@@ -307,7 +307,7 @@ TEST_F(CgTableValueTest, Tones) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome o = run_on_entry_1(c.initial, c.keys, tone_and_code);
-        EXPECT_EQ(o.result, RESULT_OK);
+        EXPECT_EQ(o.result, ScreenResult::ok);
         EXPECT_EQ(o.entry, c.entry);
         EXPECT_EQ(o.shown, c.shown);
         EXPECT_EQ(o.message, c.message);
@@ -321,7 +321,7 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
         const char* name;
         const char* initial;
         std::vector<int> keys;
-        int result;
+        ScreenResult result;
         const char* entry;
         const char* shown;
         std::string message;
@@ -330,7 +330,7 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
         {"Up on 754 gives 023",
          "D754D754",
          {key::ENTER, key::UP, key::F10},
-         RESULT_OK,
+         ScreenResult::ok,
          "D023D023",
          "023|023",
          "",
@@ -338,7 +338,7 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
         {"Down on 023 gives 754",
          "D023D023",
          {key::ENTER, key::DOWN, key::F10},
-         RESULT_OK,
+         ScreenResult::ok,
          "D754D754",
          "754|754",
          "",
@@ -346,34 +346,34 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
         {"differing halves are made equal",
          "D023D754",
          {key::ENTER, key::ENTER, key::F10},
-         RESULT_OK,
+         ScreenResult::ok,
          "D023D023",
          "023|023",
          "",
          0},
         {"a typed code of the list", "D023D023", typed({key::ENTER}, "754", {key::ENTER, key::F10}),
-         RESULT_OK, "D754D754", "754|754", "", 0},
+         ScreenResult::ok, "D754D754", "754|754", "", 0},
         {"a code of the list typed and left with F10 is taken", "D023D023",
-         typed({key::ENTER}, "465", {key::F10}), RESULT_OK, "D465D465", "465|465", "", 0},
+         typed({key::ENTER}, "465", {key::F10}), ScreenResult::ok, "D465D465", "465|465", "", 0},
         {"036 is not a code: refused on Enter", "D023D023",
-         typed({key::ENTER}, "036", {key::ENTER, key::F10}), RESULT_OK, "D023D023", "023|023",
-         refused, 1},
+         typed({key::ENTER}, "036", {key::ENTER, key::F10}), ScreenResult::ok, "D023D023",
+         "023|023", refused, 1},
         {"089 is not octal: refused", "D115D115",
-         typed({key::ENTER}, "089", {key::ENTER, key::F10}), RESULT_OK, "D115D115", "115|115",
-         refused, 1},
+         typed({key::ENTER}, "089", {key::ENTER, key::F10}), ScreenResult::ok, "D115D115",
+         "115|115", refused, 1},
         // The number field takes any three digits on F10, Esc and F1 as on
         // Enter; they are refused there too.
-        {"036 and F10", "D023D023", typed({key::ENTER}, "036", {key::F10}), RESULT_OK, "D023D023",
-         "023|023", "", 1},
-        {"036 and Esc", "D023D023", typed({key::ENTER}, "036", {key::ESC}), RESULT_ESCAPE,
+        {"036 and F10", "D023D023", typed({key::ENTER}, "036", {key::F10}), ScreenResult::ok,
+         "D023D023", "023|023", "", 1},
+        {"036 and Esc", "D023D023", typed({key::ENTER}, "036", {key::ESC}), ScreenResult::escape,
          "D023D023", "023|023", "", 1},
         {"036 and F1, then back from help", "D023D023",
-         typed({key::ENTER}, "036", {key::F1, key::F10, key::F10}), RESULT_OK, "D023D023",
+         typed({key::ENTER}, "036", {key::F1, key::F10, key::F10}), ScreenResult::ok, "D023D023",
          "023|023", "", 1},
         {"a new DCG entry starts at 023",
          "NONENONE",
          {key::UP, key::ENTER, key::DOWN, key::F10},
-         RESULT_OK,
+         ScreenResult::ok,
          "D754D754",
          "754|754",
          "",
@@ -398,7 +398,7 @@ TEST_F(CgTableValueTest, ARefusedCodeLeftWithF10SaysSoOnTheMenu) {
         EXPECT_EQ(title_text(), "CHANGE");
         EXPECT_EQ(message_line(), "Value Out of Range.");
     });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::ok);
     EXPECT_EQ(entry(1), "D023D023");
 }
 
@@ -421,7 +421,7 @@ TEST_F(CgTableTest, ShiftTabInsideAnEntryGoesBackToItsOwnKind) {
         EXPECT_EQ(highlight_run(16, 35), 4);
     });
     then(key::F10, [] { EXPECT_EQ(lit_kind(), 6); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(CgTableTest, HelpShowsTheScreensFilesAndDrawsThePageAgain) {
@@ -442,11 +442,11 @@ TEST_F(CgTableTest, HelpShowsTheScreensFilesAndDrawsThePageAgain) {
         EXPECT_EQ(text_at(17, 42, 37), "30)   DCG           754           754");
         EXPECT_EQ(lit_kind(), 18);  // the entry it was on
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 
     // Esc in help leaves the screen as Esc on it does.
     keys({key::F1, key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
 }
 }  // namespace
 }  // namespace qn

@@ -16,7 +16,7 @@ using namespace qn::test;
 
 class ChangeMenuTest : public EditingTest {
 protected:
-    int run_menu() {
+    ScreenResult run_menu() {
         return run([] { return run_change_menu(""); });
     }
 };
@@ -32,7 +32,7 @@ TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
         });
     }
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 1);
     EXPECT_TRUE(status_text.empty());
 }
@@ -58,7 +58,7 @@ TEST_F(ChangeMenuTest, BandsplitNoteLeadsToTheScreenOnlyWithF2) {
         EXPECT_EQ(title_text(), "CHANGE");
         EXPECT_FALSE(screen_shows("NOTE:"));
     });
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
 }
 
 TEST_F(ChangeMenuTest, EscFromAnyDepthEndsTheMenuAtOnce) {
@@ -77,7 +77,7 @@ TEST_F(ChangeMenuTest, EscFromAnyDepthEndsTheMenuAtOnce) {
         SCOPED_TRACE(c.what);
         start_headless();
         for (int k : c.keys) script_keys({k});
-        EXPECT_EQ(run_menu(), RESULT_ESCAPE);
+        EXPECT_EQ(run_menu(), ScreenResult::escape);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(ChangeMenuTest, PerChannelScreenAndHelpReturnToTheMenu) {
         EXPECT_TRUE(screen_shows("CHANGE MENU"));
     });
     then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE"); });
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
 }
 
 // The screens name these files; the format of every shipped help file is

@@ -18,7 +18,7 @@ namespace {
 
 class DigitalSignallingRadioTest : public RadioWorkspaceTest {
 protected:
-    int screen() {
+    ScreenResult screen() {
         return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
     }
     std::string text(Field f) { return std::string(field_text(ws(), f)); }
@@ -29,7 +29,7 @@ protected:
 TEST_F(DigitalSignallingRadioTest, TheScreenOnTheRadiosWorkspace) {
     ASSERT_EQ(read(), bus_code(BUS_OK));
     then(key::F10, [] { expect_golden_screen("digital_signalling_screen"); });
-    EXPECT_EQ(screen(), RESULT_OK);
+    EXPECT_EQ(screen(), ScreenResult::ok);
 }
 
 TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack) {
@@ -44,7 +44,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
     script_keys({key::ENTER});
     script_text("1200");
     script_keys({key::ENTER, key::F10});
-    EXPECT_EQ(screen(), RESULT_OK);
+    EXPECT_EQ(screen(), ScreenResult::ok);
 
     answer_box(key::F8, &boxes);     // the confirmation
     answer_box(key::ENTER, &boxes);  // power-cycle the radio

@@ -22,7 +22,7 @@ public:
         update_signalling_derived(ws);
     }
 
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
     }
     // Tab from field 0 to the field.

@@ -47,13 +47,13 @@ TEST_F(DigitalSignallingTest, OpensWithItsTitleAndLeavesWithF10OrEsc) {
         EXPECT_EQ(text_at(6, 29, 10), "ZKB600    ");
         EXPECT_EQ(highlight_run(6, 28), 12);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     script_keys({key::TAB, key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     // F2-F9 and PgDn mean nothing here.
     script_keys({key::TAB, key::TAB, key::TAB, key::TAB, key::F5});
     then(key::F10, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(DigitalSignallingTest, TypesStepInOrderAndNovaSetsItsVariant) {
@@ -83,7 +83,7 @@ TEST_F(DigitalSignallingTest, TypesStepInOrderAndNovaSetsItsVariant) {
             EXPECT_EQ(text_at(6, 29, 10), c.shown);
             EXPECT_EQ(message_line(), c.message);
         });
-        EXPECT_EQ(run_screen(), RESULT_OK) << c.shown;
+        EXPECT_EQ(run_screen(), ScreenResult::ok) << c.shown;
         EXPECT_EQ(at(wsf::signalling_type), c.type) << c.shown;
         EXPECT_EQ(at(wsf::nova_variant), c.variant) << c.shown;
     }
@@ -115,7 +115,7 @@ TEST_F(DigitalSignallingTest, ANewTypeBringsItsParametersRateAndWords) {
         set_field(ws, wsf::unit_id, c.unit_id);
         for (int k = 0; k < c.downs; ++k) script_keys({key::DOWN});
         script_keys({key::ENTER, key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(at(wsf::signalling_type), c.type) << c.words;
         EXPECT_EQ(at(wsf::nova_variant), c.variant) << c.words;
         EXPECT_EQ(text(wsf::signalling_params), c.params) << c.words;
@@ -140,7 +140,7 @@ TEST_F(DigitalSignallingTest, AUnitIdOutOfRangeForTheNewTypeIsResetOrTheTypeGoes
         EXPECT_EQ(message_line(), "UNIT ID Range:  0001 - 8191.");
         EXPECT_EQ(highlight_run(7, 28), 6);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(boxes, std::vector<std::string>{box});
     EXPECT_EQ(at(wsf::signalling_type), 'G');
     EXPECT_EQ(at(wsf::nova_variant), 'P');
@@ -158,7 +158,7 @@ TEST_F(DigitalSignallingTest, AUnitIdOutOfRangeForTheNewTypeIsResetOrTheTypeGoes
             EXPECT_EQ(prompt_line(0),
                       ending == key::ENTER ? SCROLL_PROMPT : "Use \x18\x19 Keys to Select Type.");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(at(wsf::signalling_type), 'S');
         EXPECT_EQ(text(wsf::unit_id), "9000");
         EXPECT_EQ(text(wsf::signalling_params), ZKB600_PARAMS);
@@ -200,7 +200,7 @@ TEST_F(DigitalSignallingTest, NoneTakesEmergencyAndItsFeaturesOrSignallingStaysA
         script_keys({key::ENTER});
         answer(c.answer);
         script_keys({key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(boxes, std::vector<std::string>{box});
         const bool disabled = c.answer == key::ENTER;
         for (Field f : taken) EXPECT_EQ(at(f), disabled ? 'D' : 'E') << f.offset;
@@ -246,7 +246,7 @@ TEST_F(DigitalSignallingTest, HexUnitIdStepsOverFAndRefusesWhatTheArrowsNeverGiv
             EXPECT_EQ(message_line(), "UNIT ID Range:  0001 - DEEE.");
         });
         for (int k : c.more) script_keys({k});
-        EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+        EXPECT_EQ(run_screen(), ScreenResult::escape);
         EXPECT_EQ(text(wsf::unit_id), c.result) << c.stored;
     }
 }
@@ -276,7 +276,7 @@ TEST_F(DigitalSignallingTest, NovaUnitIdIsDecimalInTheVariantsRange) {
         then(key::F10, [&c] {
             EXPECT_EQ(status_line(), std::string(c.typed) == c.stored ? "" : "Value Out of Range.");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(text(wsf::unit_id), c.stored) << c.typed;
         EXPECT_EQ(text(wsf::signalling_word_a) + " " + text(wsf::signalling_word_b), c.words);
         EXPECT_EQ(at(wsf::high_rate_signalling), 'E');
@@ -307,7 +307,7 @@ TEST_F(DigitalSignallingTest, PretimeIsTenMillisecondStepsFrom100To2500) {
             // Refused, the cursor stays; taken, it is on Tx UNIT ID.
             EXPECT_EQ(message_line(), *c.status ? "PRETIME Range: 100 - 2500 ms." : "");
         });
-        EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+        EXPECT_EQ(run_screen(), ScreenResult::escape);
         EXPECT_EQ(text(wsf::pretime), c.stored) << c.typed;
     }
 }
@@ -361,7 +361,7 @@ TEST_F(DigitalSignallingTest, LockedFieldsSayWhyAndTheArrowsChangeNothing) {
         go_to(c.field);  // field 17 is passed while revert is off
         script_keys({key::UP});
         then(key::F10, [&c] { EXPECT_EQ(message_line(), c.reason) << c.name; });
-        EXPECT_EQ(run_screen(), RESULT_OK) << c.name;
+        EXPECT_EQ(run_screen(), ScreenResult::ok) << c.name;
         EXPECT_EQ(at(c.value), before) << c.name;
     }
 }
@@ -374,7 +374,7 @@ TEST_F(DigitalSignallingTest, UnlockedTogglesAndChoicesChange) {
     script_keys({key::TAB, key::TAB, key::TAB, key::TAB, key::UP});  // sidetones on
     script_keys({key::TAB});
     then(key::F10, [] { EXPECT_EQ(message_line(), "SILENT EMERGENCY Cannot Be ENABLED if"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(at(wsf::tx_unit_id), 'K');
     EXPECT_EQ(at(wsf::emergency_sidetones), 'E');
     EXPECT_EQ(text_at(15, 29, 8), "ENABLED ");
@@ -383,7 +383,7 @@ TEST_F(DigitalSignallingTest, UnlockedTogglesAndChoicesChange) {
     SetUp();
     go_to(TX_UNIT_ID);
     script_keys({key::DOWN, key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(at(wsf::tx_unit_id), 'R');
     EXPECT_EQ(text(wsf::signalling_word_a), "0100");
 }
@@ -408,7 +408,7 @@ TEST_F(DigitalSignallingTest, EmergencyOffTakesItsFeaturesOrStaysOn) {
         script_keys({key::TAB});
         answer(reply);
         script_keys({key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(boxes, std::vector<std::string>{box});
         const bool off = reply == key::ENTER;
         EXPECT_EQ(at(wsf::emergency), off ? 'D' : 'E');
@@ -452,7 +452,8 @@ TEST_F(DigitalSignallingTest, ThePriorityNamesTheCountThatMustNotBeZero) {
             });
         else
             script_keys({key::F10});
-        EXPECT_EQ(run_screen(), c.ending == key::ESC && !c.stayed ? RESULT_ESCAPE : RESULT_OK);
+        EXPECT_EQ(run_screen(),
+                  c.ending == key::ESC && !c.stayed ? ScreenResult::escape : ScreenResult::ok);
         EXPECT_EQ(at(wsf::emergency_priority), c.priority_after);
         EXPECT_EQ(text(field_at(0x2A0, 2)), c.impolites_after);
         EXPECT_EQ(text(field_at(0x2A3, 2)), c.polites_after);
@@ -482,7 +483,7 @@ TEST_F(DigitalSignallingTest, ThePriorityNamesTheCountThatMustNotBeZero) {
         EXPECT_EQ(message_line(), "NUMBER OF IMPOLITES Range:  1 - 99.");
     });
     then(key::F10, [] { EXPECT_EQ(message_line(), "NUMBER OF POLITES Range:  0 - 99."); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(text(field_at(0x2A0, 2)), "01");
 }
 
@@ -504,7 +505,7 @@ TEST_F(DigitalSignallingTest, RevertOffWithItsWarningToneOnIsAnsweredOnTheField)
         then(key::F10, [reply] {
             EXPECT_EQ(text_at(15, 71, 7), reply == key::ENTER ? "       " : "CH # 02");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(boxes, std::vector<std::string>{box});
         EXPECT_EQ(at(wsf::emergency_revert), reply == key::ENTER ? 'D' : 'E');
         EXPECT_EQ(at(wsf::revert_warning_tone), reply == key::ENTER ? 'D' : 'E');
@@ -524,7 +525,7 @@ TEST_F(DigitalSignallingTest, TheRevertChannelIsAFieldOnlyWhileRevertIsOn) {
         EXPECT_EQ(prompt_line(0), "Enter or Scroll Channel Number.");
     });
     script_keys({key::ENTER, key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(at(wsf::emergency_revert), 'E');
     EXPECT_EQ(text(wsf::emergency_revert_channel), "02");
 }
@@ -593,7 +594,7 @@ TEST_F(DigitalSignallingTest, OpeningRepairsWhatTheScreenWouldNeverLeave) {
         c.setup(*this);
         for (std::size_t k = 0; k < c.boxes.size(); ++k) answer('x');
         script_keys({key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK) << c.name;
+        EXPECT_EQ(run_screen(), ScreenResult::ok) << c.name;
         EXPECT_EQ(boxes, c.boxes) << c.name;
         c.check(*this);
     }
@@ -623,7 +624,7 @@ TEST_F(DigitalSignallingTest, LeavingWithARevertChannelThatMayNotTransmit) {
         set_channel_char(2, c.channel_switch, 'E');
         script_keys({c.leave});
         answer(c.reply);
-        EXPECT_EQ(run_screen(), c.leave == key::ESC ? RESULT_ESCAPE : RESULT_OK);
+        EXPECT_EQ(run_screen(), c.leave == key::ESC ? ScreenResult::escape : ScreenResult::ok);
         EXPECT_EQ(boxes, std::vector<std::string>{box});
         const bool channel_gives_way = c.reply == key::ENTER;
         EXPECT_EQ(channel_char(2, c.channel_switch), channel_gives_way ? 'D' : 'E');
@@ -642,7 +643,7 @@ TEST_F(DigitalSignallingTest, TheManDownDelayShownIsTheStoredOnePlusTheParameter
         EXPECT_EQ(message_line(), "Range:  4 - 99.");
     });
     script_keys({'4', key::ENTER, key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(text(wsf::man_down_delay), "02");
 
     // A parameter above 4 raises the lowest delay, so nothing negative is kept.
@@ -652,7 +653,7 @@ TEST_F(DigitalSignallingTest, TheManDownDelayShownIsTheStoredOnePlusTheParameter
     script_keys({key::END, '0', '4', key::ENTER});
     then(key::DOWN, [] { EXPECT_EQ(status_line(), "Value Out of Range."); });
     script_keys({key::ESC});  // Down from the lowest delay, 06, wraps to 99
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_EQ(text(wsf::man_down_delay), "93");
 }
 
@@ -667,7 +668,7 @@ TEST_F(DigitalSignallingTest, LiveMicTimeIsOneTo300Seconds) {
     });
     script_text("00");
     script_keys({key::ENTER, key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(text(wsf::live_mic_time), "300");
 }
 
@@ -731,7 +732,7 @@ TEST_F(DigitalSignallingTest, F1OpensEachFieldsHelpWithTheScreensOwnMoreAndKeybo
         then(key::TAB, [] { EXPECT_EQ(title_text(), "CHANGE/SIG/DIGITAL"); });
     }
     script_keys({key::F1, key::ESC});  // Esc in help ends the screen
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_EQ(seen, expected);
     for (const char* shared : {"CHGDSM.HLP", "CHGDSK.HLP", "OTHER.HLP"})
         EXPECT_FALSE(first_line_of(shared).empty()) << shared;

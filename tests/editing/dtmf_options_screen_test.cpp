@@ -49,7 +49,7 @@ protected:
         set(wsf::dtmf_autodial, 'E');
         set(wsf::signalling_type, 'N');
     }
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); });
     }
     void set(Field f, char c) { set_field_char(ws, f, c); }
@@ -95,7 +95,7 @@ TEST_F(DtmfOptionsScreenTest, EachSwitchSwapsItsOwnFieldBetweenItsTwoValues) {
         then(key::F10, [&] {
             EXPECT_EQ(text_at(p.row, p.column, int(c.shown_after.size())), c.shown_after);
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(get(c.field), c.to) << field;
         // Nothing else in the workspace moved.
         set(c.field, c.from);
@@ -112,7 +112,7 @@ TEST_F(DtmfOptionsScreenTest, UpAndDownBothSwapAndTheArrowsKeepTheCursor) {
         EXPECT_EQ(current_field(), 3);
     });
     then(key::F10, [this] { EXPECT_EQ(get(wsf::dtmf_auto_ptt), 'D'); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 // A view-only option shows why while it is current, and neither arrow
@@ -164,7 +164,7 @@ TEST_F(DtmfOptionsScreenTest, InterlocksMakeAnOptionViewOnlyWithItsReason) {
                 EXPECT_EQ(message_line(), c.dtmf == 'E' ? "" : dtmf_off.substr(0, 34));
             }
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(get(c.value), before) << label;
     }
 }
@@ -180,7 +180,7 @@ TEST_F(DtmfOptionsScreenTest, DtmfCanBeSwitchedAsLongAsTheUnitIdIsNoDekey) {
         set(wsf::dtmf, 'D');
         then(key::UP, [] { EXPECT_EQ(message_line(), ""); });
         script_keys({key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(get(wsf::dtmf), 'E') << c.type << c.unit_id;
     }
 }
@@ -236,7 +236,7 @@ TEST_F(DtmfOptionsScreenTest, ToneTimesTakeMultiplesOfFiftyFromHundredToEightFif
                 EXPECT_EQ(platform::bell_count(), bells + 1) << label;
             }
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(text(f), c.after) << label;
     }
 }
@@ -265,7 +265,7 @@ TEST_F(DtmfOptionsScreenTest, MovesWrapAndThePromptFollowsTheField) {
             EXPECT_EQ(prompt_line(0), s.prompt) << s.field;
         });
     }
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(DtmfOptionsScreenTest, KeysWithoutMeaningSayNotAValidEntry) {
@@ -278,7 +278,7 @@ TEST_F(DtmfOptionsScreenTest, KeysWithoutMeaningSayNotAValidEntry) {
             EXPECT_EQ(current_field(), 1);
             EXPECT_EQ(status_line(), "");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(get(wsf::dtmf), before);
     }
     // On a tone time too, and the range stays.
@@ -289,7 +289,7 @@ TEST_F(DtmfOptionsScreenTest, KeysWithoutMeaningSayNotAValidEntry) {
         EXPECT_EQ(status_line(), "Not a Valid Entry.");
         EXPECT_EQ(message_line(), "TONE ON TIME Range: 100 - 850 ms.");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(DtmfOptionsScreenTest, EachFieldOpensItsOwnHelpAndTheSameFieldStaysCurrent) {
@@ -309,19 +309,19 @@ TEST_F(DtmfOptionsScreenTest, EachFieldOpensItsOwnHelpAndTheSameFieldStaysCurren
                                       : field >= 6 ? TIME_PROMPT
                                                    : SWITCH_PROMPT);
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
 TEST_F(DtmfOptionsScreenTest, EscLeavesWithTheEscapeResultFromTheScreenAndFromHelp) {
     script_keys({key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     script_keys({key::ENTER, key::F1, key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     // Leaving clears what the screen left in the message rows.
     go_to(6);
     script_keys({key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_TRUE(pending_message.empty());
     EXPECT_TRUE(status_text.empty());
 }
@@ -338,7 +338,7 @@ TEST_F(DtmfOptionsScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
     };
     for (const auto& c : cases) {
         then(key::F10, [&] { EXPECT_EQ(title_text(), c.title) << c.prefix; });
-        EXPECT_EQ(run([&] { return run_dtmf_options_screen(c.prefix); }), RESULT_OK);
+        EXPECT_EQ(run([&] { return run_dtmf_options_screen(c.prefix); }), ScreenResult::ok);
     }
 }
 

@@ -46,8 +46,8 @@ protected:
     }
 
     // Runs the screen with the keys scripted so far; they must all be used.
-    int run(const std::function<int()>& screen) {
-        int result = -1;
+    ScreenResult run(const std::function<ScreenResult()>& screen) {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = screen(); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;

@@ -80,7 +80,7 @@ TEST_P(FrequencyEntry, TakesOrRefusesTheTypedValue) {
         EXPECT_EQ(platform::bell_count(), bells + (refused ? 1 : 0));
         EXPECT_EQ(record(1), expected);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(record(1), expected);
 }
 
@@ -141,7 +141,7 @@ TEST_F(PerChannelTest, FrequencyFieldShowsTheRangeAndTheDigitsOfTheBand) {
             EXPECT_EQ(prompt_line(0), c.prompt);
             EXPECT_EQ(prompt_line(1), "Use <ENTER> to Go to Next Feature.");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(PerChannelTest, KitWarningAt33Point6MegahertzAlsoWhenPassingThrough) {
     then(key::ENTER, [] { EXPECT_EQ(lit_field(), 1); });  // nothing typed
     then(key::ENTER, box_shown);
     then(key::F10, [] { EXPECT_EQ(lit_field(), 2); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(boxes, 2);
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "03360000");
 }
@@ -183,7 +183,7 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     then(key::END, warned);  // on receive only
     then(key::SHIFT_TAB, [] { EXPECT_TRUE(status_text.empty()); });
     then(key::F10, [] { EXPECT_EQ(status_line(), "NOT AVAILABLE IN \"A\" MODEL RADIOS."); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 
     // Mending the frequency clears it (passing through warns again first).
     start_headless();
@@ -193,7 +193,7 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     script_text("32");
     then(key::ENTER, [] {});
     then(key::F10, [] { EXPECT_EQ(status_line(), ""); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "03200000");
 
     // So does a channel key.
@@ -203,7 +203,7 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     then(key::ENTER, [] {});
     then(key::F4, warned);
     then(key::F10, [] { EXPECT_EQ(status_line(), ""); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 // Add and delete take the cursor from the frequency to another channel:
@@ -223,7 +223,7 @@ TEST_F(PerChannelTest, BandsplitWarningDoesNotFollowAddOrDelete) {
         EXPECT_EQ(shown_channel(), "03");
     });
     script_keys({key::F10});  // the exit box: the new channel goes
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 
     // F7, then F7 confirms.
     start_headless();
@@ -232,7 +232,7 @@ TEST_F(PerChannelTest, BandsplitWarningDoesNotFollowAddOrDelete) {
         clear();
         EXPECT_EQ(shown_channel(), "02");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, StoredValueOutOfRangeHoldsTheCursorButNotHelpOrExit) {
@@ -247,7 +247,7 @@ TEST_F(PerChannelTest, StoredValueOutOfRangeHoldsTheCursorButNotHelpOrExit) {
     });
     then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE/PER-CHANNEL/HELP RX FREQ"); });
     then(key::F10, [] { EXPECT_EQ(lit_field(), 1); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(record(1), before);
 }
 
@@ -261,7 +261,7 @@ TEST_F(PerChannelTest, TypedValueIsDroppedByKeysThatDoNotTakeIt) {
     script_text("16");
     then(key::F4, [] {});  // F3 and F4 take it
     then(key::F10, [] { EXPECT_EQ(value_text(1, 9), "160.00000"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "16000000");
 }
 

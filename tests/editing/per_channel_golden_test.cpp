@@ -16,7 +16,7 @@ protected:
         set_field(ws, wsf::model_number, "ZQH3311A");
         set_field(ws, wsf::serial_number, "751A123456");
         then(key::F10, [name] { expect_golden_screen(name); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 };
 

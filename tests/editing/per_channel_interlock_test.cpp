@@ -62,7 +62,7 @@ TEST_P(InterlockTest, BoxOffersTwoWaysOutThatBothLeaveAnAllowedCombination) {
         for (int k : c.triggers) script_keys({k});
         then(o.answer, [&c] { EXPECT_TRUE(screen_shows(c.box_text)) << screen_text(); });
         then(key::F10, [&c] { EXPECT_FALSE(screen_shows(c.box_text)); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(channel_char(1, c.first), o.first);
         EXPECT_EQ(value(c.second, c.second_is_radio_wide), o.second);
     }
@@ -131,7 +131,7 @@ TEST_F(PerChannelTest, SquelchBoxWaitsUntilTheFieldIsLeft) {
     });
     then(key::F10, [] { EXPECT_TRUE(screen_shows("IF Rx SQUELCH IS NOT SET TO CG,")); });
     then(key::F10, [] { EXPECT_EQ(lit_field(), 8); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(channel_char(1, chf::rx_squelch), 'P');
 }
 
@@ -150,7 +150,7 @@ TEST_F(PerChannelTest, F2InAnEmergencyRevertBoxChangesNothingAndAsksAgain) {
     then(key::ENTER, [] { EXPECT_TRUE(screen_shows("RX ONLY may ENABLED.")); });
     then(key::ENTER, [] { EXPECT_EQ(lit_field(), 4); });  // the toggle once more
     then(key::F10, [] { EXPECT_EQ(lit_field(), 5); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(channel_char(1, chf::receive_only), 'E');
     EXPECT_EQ(field_char(ws, wsf::emergency_revert), 'D');
 }
@@ -173,7 +173,7 @@ TEST_F(PerChannelTest, TxInhibitWithoutCgSquelchIsSwitchedOffWhenShown) {
         EXPECT_EQ(channel_char(2, chf::tx_inhibit_on_busy), 'D');
     });
     then(key::F10, [] { EXPECT_EQ(shown_channel(), "02"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, FieldsThatCanOnlyBeViewedAndTheirReasons) {
@@ -199,7 +199,7 @@ TEST_F(PerChannelTest, FieldsThatCanOnlyBeViewedAndTheirReasons) {
         EXPECT_EQ(status_line(), "None for the Unit ID to be Valid.");
     });
     then(key::F10, [] { EXPECT_EQ(value_text(11, 8), "Disabled"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(channel_char(1, chf::scan_lockout), 'D');
     EXPECT_EQ(channel_char(1, chf::signalling), 'D');
 
@@ -208,7 +208,7 @@ TEST_F(PerChannelTest, FieldsThatCanOnlyBeViewedAndTheirReasons) {
     set_field_char(ws, wsf::signalling_type, 'S');
     script_keys({key::END});
     then(key::F10, [] { EXPECT_EQ(message_line(), ""); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, CgPointerWrapsAndServesTransmitAndReceive) {
@@ -242,7 +242,7 @@ TEST_F(PerChannelTest, CgPointerWrapsAndServesTransmitAndReceive) {
     });
     then(key::ENTER, [] {});
     then(key::F10, [] { EXPECT_EQ(lit_field(), 6); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 
     // The same entry from the receive side.
     start_headless();
@@ -258,7 +258,7 @@ TEST_F(PerChannelTest, CgPointerWrapsAndServesTransmitAndReceive) {
         EXPECT_EQ(lit_field(), 7);
         EXPECT_EQ(prompt_line(0), "Use \x18\x19 Keys to Select Type.");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, SwitchingAwayFromATcgEntryLeavesNothingOfItBehind) {
@@ -274,7 +274,7 @@ TEST_F(PerChannelTest, SwitchingAwayFromATcgEntryLeavesNothingOfItBehind) {
         EXPECT_EQ(text_at(16, 71, 2), "1Z");
     });
     then(key::F10, [] { EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CS"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, ChannelKeysWorkFromInsideTheCgPointer) {
@@ -299,7 +299,7 @@ TEST_F(PerChannelTest, ChannelKeysWorkFromInsideTheCgPointer) {
         EXPECT_EQ(shown_channel(), "01");
         EXPECT_EQ(lit_field(), 0);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(count_programmed_channels(ws), 2);
 }
 
@@ -328,7 +328,7 @@ TEST_F(PerChannelTest, SquelchTypeStepsAndTheSxCodeSwitches) {
     });
     then(key::ENTER, [] {});
     then(key::F10, [] { EXPECT_EQ(lit_field(), 8); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(types, "CS SX CG CS CG SX ");
     EXPECT_EQ(channel_char(1, chf::rx_squelch), 'Q');
 
@@ -338,7 +338,7 @@ TEST_F(PerChannelTest, SquelchTypeStepsAndTheSxCodeSwitches) {
     go_to(7);
     then(key::ENTER, [] { EXPECT_EQ(trimmed(text_at(16, 42, 30)), "SX    DUAL CALL"); });
     then(key::F10, [] { EXPECT_EQ(lit_field(), 8); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, InjectionSideToggledByHand) {
@@ -367,7 +367,7 @@ TEST_F(PerChannelTest, InjectionSideToggledByHand) {
         then(key::F9, [&] { EXPECT_TRUE(screen_shows(c.side_after == 'H' ? high : low)); });
         then(key::F10, [&] { EXPECT_TRUE(screen_shows(c.side_after == 'H' ? high : low)); });
         then(key::F10, [&] { EXPECT_FALSE(screen_shows("Second Injection")); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(channel_char(1, chf::second_injection), c.side_after);
         EXPECT_EQ(channel_char(1, chf::injection_switch), c.switch_after);
     }

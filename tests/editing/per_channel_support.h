@@ -43,7 +43,7 @@ inline std::string shown_channel() {
 
 class PerChannelTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_per_channel_screen("CHANGE"); });
     }
     // From field 0 to field n (3 and up) backwards from the last field,

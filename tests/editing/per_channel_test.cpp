@@ -24,7 +24,7 @@ TEST_F(PerChannelTest, EmptyWorkspaceOpensOnSlotOneAndTheExitBoxRemovesIt) {
     });
     then(key::F10, [] { EXPECT_TRUE(screen_shows(EXIT_BOX_TEXT)); });
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 1);
     EXPECT_EQ(count_programmed_channels(ws), 0);
     EXPECT_EQ(channel_text(1, chf::rx_frequency), "NONE    ");
@@ -34,9 +34,9 @@ TEST_F(PerChannelTest, EmptyWorkspaceOpensOnSlotOneAndTheExitBoxRemovesIt) {
 TEST_F(PerChannelTest, StayingFromTheExitBoxGoesToTheChannelWithoutFrequency) {
     struct Case {
         int leave_key;
-        int result;
+        ScreenResult result;
     };
-    for (const Case c : {Case{key::F10, RESULT_OK}, Case{key::ESC, RESULT_ESCAPE}}) {
+    for (const Case c : {Case{key::F10, ScreenResult::ok}, Case{key::ESC, ScreenResult::escape}}) {
         SCOPED_TRACE(c.leave_key);
         start_headless();
         init_workspace_defaults(ws);
@@ -94,7 +94,7 @@ TEST_F(PerChannelTest, FieldsInTurnAndTheirPrompts) {
         EXPECT_EQ(lit_field(), field);
         EXPECT_EQ(prompt_line(0), prompt);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, KeysWithoutMeaningOnThisScreen) {
@@ -115,7 +115,7 @@ TEST_F(PerChannelTest, KeysWithoutMeaningOnThisScreen) {
         EXPECT_EQ(lit_field(), 0);
     });
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 9);  // one beep a key
 }
 
@@ -130,7 +130,7 @@ TEST_F(PerChannelTest, F3AndF4StepThroughTheChannelsAndWrap) {
             seen += shown_channel() + " ";
             EXPECT_EQ(lit_field(), 3);
         });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(seen, "01 05 09 01 09 05 ");
 }
 
@@ -151,7 +151,7 @@ TEST_F(PerChannelTest, ChannelFieldTakesATypedOrScrolledNumber) {
         EXPECT_EQ(shown_channel(), "05");
     });
     then(key::F10, [] { EXPECT_EQ(shown_channel(), "01"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PerChannelTest, AddDuplicateDeleteKeepTheTableSortedAndTheChannelCurrent) {
@@ -192,7 +192,7 @@ TEST_F(PerChannelTest, AddDuplicateDeleteKeepTheTableSortedAndTheChannelCurrent)
     });
     then(key::F10, [] { EXPECT_TRUE(screen_shows(EXIT_BOX_TEXT)); });
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 2);  // the refused copy, the exit box
     EXPECT_EQ(count_programmed_channels(ws), 3);
     EXPECT_EQ(field_text(ws, wsf::channel_count), "03");
@@ -216,7 +216,7 @@ TEST_F(PerChannelTest, FullTableRefusesAddAndDuplicate) {
     then('X', [] { EXPECT_TRUE(screen_shows("Channel Space Full")); });
     then(key::F10, [] { EXPECT_FALSE(screen_shows("Channel Space Full")); });
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 1);  // duplicate beeps, add does not
     EXPECT_EQ(count_programmed_channels(ws), 16);
 }
@@ -228,7 +228,7 @@ TEST_F(PerChannelTest, AddCancelledChangesNothing) {
     script_keys({key::F6});
     then(key::F10, [] { EXPECT_TRUE(screen_shows("NEW CHANNEL NUMBER")); });
     then(key::F10, [] { EXPECT_EQ(shown_channel(), "01"); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
 }
 
@@ -264,7 +264,7 @@ TEST_F(PerChannelTest, HelpOfEachFieldAndTheWayBack) {
             EXPECT_EQ(lit_field(), c.field);
             EXPECT_EQ(value_text(1, 9), "150.00000");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(PerChannelTest, EscInHelpLeavesThroughTheExitCheck) {
     script_keys({key::F6, key::ENTER});  // a new channel, 02, without frequency
     script_keys({key::F1, key::ESC});
     then(key::F10, [] { EXPECT_TRUE(screen_shows(EXIT_BOX_TEXT)); });
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     EXPECT_EQ(count_programmed_channels(ws), 1);
 }
 

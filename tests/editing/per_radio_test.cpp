@@ -62,7 +62,7 @@ std::string time_out_shown() {
 
 class PerRadioTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_per_radio_screen("CHANGE"); });
     }
     std::string time_out() const { return std::string(field_text(ws, wsf::time_out_timer)); }
@@ -93,7 +93,7 @@ TEST_F(PerRadioTest, EachSwitchStandsAtItsPlaceAndFlipsOnlyItsOwnByte) {
             EXPECT_EQ(changed_since(before), std::vector<std::size_t>{OPTIONS[f].field.offset});
         });
         then(key::F10, [this, f] { EXPECT_EQ(field_char(ws, OPTIONS[f].field), 'D'); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_TRUE(changed_since(before).empty());
     }
 }
@@ -129,7 +129,7 @@ TEST_F(PerRadioTest, TheWalkBetweenFieldsWithItsPromptsAndMessages) {
             EXPECT_EQ(status_line(), "");
         });
     }
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_TRUE(changed_since(before).empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(PerRadioTest, TimeOutTimeWrapsAroundAndRefusesWhatIsOutOfRange) {
             EXPECT_EQ(status_line(), c.status);
         });
         const long bells = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(time_out(), c.result);
         EXPECT_EQ(platform::bell_count(), bells + c.beeps);
     }
@@ -215,7 +215,7 @@ TEST_F(PerRadioTest, KeysWithoutMeaningBeepAndChangeNothing) {
             EXPECT_EQ(status_line(), "");
         });
         const long bells = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(platform::bell_count(), bells + long(std::size(keys)));
         EXPECT_TRUE(changed_since(before).empty());
     }
@@ -245,7 +245,7 @@ TEST_F(PerRadioTest, HelpOfEachFieldAndTheWayBack) {
                                                       : "");
             EXPECT_TRUE(screen_shows("CLONING................"));
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
@@ -253,15 +253,15 @@ TEST_F(PerRadioTest, LeavingEndsWithTheResultAndLeavesNoTextsBehind) {
     struct Case {
         const char* what;
         std::vector<int> keys;
-        int result;
+        ScreenResult result;
     };
     const Case cases[] = {
-        {"F10", {key::F10}, RESULT_OK},
-        {"Esc", {key::ESC}, RESULT_ESCAPE},
-        {"F10 on the time-out time", {key::END, key::F10}, RESULT_OK},
-        {"Esc on the time-out time", {key::END, key::ESC}, RESULT_ESCAPE},
-        {"Esc in help", {key::END, key::F1, key::ESC}, RESULT_ESCAPE},
-        {"F10 after a refused key", {key::F2, key::F10}, RESULT_OK},
+        {"F10", {key::F10}, ScreenResult::ok},
+        {"Esc", {key::ESC}, ScreenResult::escape},
+        {"F10 on the time-out time", {key::END, key::F10}, ScreenResult::ok},
+        {"Esc on the time-out time", {key::END, key::ESC}, ScreenResult::escape},
+        {"Esc in help", {key::END, key::F1, key::ESC}, ScreenResult::escape},
+        {"F10 after a refused key", {key::F2, key::F10}, ScreenResult::ok},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +286,7 @@ TEST_F(PerRadioTest, ChangeMenuF5OpensTheScreen) {
         EXPECT_FALSE(screen_shows(TIME_OUT_RANGE));
     });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/PER-RADIO"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), RESULT_ESCAPE);
+    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
 }
 
 // On the workspace read from the simulated radio.
@@ -295,7 +295,7 @@ using PerRadioOnRadioTest = RadioWorkspaceTest;
 TEST_F(PerRadioOnRadioTest, LayoutOnTheRadiosWorkspace) {
     ASSERT_EQ(read(), bus_code(BUS_OK));
     then(key::F10, [] { expect_golden_screen("per_radio_screen"); });
-    EXPECT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), ScreenResult::ok);
 }
 
 TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
@@ -307,7 +307,7 @@ TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
     // TIME OUT TIMER to 135, then BATTERY SAVER switched.
     script_keys({key::END, '1', '3', '5', key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB,
                  key::SHIFT_TAB, key::UP, key::F10});
-    ASSERT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), RESULT_OK);
+    ASSERT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), ScreenResult::ok);
     ASSERT_EQ(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     ASSERT_NE(field_char(ws(), wsf::battery_saver), saver);
     const Workspace edited = ws();

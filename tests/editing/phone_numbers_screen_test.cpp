@@ -27,7 +27,7 @@ int current_number() {
 
 class PhoneNumbersScreenTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); });
     }
     // Screen number i (0..8) is workspace phone number i + 1.
@@ -95,7 +95,7 @@ TEST_F(PhoneNumbersScreenTest, WhatANumberHoldsAndHowItIsStored) {
             EXPECT_EQ(text_at(FIRST_ROW + 3, VALUE_COLUMN, 16), c.after) << c.name;
             EXPECT_EQ(current_number(), 4) << c.name;
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(number(3), c.after) << c.name;
         // Only the sixteen characters of that number changed: the line ends
         // and the numbers around it are as they were.
@@ -115,7 +115,7 @@ TEST_F(PhoneNumbersScreenTest, ARefusedCharacterIsSaidOnTheStatusLine) {
             EXPECT_EQ(current_number(), 0) << k;
             EXPECT_EQ(text_at(FIRST_ROW, VALUE_COLUMN, 16), "5550199         ") << k;
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(PhoneNumbersScreenTest, EveryNumberGoesToItsOwnPlace) {
         script_keys({key::ENTER});
     }
     script_keys({key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     std::string expected = before;
     const std::size_t places[9] = {0x1CC, 0x1DC, 0x1EE, 0x1FE, 0x20E, 0x220, 0x230, 0x240, 0x252};
     for (int i = 0; i < 9; ++i) {
@@ -157,7 +157,7 @@ TEST_F(PhoneNumbersScreenTest, MovesWrapAroundTheNineNumbers) {
         const int next = i + 1 < std::size(steps) ? steps[i + 1].key : key::F10;
         then(next, [s = steps[i]] { EXPECT_EQ(current_number(), s.number) << s.key; });
     }
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(PhoneNumbersScreenTest, HelpKeepsTheSameNumberCurrent) {
@@ -174,15 +174,18 @@ TEST_F(PhoneNumbersScreenTest, HelpKeepsTheSameNumberCurrent) {
         EXPECT_EQ(text_at(FIRST_ROW + 4, VALUE_COLUMN, 16), "5550142         ");
         EXPECT_EQ(text_at(FIRST_ROW + 4, 26, 14), "5 ........... ");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     // Esc in help leaves the screen as Esc.
     script_keys({key::F1, key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
 }
 
 // The number is stored whatever key ends the edit.
 TEST_F(PhoneNumbersScreenTest, F10AndEscStoreTheNumberBeingEdited) {
-    const struct { int key, result; } cases[] = {{key::F10, RESULT_OK}, {key::ESC, RESULT_ESCAPE}};
+    const struct {
+        int key;
+        ScreenResult result;
+    } cases[] = {{key::F10, ScreenResult::ok}, {key::ESC, ScreenResult::escape}};
     for (const auto& c : cases) {
         SetUp();
         go_to(2);
@@ -203,7 +206,7 @@ TEST_F(PhoneNumbersScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
     };
     for (const auto& c : cases) {
         then(key::F10, [&] { EXPECT_EQ(title_text(), c.title) << c.prefix; });
-        EXPECT_EQ(run([&] { return run_phone_numbers_screen(c.prefix); }), RESULT_OK);
+        EXPECT_EQ(run([&] { return run_phone_numbers_screen(c.prefix); }), ScreenResult::ok);
     }
 }
 

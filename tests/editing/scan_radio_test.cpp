@@ -19,7 +19,7 @@ protected:
         put_in_radio("default.img");
     }
     void read() {
-        EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), RESULT_OK);
+        EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
     }
     std::string value(Field f) { return std::string(field_text(ws(), f)); }
 };
@@ -27,7 +27,7 @@ protected:
 TEST_F(ScanRadioTest, LayoutOnTheRadiosWorkspace) {
     read();
     then(key::F10, [] { expect_golden_screen("scan_screen"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
 }
 
 TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
@@ -48,13 +48,13 @@ TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
     script_keys({key::ENTER});
     script_keys({key::DOWN, key::TAB});  // scan channel 3: the last, 06
     then(key::F10, [] { expect_golden_screen("scan_screen_edited"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
     const std::string scan_list = value(wsf::scan_list);
     ASSERT_EQ(scan_list, "0205060000000000");
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // turn the radio off and on
-    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), RESULT_OK);
+    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());

@@ -49,7 +49,7 @@ protected:
         set_field_char(ws, wsf::talkback_scan, 'D');
         set_field(ws, wsf::scan_hang_time, "03");
     }
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_scan_screen("CHANGE"); });
     }
     // Channels 01, 02, 04 and 05 in slots 1 to 4.
@@ -106,7 +106,7 @@ TEST_F(ScanScreenTest, EnterAndShiftTabPassOverChNumberWhileFixedPriorityIsOff) 
         for (int k : c.keys) script_keys({k});
         int field = -2;
         then(key::F10, [&] { field = current_field(); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(field, c.field);
     }
 }
@@ -119,7 +119,7 @@ TEST_F(ScanScreenTest, PromptsFollowTheFieldAndArrowsLeaveThemStanding) {
     for (int i = 0; i < 7; ++i) note(key::TAB, prompts, prompt);
     note(key::HOME, prompts, prompt);
     note(key::F10, prompts, prompt);
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     const std::string scroll = "Enter or Use \x18\x19 Keys to Scroll Value.";
     const std::string enable = "Use \x18\x19 Keys to Enable/Disable Feature.";
     const std::string channel{CHANNEL_PROMPT};
@@ -158,7 +158,7 @@ TEST_F(ScanScreenTest, UndefinedKeysSayNotAValidEntryOnceOnEveryKindOfField) {
             stayed_on = current_field();
         });
         const long before = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(status, "Not a Valid Entry.");
         EXPECT_EQ(stayed_on, field);
         EXPECT_EQ(platform::bell_count() - before, long(std::size(undefined)));
@@ -212,7 +212,7 @@ TEST_F(ScanScreenTest, OpeningPutsTheFixedPriorityChannelRightAndSaysSo) {
             EXPECT_EQ(text_at(16, 32, 7),
                       c.fixed_after == 'E' ? "CH # " + std::string(c.priority_after) : "       ");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(field_char(ws, wsf::fixed_priority), c.fixed_after);
         EXPECT_EQ(value(wsf::priority_channel), c.priority_after);
     }
@@ -278,7 +278,7 @@ TEST_F(ScanScreenTest, TalkBackScanAndFixedPriorityExcludeEachOther) {
             EXPECT_EQ(text_at(16, 23, 8), c.fixed_after == 'E' ? "Enabled " : "Disabled");
             EXPECT_EQ(text_at(16, 32, 7), c.fixed_after == 'E' ? "CH # 02" : "       ");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(field_char(ws, wsf::talkback_scan), c.talkback_after);
         EXPECT_EQ(field_char(ws, wsf::fixed_priority), c.fixed_after);
     }
@@ -298,7 +298,7 @@ TEST_F(ScanScreenTest, TalkBackScanAloneNeverAsks) {
         EXPECT_EQ(current_field(), 3);
         EXPECT_FALSE(screen_shows(EXCLUSION_TOP));
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::talkback_scan), 'D');
     EXPECT_EQ(field_char(ws, wsf::fixed_priority), 'D');
 }
@@ -319,7 +319,7 @@ TEST_F(ScanScreenTest, SwitchingFixedPriorityOnMovesChNumberToAChannelInUse) {
         EXPECT_EQ(current_field(), 4);
         EXPECT_EQ(text_at(16, 37, 2), "02");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::fixed_priority), 'E');
     EXPECT_EQ(value(wsf::priority_channel), "02");
 }
@@ -357,7 +357,7 @@ TEST_F(ScanScreenTest, WithoutChannelsNeitherFixedPriorityNorAScanChannelCanBeSe
         EXPECT_EQ(status_line(), "Not a Valid Entry.");
         EXPECT_EQ(message_line(), "No Valid Channels in Workspace.");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::fixed_priority), 'D');
     EXPECT_EQ(value(wsf::scan_list_entry(1)), "00");
 }
@@ -371,7 +371,7 @@ TEST_F(ScanScreenTest, UpAndDownStepAScanChannelThroughTheChannelsInUse) {
     then(key::UP, [] { EXPECT_EQ(current_field(), 13); });
     then(key::UP, [this] { EXPECT_EQ(value(wsf::scan_list_entry(8)), "01"); });
     then(key::F10, [] { EXPECT_EQ(prompt_line(0), CHANNEL_PROMPT); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(up, (std::vector<std::string>{"00", "01", "02", "04", "05"}));
     EXPECT_EQ(down, (std::vector<std::string>{"00", "05", "04", "02", "01"}));
     EXPECT_EQ(value(wsf::scan_list_entry(8)), "02");
@@ -410,7 +410,7 @@ TEST_F(ScanScreenTest, ATypedScanChannelIsTakenOnlyWhenItNamesAChannelInUse) {
             EXPECT_EQ(current_field(), c.field_after);
             EXPECT_EQ(status_line(), "");
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(value(wsf::scan_list_entry(1)), c.stored);
     }
 }
@@ -424,7 +424,7 @@ TEST_F(ScanScreenTest, F10AndEscLeaveWithTheOldEntryWhenTheTypedOneIsRefused) {
         for (int i = 0; i < 5; ++i) script_keys({key::TAB});
         script_text("07");
         script_keys({leave});
-        EXPECT_EQ(run_screen(), leave == key::F10 ? RESULT_OK : RESULT_ESCAPE);
+        EXPECT_EQ(run_screen(), leave == key::F10 ? ScreenResult::ok : ScreenResult::escape);
         EXPECT_EQ(value(wsf::scan_list_entry(1)), "01");
     }
 }
@@ -435,7 +435,7 @@ TEST_F(ScanScreenTest, AStaleScanChannelDoesNotHoldTheCursor) {
     for (int i = 0; i < 5; ++i) script_keys({key::TAB});
     then(key::TAB, [] { EXPECT_EQ(current_field(), 6); });
     then(key::F10, [] { EXPECT_EQ(current_field(), 7); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(value(wsf::scan_list_entry(1)), "09");
 }
 
@@ -473,7 +473,7 @@ TEST_F(ScanScreenTest, HangTimeIsZeroToFifteenAndTheArrowsWrap) {
             EXPECT_EQ(status_line(), c.status);
         });
         const long bells = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(value(wsf::scan_hang_time), c.after);
         // A refused number beeps.
         EXPECT_EQ(platform::bell_count() > bells, *c.status != 0) << platform::bell_count();
@@ -486,7 +486,7 @@ TEST_F(ScanScreenTest, ScanTypeStepsThroughTheFiveTypes) {
     for (int i = 0; i < 6; ++i) note(key::UP, seen, [] { return text_at(10, 23, 15); });
     note(key::DOWN, seen, [] { return text_at(10, 23, 15); });
     script_keys({key::F10});
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "None           ", "Priority       ", "Non Priority   ", "Priority CG    ",
                         "Non Priority CG", "None           ", "Priority       "}));
@@ -531,7 +531,7 @@ TEST_F(ScanScreenTest, F1OpensTheHelpOfTheFieldAndComesBackToIt) {
             EXPECT_EQ(current_field(), c.field);
             EXPECT_TRUE(screen_shows("SCAN CHANNEL 8....."));
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
@@ -547,7 +547,7 @@ TEST_F(ScanScreenTest, TheHelpsMoreAndKeyboardPagesAndEscFromHelp) {
         EXPECT_EQ(title_text(), "CHANGE/SCAN/HELP CH SCN/KEYBOARD");
         EXPECT_EQ(trimmed(text_at(6, 1, 78)), "KEYS ON THE SCAN SCREEN");
     });
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
 }
 
 TEST_F(ScanScreenTest, TheChangeMenusF8OpensTheScreen) {
@@ -559,7 +559,7 @@ TEST_F(ScanScreenTest, TheChangeMenusF8OpensTheScreen) {
     });
     script_keys({key::F8});
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/SCAN"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), RESULT_ESCAPE);
+    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
 }
 }  // namespace
 }  // namespace qn

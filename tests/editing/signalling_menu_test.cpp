@@ -20,7 +20,7 @@ constexpr const char* SINGLETONE_IN_USE = "SINGLETONE must be disabled before";
 
 class SignallingMenuTest : public EditingTest {
 protected:
-    int run_menu() {
+    ScreenResult run_menu() {
         return run([] { return run_signalling_menu("CHANGE"); });
     }
 };
@@ -31,7 +31,7 @@ TEST_F(SignallingMenuTest, LayoutOnTheSimulatedRadio) {
         EXPECT_EQ(title_text(), "CHANGE/SIGNALLING");
         expect_golden_screen("signalling_menu");
     });
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
 }
 
 TEST_F(SignallingMenuTest, SingletoneOpensOnlyWithoutASignallingType) {
@@ -69,7 +69,7 @@ TEST_F(SignallingMenuTest, SingletoneOpensOnlyWithoutASignallingType) {
             EXPECT_FALSE(screen_shows(SIGNALLING_IN_USE));
             EXPECT_TRUE(screen_shows("F2  - SINGLETONE"));
         });
-        EXPECT_EQ(run_menu(), RESULT_OK);
+        EXPECT_EQ(run_menu(), ScreenResult::ok);
         EXPECT_EQ(field_char(ws, wsf::signalling_type), c.signalling_type);
     }
 }
@@ -77,9 +77,9 @@ TEST_F(SignallingMenuTest, SingletoneOpensOnlyWithoutASignallingType) {
 // The digital signalling screen is opened through the interlock with the
 // screen given; a stand-in here records that it ran.
 std::vector<std::string> opened;
-int stand_in_screen(std::string_view title_prefix) {
+ScreenResult stand_in_screen(std::string_view title_prefix) {
     opened.emplace_back(title_prefix);
-    return RESULT_ESCAPE;
+    return ScreenResult::escape;
 }
 
 TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
@@ -109,13 +109,13 @@ TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
                           : "missing";
             });
         }
-        const int r =
+        const ScreenResult r =
             run([] { return open_digital_signalling(stand_in_screen, "CHANGE/SIGNALLING"); });
         if (c.opens) {
-            EXPECT_EQ(r, RESULT_ESCAPE);  // the screen's own result
+            EXPECT_EQ(r, ScreenResult::escape);  // the screen's own result
             EXPECT_EQ(opened, std::vector<std::string>{"CHANGE/SIGNALLING"});
         } else {
-            EXPECT_EQ(r, RESULT_OK);  // even when the box is closed with Esc
+            EXPECT_EQ(r, ScreenResult::ok);  // even when the box is closed with Esc
             EXPECT_TRUE(opened.empty());
             EXPECT_EQ(box, "shown");
         }
@@ -133,7 +133,7 @@ TEST_F(SignallingMenuTest, KeysWithoutAScreenAreRefusedOnTheStatusLine) {
         });
     }
     const long bells = platform::bell_count();
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 5);
     EXPECT_TRUE(status_text.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(SignallingMenuTest, HelpAndTheScreenBelowReturnToTheMenu) {
         EXPECT_EQ(title_text(), "CHANGE/SIGNALLING");
         EXPECT_EQ(prompt_line(0), "Select Function Key F1 - F10.");
     });
-    EXPECT_EQ(run_menu(), RESULT_OK);
+    EXPECT_EQ(run_menu(), ScreenResult::ok);
 }
 
 TEST_F(SignallingMenuTest, EscFromAnyDepthEndsTheMenuAndTheChangeMenu) {
@@ -167,12 +167,12 @@ TEST_F(SignallingMenuTest, EscFromAnyDepthEndsTheMenuAndTheChangeMenu) {
         SCOPED_TRACE(c.what);
         start_headless();
         for (int k : c.keys) script_keys({k});
-        EXPECT_EQ(run_menu(), RESULT_ESCAPE);
+        EXPECT_EQ(run_menu(), ScreenResult::escape);
         // The same from the Change menu's F4: straight through it.
         start_headless();
         script_keys({key::F4});
         for (int k : c.keys) script_keys({k});
-        EXPECT_EQ(run([] { return run_change_menu(""); }), RESULT_ESCAPE);
+        EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
     }
 }
 

@@ -29,7 +29,7 @@ int tone_column(int k) {
 
 class SingletoneTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_singletone_screen("CHANGE/SIGNALLING"); });
     }
     // From field 0 to field n with Enter.
@@ -48,7 +48,7 @@ TEST_F(SingletoneTest, LayoutOnTheSimulatedRadio) {
         EXPECT_EQ(prompt_line(1), "Use <ENTER> to Go to Next Feature.");
         expect_golden_screen("singletone_screen");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(SingletoneTest, FieldsInOrderWithTheirPlacesAndPrompts) {
@@ -75,7 +75,7 @@ TEST_F(SingletoneTest, FieldsInOrderWithTheirPlacesAndPrompts) {
     then(key::HOME, [] { EXPECT_EQ(highlight_run(19, 63), 6); });
     then(key::END, [] { EXPECT_EQ(highlight_run(7, 49), 10); });
     then(key::F10, [] { EXPECT_EQ(highlight_run(19, 63), 6); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(SingletoneTest, SwitchesToggleWithTheArrows) {
@@ -86,7 +86,7 @@ TEST_F(SingletoneTest, SwitchesToggleWithTheArrows) {
         EXPECT_EQ(text_at(7, 50, 8), "ENABLED ");
         EXPECT_EQ(text_at(8, 50, 8), "DISABLED");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(text(wsf::singletone), "E");
     EXPECT_EQ(text(wsf::singletone_sidetone), "D");
     EXPECT_EQ(text(wsf::singletone_tone_type), "D");
@@ -102,7 +102,7 @@ TEST_F(SingletoneTest, KeysWithoutMeaningAreRefused) {
         then(key::F5, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
         then(key::PAGE_DOWN, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
         then(key::F10, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(text(wsf::singletone), "D");
     }
 }
@@ -152,7 +152,7 @@ TEST_F(SingletoneTest, Duration) {
             EXPECT_EQ(message_line(), "DURATION Range: 142 - 9940 ms.");
         });
         const long bells = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(text(wsf::singletone_duration), c.now);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(platform::bell_count(), bells + c.bells);
@@ -220,7 +220,7 @@ TEST_F(SingletoneTest, KeyTones) {
             EXPECT_EQ(text_at(tone_row(c.key), tone_column(c.key), 4), c.now);
         });
         const long bells = platform::bell_count();
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(text(wsf::singletone_tone(c.key)), c.now);
         EXPECT_EQ(box, c.rounded);
         EXPECT_EQ(status, c.status);
@@ -268,16 +268,16 @@ TEST_F(SingletoneTest, EachFieldsHelpThenBackOnTheSameField) {
                                       : c.field >= 3 ? VALUE_PROMPT
                                                      : SWITCH_PROMPT);
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
     }
 }
 
 TEST_F(SingletoneTest, EscLeavesWithTheEscapeResultFromTheScreenAndItsHelp) {
     script_keys({key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     go_to(4);
     script_keys({key::F1, key::ESC});
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ int current_field() {
 
 class SxTableTest : public EditingTest {
 protected:
-    int run_screen() {
+    ScreenResult run_screen() {
         return run([] { return run_sx_table_screen("CHANGE"); });
     }
     std::string tone(int f) const { return std::string(field_text(ws, TONE_FIELDS[f])); }
@@ -93,7 +93,7 @@ TEST_F(SxTableTest, ArrowsCycleThroughNoneAndShowTheToneAndItsCode) {
             });
             // A code left with one tone asks first: F10 in the box clears it.
             if (std::string_view(c.to) == SX_NO_TONE) script_keys({key::F10});
-            EXPECT_EQ(run_screen(), RESULT_OK);
+            EXPECT_EQ(run_screen(), ScreenResult::ok);
         }
     }
 }
@@ -116,7 +116,7 @@ TEST_F(SxTableTest, ATypedToneInRangeIsStoredEvenWhenNotInTheTable) {
         EXPECT_EQ(tone(0), "10069");
         EXPECT_EQ(text_at(TONE_A_ROW, 32, 3), "161");
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(SxTableTest, DigitsNotTypedCountAsZeroWhateverKeyEndsTheField) {
@@ -136,7 +136,7 @@ TEST_F(SxTableTest, DigitsNotTypedCountAsZeroWhateverKeyEndsTheField) {
             script_keys({end, key::F10});
         else
             script_keys({end});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(tone(0), stored);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(SxTableTest, NothingTypedLeavesTheTone) {
             type(digits);
             script_keys({end});
             if (end == key::ENTER) script_keys({key::F10});
-            EXPECT_EQ(run_screen(), RESULT_OK);
+            EXPECT_EQ(run_screen(), ScreenResult::ok);
             EXPECT_EQ(tone(0), "10000");
             EXPECT_EQ(tone(1), "02885");
         }
@@ -190,7 +190,7 @@ TEST_F(SxTableTest, ARefusedToneIsNeverStoredWhateverKeyEndsTheField) {
             EXPECT_EQ(message_line(), "Value Out of Range.");
             EXPECT_EQ(platform::bell_count(), bells + 1);
         });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(tone(0), "10000");
     }
 }
@@ -209,7 +209,7 @@ TEST_F(SxTableTest, AStoredToneOutOfRangeHoldsTheFieldUntilTyped) {
     type("12345");
     then(key::ENTER, [] {});
     then(key::F10, [this] { EXPECT_EQ(current_field(), 1); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(tone(0), "12345");
 }
 
@@ -256,7 +256,7 @@ TEST_F(SxTableTest, EnterInTheCompletenessBoxGoesToTheMissingTone) {
         const bool other = std::string_view(c.what) == "code 1 tone B before code 2";
         script_keys({key::F10});
         if (other) script_keys({key::ENTER, key::F10, key::F10});
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(tone(c.missing), other ? "NONE " : "12345");
         EXPECT_FALSE(sx_code_incomplete(ws, 1));
         EXPECT_FALSE(sx_code_incomplete(ws, 2));
@@ -272,7 +272,7 @@ TEST_F(SxTableTest, F10InTheCompletenessBoxClearsAllFourTonesAndLeaves) {
         set_tone(4, "NONE ");  // code 2 has tone A only
         then(leave, [] { EXPECT_FALSE(shows_incomplete_box()); });
         then(key::F10, [] { EXPECT_TRUE(shows_incomplete_box()); });
-        EXPECT_EQ(run_screen(), leave == key::F10 ? RESULT_OK : RESULT_ESCAPE);
+        EXPECT_EQ(run_screen(), leave == key::F10 ? ScreenResult::ok : ScreenResult::escape);
         for (int f : {0, 1, 3, 4}) EXPECT_EQ(tone(f), "NONE ") << f;
         EXPECT_EQ(field_char(ws, wsf::group_call_1), 'E');
     }
@@ -291,7 +291,7 @@ TEST_F(SxTableTest, CompleteCodesLeaveWithoutTheBox) {
             for (int k = 0; k < 4; ++k) set_tone(k < 2 ? k : k + 1, tones[k]);
             const Workspace before = ws;
             script_keys({leave});
-            EXPECT_EQ(run_screen(), leave == key::F10 ? RESULT_OK : RESULT_ESCAPE);
+            EXPECT_EQ(run_screen(), leave == key::F10 ? ScreenResult::ok : ScreenResult::escape);
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(ws.bytes), WORKSPACE_SIZE),
                       std::string(reinterpret_cast<const char*>(before.bytes), WORKSPACE_SIZE));
         }
@@ -315,7 +315,7 @@ TEST_F(SxTableTest, EscFromHelpPassesTheCompletenessCheck) {
     });
     then(key::ESC, [] { EXPECT_TRUE(screen_shows("SEQUITONE-XT SCREEN")); });
     then(key::F10, [] { EXPECT_TRUE(shows_incomplete_box()); });
-    EXPECT_EQ(run_screen(), RESULT_ESCAPE);
+    EXPECT_EQ(run_screen(), ScreenResult::escape);
     for (int f : {0, 1, 3, 4}) EXPECT_EQ(tone(f), "NONE ") << f;
 }
 
@@ -331,7 +331,7 @@ TEST_F(SxTableTest, HelpOpensTheScreensFilesAndComesBack) {
         EXPECT_EQ(title_text(), "CHANGE/SEQUITONE-XT");
         EXPECT_EQ(current_field(), 0);
     });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
 TEST_F(SxTableTest, GroupCallsToggleAndOtherKeysAreRefused) {
@@ -361,7 +361,7 @@ TEST_F(SxTableTest, GroupCallsToggleAndOtherKeysAreRefused) {
     });
     then(key::UP, [] { EXPECT_EQ(current_field(), 5); });
     then(key::F10, [this] { EXPECT_EQ(field_char(ws, wsf::group_call_2), 'D'); });
-    EXPECT_EQ(run_screen(), RESULT_OK);
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(field_char(ws, wsf::group_call_1), 'D');
 }
 
@@ -396,7 +396,7 @@ TEST_F(SxTableTest, TheFieldsInOrderWithAndWithoutDualCall) {
                 seen.push_back(current_field());
                 return k;
             });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(seen, c.fields);
         const bool shown = c.dual_call != 'E';
         EXPECT_EQ(screen_shows("GROUP CALL"), shown);
@@ -422,7 +422,7 @@ TEST_F(SxTableTest, TheChangeMenusF3OpensItF10ComesBackAndEscGoesOn) {
     });
     then(key::F3, [] { EXPECT_EQ(title_text(), "CHANGE"); });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/SEQUITONE-XT"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), RESULT_ESCAPE);
+    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
 }
 
 // Controllers before F5 have no code 2: its tones say so on the status line
@@ -452,7 +452,7 @@ TEST_F(SxTableTest, CodeTwoOnOlderControllersShowsTheNoteAndStillStoresTheTone) 
         // Back on code 1 the note goes.
         script_keys({key::HOME});
         then(key::F10, [] { EXPECT_EQ(status_line(), ""); });
-        EXPECT_EQ(run_screen(), RESULT_OK);
+        EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(tone(3), "10000");
         EXPECT_EQ(tone(4), "02885");
     }

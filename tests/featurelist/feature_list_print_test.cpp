@@ -143,7 +143,7 @@ TEST_F(FeatureListPrintTest, NotReadyBoxWaitsForF2OrGivesUp) {
         then(c.answer, [&] { boxes.push_back(box_text() + "/" + labels()); });
         std::string after;
         then(key::F10, [&] { after = title_text() + "/" + page_indicator() + "/" + labels(); });
-        EXPECT_EQ(run(), RESULT_OK);
+        EXPECT_EQ(run(), ScreenResult::ok);
         const std::string box =
             "PRINTER NOT READY.||Press F2 to Continue.|Press F10 to Cancel Request./F2 CONTINUE "
             "F10 EXIT";
@@ -165,8 +165,8 @@ protected:
         WaitingKeyboard::install();
     }
     void TearDown() override { platform::on_captured_byte(nullptr); }
-    int run_list() {
-        int result = -1;
+    ScreenResult run_list() {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = run_feature_list(""); }));
         EXPECT_TRUE(WaitingKeyboard::steps().empty());
         return result;
@@ -187,7 +187,7 @@ TEST_F(StoppedPrintTest, F10WhileALineGoesOutStopsBeforeTheNextAndF2GoesOn) {
             lines_at_box = std::to_string(printed_lines(platform::captured_printer_bytes()).size());
         });
         WaitingKeyboard::key(key::F10);
-        EXPECT_EQ(run_list(), RESULT_OK);
+        EXPECT_EQ(run_list(), ScreenResult::ok);
         EXPECT_EQ(box,
                   "PRINTER STOPPED.||Press F2 to Continue.|Press F10 to Cancel Request./F2 "
                   "CONTINUE F10 EXIT");
@@ -222,7 +222,7 @@ TEST_F(StoppedPrintTest, F10InTheStoppedBoxEndsPrinting) {
         WaitingKeyboard::press_during_line(5, key::F10);
         WaitingKeyboard::key(c.answer);
         WaitingKeyboard::then(key::ESC, [&] { after = page_indicator() + "/" + key_label(10); });
-        EXPECT_EQ(run_list(), ACTION_ESCAPE);
+        EXPECT_EQ(run_list(), ScreenResult::escape);
         std::string expected;
         for (std::size_t k = 0; k < 5; ++k) expected += rows[k] + "\r\n";
         EXPECT_EQ(job(), expected + (c.closing_feed ? "\f" : ""));
@@ -241,7 +241,7 @@ TEST_F(StoppedPrintTest, APrinterErrorEndsPrintingWithItsBox) {
     WaitingKeyboard::then(key::F5, [&] { rows = work_rows(); });
     WaitingKeyboard::then('x', [&] { box = box_text() + "/" + labels(); });
     WaitingKeyboard::then(key::F10, [&] { after = page_indicator() + "/" + labels(); });
-    EXPECT_EQ(run_list(), RESULT_OK);
+    EXPECT_EQ(run_list(), ScreenResult::ok);
     EXPECT_EQ(box, "PRINTER ERROR.||Press Any Key to Return to Feature List./F10 EXIT");
     EXPECT_EQ(after, "PAGE 1  OF 1/F1 HELP F3 FULL|LIST F5 PRINT|FEATURE F10 EXIT");
     std::string expected;
@@ -257,7 +257,7 @@ TEST_F(FeatureListPrintTest, AJobTheSpoolerRefusesIsReported) {
     script_keys({key::F5});
     then(key::ENTER, [&] { box = box_text(); });
     then(key::F10, [&] { message = message_line(); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(box, "PRINTER ERROR.||Press Any Key to Return to Feature List.");
     EXPECT_EQ(message, "lp: no such destination");
 }

@@ -80,8 +80,8 @@ protected:
     }
 
     // Runs the list with the keys scripted so far; they must all be used.
-    int run(std::string_view prefix = "") {
-        int result = -1;
+    ScreenResult run(std::string_view prefix = "") {
+        ScreenResult result{-1};
         EXPECT_TRUE(run_scripted([&] { result = run_feature_list(prefix); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;

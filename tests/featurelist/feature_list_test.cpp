@@ -46,7 +46,7 @@ TEST_F(FeatureListTest, PageCountsFollowTheChannelsInUse) {
         then(key::F3, [&] { abbreviated = page_indicator(); });
         script_keys({key::END});
         then(key::ESC, [&] { full = page_indicator(); });
-        EXPECT_EQ(run(), ACTION_ESCAPE);
+        EXPECT_EQ(run(), ScreenResult::escape);
         EXPECT_EQ(abbreviated, page_of(c.abbreviated, c.abbreviated));
         EXPECT_EQ(full, page_of(c.full, c.full));
         EXPECT_EQ(feature_list::abbreviated_page_count(c.channels), c.abbreviated);
@@ -81,7 +81,7 @@ TEST_F(FeatureListTest, AbbreviatedPagesTakeTheChannelsInOrderAndNeverWrap) {
         page3 = labels_on_rows(9, 20);
         page3_headings = work_rows(6, 7);
     });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(page1, label_range(1, 5, 5));
     EXPECT_EQ(page2, label_range(6, 17, 12));
     EXPECT_EQ(page3, label_range(18, 18, 12));
@@ -158,7 +158,7 @@ TEST_F(FeatureListTest, KeysOfBothViews) {
     then(key::F2, [&] { seen(steps); });         // F3 here is not valid
     then(key::F10, [&] { seen(steps); });        // any other key is not valid either
     then(key::F10, [&] { seen(steps); });        // back to abbreviated page 1
-    EXPECT_EQ(run("PFX/"), RESULT_OK);
+    EXPECT_EQ(run("PFX/"), ScreenResult::ok);
     ASSERT_EQ(steps.size(), 6u);
     const std::string abbreviated_labels = "FULL|LIST/PRINT|FEATURE/EXIT";
     const std::string full_labels = "/PRINT|FEATURE/EXIT";
@@ -180,9 +180,9 @@ TEST_F(FeatureListTest, KeysOfBothViews) {
 }
 
 TEST_F(FeatureListTest, EscLeavesEitherViewWith46) {
-    EXPECT_EQ((script_keys({key::ESC}), run()), ACTION_ESCAPE);
-    EXPECT_EQ((script_keys({key::F3, key::PAGE_DOWN, key::ESC}), run()), ACTION_ESCAPE);
-    EXPECT_EQ((script_keys({key::F10}), run()), RESULT_OK);
+    EXPECT_EQ((script_keys({key::ESC}), run()), ScreenResult::escape);
+    EXPECT_EQ((script_keys({key::F3, key::PAGE_DOWN, key::ESC}), run()), ScreenResult::escape);
+    EXPECT_EQ((script_keys({key::F10}), run()), ScreenResult::ok);
 }
 
 TEST_F(FeatureListTest, KeysThatWouldLeaveThePageDoNothing) {
@@ -260,7 +260,7 @@ TEST_F(FeatureListTest, HelpOfEachViewAndEscFromIt) {
         full_help = work_rows(6, 6)[0];
         full_title = title_text();
     });
-    EXPECT_EQ(run(), ACTION_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
     EXPECT_EQ(abbreviated_title, "FEATURE-LIST ABBRV/HELP");
     EXPECT_EQ(abbreviated_help, "ABBREVIATED FEATURE LIST");
     EXPECT_EQ(after_help, "FEATURE-LIST ABBRV PAGE 1  OF 1");

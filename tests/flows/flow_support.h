@@ -85,6 +85,10 @@ protected:
         EXPECT_EQ(keys_left(), 0u) << "keys left over; the screen:\n" << screen_text();
         return result;
     }
+    // The same for a screen.
+    ScreenResult run(const std::function<ScreenResult()>& screen) {
+        return screen_result(run([&] { return result_code(screen()); }));
+    }
 
     // The screen text of a message box is only there while it waits: the
     // step records the box's lines (rows 6-20) and gives the key.

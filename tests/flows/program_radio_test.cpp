@@ -265,7 +265,8 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         answer({key::F8, key::ENTER});
         const int r = program();
         ScreenRecorder::hook() = nullptr;
-        EXPECT_EQ(r, c.report.empty() ? bus_code(BUS_OK) : RESULT_NOTHING_TO_DO);
+        EXPECT_EQ(r,
+                  c.report.empty() ? bus_code(BUS_OK) : result_code(ScreenResult::nothing_to_do));
         EXPECT_EQ(pending_message, c.report);
         EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
         EXPECT_TRUE(ends_with_reset());
@@ -356,7 +357,7 @@ TEST_F(ProgramRadioTest, TheChecksAndTheirWarningsInOrder) {
         set_field(ws(), wsf::man_down, c.dual_call_and_man_down ? "E" : "D");
         set_field_char(ws(), wsf::bandsplit, c.bandsplit);
         answer(c.keys);
-        EXPECT_EQ(program(), RESULT_OK);
+        EXPECT_EQ(program(), result_code(ScreenResult::ok));
         EXPECT_EQ(boxes, expected_boxes(c.boxes));
         EXPECT_EQ(blocks_of(0x43).size(), c.programmed ? 12u : 0u);
         // A cancel leaves the radio as it was, without even the reset.
@@ -522,7 +523,7 @@ TEST_F(ProgramRadioTest, Failures) {
     put_in_radio("default.img");
     ws() = programmable();
     set_field(ws(), wsf::channel_count, "00");
-    EXPECT_EQ(program(), RESULT_NOTHING_TO_DO);
+    EXPECT_EQ(program(), result_code(ScreenResult::nothing_to_do));
     EXPECT_EQ(pending_message, "No Valid Channel Data in Workspace.");
     EXPECT_EQ(pc_bytes(), 0);
 
@@ -531,7 +532,7 @@ TEST_F(ProgramRadioTest, Failures) {
     sim::set_rom_version(0x12);
     ws() = programmable();
     answer({key::F8});
-    EXPECT_EQ(program(), RESULT_NOTHING_TO_DO);
+    EXPECT_EQ(program(), result_code(ScreenResult::nothing_to_do));
     EXPECT_EQ(pending_message, "Programmer Not Compatible|With This Radio.");
     EXPECT_FALSE(sent(0x43));
     EXPECT_TRUE(ends_with_reset());

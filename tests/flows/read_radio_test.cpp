@@ -160,7 +160,7 @@ TEST_F(ReadRadioTest, UnsavedWorkIsReadOnlyAfterF2) {
     const Workspace changed = ws();
     std::vector<std::string> boxes;
     answer_box(key::F10, &boxes);
-    EXPECT_EQ(read(), RESULT_OK);
+    EXPECT_EQ(read(), result_code(ScreenResult::ok));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], normalised(UNSAVED_BOX));
     EXPECT_EQ(pc_bytes(), 0);  // not even the reset

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string once = archive_file_bytes(ws);
     load_archive_bytes(back, once);
     // write_archive_file's test: what it would refuse is never written.
-    if (!archive_bytes_whole(once) || validate_archive_image(back) != RESULT_OK) return 0;
+    if (!archive_bytes_whole(once) || validate_archive_image(back) != ScreenResult::ok) return 0;
     if (std::memcmp(back.bytes, ws.bytes, once.size()) != 0) return 0;
 
     const std::string twice = archive_file_bytes(back);

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ConfigurationTest, ReadsFourLinesKeepingTheCaseOfPaths) {
     config_file("/home/tech/archive/\n\n/usr/share/qn/Help\ncom2\n");
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_OK);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, "/home/tech/archive/");
     EXPECT_EQ(configuration.backup_path, "");
     EXPECT_EQ(configuration.help_path, "/usr/share/qn/Help");
@@ -64,35 +64,36 @@ TEST_F(ConfigurationTest, LineRules) {
     struct Case {
         const char* name;
         std::string content;
-        int result;
+        ScreenResult result;
         std::string archive, backup, help, port;
     };
     const std::string a63(63, 'a');
     const Case cases[] = {
         {"first word only, blanks and tabs around it",
-         "  /arch  old notes\n\t/back\tx\n/help\fy\nCOM1 z\n", RESULT_OK, "/arch", "/back", "/help",
+         "  /arch  old notes\n\t/back\tx\n/help\fy\nCOM1 z\n", ScreenResult::ok, "/arch", "/back",
+         "/help", "COM1"},
+        {"white space only gives an empty value", "   \n\t\r\n/h\nCOM1\n", ScreenResult::ok, "", "",
+         "/h", "COM1"},
+        {"DOS line ends", "/a\r\n/b\r\n/c\r\nCOM2\r\n", ScreenResult::ok, "/a", "/b", "/c", "COM2"},
+        {"no line end on the last line", "/a\n/b\n/c\nCOM1", ScreenResult::ok, "/a", "/b", "/c",
          "COM1"},
-        {"white space only gives an empty value", "   \n\t\r\n/h\nCOM1\n", RESULT_OK, "", "", "/h",
-         "COM1"},
-        {"DOS line ends", "/a\r\n/b\r\n/c\r\nCOM2\r\n", RESULT_OK, "/a", "/b", "/c", "COM2"},
-        {"no line end on the last line", "/a\n/b\n/c\nCOM1", RESULT_OK, "/a", "/b", "/c", "COM1"},
-        {"lines after the fourth are ignored", "/a\n/b\n/c\nCOM1\n*junk\n(more\n", RESULT_OK, "/a",
-         "/b", "/c", "COM1"},
-        {"a refused character further on is accepted", "/a*b\n/c(d)\n/e;f\nCOM1\n", RESULT_OK,
-         "/a*b", "/c(d)", "/e;f", "COM1"},
-        {"a line of exactly 63 characters is one line", a63 + "\n/b\n/c\nCOM1\n", RESULT_OK, a63,
-         "/b", "/c", "COM1"},
-        {"the same with a DOS line end", a63 + "\r\n/b\n/c\nCOM1\n", RESULT_OK, a63, "/b", "/c",
-         "COM1"},
+        {"lines after the fourth are ignored", "/a\n/b\n/c\nCOM1\n*junk\n(more\n", ScreenResult::ok,
+         "/a", "/b", "/c", "COM1"},
+        {"a refused character further on is accepted", "/a*b\n/c(d)\n/e;f\nCOM1\n",
+         ScreenResult::ok, "/a*b", "/c(d)", "/e;f", "COM1"},
+        {"a line of exactly 63 characters is one line", a63 + "\n/b\n/c\nCOM1\n", ScreenResult::ok,
+         a63, "/b", "/c", "COM1"},
+        {"the same with a DOS line end", a63 + "\r\n/b\n/c\nCOM1\n", ScreenResult::ok, a63, "/b",
+         "/c", "COM1"},
         // 70 characters: 63, then the other 7 as the second line; the help
         // path becomes the port name, which is invalid, but stays stored.
         {"a longer line goes on as the next line", std::string(70, 'x') + "\n\n/help\nCOM1\n",
-         RESULT_FILE_ERROR, std::string(63, 'x'), "xxxxxxx", "", "/HEL"},
+         ScreenResult::file_error, std::string(63, 'x'), "xxxxxxx", "", "/HEL"},
         {"port other than COM1 or COM2: stored, but invalid", "/a\n/b\n/c\nCOM3\n",
-         RESULT_FILE_ERROR, "/a", "/b", "/c", "COM3"},
-        {"an empty port name", "/a\n/b\n/c\n\n", RESULT_FILE_ERROR, "/a", "/b", "/c", ""},
-        {"a NUL ends the line's text", std::string("/a\0zz\n/b\n/c\nCOM1\n", 16), RESULT_OK, "/a",
-         "/b", "/c", "COM1"},
+         ScreenResult::file_error, "/a", "/b", "/c", "COM3"},
+        {"an empty port name", "/a\n/b\n/c\n\n", ScreenResult::file_error, "/a", "/b", "/c", ""},
+        {"a NUL ends the line's text", std::string("/a\0zz\n/b\n/c\nCOM1\n", 16), ScreenResult::ok,
+         "/a", "/b", "/c", "COM1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +122,7 @@ TEST_F(ConfigurationTest, InvalidFilesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         config_file(c.content);
-        EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+        EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::file_error);
         EXPECT_EQ(configuration.archive_path, "");
         EXPECT_EQ(configuration.help_path, "/before");
         EXPECT_EQ(configuration.port_name, "COM1");
@@ -129,7 +130,7 @@ TEST_F(ConfigurationTest, InvalidFilesChangeNothing) {
     for (char refused : std::string("\"[]|<>+=;,*()^%")) {
         SCOPED_TRACE(refused);
         config_file(std::string("/a\n/b\n") + refused + "c\nCOM1\n");
-        EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+        EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::file_error);
         EXPECT_EQ(configuration.help_path, "/before");
     }
 }
@@ -141,27 +142,27 @@ TEST_F(ConfigurationTest, RandomBytesAreRefusedWithoutHarm) {
         for (char& b : bytes) b = char(random());
         config_file(bytes);
         SCOPED_TRACE(round);
-        EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+        EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::file_error);
     }
 }
 
 TEST_F(ConfigurationTest, LooksInTheCurrentDirectoryThenTheProgramDirectory) {
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::file_error);
 
     fs::create_directories(program_directory);
     write_file(fs::path(program_directory) / "W38CONFG.HLV", "/p\n\n/ph\nCOM2\n");
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_OK);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, "/p");
 
     config_file("/c\n\n/ch\nCOM1\n");
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_OK);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, "/c");
     EXPECT_EQ(configured_port(), 1);
 
     // A directory by that name is no file.
     fs::remove(root / "cwd" / "W38CONFG.HLV");
     fs::create_directory(root / "cwd" / "W38CONFG.HLV");
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_OK);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, "/p");
 }
 
@@ -169,13 +170,13 @@ TEST_F(ConfigurationTest, WritesToTheProgramDirectoryAndReadsBack) {
     configuration = {"/srv/radios/Archive", "", "/usr/share/qn3300/help", "COM2"};
     // Created, with its parents, when first written.
     program_directory = (root / "home" / ".config" / "qn3300").string();
-    ASSERT_EQ(write_configuration("W38CONFG.HLV"), RESULT_OK) << configuration_write_error();
+    ASSERT_EQ(write_configuration("W38CONFG.HLV"), ScreenResult::ok) << configuration_write_error();
     const fs::path written = fs::path(program_directory) / "W38CONFG.HLV";
     EXPECT_EQ(read_file(written), "/srv/radios/Archive\n\n/usr/share/qn3300/help\nCOM2\n");
     EXPECT_FALSE(fs::exists(root / "cwd" / "W38CONFG.HLV"));
 
     configuration = Configuration{};
-    EXPECT_EQ(read_configuration("W38CONFG.HLV"), RESULT_OK);
+    EXPECT_EQ(read_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(configuration.archive_path, "/srv/radios/Archive");
     EXPECT_EQ(configuration.help_path, "/usr/share/qn3300/help");
     EXPECT_EQ(configuration.port_name, "COM2");
@@ -183,7 +184,7 @@ TEST_F(ConfigurationTest, WritesToTheProgramDirectoryAndReadsBack) {
     // Replacing keeps the file's permissions and leaves nothing else behind.
     fs::permissions(written, fs::perms::owner_read | fs::perms::owner_write);
     configuration.backup_path = "/mnt/backup";
-    ASSERT_EQ(write_configuration("W38CONFG.HLV"), RESULT_OK);
+    ASSERT_EQ(write_configuration("W38CONFG.HLV"), ScreenResult::ok);
     EXPECT_EQ(read_file(written),
               "/srv/radios/Archive\n/mnt/backup\n/usr/share/qn3300/help\nCOM2\n");
     EXPECT_EQ(fs::status(written).permissions() & fs::perms::all,
@@ -213,7 +214,7 @@ TEST_F(ConfigurationTest, FailedWritesLeaveTheOldFileAndTheValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         configuration = c.values;
-        EXPECT_EQ(write_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+        EXPECT_EQ(write_configuration("W38CONFG.HLV"), ScreenResult::file_error);
         EXPECT_FALSE(configuration_write_error().empty());
         EXPECT_EQ(configuration.archive_path, c.values.archive_path);
         EXPECT_EQ(read_file(written), "/old\n\n/oldhelp\nCOM1\n");
@@ -223,14 +224,14 @@ TEST_F(ConfigurationTest, FailedWritesLeaveTheOldFileAndTheValues) {
     configuration = {"/a", "", "/h", "COM1"};
     write_file(root / "blocker", "");
     program_directory = (root / "blocker" / "qn3300").string();
-    EXPECT_EQ(write_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+    EXPECT_EQ(write_configuration("W38CONFG.HLV"), ScreenResult::file_error);
     EXPECT_NE(configuration_write_error().find("blocker"), std::string::npos)
         << configuration_write_error();
 
     // The name is taken by a directory, which stays as it was.
     program_directory = (root / "program2").string();
     fs::create_directories(fs::path(program_directory) / "W38CONFG.HLV");
-    EXPECT_EQ(write_configuration("W38CONFG.HLV"), RESULT_FILE_ERROR);
+    EXPECT_EQ(write_configuration("W38CONFG.HLV"), ScreenResult::file_error);
     EXPECT_TRUE(fs::is_directory(fs::path(program_directory) / "W38CONFG.HLV"));
 }
 

@@ -22,7 +22,7 @@ TEST_F(MainMenuTest, F4OpensTheChangeMenu) {
     // Esc on the Change menu: the main menu again.
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE"); });
     then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
-    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+    EXPECT_EQ(run([] { return run_main_menu(""); }), ScreenResult::exit);
 }
 
 TEST_F(MainMenuTest, F5OpensTheFeatureList) {
@@ -40,7 +40,7 @@ TEST_F(MainMenuTest, F5OpensTheFeatureList) {
     script_keys({key::F3});
     then(key::ESC, [] { EXPECT_EQ(title_text(), "FEATURE-LIST ABBRV/FULL"); });
     then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
-    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+    EXPECT_EQ(run([] { return run_main_menu(""); }), ScreenResult::exit);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ TEST_F(MainMenuTest, F2OpensTheServiceMenu) {
     then(key::F3, [] { EXPECT_EQ(title_text(), "SERVICE"); });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "SERVICE/SQUELCH-VOLUME ALIGNMENT"); });
     then(key::F10, [] { EXPECT_EQ(title_text(), "MAIN"); });
-    EXPECT_EQ(run([] { return run_main_menu(""); }), RESULT_EXIT);
+    EXPECT_EQ(run([] { return run_main_menu(""); }), ScreenResult::exit);
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ protected:
         configuration.help_path = QN_HELP_DIR;
         fs::create_directory(files.path() + "/backup");
     }
-    int run(std::string_view prefix = "") {
-        int result = -1;
+    ScreenResult run(std::string_view prefix = "") {
+        ScreenResult result{-1};
         EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix); }));
         EXPECT_EQ(test::keys_left(), 0u);
         return result;
@@ -82,7 +82,7 @@ TEST_F(SetupScreenTest, GoldenScreen) {
     configuration.help_path = "/usr/share/qn3300/help";
     configuration.port_name = "COM2";
     then(key::F10, [] { test::expect_golden_screen("setup_screen"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(SetupScreenTest, FieldOrderWrapsBothWays) {
@@ -103,7 +103,7 @@ TEST_F(SetupScreenTest, FieldOrderWrapsBothWays) {
                                           ? "Enter Path Name."
                                           : "Use <ENTER> to Advance to Next Field.");
         });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(SetupScreenTest, PathsAreTestedAndKeptAsTyped) {
@@ -138,7 +138,7 @@ TEST_F(SetupScreenTest, PathsAreTestedAndKeptAsTyped) {
     });
     clear_field(backup.size());
     then(key::F10, [&] { bells = platform::bell_count(); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells);
     EXPECT_EQ(start_directory, files.path());
     EXPECT_EQ(configuration.archive_path, files.path());
@@ -150,7 +150,7 @@ TEST_F(SetupScreenTest, ThePortIsUsedAtOnce) {
     script_keys({key::END, key::UP});
     then(key::ENTER, [] { EXPECT_EQ(text_at(PORT_ROW, 29, 4), "COM2"); });
     then(key::F10, [] { EXPECT_EQ(bus_port, 2); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(configuration.port_name, "COM2");
     EXPECT_TRUE(platform::serial_is_open());
 
@@ -158,7 +158,7 @@ TEST_F(SetupScreenTest, ThePortIsUsedAtOnce) {
     configuration.port_name = "LPT1";
     script_keys({key::END});
     then(key::F10, [] { EXPECT_EQ(text_at(PORT_ROW, 29, 4), "LPT1"); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(configuration.port_name, "COM1");
     EXPECT_EQ(bus_port, 1);
 }
@@ -196,7 +196,7 @@ TEST_F(SetupScreenTest, ComTestShowsTheRomVersionOrFails) {
             }
         });
         then(key::F10, [] { EXPECT_FALSE(screen_shows("COM TEST")); });
-        EXPECT_EQ(run(), RESULT_OK);
+        EXPECT_EQ(run(), ScreenResult::ok);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(SetupScreenTest, ComTestSaysWhyThePortWillNotOpen) {
         EXPECT_TRUE(screen_shows("Press Any Key To Continue"));
     });
     then(key::F10, [] {});
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
 }
 
 TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
@@ -227,7 +227,7 @@ TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
     then(key::F8, [&] { EXPECT_FALSE(fs::exists(file)); });
     then(key::F8, [] { EXPECT_TRUE(screen_shows("Press F8 to SAVE Configuration.")); });
     then(key::F10, [] { EXPECT_EQ(message_line(), "Config File Saved OK."); });
-    EXPECT_EQ(run(), RESULT_OK);
+    EXPECT_EQ(run(), ScreenResult::ok);
     EXPECT_EQ(read_file(file), configuration.archive_path + "\n" + configuration.backup_path +
                                    "\n" + std::string(QN_HELP_DIR) + "\nCOM1\n");
     // Left for the main menu, which shows it after the screen.
@@ -246,7 +246,7 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
         EXPECT_TRUE(screen_shows("qn3300"));  // the reason names what failed
     });
     then(key::ESC, [] { EXPECT_FALSE(screen_shows("ERROR OPENING SAVE FILE.")); });
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
     EXPECT_NE(pending_message, "Config File Saved OK.");
 }
 
@@ -262,7 +262,7 @@ TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {
         EXPECT_EQ(current_field_row(), ARCHIVE_ROW);
     });
     then(key::ESC, [] {});  // Esc in help leaves the screen
-    EXPECT_EQ(run(), RESULT_ESCAPE);
+    EXPECT_EQ(run(), ScreenResult::escape);
 }
 
 }  // namespace

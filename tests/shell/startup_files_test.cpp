@@ -37,7 +37,7 @@ void write_setup_file(const fs::path& path, std::string_view serial) {
     init_workspace_defaults(ws);
     set_field(ws, wsf::serial_number, serial);
     fs::create_directories(path.parent_path());
-    ASSERT_EQ(write_archive_file(ws, path.string()), 0);
+    ASSERT_EQ(write_archive_file(ws, path.string()), ScreenResult::ok);
 }
 
 class StartupFilesTest : public ::testing::Test {

@@ -97,7 +97,7 @@ TEST_F(ChannelSelect, ArrowsStepThroughTheChannelsThatQualify) {
         test::script_keys({c.key});
         ASSERT_TRUE(test::run_scripted([&] {
             EXPECT_EQ(select_channel_field(ROW, COL, slot, c.mode, tables),
-                      c.key == key::UP ? ACTION_UP : ACTION_DOWN);
+                      c.key == key::UP ? Action::up : Action::down);
         }));
         EXPECT_EQ(slot, c.to) << "mode " << c.mode << " from " << c.from;
         EXPECT_EQ(test::text_at(ROW, COL, 2), label_of(c.to));
@@ -111,11 +111,12 @@ TEST_F(ChannelSelect, ATypedLabelIsTaken) {
     int slot = 1;
     test::script_keys({'0', '5', key::ENTER, 'b', '0', key::TAB});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), ACTION_NEXT_FIELD);
+        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables),
+                  Action::next_field);
         EXPECT_EQ(slot, 3);
         EXPECT_TRUE(unlit(ROW, COL - 1, 4)) << "leaving the field removes the highlight";
         EXPECT_EQ(select_channel_field(ROW, COL, slot, TRANSMIT_CHANNELS, tables),
-                  ACTION_NEXT_FIELD);
+                  Action::next_field);
         EXPECT_EQ(slot, 7);
     }));
     EXPECT_EQ(test::text_at(ROW, COL, 2), "B0");
@@ -147,7 +148,7 @@ TEST_F(ChannelSelect, ALabelNamingNoUsableChannelIsRefused) {
         test::script_text(c.typed);
         test::script_keys({key::F10});
         ASSERT_TRUE(test::run_scripted([&] {
-            EXPECT_EQ(select_channel_field(ROW, COL, slot, c.mode, tables), ACTION_NOT_DEFINED)
+            EXPECT_EQ(select_channel_field(ROW, COL, slot, c.mode, tables), Action::not_defined)
                 << c.typed;
         }));
         EXPECT_EQ(slot, 1) << c.typed;
@@ -160,19 +161,20 @@ TEST_F(ChannelSelect, ALabelNamingNoUsableChannelIsRefused) {
 
 TEST_F(ChannelSelect, FunctionKeysLeaveTheChannelAsItWas) {
     three_channels();
-    tables.function_key_actions[classify_key(key::F5).index] = ACTION_KEY_F5;
-    tables.function_key_actions[classify_key(key::F6).index] = ACTION_KEY_F6;
-    tables.function_key_actions[classify_key(key::F7).index] = ACTION_KEY_F7;
-    tables.function_key_actions[classify_key(key::F8).index] = ACTION_COMMIT;
-    tables.function_key_actions[classify_key(key::F9).index] = ACTION_KEY_F9;
+    tables.function_key_actions[classify_key(key::F5).index] = Action::key_f5;
+    tables.function_key_actions[classify_key(key::F6).index] = Action::key_f6;
+    tables.function_key_actions[classify_key(key::F7).index] = Action::key_f7;
+    tables.function_key_actions[classify_key(key::F8).index] = Action::commit;
+    tables.function_key_actions[classify_key(key::F9).index] = Action::key_f9;
     struct Case {
-        int key, action;
+        int key;
+        Action action;
         bool stays_lit;
     };
     const Case cases[] = {
-        {key::F5, ACTION_KEY_F5, false}, {key::F6, ACTION_KEY_F6, false},
-        {key::F7, ACTION_KEY_F7, false}, {key::F8, ACTION_COMMIT, true},
-        {key::F9, ACTION_KEY_F9, true},
+        {key::F5, Action::key_f5, false}, {key::F6, Action::key_f6, false},
+        {key::F7, Action::key_f7, false}, {key::F8, Action::commit, true},
+        {key::F9, Action::key_f9, true},
     };
     for (const Case& c : cases) {
         int slot = 1;
@@ -180,9 +182,9 @@ TEST_F(ChannelSelect, FunctionKeysLeaveTheChannelAsItWas) {
         ASSERT_TRUE(test::run_scripted([&] {
             EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), c.action);
         }));
-        EXPECT_EQ(slot, 1) << c.action;
-        EXPECT_EQ(test::text_at(ROW, COL, 2), "01") << c.action;
-        EXPECT_EQ(lit(ROW, COL - 1, 4), c.stays_lit) << c.action;
+        EXPECT_EQ(slot, 1) << action_code(c.action);
+        EXPECT_EQ(test::text_at(ROW, COL, 2), "01") << action_code(c.action);
+        EXPECT_EQ(lit(ROW, COL - 1, 4), c.stays_lit) << action_code(c.action);
     }
 }
 
@@ -194,11 +196,11 @@ TEST_F(ChannelSelect, ALoneChannelSaysThereIsNoOther) {
     test::script_text("50");
     test::script_keys({key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), ACTION_UP);
+        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), Action::up);
         EXPECT_EQ(slot, 1);
         EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS);
         EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables),
-                  ACTION_NOT_DEFINED);
+                  Action::not_defined);
     }));
     EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS) << "instead of Channel Number Not Used.";
     EXPECT_EQ(platform::bell_count(), bells + 1);
@@ -217,10 +219,10 @@ TEST_F(ChannelSelect, AReferenceFollowsTheSelector) {
     test::script_keys({key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
         EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
-                  ACTION_NEXT_FIELD);
+                  Action::next_field);
         EXPECT_EQ(text(wsf::priority_channel), "05");
         EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
-                  ACTION_NOT_DEFINED);
+                  Action::not_defined);
     }));
     EXPECT_EQ(text(wsf::priority_channel), "05") << "a refused label is not written";
 
@@ -230,7 +232,7 @@ TEST_F(ChannelSelect, AReferenceFollowsTheSelector) {
     ASSERT_TRUE(test::run_scripted([&] {
         EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::emergency_revert_channel, TRANSMIT_CHANNELS,
                                          tables),
-                  ACTION_NEXT_FIELD);
+                  Action::next_field);
     }));
     EXPECT_EQ(text(wsf::emergency_revert_channel), "01");
 }
@@ -252,7 +254,7 @@ TEST_F(ChannelSelect, TransmitChannelSelectorStaysUntilAChannelTransmits) {
     });
     test::script_keys({'5', key::ENTER});
     ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(select_transmit_channel(7, 45, slot, tables), ACTION_NEXT_FIELD); }));
+        [&] { EXPECT_EQ(select_transmit_channel(7, 45, slot, tables), Action::next_field); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(test::keys_left(), 0u);
 }

@@ -59,14 +59,14 @@ TEST_F(ChoiceTest, ShowChoiceValue) {
 }
 
 struct ListEdit {
-    int action = -1;
+    Action action{-1};
     char value = 0;
 };
 
 class ListFieldTest : public test::EditorTest {
 protected:
-    ListEdit edit(Choices choices, char value, unsigned flags) {
-        ListEdit e{-1, value};
+    ListEdit edit(Choices choices, char value, Flags<ListFlag> flags) {
+        ListEdit e{Action{-1}, value};
         EXPECT_TRUE(test::run_scripted(
             [&] { e.action = edit_list_field(ROW, COL, choices, e.value, flags); }));
         return e;
@@ -91,43 +91,44 @@ TEST_F(ListFieldTest, ArrowsStepThroughTheEntriesAndWrap) {
         test::start_headless();
         keys(c.keys);
         keys({key::ENTER});
-        const ListEdit e = edit(PORTS, c.start, 0);
-        EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+        const ListEdit e = edit(PORTS, c.start, {});
+        EXPECT_EQ(e.action, Action::next_field);
         EXPECT_EQ(e.value, c.value) << c.start;
         EXPECT_EQ(shown(4), c.text) << c.start;
     }
     // No arrow: the value stays, even one that is none of the codes.
     keys({key::ENTER});
-    EXPECT_EQ(edit(PORTS, 'x', 0).value, 'x');
+    EXPECT_EQ(edit(PORTS, 'x', {}).value, 'x');
 }
 
 TEST_F(ListFieldTest, KeysAndTheirFlags) {
-    constexpr int NVE = -1;
+    constexpr Action NVE{-1};
     struct Case {
         int key;
-        unsigned flags;
-        int action;
+        Flags<ListFlag> flags;
+        Action action;
     };
     const Case cases[] = {
-        {key::F10, 0, ACTION_EXIT},
-        {key::ESC, 0, ACTION_ESCAPE},
-        {key::ENTER, 0, ACTION_NEXT_FIELD},
-        {key::TAB, 0, ACTION_NEXT_FIELD},
-        {key::SHIFT_TAB, 0, ACTION_PREVIOUS_FIELD},
-        {key::F1, 0, ACTION_HELP},
-        {key::HOME, 0, ACTION_HOME},
-        {key::END, 0, ACTION_END},
-        {key::PAGE_UP, 0, ACTION_PAGE_UP},
-        {key::PAGE_DOWN, 0, ACTION_PAGE_DOWN},
-        {key::F3, 0, NVE},
-        {key::F3, LIST_F3, ACTION_LIST_KEY_F3},
-        {key::F5, 0, NVE},
-        {key::F5, LIST_F5, ACTION_KEY_F5},
-        {key::F7, LIST_F7, ACTION_KEY_F7},
-        {key::F8, LIST_F8, ACTION_COMMIT},
-        {key::F8, LIST_F3, NVE},
-        {key::F4, 0xFFFF, NVE},
-        {'1', 0, NVE},
+        {key::F10, {}, Action::exit},
+        {key::ESC, {}, Action::escape},
+        {key::ENTER, {}, Action::next_field},
+        {key::TAB, {}, Action::next_field},
+        {key::SHIFT_TAB, {}, Action::previous_field},
+        {key::F1, {}, Action::help},
+        {key::HOME, {}, Action::home},
+        {key::END, {}, Action::end},
+        {key::PAGE_UP, {}, Action::page_up},
+        {key::PAGE_DOWN, {}, Action::page_down},
+        {key::F3, {}, NVE},
+        {key::F3, ListFlag::f3, Action::list_key_f3},
+        {key::F5, {}, NVE},
+        {key::F5, ListFlag::f5, Action::key_f5},
+        {key::F7, ListFlag::f7, Action::key_f7},
+        {key::F8, ListFlag::f8, Action::commit},
+        {key::F8, ListFlag::f3, NVE},
+        {key::F4,
+         ListFlag::keep_highlight | ListFlag::f3 | ListFlag::f5 | ListFlag::f7 | ListFlag::f8, NVE},
+        {'1', {}, NVE},
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -140,7 +141,7 @@ TEST_F(ListFieldTest, KeysAndTheirFlags) {
                 return int(key::F10);
             });
         const ListEdit e = edit(PORTS, '1', c.flags);
-        EXPECT_EQ(e.action, c.action == NVE ? ACTION_EXIT : c.action) << std::hex << c.key;
+        EXPECT_EQ(e.action, c.action == NVE ? Action::exit : c.action) << std::hex << c.key;
         EXPECT_EQ(platform::bell_count(), bells + (c.action == NVE)) << std::hex << c.key;
         EXPECT_EQ(e.value, '1');
     }
@@ -155,29 +156,29 @@ TEST_F(ListFieldTest, HighlightCoversTheLongestText) {
         EXPECT_TRUE(test::EditorTest::lit_exactly(ROW, COL - 1, 4 + 2));  // renewed
         return int(key::TAB);
     });
-    edit(LEVELS, 'L', 0);
+    edit(LEVELS, 'L', {});
     EXPECT_TRUE(none_lit(ROW, COL - 1, 6));
     test::start_headless();
     keys({key::TAB});
-    edit(LEVELS, 'L', LIST_KEEP_HIGHLIGHT);
+    edit(LEVELS, 'L', ListFlag::keep_highlight);
     EXPECT_TRUE(lit_exactly(ROW, COL - 1, 6));
 }
 
 TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
     struct Case {
         int key;
-        unsigned flags;
-        int action;
+        Flags<ChoiceFlag> flags;
+        Action action;
         bool kept;
     };
     const Case cases[] = {
-        {'x', 0, ACTION_NONE, true},
-        {key::UP, 0, ACTION_UP, true},
-        {key::DOWN, 0, ACTION_DOWN, true},
-        {key::F5, 0, ACTION_NOT_DEFINED, true},
-        {key::ENTER, 0, ACTION_NEXT_FIELD, false},
-        {key::ESC, 0, ACTION_ESCAPE, false},
-        {key::ENTER, CHOICE_KEEP_HIGHLIGHT, ACTION_NEXT_FIELD, true},
+        {'x', {}, Action::none, true},
+        {key::UP, {}, Action::up, true},
+        {key::DOWN, {}, Action::down, true},
+        {key::F5, {}, Action::not_defined, true},
+        {key::ENTER, {}, Action::next_field, false},
+        {key::ESC, {}, Action::escape, false},
+        {key::ENTER, ChoiceFlag::keep_highlight, Action::next_field, true},
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -188,9 +189,14 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
             EXPECT_EQ(shown(8), "Disabled");
             return c.key;
         });
-        int action = -1;
+        Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
-            action = edit_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, c.flags, tables);
+            action = edit_choice_field({.row = ROW,
+                                        .column = COL,
+                                        .offset = OFFSET,
+                                        .choices = ENABLED_DISABLED_CHOICES,
+                                        .flags = c.flags},
+                                       tables);
         }));
         EXPECT_EQ(action, c.action) << std::hex << c.key;
         EXPECT_EQ(lit_exactly(ROW, COL - 1, 10), c.kept) << std::hex << c.key;
@@ -204,7 +210,12 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
         return int(key::UP);
     });
     ASSERT_TRUE(test::run_scripted([&] {
-        edit_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, CHOICE_NO_HIGHLIGHT, tables);
+        edit_choice_field({.row = ROW,
+                           .column = COL,
+                           .offset = OFFSET,
+                           .choices = ENABLED_DISABLED_CHOICES,
+                           .flags = ChoiceFlag::no_highlight},
+                          tables);
     }));
 }
 
@@ -212,18 +223,18 @@ TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
     struct Case {
         char start;
         int key;
-        int action;
+        Action action;
         char after;
         std::string_view status;
     };
     const Case cases[] = {
-        {'E', key::UP, ACTION_UP, 'D', ""},
-        {'D', key::DOWN, ACTION_DOWN, 'E', ""},
-        {'?', key::UP, ACTION_UP, 'E', ""},  // a stray byte becomes the first code
-        {'E', 'x', ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},  // an ordinary key gives 28
-        {'E', key::F5, ACTION_NOT_DEFINED, 'E', NOT_VALID_ENTRY},
-        {'E', key::ENTER, ACTION_NEXT_FIELD, 'E', ""},
-        {'E', key::F10, ACTION_EXIT, 'E', ""},
+        {'E', key::UP, Action::up, 'D', ""},
+        {'D', key::DOWN, Action::down, 'E', ""},
+        {'?', key::UP, Action::up, 'E', ""},  // a stray byte becomes the first code
+        {'E', 'x', Action::not_defined, 'E', NOT_VALID_ENTRY},  // an ordinary key gives 28
+        {'E', key::F5, Action::not_defined, 'E', NOT_VALID_ENTRY},
+        {'E', key::ENTER, Action::next_field, 'E', ""},
+        {'E', key::F10, Action::exit, 'E', ""},
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -231,9 +242,11 @@ TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
         ws.bytes[OFFSET] = std::uint8_t(c.start);
         status_text = "Feature Disabled.";
         keys({c.key});
-        int action = -1;
+        Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
-            action = toggle_choice_field(ROW, COL, OFFSET, ENABLED_DISABLED_CHOICES, 0, tables);
+            action = toggle_choice_field(
+                {.row = ROW, .column = COL, .offset = OFFSET, .choices = ENABLED_DISABLED_CHOICES},
+                tables);
         }));
         EXPECT_EQ(action, c.action) << c.start << std::hex << c.key;
         EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start << std::hex << c.key;
@@ -241,7 +254,7 @@ TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
         EXPECT_EQ(status_text, c.status);
         EXPECT_EQ(status_line(), c.status);  // shown at once
         EXPECT_EQ(platform::bell_count(), bells + !c.status.empty());
-        const bool kept = c.action != ACTION_NEXT_FIELD && c.action != ACTION_EXIT;
+        const bool kept = c.action != Action::next_field && c.action != Action::exit;
         EXPECT_EQ(lit_exactly(ROW, COL - 1, 10), kept) << std::hex << c.key;
     }
 }
@@ -266,10 +279,12 @@ TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
         ws.bytes[OFFSET] = std::uint8_t(c.start);
         keys(c.keys);
         keys({key::TAB});
-        int action = -1;
-        ASSERT_TRUE(test::run_scripted(
-            [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
-        EXPECT_EQ(action, ACTION_NEXT_FIELD);
+        Action action{-1};
+        ASSERT_TRUE(test::run_scripted([&] {
+            action = cycle_choice_field(
+                {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+        }));
+        EXPECT_EQ(action, Action::next_field);
         EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start;
         const int i = find_choice(SCAN_TYPES, c.after);
         EXPECT_EQ(shown(9), i < 0 ? "?????????" : SCAN_TYPES[i].text) << c.start;
@@ -286,10 +301,12 @@ TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
         EXPECT_TRUE(lit_exactly(ROW, COL - 1, 11));
         return int(key::ESC);
     });
-    int action = -1;
-    ASSERT_TRUE(test::run_scripted(
-        [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
-    EXPECT_EQ(action, ACTION_ESCAPE);
+    Action action{-1};
+    ASSERT_TRUE(test::run_scripted([&] {
+        action = cycle_choice_field(
+            {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+    }));
+    EXPECT_EQ(action, Action::escape);
 }
 
 TEST_F(ChoiceTest, CycleKeyWithoutMeaning) {
@@ -297,18 +314,23 @@ TEST_F(ChoiceTest, CycleKeyWithoutMeaning) {
         test::start_headless();
         ws.bytes[OFFSET] = 'M';
         keys({k});
-        int action = -1;
-        ASSERT_TRUE(test::run_scripted(
-            [&] { action = cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables); }));
-        EXPECT_EQ(action, k == 'x' ? ACTION_NONE : ACTION_NOT_DEFINED);
+        Action action{-1};
+        ASSERT_TRUE(test::run_scripted([&] {
+            action = cycle_choice_field(
+                {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+        }));
+        EXPECT_EQ(action, k == 'x' ? Action::none : Action::not_defined);
         EXPECT_EQ(status_text, NOT_VALID_ENTRY);
         EXPECT_TRUE(lit_exactly(ROW, COL - 1, 11));  // still lit: the screen calls again
         EXPECT_EQ(ws.bytes[OFFSET], 'M');
     }
     status_text = "stale";
     keys({key::F1});
-    ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(cycle_choice_field(ROW, COL, OFFSET, SCAN_TYPES, tables), ACTION_HELP); }));
+    ASSERT_TRUE(test::run_scripted([&] {
+        EXPECT_EQ(cycle_choice_field(
+                      {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables),
+                  Action::help);
+    }));
     EXPECT_TRUE(status_text.empty());
 }
 
@@ -317,7 +339,10 @@ TEST_F(ChoiceTest, ScreenTablesDecideTheArrows) {
     std::swap(tables.special_key_actions[10], tables.special_key_actions[11]);
     ws.bytes[OFFSET] = 'L';
     keys({key::UP, key::ENTER});
-    ASSERT_TRUE(test::run_scripted([&] { cycle_choice_field(ROW, COL, OFFSET, LEVELS, tables); }));
+    ASSERT_TRUE(test::run_scripted([&] {
+        cycle_choice_field({.row = ROW, .column = COL, .offset = OFFSET, .choices = LEVELS},
+                           tables);
+    }));
     EXPECT_EQ(ws.bytes[OFFSET], 'H');
 }
 

@@ -12,12 +12,12 @@ struct NumberSetup {
     int width = 3;
     std::uint16_t minimum = 0, maximum = 255, step = 1;
     int radix = 10;
-    unsigned flags = 0;
+    Flags<NumberFlag> flags = {};
     std::string_view step_message = "";
 };
 
 struct NumberEdit {
-    int action = -1;
+    Action action{-1};
     std::uint16_t value = 0;
     std::string digits;
 };
@@ -32,8 +32,16 @@ protected:
         e.value = 0xEEEE;
         put_text_raw(ROW, COL, digits);
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_number_field(ROW, COL, n.width, n.minimum, n.maximum, n.step, n.radix,
-                                         e.value, e.digits.data(), n.flags, n.step_message, tables);
+            e.action = edit_number_field({.row = ROW,
+                                          .column = COL,
+                                          .width = n.width,
+                                          .minimum = n.minimum,
+                                          .maximum = n.maximum,
+                                          .step = n.step,
+                                          .radix = n.radix,
+                                          .flags = n.flags,
+                                          .step_message = n.step_message},
+                                         e.value, e.digits.data(), tables);
         }));
         EXPECT_EQ(e.digits.size(), digits.size()) << "digit text overrun";
         return e;
@@ -62,7 +70,7 @@ TEST_F(NumberFieldTest, TypedNumberTakenInRange) {
         test::script_text(c.typed);
         keys({key::ENTER});
         const NumberEdit e = edit(c.setup, c.old_digits);
-        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.typed;
+        EXPECT_EQ(e.action, Action::next_field) << c.typed;
         EXPECT_EQ(e.value, c.value) << c.typed;
         EXPECT_EQ(e.digits, c.digits) << c.typed;
         EXPECT_EQ(test::text_at(ROW, COL, int(c.digits.size())), c.digits) << c.typed;
@@ -75,7 +83,7 @@ TEST_F(NumberFieldTest, OutOfRangeRestoresTheOldValueWithoutBeep) {
     test::script_text("300");
     keys({key::ENTER});
     const NumberEdit e = edit({}, "100");
-    EXPECT_EQ(e.action, ACTION_OUT_OF_RANGE);
+    EXPECT_EQ(e.action, Action::out_of_range);
     EXPECT_EQ(e.digits, "100");
     EXPECT_EQ(e.value, 100);  // read from the digit text on entry
     EXPECT_EQ(test::text_at(ROW, COL, 3), "100");
@@ -91,7 +99,7 @@ TEST_F(NumberFieldTest, RefusedNumberDoesNotLeaveTheField) {
         test::script_text("9");
         keys({leave});
         const NumberEdit e = edit({2, 10, 50, 1}, "20");
-        EXPECT_EQ(e.action, ACTION_OUT_OF_RANGE) << leave;  // "90"
+        EXPECT_EQ(e.action, Action::out_of_range) << leave;  // "90"
         EXPECT_EQ(e.digits, "20");
     }
 }
@@ -99,8 +107,8 @@ TEST_F(NumberFieldTest, RefusedNumberDoesNotLeaveTheField) {
 TEST_F(NumberFieldTest, NotAMultipleOfTheStepShowsTheStepMessage) {
     test::script_text("12");
     keys({key::ENTER});
-    const NumberEdit e = edit({2, 0, 95, 5, 10, 0, "Must Be Divisible by 5."}, "10");
-    EXPECT_EQ(e.action, ACTION_NOT_A_STEP);
+    const NumberEdit e = edit({2, 0, 95, 5, 10, {}, "Must Be Divisible by 5."}, "10");
+    EXPECT_EQ(e.action, Action::not_a_step);
     EXPECT_EQ(e.digits, "10");
     EXPECT_EQ(e.value, 10);
     EXPECT_EQ(status_line(), "Must Be Divisible by 5.");
@@ -114,14 +122,15 @@ TEST_F(NumberFieldTest, OctalFieldRefusesEightAndNine) {
         return int(key::ENTER);
     });
     const NumberEdit e = edit({3, 0, 0777, 1, 8}, "017");
-    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    EXPECT_EQ(e.action, Action::next_field);
     EXPECT_EQ(e.value, 017);
     EXPECT_EQ(e.digits, "017");
     EXPECT_EQ(platform::bell_count(), bells + 2);
 }
 
 TEST_F(NumberFieldTest, ArrowsStepWithWrapOrClamp) {
-    constexpr unsigned STEP = NUMBER_STEP_ARROWS, CLAMP = NUMBER_STEP_ARROWS | NUMBER_CLAMP;
+    constexpr Flags<NumberFlag> STEP = NumberFlag::step_arrows,
+                                CLAMP = NumberFlag::step_arrows | NumberFlag::clamp;
     struct Case {
         NumberSetup setup;
         std::string_view start;
@@ -150,7 +159,7 @@ TEST_F(NumberFieldTest, ArrowsStepWithWrapOrClamp) {
         keys({c.key});
         const NumberEdit e = edit(c.setup, c.start);
         const std::string what = std::string(c.start) + (c.key == key::UP ? " up" : " down");
-        EXPECT_EQ(e.action, c.key == key::UP ? ACTION_UP : ACTION_DOWN) << what;
+        EXPECT_EQ(e.action, c.key == key::UP ? Action::up : Action::down) << what;
         EXPECT_EQ(e.digits, c.digits) << what;
         EXPECT_EQ(format_number(e.value, c.setup.radix, c.setup.width), c.digits) << what;
         EXPECT_EQ(test::text_at(ROW, COL, c.setup.width), c.digits) << what;
@@ -162,7 +171,7 @@ TEST_F(NumberFieldTest, ArrowsWithoutStepFlagTakeTheTypedNumber) {
     test::script_text("42");
     keys({key::DOWN});
     const NumberEdit e = edit({3, 0, 999}, "100");
-    EXPECT_EQ(e.action, ACTION_DOWN);
+    EXPECT_EQ(e.action, Action::down);
     EXPECT_EQ(e.value, 420);
     EXPECT_EQ(e.digits, "420");
 }
@@ -171,8 +180,8 @@ TEST_F(NumberFieldTest, ReturnedArrowsLeaveTheValueToTheScreen) {
     test::script_text("9");
     keys({key::UP});
     const NumberEdit e =
-        edit({3, 0, 999, 1, 10, NUMBER_RETURN_ARROWS | NUMBER_KEEP_HIGHLIGHT}, "123");
-    EXPECT_EQ(e.action, ACTION_UP);
+        edit({3, 0, 999, 1, 10, NumberFlag::return_arrows | NumberFlag::keep_highlight}, "123");
+    EXPECT_EQ(e.action, Action::up);
     EXPECT_EQ(e.digits, "123");
     EXPECT_EQ(e.value, 123);
     EXPECT_TRUE(lit(ROW, COL - 1));
@@ -180,18 +189,20 @@ TEST_F(NumberFieldTest, ReturnedArrowsLeaveTheValueToTheScreen) {
 
 TEST_F(NumberFieldTest, KeepHighlightFlagReachesTheTextField) {
     keys({key::ENTER});
-    edit({2, 0, 31, 1, 10, 0xA200}, "10");
+    edit(
+        {2, 0, 31, 1, 10, NumberFlag::keep_highlight | NumberFlag::clamp | NumberFlag::step_arrows},
+        "10");
     EXPECT_TRUE(lit(ROW, COL - 1));
     test::start_headless();
     keys({key::ENTER});
-    edit({2, 0, 31, 1, 10, NUMBER_STEP_ARROWS}, "10");
+    edit({2, 0, 31, 1, 10, NumberFlag::step_arrows}, "10");
     EXPECT_FALSE(lit(ROW, COL - 1));
 }
 
 TEST_F(NumberFieldTest, UnreadableDigitTextIsRefusedUntilANumberIsTyped) {
     keys({key::ENTER});
     NumberEdit e = edit({}, "??\x01");
-    EXPECT_EQ(e.action, ACTION_OUT_OF_RANGE);
+    EXPECT_EQ(e.action, Action::out_of_range);
     EXPECT_EQ(e.value, 0xEEEE);  // nothing read; the caller's value stands
     EXPECT_EQ(e.digits, "??\x01");
 
@@ -199,14 +210,14 @@ TEST_F(NumberFieldTest, UnreadableDigitTextIsRefusedUntilANumberIsTyped) {
     test::script_text("12");
     keys({key::ENTER});
     e = edit({2}, "??");
-    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    EXPECT_EQ(e.action, Action::next_field);
     EXPECT_EQ(e.digits, "12");
 }
 
 constexpr int FREQ_ROW = 9, FREQ_COL = 27;
 
 struct DecimalEdit {
-    int action = -1;
+    Action action{-1};
     double number = 0;
     std::string digits;
 };
@@ -214,13 +225,17 @@ struct DecimalEdit {
 class DecimalFieldTest : public test::EditorTest {
 protected:
     DecimalEdit edit(int integer_digits, int fraction_digits, std::string_view digits,
-                     unsigned flags, double number = 0) {
+                     Flags<DecimalFlag> flags, double number = 0) {
         DecimalEdit e;
         e.digits = std::string(digits);
         e.number = number;
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_decimal_field(FREQ_ROW, FREQ_COL, integer_digits, fraction_digits,
-                                          e.number, e.digits.data(), flags);
+            e.action = edit_decimal_field({.row = FREQ_ROW,
+                                           .column = FREQ_COL,
+                                           .integer_digits = integer_digits,
+                                           .fraction_digits = fraction_digits,
+                                           .flags = flags},
+                                          e.number, e.digits.data());
         }));
         return e;
     }
@@ -244,8 +259,8 @@ TEST_F(DecimalFieldTest, FrequencyTypedOverDashes) {
         test::start_headless();
         keys(c.keys);
         keys({key::ENTER});
-        const DecimalEdit e = edit(3, 5, "14800000", 0);
-        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.shown;
+        const DecimalEdit e = edit(3, 5, "14800000", {});
+        EXPECT_EQ(e.action, Action::next_field) << c.shown;
         EXPECT_DOUBLE_EQ(e.number, c.number) << c.shown;
         EXPECT_EQ(e.digits, c.digits) << c.shown;
         EXPECT_EQ(test::text_at(FREQ_ROW, FREQ_COL, 9), c.shown);
@@ -263,13 +278,13 @@ TEST_F(DecimalFieldTest, DashesShownOnlyOnceTyping) {
         EXPECT_TRUE(lit_exactly(FREQ_ROW, FREQ_COL - 1, 11));
         return int(key::TAB);
     });
-    edit(3, 5, "14800000", 0);
+    edit(3, 5, "14800000", {});
 }
 
 TEST_F(DecimalFieldTest, UntouchedFieldLeavesZeroDigitsAndTheNumber) {
     keys({key::ENTER});
-    const DecimalEdit e = edit(3, 5, "14800000", 0, 0.0);
-    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    const DecimalEdit e = edit(3, 5, "14800000", {}, 0.0);
+    EXPECT_EQ(e.action, Action::next_field);
     EXPECT_EQ(e.number, 0.0);
     EXPECT_EQ(e.digits, "00000000");
 }
@@ -280,14 +295,14 @@ TEST_F(DecimalFieldTest, StartingFromTheDigitText) {
         return int('4');
     });
     keys({key::ENTER});
-    const DecimalEdit e = edit(3, 5, "14800000", DECIMAL_FROM_TEXT);
+    const DecimalEdit e = edit(3, 5, "14800000", DecimalFlag::from_text);
     EXPECT_DOUBLE_EQ(e.number, 448.0);
     EXPECT_EQ(e.digits, "44800000");
 
     // Counted as changed even when nothing is typed.
     test::start_headless();
     keys({key::ENTER});
-    const DecimalEdit same = edit(4, 1, "12345", DECIMAL_FROM_TEXT);
+    const DecimalEdit same = edit(4, 1, "12345", DecimalFlag::from_text);
     EXPECT_DOUBLE_EQ(same.number, 1234.5);
     EXPECT_EQ(same.digits, "12345");
 }
@@ -301,7 +316,7 @@ TEST_F(DecimalFieldTest, FullFieldAndBackspaceAtTheStart) {
         EXPECT_EQ(platform::bell_count(), bells);
         return int(key::ENTER);
     });
-    DecimalEdit e = edit(4, 1, "00000", 0);
+    DecimalEdit e = edit(4, 1, "00000", {});
     EXPECT_DOUBLE_EQ(e.number, 1234.5);
     EXPECT_EQ(e.digits, "12345");
 
@@ -316,53 +331,57 @@ TEST_F(DecimalFieldTest, FullFieldAndBackspaceAtTheStart) {
         EXPECT_EQ(status_line(), "");  // the message lasts until the next key
         return int(key::ENTER);
     });
-    e = edit(3, 1, "0000", 0);
+    e = edit(3, 1, "0000", {});
     EXPECT_DOUBLE_EQ(e.number, 200.0);
 }
 
 TEST_F(DecimalFieldTest, FieldWithoutDigitsKeepsItsPoint) {
     keys({'5', key::ENTER});
-    const DecimalEdit e = edit(0, 0, "", 0, 7.0);
-    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    const DecimalEdit e = edit(0, 0, "", {}, 7.0);
+    EXPECT_EQ(e.action, Action::next_field);
     EXPECT_EQ(test::text_at(FREQ_ROW, FREQ_COL, 1), ".");
     EXPECT_EQ(status_line(), VALUE_OUT_OF_RANGE);
 }
 
 TEST_F(DecimalFieldTest, KeysAndTheirFlags) {
-    constexpr int NVE = -1;  // refused, editing goes on
+    constexpr Action NVE{-1};  // refused, editing goes on
     struct Case {
         int key;
-        unsigned flags;
-        int action;
+        Flags<DecimalFlag> flags;
+        Action action;
         bool reads;
     };
     const Case cases[] = {
-        {key::ENTER, 0, ACTION_NEXT_FIELD, true},
-        {key::TAB, 0, ACTION_NEXT_FIELD, true},
-        {key::SHIFT_TAB, 0, ACTION_PREVIOUS_FIELD, true},
-        {key::F10, 0, ACTION_EXIT, false},
-        {key::ESC, 0, ACTION_ESCAPE, false},
-        {key::F1, 0, ACTION_HELP, false},
-        {key::HOME, 0, ACTION_HOME, false},
-        {key::END, 0, ACTION_END, false},
-        {key::PAGE_UP, 0, ACTION_PAGE_UP, false},
-        {key::PAGE_DOWN, 0, ACTION_PAGE_DOWN, false},
-        {key::UP, 0, NVE, false},
-        {key::UP, DECIMAL_ARROWS, ACTION_UP, false},
-        {key::DOWN, DECIMAL_ARROWS, ACTION_DOWN, false},
-        {key::F3, 0, NVE, false},
-        {key::F3, DECIMAL_F3_F4, ACTION_KEY_F3, true},
-        {key::F4, DECIMAL_F3_F4, ACTION_KEY_F4, true},
-        {key::F5, 0, NVE, false},
-        {key::F5, DECIMAL_F5, ACTION_KEY_F5, false},
-        {key::F6, DECIMAL_F6, ACTION_KEY_F6, false},
-        {key::F7, DECIMAL_F7, ACTION_KEY_F7, false},
-        {key::F8, DECIMAL_F8, ACTION_COMMIT, false},
-        {key::F9, DECIMAL_F9, ACTION_KEY_F9, false},
-        {key::F9, DECIMAL_F8, NVE, false},
-        {key::F2, 0xFFFF, NVE, false},
-        {'.', 0, NVE, false},
-        {key::DEL, 0, NVE, false},
+        {key::ENTER, {}, Action::next_field, true},
+        {key::TAB, {}, Action::next_field, true},
+        {key::SHIFT_TAB, {}, Action::previous_field, true},
+        {key::F10, {}, Action::exit, false},
+        {key::ESC, {}, Action::escape, false},
+        {key::F1, {}, Action::help, false},
+        {key::HOME, {}, Action::home, false},
+        {key::END, {}, Action::end, false},
+        {key::PAGE_UP, {}, Action::page_up, false},
+        {key::PAGE_DOWN, {}, Action::page_down, false},
+        {key::UP, {}, NVE, false},
+        {key::UP, DecimalFlag::arrows, Action::up, false},
+        {key::DOWN, DecimalFlag::arrows, Action::down, false},
+        {key::F3, {}, NVE, false},
+        {key::F3, DecimalFlag::f3_f4, Action::key_f3, true},
+        {key::F4, DecimalFlag::f3_f4, Action::key_f4, true},
+        {key::F5, {}, NVE, false},
+        {key::F5, DecimalFlag::f5, Action::key_f5, false},
+        {key::F6, DecimalFlag::f6, Action::key_f6, false},
+        {key::F7, DecimalFlag::f7, Action::key_f7, false},
+        {key::F8, DecimalFlag::f8, Action::commit, false},
+        {key::F9, DecimalFlag::f9, Action::key_f9, false},
+        {key::F9, DecimalFlag::f8, NVE, false},
+        {key::F2,
+         DecimalFlag::arrows | DecimalFlag::f9 | DecimalFlag::from_text |
+             DecimalFlag::keep_highlight | DecimalFlag::f3_f4 | DecimalFlag::f5 | DecimalFlag::f6 |
+             DecimalFlag::f7 | DecimalFlag::f8,
+         NVE, false},
+        {'.', {}, NVE, false},
+        {key::DEL, {}, NVE, false},
     };
     for (const Case& c : cases) {
         test::start_headless();
@@ -370,7 +389,7 @@ TEST_F(DecimalFieldTest, KeysAndTheirFlags) {
         keys({'7', c.key});
         if (c.action == NVE) keys({key::F10});
         const DecimalEdit e = edit(3, 5, "14800000", c.flags, -1.0);
-        EXPECT_EQ(e.action, c.action == NVE ? ACTION_EXIT : c.action) << std::hex << c.key;
+        EXPECT_EQ(e.action, c.action == NVE ? Action::exit : c.action) << std::hex << c.key;
         EXPECT_EQ(platform::bell_count(), bells + (c.action == NVE ? 1 : 0)) << std::hex << c.key;
         EXPECT_DOUBLE_EQ(e.number, c.reads ? 700.0 : -1.0) << std::hex << c.key;
     }
@@ -378,11 +397,11 @@ TEST_F(DecimalFieldTest, KeysAndTheirFlags) {
 
 TEST_F(DecimalFieldTest, HighlightRemovedUnlessKept) {
     keys({key::ENTER});
-    edit(3, 5, "14800000", 0);
+    edit(3, 5, "14800000", {});
     EXPECT_TRUE(none_lit(FREQ_ROW, FREQ_COL - 1, 11));
     test::start_headless();
     keys({key::ENTER});
-    edit(4, 1, "00000", DECIMAL_ARROWS | DECIMAL_KEEP_HIGHLIGHT);
+    edit(4, 1, "00000", DecimalFlag::arrows | DecimalFlag::keep_highlight);
     EXPECT_TRUE(lit_exactly(FREQ_ROW, FREQ_COL - 1, 8));
 }
 

@@ -1,8 +1,17 @@
 // parse_number, format_number, the character classes and edit_text_field.
+#include <type_traits>
+
 #include "editor_fixture.h"
 
 namespace qn {
 namespace {
+
+// Each editor takes only its own family's flags.
+static_assert(std::is_convertible_v<ListFlag, Flags<ListFlag>>);
+static_assert(!std::is_convertible_v<DecimalFlag, Flags<ListFlag>>);
+static_assert(!std::is_convertible_v<unsigned, Flags<TextFlag>>);
+static_assert((ListFlag::f3 | ListFlag::f5).has(ListFlag::f5));
+static_assert(!(ListFlag::f3 | ListFlag::f5).has(ListFlag::f7));
 
 using test::EditorTest;
 using test::status_line;
@@ -108,18 +117,24 @@ TEST(CharacterClasses, AcceptWhatTheirFieldsTake) {
 constexpr int ROW = 10, COL = 20;
 
 struct Edit {
-    int action = -1;
+    Action action{-1};
     std::string text;
 };
 
 class TextFieldTest : public EditorTest {
 protected:
     Edit edit(int max, std::string_view initial, int cursor, const CharacterClass& cls,
-              unsigned flags = 0, bool blank_as_b = false) {
+              Flags<TextFlag> flags = {}, bool blank_as_b = false) {
         Edit e;
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_text_field(ROW, COL, max, e.text, initial, cursor, cls, flags,
-                                       blank_as_b, tables);
+            e.action = edit_text_field({.row = ROW,
+                                        .column = COL,
+                                        .max_length = max,
+                                        .cursor = cursor,
+                                        .characters = cls,
+                                        .flags = flags,
+                                        .blank_as_b = blank_as_b},
+                                       e.text, initial, tables);
         }));
         return e;
     }
@@ -147,7 +162,7 @@ TEST_F(TextFieldTest, ABurstArrivesWhole) {
         test::script_burst_text(burst);
         if (c.burst.back() != '\r') keys({key::ENTER});
         const Edit e = edit(c.max, "", 0, PATH_CHARS);
-        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.name;
+        EXPECT_EQ(e.action, Action::next_field) << c.name;
         EXPECT_EQ(e.text, c.expected) << c.name;
         EXPECT_EQ(test::keys_left(), 0u) << c.name;
     }
@@ -176,10 +191,10 @@ TEST_F(TextFieldTest, PathsBeyondAsciiAreShownTypedAndKept) {
         keys(c.keys);
         keys({key::ENTER});
         std::string path = c.path;
-        int action = -1;
+        Action action{-1};
         ASSERT_TRUE(
-            test::run_scripted([&] { action = edit_path_field(ROW, COL, 64, path, 0, tables); }));
-        EXPECT_EQ(action, ACTION_NEXT_FIELD) << c.name;
+            test::run_scripted([&] { action = edit_path_field(ROW, COL, 64, path, {}, tables); }));
+        EXPECT_EQ(action, Action::next_field) << c.name;
         EXPECT_EQ(test::text_at(ROW, COL, int(c.screen.size())), c.screen) << c.name;
         EXPECT_EQ(path, c.stored) << c.name;
     }
@@ -318,8 +333,8 @@ TEST_F(TextFieldTest, EditSequences) {
         test::start_headless();
         keys(c.keys);
         keys({ENTER});
-        const Edit e = edit(c.max, c.initial, c.cursor, c.cls, 0, c.blank_as_b);
-        EXPECT_EQ(e.action, ACTION_NEXT_FIELD) << c.name;
+        const Edit e = edit(c.max, c.initial, c.cursor, c.cls, {}, c.blank_as_b);
+        EXPECT_EQ(e.action, Action::next_field) << c.name;
         EXPECT_EQ(e.text, c.expected) << c.name;
         EXPECT_EQ(test::text_at(ROW, COL, int(c.expected.size())), c.expected) << c.name;
         EXPECT_EQ(test::keys_left(), 0u) << c.name;
@@ -333,37 +348,41 @@ TEST_F(TextFieldTest, PathFieldOfSixtyFourHoldsSixtyThree) {
         return int(key::ENTER);
     });
     std::string path;
-    ASSERT_TRUE(test::run_scripted(
-        [&] { edit_text_field(9, 14, 64, path, "", 0, PATH_CHARS, 0, false, tables); }));
+    ASSERT_TRUE(test::run_scripted([&] {
+        edit_text_field({.row = 9, .column = 14, .max_length = 64, .characters = PATH_CHARS}, path,
+                        "", tables);
+    }));
     EXPECT_EQ(path, std::string(63, 'a'));
 }
 
 TEST_F(TextFieldTest, BufferMayBeTheInitialText) {
     std::string number = "555 12  ";
     keys({key::END});
-    int action = -1;
+    Action action{-1};
     ASSERT_TRUE(test::run_scripted([&] {
-        action = edit_text_field(ROW, COL, 16, number, number, 0, PATH_CHARS, 0, false, tables);
+        action =
+            edit_text_field({.row = ROW, .column = COL, .max_length = 16, .characters = PATH_CHARS},
+                            number, number, tables);
     }));
-    EXPECT_EQ(action, ACTION_END);
+    EXPECT_EQ(action, Action::end);
     EXPECT_EQ(number, "555 12");
 }
 
 TEST_F(TextFieldTest, ActionCodesOfTheKeyLists) {
     struct Case {
         int key;
-        int action;
+        Action action;
     };
     const Case cases[] = {
-        {key::F1, ACTION_HELP},         {key::F10, ACTION_EXIT},
-        {key::ESC, ACTION_ESCAPE},      {key::ENTER, ACTION_NEXT_FIELD},
-        {key::TAB, ACTION_NEXT_FIELD},  {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
-        {key::HOME, ACTION_HOME},       {key::END, ACTION_END},
-        {key::PAGE_UP, ACTION_PAGE_UP}, {key::PAGE_DOWN, ACTION_PAGE_DOWN},
-        {key::UP, ACTION_UP},           {key::DOWN, ACTION_DOWN},
-        {key::F8, ACTION_COMMIT},  // the screen's own code
+        {key::F1, Action::help},         {key::F10, Action::exit},
+        {key::ESC, Action::escape},      {key::ENTER, Action::next_field},
+        {key::TAB, Action::next_field},  {key::SHIFT_TAB, Action::previous_field},
+        {key::HOME, Action::home},       {key::END, Action::end},
+        {key::PAGE_UP, Action::page_up}, {key::PAGE_DOWN, Action::page_down},
+        {key::UP, Action::up},           {key::DOWN, Action::down},
+        {key::F8, Action::commit},  // the screen's own code
     };
-    tables.function_key_actions[6] = ACTION_COMMIT;
+    tables.function_key_actions[6] = Action::commit;
     for (const Case& c : cases) {
         test::start_headless();
         keys({'x', c.key});
@@ -387,7 +406,7 @@ TEST_F(TextFieldTest, UndefinedKeyBeepsAndEditingGoesOn) {
         return int(key::ENTER);
     });
     const Edit e = edit(3, "", 0, DECIMAL_DIGIT_CHARS);
-    EXPECT_EQ(e.action, ACTION_NEXT_FIELD);
+    EXPECT_EQ(e.action, Action::next_field);
     EXPECT_EQ(e.text, "7");
     EXPECT_EQ(platform::bell_count(), bells + 1);
 }
@@ -428,25 +447,25 @@ TEST_F(TextFieldTest, HighlightWhileEditingAndTheReturnRule) {
 
     struct Case {
         int key;
-        unsigned flags;
+        Flags<TextFlag> flags;
         bool kept;
     };
     const Case cases[] = {
-        {key::ENTER, 0, false},
-        {key::F10, 0, false},
-        {key::ESC, 0, false},
-        {key::HOME, 0, false},
-        {key::UP, 0, true},
-        {key::DOWN, 0, true},
-        {key::ENTER, TEXT_KEEP_HIGHLIGHT, true},
-        {key::F8, 0, true},  // F8 mapped to 0
+        {key::ENTER, {}, false},
+        {key::F10, {}, false},
+        {key::ESC, {}, false},
+        {key::HOME, {}, false},
+        {key::UP, {}, true},
+        {key::DOWN, {}, true},
+        {key::ENTER, TextFlag::keep_highlight, true},
+        {key::F8, {}, true},  // F8 mapped to 0
     };
-    tables.function_key_actions[6] = ACTION_NONE;
+    tables.function_key_actions[6] = Action::none;
     for (const Case& c : cases) {
         test::start_headless();
         keys({c.key});
         edit(6, "AB", 0, LETTER_DIGIT_CHARS, c.flags);
-        EXPECT_EQ(lit_exactly(ROW, COL - 1, 8), c.kept) << std::hex << c.key << " " << c.flags;
+        EXPECT_EQ(lit_exactly(ROW, COL - 1, 8), c.kept) << std::hex << c.key;
         if (!c.kept) {
             EXPECT_TRUE(none_lit(ROW, COL - 1, 8)) << std::hex << c.key;
         }

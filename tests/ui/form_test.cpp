@@ -29,10 +29,12 @@ const FormField FIELDS[] = {
 // runner asked of them.
 struct Scripted {
     struct After {
-        int action, from, field;
+        Action action;
+        int from, field;
         bool operator==(const After&) const = default;
     };
-    std::vector<int> script, visited, leave_requests;
+    std::vector<Action> script, leave_requests;
+    std::vector<int> visited;
     std::vector<After> after;
     std::size_t next = 0;
     int draws = 0, last = -1, refuse_leave = 0;
@@ -53,10 +55,10 @@ const FormDefinition FORM{
      },
      [](int) {
          return scripted.next < scripted.script.size() ? scripted.script[scripted.next++]
-                                                       : int(ACTION_EXIT);
+                                                       : Action::exit;
      },
      [] { return scripted.last < 0 ? int(std::size(FIELDS)) - 1 : scripted.last; },
-     [](int action, int& field) {
+     [](Action action, int& field) {
          scripted.leave_requests.push_back(action);
          if (scripted.refuse_leave > 0) {
              --scripted.refuse_leave;
@@ -65,18 +67,18 @@ const FormDefinition FORM{
          }
          return true;
      },
-     [](int action, int& field) {
-         if (action == ACTION_COMMIT) {
+     [](Action action, int& field) {
+         if (action == Action::commit) {
              field = 0;
              return FormStep::done;
          }
          return refuse_undefined_key(action);
      },
-     [](int action, int from, int field) {
+     [](Action action, int from, int field) {
          scripted.after.push_back({action, from, field});
      }}};
 
-Scripted& start_script(std::vector<int> script) {
+Scripted& start_script(std::vector<Action> script) {
     scripted = Scripted{};
     scripted.script = std::move(script);
     return scripted;
@@ -96,62 +98,62 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
     struct Case {
         const char* what;
         int last;
-        std::vector<int> script;
+        std::vector<Action> script;
         std::vector<int> visited;
     };
     const Case cases[] = {
         {"Tab wraps to the first",
          -1,
-         {ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_NEXT_FIELD, ACTION_NEXT_FIELD},
+         {Action::next_field, Action::next_field, Action::next_field, Action::next_field},
          {0, 1, 2, 3, 0}},
         {"Shift-Tab wraps to the last",
          -1,
-         {ACTION_PREVIOUS_FIELD, ACTION_PREVIOUS_FIELD},
+         {Action::previous_field, Action::previous_field},
          {0, 3, 2}},
-        {"Home and End", -1, {ACTION_END, ACTION_HOME}, {0, 3, 0}},
+        {"Home and End", -1, {Action::end, Action::home}, {0, 3, 0}},
         {"a screen's last field bounds Tab, Shift-Tab and End",
          1,
-         {ACTION_END, ACTION_NEXT_FIELD, ACTION_PREVIOUS_FIELD},
+         {Action::end, Action::next_field, Action::previous_field},
          {0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scripted& form = start_script(c.script);
         form.last = c.last;
-        EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
+        EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
         EXPECT_EQ(form.visited, c.visited);  // the last pass is the one F10 ends
         EXPECT_EQ(form.after.size(), c.script.size());
     }
-    Scripted& form = start_script({ACTION_NEXT_FIELD});
+    Scripted& form = start_script({Action::next_field});
     run_form(FORM, "T", 2);
     EXPECT_EQ(form.visited, (std::vector<int>{2, 3}));
-    EXPECT_EQ(form.after, (std::vector<Scripted::After>{{ACTION_NEXT_FIELD, 2, 3}}));
+    EXPECT_EQ(form.after, (std::vector<Scripted::After>{{Action::next_field, 2, 3}}));
     EXPECT_EQ(test::text_at(1, 41, 8), "Fourth. ");  // the default shows the field's prompt
 }
 
 TEST_F(FormTest, LeavingAsksTheScreen) {
-    Scripted& escape = start_script({ACTION_ESCAPE});
-    EXPECT_EQ(run_form(FORM, "T"), RESULT_ESCAPE);
-    EXPECT_EQ(escape.leave_requests, std::vector<int>{ACTION_ESCAPE});
+    Scripted& escape = start_script({Action::escape});
+    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::escape);
+    EXPECT_EQ(escape.leave_requests, std::vector<Action>{Action::escape});
 
     // A refused leave goes on where the screen put the cursor.
-    Scripted& refused = start_script({ACTION_ESCAPE, ACTION_EXIT});
+    Scripted& refused = start_script({Action::escape, Action::exit});
     refused.refuse_leave = 1;
-    EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
+    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
     EXPECT_EQ(refused.visited, (std::vector<int>{0, 2}));
-    EXPECT_EQ(refused.after, (std::vector<Scripted::After>{{ACTION_ESCAPE, 0, 2}}));
+    EXPECT_EQ(refused.after, (std::vector<Scripted::After>{{Action::escape, 0, 2}}));
 }
 
 TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     const long bells = platform::bell_count();
     Scripted& form =
-        start_script({ACTION_NEXT_FIELD, ACTION_COMMIT, ACTION_NOT_DEFINED, ACTION_UP});
-    EXPECT_EQ(run_form(FORM, "T"), RESULT_OK);
+        start_script({Action::next_field, Action::commit, Action::not_defined, Action::up});
+    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
     // Commit was done and moved the cursor; the refused key and Up stay
     // without an after_action.
     EXPECT_EQ(form.visited, (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(form.after,
-              (std::vector<Scripted::After>{{ACTION_NEXT_FIELD, 0, 1}, {ACTION_COMMIT, 1, 0}}));
+              (std::vector<Scripted::After>{{Action::next_field, 0, 1}, {Action::commit, 1, 0}}));
     EXPECT_EQ(status_text, NOT_VALID_ENTRY);
     EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
@@ -164,11 +166,11 @@ TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
         {15, 42, "ONLY", "", "/HELP", "", [](const FormField& f, const KeyActionTables& k) {
              seen = &k;
              seen_row = f.row;
-             return int(ACTION_EXIT);
+             return Action::exit;
          }}};
     KeyActionTables keys{};
     const FormDefinition form{fields, "MAIN.HLP", "", "", "", &keys};
-    EXPECT_EQ(run_form(form, "T"), RESULT_OK);  // no rules at all: every default
+    EXPECT_EQ(run_form(form, "T"), ScreenResult::ok);  // no rules at all: every default
     EXPECT_EQ(seen, &keys);
     EXPECT_EQ(seen_row, 15);
 }
@@ -193,7 +195,7 @@ protected:
 };
 
 TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
-    Scripted& form = start_script({ACTION_HELP, ACTION_NEXT_FIELD, ACTION_HELP});
+    Scripted& form = start_script({Action::help, Action::next_field, Action::help});
     test::then(key::F10, [] {
         EXPECT_EQ(test::text_at(4, 1, 15), "FORM/HELP ONE  ");
         EXPECT_TRUE(test::screen_text().find("FIELD ONE HELP") != std::string::npos);
@@ -202,11 +204,11 @@ TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
         EXPECT_EQ(test::text_at(4, 1, 10), "FORM/HELP ");
         EXPECT_TRUE(test::screen_text().find("FORM HELP") != std::string::npos);
     });
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_form(FORM, "FORM"); }));
-    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_EQ(form.draws, 2);  // redrawn after each visit
-    EXPECT_EQ(form.leave_requests, std::vector<int>{ACTION_ESCAPE});
+    EXPECT_EQ(form.leave_requests, std::vector<Action>{Action::escape});
     EXPECT_EQ(form.visited, (std::vector<int>{0, 0, 1}));
 }
 

@@ -46,7 +46,7 @@ TEST_F(FrameTest, KeysTypedBeforeABoxDoNotAnswerIt) {
         int answered = 0;
         ASSERT_TRUE(test::run_scripted([&] {
             EXPECT_EQ(get_key(), 'x');
-            EXPECT_EQ(show_message_box("CONFIRM", c.allowed, &answered), 0);
+            EXPECT_EQ(show_message_box("CONFIRM", c.allowed, &answered), ScreenResult::ok);
         })) << c.name;
         EXPECT_EQ(answered, c.answer) << c.name;
         EXPECT_EQ(test::keys_left(), 0u) << c.name;
@@ -101,7 +101,7 @@ TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
     });
     ASSERT_TRUE(test::run_scripted([] {
         int k = 0;
-        EXPECT_EQ(show_message_box("Press F2 to EXIT PROGRAM.", "*", &k), 0);
+        EXPECT_EQ(show_message_box("Press F2 to EXIT PROGRAM.", "*", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F2);
         EXPECT_EQ(show_message_box(
                       " WARNING:  Workspace has Not Been Saved !!!||READING the Radio Will "
@@ -109,7 +109,7 @@ TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
                       "Press F2 to Read the Radio's Codeplug.|   Press Any Other Key to Cancel "
                       "Request.|Eighth line",
                       "*", &k),
-                  0);
+                  ScreenResult::ok);
         EXPECT_EQ(k, key::F10);
     }));
 }
@@ -174,7 +174,7 @@ TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
     test::script_keys({key::ENTER, key::ESC, key::F8});
     ASSERT_TRUE(test::run_scripted([] {
         int k = 0;
-        EXPECT_EQ(show_message_box("Press F8 or F10.", "\xC2\xC4", &k), 0);
+        EXPECT_EQ(show_message_box("Press F8 or F10.", "\xC2\xC4", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F8);
     }));
     EXPECT_EQ(platform::bell_count(), bells + 2);
@@ -198,15 +198,16 @@ TEST_F(FrameTest, BoxTooLargeIsRefusedAndDrawsNothing) {
     draw_screen_frame();
     const auto before = platform::screen_state();
     int k = -5;
-    EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|11|12", "*", &k), RESULT_REFUSED);
-    EXPECT_EQ(show_message_box(std::string(75, 'W'), "*", &k), RESULT_REFUSED);
+    EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|11|12", "*", &k), ScreenResult::refused);
+    EXPECT_EQ(show_message_box(std::string(75, 'W'), "*", &k), ScreenResult::refused);
     EXPECT_EQ(k, -5);
     const auto& after = platform::screen_state();
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) ASSERT_EQ(after.cells[r][c], before.cells[r][c]);
     test::script_keys({'a'});
     EXPECT_TRUE(test::run_scripted([] {  // eleven lines, the longest of 73, still fit
-        EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|" + std::string(73, 'W'), "*"), 0);
+        EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|" + std::string(73, 'W'), "*"),
+                  ScreenResult::ok);
     }));
 }
 

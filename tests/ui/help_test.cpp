@@ -50,7 +50,7 @@ protected:
         std::ofstream(directory / name, std::ios::binary) << content;
     }
     // The request the main menu makes.
-    int open_main_help() {
+    ScreenResult open_main_help() {
         return show_help("MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
     }
 
@@ -99,9 +99,9 @@ TEST_F(HelpTest, FileWithoutPageMarksIsOnePageOfFifteenLines) {
         EXPECT_EQ(platform::bell_count(), bells);
         return int(key::F10);
     });
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
-    EXPECT_EQ(result, RESULT_OK);
+    EXPECT_EQ(result, ScreenResult::ok);
 }
 
 TEST_F(HelpTest, PagesAndTheirMarks) {
@@ -136,7 +136,7 @@ TEST_F(HelpTest, PagesAndTheirMarks) {
         EXPECT_EQ(page_indicator(), "PAGE 1  OF 99");
         return int(key::F10);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(open_main_help(), RESULT_OK); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(open_main_help(), ScreenResult::ok); }));
 
     // A mark on the last line gives an empty last page; long lines stay
     // inside the frame and go on as the next line past 131 characters.
@@ -153,7 +153,7 @@ TEST_F(HelpTest, PagesAndTheirMarks) {
         EXPECT_EQ(test::text_at(6, 1, 78), std::string(78, ' '));
         return int(key::ESC);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(open_main_help(), RESULT_ESCAPE); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_EQ(open_main_help(), ScreenResult::escape); }));
 }
 
 TEST_F(HelpTest, InvalidKeyStaysInTheMessageRowsWithOneBeep) {
@@ -183,16 +183,16 @@ TEST_F(HelpTest, MissingFileShowsABoxAndLeavesTheScreen) {
         EXPECT_NE(test::screen_text().find("ERROR Opening Help File."), std::string::npos);
         return int('x');
     });
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
-    EXPECT_EQ(result, RESULT_FILE_ERROR);
+    EXPECT_EQ(result, ScreenResult::file_error);
     EXPECT_EQ(test::screen_text(), before);
 
     // A FIFO by that name would never end: it is no help file either.
     ASSERT_EQ(::mkfifo((directory / "MAINM.HLP").c_str(), 0600), 0);
     test::script_keys({'x'});
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
-    EXPECT_EQ(result, RESULT_FILE_ERROR);
+    EXPECT_EQ(result, ScreenResult::file_error);
     fs::remove(directory / "MAINM.HLP");
 
     // The depth is given back: the next request is not refused.
@@ -200,8 +200,8 @@ TEST_F(HelpTest, MissingFileShowsABoxAndLeavesTheScreen) {
     test::script_keys({key::F10});
     test::script_keys({key::F10});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(open_main_help(), RESULT_OK);
-        EXPECT_EQ(open_main_help(), RESULT_OK);
+        EXPECT_EQ(open_main_help(), ScreenResult::ok);
+        EXPECT_EQ(open_main_help(), ScreenResult::ok);
     }));
 }
 
@@ -224,7 +224,7 @@ TEST_F(HelpTest, NestedViewers) {
         bells = platform::bell_count();
         // A third level is refused and shows nothing.
         const std::string before = test::screen_text();
-        EXPECT_EQ(show_help("OTHER.HLP", "", "", "", "/X", "T"), RESULT_REFUSED);
+        EXPECT_EQ(show_help("OTHER.HLP", "", "", "", "/X", "T"), ScreenResult::refused);
         EXPECT_EQ(test::screen_text(), before);
         return int(key::F1);
     });
@@ -254,9 +254,9 @@ TEST_F(HelpTest, NestedViewers) {
         EXPECT_EQ(test::title_text(), "MAIN/HELP/OTHER");
         return int(key::ESC);  // leaves both viewers
     });
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
-    EXPECT_EQ(result, RESULT_ESCAPE);
+    EXPECT_EQ(result, ScreenResult::escape);
     EXPECT_EQ(test::keys_left(), 0u);
 
     // A missing nested file: the box, then the viewer goes on.
@@ -267,7 +267,7 @@ TEST_F(HelpTest, NestedViewers) {
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] { result = open_main_help(); }));
-    EXPECT_EQ(result, RESULT_OK);
+    EXPECT_EQ(result, ScreenResult::ok);
 }
 
 // --- Printing ---
@@ -471,8 +471,8 @@ TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(open_main_help(), RESULT_OK);
-        EXPECT_EQ(open_main_help(), RESULT_OK);
+        EXPECT_EQ(open_main_help(), ScreenResult::ok);
+        EXPECT_EQ(open_main_help(), ScreenResult::ok);
     }));
     EXPECT_EQ(test::keys_left(), 0u);
 
@@ -482,8 +482,8 @@ TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
         EXPECT_TRUE(test::screen_shows("/moved/GONE.HLP"));
         return int('x');
     });
-    ASSERT_TRUE(
-        test::run_scripted([] { EXPECT_EQ(print_help_file("GONE.HLP"), RESULT_FILE_ERROR); }));
+    ASSERT_TRUE(test::run_scripted(
+        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
 }
 
 TEST_F(HelpTest, PrintingAMissingFile) {
@@ -491,8 +491,8 @@ TEST_F(HelpTest, PrintingAMissingFile) {
         EXPECT_NE(test::screen_text().find("ERROR Opening Help File."), std::string::npos);
         return int('x');
     });
-    ASSERT_TRUE(
-        test::run_scripted([] { EXPECT_EQ(print_help_file("GONE.HLP"), RESULT_FILE_ERROR); }));
+    ASSERT_TRUE(test::run_scripted(
+        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
     EXPECT_TRUE(platform::captured_print_jobs().empty());
 }
 

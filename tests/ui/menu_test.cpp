@@ -38,21 +38,21 @@ TEST(KeyTables, DefaultsAndOverrides) {
     init_special_key_actions(t);
     struct Case {
         int key;
-        int action;
+        Action action;
     };
     const Case defaults[] = {
-        {key::F1, ACTION_HELP},         {key::F10, ACTION_EXIT},
-        {key::ESC, ACTION_ESCAPE},      {key::ENTER, ACTION_NEXT_FIELD},
-        {key::TAB, ACTION_NEXT_FIELD},  {key::SHIFT_TAB, ACTION_PREVIOUS_FIELD},
-        {key::HOME, ACTION_HOME},       {key::END, ACTION_END},
-        {key::PAGE_UP, ACTION_PAGE_UP}, {key::PAGE_DOWN, ACTION_PAGE_DOWN},
-        {key::UP, ACTION_UP},           {key::DOWN, ACTION_DOWN},
-        {key::F5, ACTION_NOT_DEFINED},  {'7', ACTION_NONE},
+        {key::F1, Action::help},         {key::F10, Action::exit},
+        {key::ESC, Action::escape},      {key::ENTER, Action::next_field},
+        {key::TAB, Action::next_field},  {key::SHIFT_TAB, Action::previous_field},
+        {key::HOME, Action::home},       {key::END, Action::end},
+        {key::PAGE_UP, Action::page_up}, {key::PAGE_DOWN, Action::page_down},
+        {key::UP, Action::up},           {key::DOWN, Action::down},
+        {key::F5, Action::not_defined},  {'7', Action::none},
     };
     for (const Case& c : defaults)
         EXPECT_EQ(key_to_action(c.key, t), c.action) << std::hex << c.key;
-    t.function_key_actions[6] = ACTION_COMMIT;
-    EXPECT_EQ(key_to_action(key::F8, t), ACTION_COMMIT);
+    t.function_key_actions[6] = Action::commit;
+    EXPECT_EQ(key_to_action(key::F8, t), Action::commit);
 }
 
 TEST(KeyTables, BindKeyChangesOnlyThatKey) {
@@ -60,47 +60,53 @@ TEST(KeyTables, BindKeyChangesOnlyThatKey) {
     init_function_key_actions(t);
     init_special_key_actions(t);
     const KeyActionTables before = t;
-    bind_key(t, key::F2, ACTION_COMMIT);
-    bind_key(t, key::F9, ACTION_UP);
-    bind_key(t, key::PAGE_DOWN, ACTION_NOT_DEFINED);
-    bind_key(t, key::F1, ACTION_EXIT);
+    bind_key(t, key::F2, Action::commit);
+    bind_key(t, key::F9, Action::up);
+    bind_key(t, key::PAGE_DOWN, Action::not_defined);
+    bind_key(t, key::F1, Action::exit);
     // Keys with no entry in either list cannot be bound.
-    bind_key(t, 'A', ACTION_COMMIT);
-    bind_key(t, key::LEFT, ACTION_COMMIT);
-    EXPECT_EQ(key_to_action(key::F2, t), ACTION_COMMIT);
-    EXPECT_EQ(key_to_action(key::F9, t), ACTION_UP);
-    EXPECT_EQ(key_to_action(key::PAGE_DOWN, t), ACTION_NOT_DEFINED);
-    EXPECT_EQ(key_to_action(key::F1, t), ACTION_EXIT);
-    EXPECT_EQ(key_to_action('A', t), ACTION_NONE);
-    EXPECT_EQ(key_to_action(key::LEFT, t), ACTION_NONE);
+    bind_key(t, 'A', Action::commit);
+    bind_key(t, key::LEFT, Action::commit);
+    EXPECT_EQ(key_to_action(key::F2, t), Action::commit);
+    EXPECT_EQ(key_to_action(key::F9, t), Action::up);
+    EXPECT_EQ(key_to_action(key::PAGE_DOWN, t), Action::not_defined);
+    EXPECT_EQ(key_to_action(key::F1, t), Action::exit);
+    EXPECT_EQ(key_to_action('A', t), Action::none);
+    EXPECT_EQ(key_to_action(key::LEFT, t), Action::none);
     for (int k : {key::F3, key::F8, key::F10, key::ESC, key::PAGE_UP, key::DOWN})
         EXPECT_EQ(key_to_action(k, t), key_to_action(k, before)) << std::hex << k;
 }
 
 // A small tree of menus to drive: OUTER opens INNER on F2 and a screen on F3.
 int screen_calls = 0;
-int leaf_screen(std::string_view prefix) {
+ScreenResult leaf_screen(std::string_view prefix) {
     ++screen_calls;
     EXPECT_EQ(prefix, "OUTER");
     pending_message = "Archive File Loaded OK.";
-    return get_key() == key::ESC ? RESULT_ESCAPE : RESULT_OK;
+    return get_key() == key::ESC ? ScreenResult::escape : ScreenResult::ok;
 }
 
 int inner_draws = 0;
-int inner_menu(std::string_view prefix) {
-    MenuDefinition m{"/INNER", {}, "INM.HLP", "NOMORE.HLP", "INK.HLP", "OTHER.HLP", 0};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[9] = {"EXIT", "  EXIT"};
+ScreenResult inner_menu(std::string_view prefix) {
+    MenuDefinition m{"/INNER",  {},          "INM.HLP",       "NOMORE.HLP",
+                     "INK.HLP", "OTHER.HLP", ScreenResult::ok};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F10, "EXIT", "  EXIT"},
+    };
     ++inner_draws;
     return run_menu(m, prefix);
 }
 
 MenuDefinition outer() {
-    MenuDefinition m{"OUTER", {}, "OUTM.HLP", "NOMORE.HLP", "OUTK.HLP", "OTHER.HLP", 20};
-    m.keys[0] = {"HELP", "HELP"};
-    m.keys[1] = {"Inner menu", "INNER", inner_menu};
-    m.keys[2] = {"A screen", "SCREEN", leaf_screen};
-    m.keys[9] = {"EXIT", "  EXIT"};
+    MenuDefinition m{"OUTER",    {},          "OUTM.HLP",        "NOMORE.HLP",
+                     "OUTK.HLP", "OTHER.HLP", ScreenResult::exit};
+    m.keys = {
+        {key::F1, "HELP", "HELP"},
+        {key::F2, "Inner menu", "INNER", inner_menu},
+        {key::F3, "A screen", "SCREEN", leaf_screen},
+        {key::F10, "EXIT", "  EXIT"},
+    };
     return m;
 }
 
@@ -117,16 +123,16 @@ TEST_F(MenuTest, DrawsNameKeysAndPrompt) {
         EXPECT_EQ(test::text_at(23, 74, 4), "EXIT");  // "  EXIT"
         return int(key::F10);
     });
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "PRE/"); }));
-    EXPECT_EQ(r, 20);
+    EXPECT_EQ(r, ScreenResult::exit);
 }
 
 TEST_F(MenuTest, EscTwoMenusDownReturnsStraightUp) {
     test::script_keys({key::F2, key::ESC});
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
-    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_EQ(inner_draws, 1);
     EXPECT_EQ(test::text_at(4, 1, 12), "OUTER/INNER ");  // the outer menu did not redraw
 }
@@ -139,10 +145,10 @@ TEST_F(MenuTest, ScreenReturnRedrawsAndShowsItsMessage) {
         EXPECT_TRUE(pending_message.empty());
         return int(key::F10);
     });
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
     EXPECT_EQ(screen_calls, 1);
-    EXPECT_EQ(r, 20);
+    EXPECT_EQ(r, ScreenResult::exit);
 }
 
 TEST_F(MenuTest, UnlistedKeyBeepsAndTheMenuStays) {
@@ -157,9 +163,9 @@ TEST_F(MenuTest, UnlistedKeyBeepsAndTheMenuStays) {
         EXPECT_EQ(test::text_at(3, 41, 18), "Not a Valid Entry.");
         return int(key::ESC);
     });
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
-    EXPECT_EQ(r, RESULT_ESCAPE);
+    EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_TRUE(status_text.empty());
 }
 
@@ -169,32 +175,44 @@ TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
         EXPECT_EQ(test::text_at(4, 1, 6), "OUTER ");
         return int(key::F10);
     });
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
-    EXPECT_EQ(r, 20);
+    EXPECT_EQ(r, ScreenResult::exit);
 }
 
 // The variants: a root menu with texts on the status line, a hook before a
 // screen and a note in front of one.
 std::vector<std::string> events;
-int noisy_screen(std::string_view prefix) {
+ScreenResult noisy_screen(std::string_view prefix) {
     events.push_back("open:" + std::string(prefix));
     pending_message = "Left Behind.";
     status_text = "Status Left.";
-    return get_key() == key::ESC ? RESULT_ESCAPE : RESULT_EXIT;
+    return get_key() == key::ESC ? ScreenResult::escape : ScreenResult::exit;
 }
 void hook() {
     events.push_back("hook");
 }
 
 MenuDefinition root_menu() {
-    MenuDefinition m{"ROOT", {}, "RM.HLP", "NOMORE.HLP", "RK.HLP", "OTHER.HLP", RESULT_EXIT};
+    MenuDefinition m{"ROOT", {}, "RM.HLP", "NOMORE.HLP", "RK.HLP", "OTHER.HLP", ScreenResult::exit};
     m.texts = MenuTexts::status_line;
     m.root = true;
-    m.keys[1] = {"Hooked", "HOOK", noisy_screen, nullptr, hook};
-    m.keys[2] = {"Noted", "NOTE", noisy_screen};
-    m.keys[2].note = "A NOTE.||Press F2.";
-    m.keys[3] = {"Hook without a screen", "NONE", nullptr, nullptr, hook};
+    m.keys = {
+        {.key = key::F2,
+         .description = "Hooked",
+         .label = "HOOK",
+         .open = noisy_screen,
+         .before_open = hook},
+        {.key = key::F3,
+         .description = "Noted",
+         .label = "NOTE",
+         .open = noisy_screen,
+         .note = "A NOTE.||Press F2."},
+        {.key = key::F4,
+         .description = "Hook without a screen",
+         .label = "NONE",
+         .before_open = hook},
+    };
     return m;
 }
 
@@ -219,9 +237,9 @@ TEST_F(MenuTest, RootMenuStaysWhateverItsScreensReturn) {
         EXPECT_EQ(platform::bell_count(), bells + 1);
     });
     // Esc ends a root menu as F10 does.
-    int r = -1;
+    ScreenResult r{-1};
     ASSERT_TRUE(test::run_scripted([&] { r = run_menu(root_menu(), ""); }));
-    EXPECT_EQ(r, RESULT_EXIT);
+    EXPECT_EQ(r, ScreenResult::exit);
     EXPECT_EQ(events, (std::vector<std::string>{"hook", "open:", "hook", "open:"}));
     EXPECT_TRUE(status_text.empty());
 }

@@ -41,7 +41,7 @@ TEST_F(PrinterTest, CharacterRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         use_capture_printer();
-        EXPECT_EQ(print_text_line(c.text), RESULT_OK);
+        EXPECT_EQ(print_text_line(c.text), ScreenResult::ok);
         EXPECT_EQ(captured_printer_bytes(), c.sent);
     }
 }
@@ -49,15 +49,15 @@ TEST_F(PrinterTest, CharacterRules) {
 TEST_F(PrinterTest, ReadinessLooksAtPaperAndErrorOnly) {
     struct Case {
         int status;
-        int ready;
+        ScreenResult ready;
     };
     const Case cases[] = {
-        {READY, RESULT_OK},
-        {BUSY, RESULT_OK},
-        {0, RESULT_OK},
-        {READY | PRINTER_OUT_OF_PAPER, RESULT_PRINTER_ERROR},
-        {READY | PRINTER_IO_ERROR, RESULT_PRINTER_ERROR},
-        {BUSY | PRINTER_OUT_OF_PAPER, RESULT_PRINTER_ERROR},
+        {READY, ScreenResult::ok},
+        {BUSY, ScreenResult::ok},
+        {0, ScreenResult::ok},
+        {READY | PRINTER_OUT_OF_PAPER, ScreenResult::printer_error},
+        {READY | PRINTER_IO_ERROR, ScreenResult::printer_error},
+        {BUSY | PRINTER_OUT_OF_PAPER, ScreenResult::printer_error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -70,25 +70,25 @@ TEST_F(PrinterTest, ReadinessLooksAtPaperAndErrorOnly) {
 
 TEST_F(PrinterTest, BusyIsWaitedForAndBusyWithAnErrorFails) {
     script_printer_status({BUSY, BUSY, BUSY, READY, BUSY, READY});
-    EXPECT_EQ(print_text_line("AB"), RESULT_OK);
+    EXPECT_EQ(print_text_line("AB"), ScreenResult::ok);
     EXPECT_EQ(captured_printer_bytes(), "AB");
     EXPECT_EQ(printer_status_queries(), 6);
 
     // Busy, then out of paper in the middle of the line.
     use_capture_printer();
     script_printer_status({READY, BUSY, BUSY | PRINTER_OUT_OF_PAPER});
-    EXPECT_EQ(print_text_line("ABC\n"), RESULT_PRINTER_ERROR);
+    EXPECT_EQ(print_text_line("ABC\n"), ScreenResult::printer_error);
     EXPECT_EQ(captured_printer_bytes(), "A");
 
     use_capture_printer();
     set_steady_printer_status(BUSY | PRINTER_IO_ERROR);
-    EXPECT_EQ(print_text_line("A"), RESULT_PRINTER_ERROR);
+    EXPECT_EQ(print_text_line("A"), ScreenResult::printer_error);
     EXPECT_EQ(captured_printer_bytes(), "");
 
     // Not busy: an error bit alone does not stop the character.
     use_capture_printer();
     set_steady_printer_status(READY | PRINTER_OUT_OF_PAPER);
-    EXPECT_EQ(print_text_line("A"), RESULT_OK);
+    EXPECT_EQ(print_text_line("A"), ScreenResult::ok);
     EXPECT_EQ(captured_printer_bytes(), "A");
 }
 
@@ -115,7 +115,7 @@ TEST_F(PrinterTest, TheScreenIsShownBeforeEachLineGoesOut) {
         for (auto& cell : row) cell.ch = ' ';
         for (int c = 0, n = int(std::strlen(message)); c < n; ++c)
             row[c].ch = std::uint8_t(message[c]);
-        ASSERT_EQ(print_text_line("LINE\n"), RESULT_OK);
+        ASSERT_EQ(print_text_line("LINE\n"), ScreenResult::ok);
         ASSERT_FALSE(shown_rows.empty());
         EXPECT_EQ(shown_rows.back().substr(0, std::strlen(message)), message);
     }
@@ -137,7 +137,7 @@ TEST_F(PrinterTest, StopKeysAreLookedAtBeforeTheLine) {
     // Any other key is thrown away, with whatever was typed after it.
     test::script_burst({'x', 'q', key::F10});
     EXPECT_EQ(read_key(), 'x');
-    EXPECT_EQ(print_text_line("AB\n"), RESULT_OK);
+    EXPECT_EQ(print_text_line("AB\n"), ScreenResult::ok);
     EXPECT_EQ(captured_printer_bytes(), "AB\r\n");
     EXPECT_EQ(test::keys_left(), 0u);
 }
@@ -170,12 +170,12 @@ const PrinterBackend slow{ready_status, slow_send, no_job, job_ok, failing_probl
 
 TEST_F(PrinterTest, SendFailuresAndRefusals) {
     use_printer_backend(failing);
-    EXPECT_EQ(print_text_line("AB\n"), RESULT_PRINTER_ERROR);
+    EXPECT_EQ(print_text_line("AB\n"), ScreenResult::printer_error);
     EXPECT_EQ(printer_problem_text(), "printer device gone");
 
     use_printer_backend(slow);
     taken.clear();
-    EXPECT_EQ(print_text_line("AB\n"), RESULT_OK);
+    EXPECT_EQ(print_text_line("AB\n"), ScreenResult::ok);
     EXPECT_EQ(taken, "AB\r\n");
 }
 
@@ -183,11 +183,11 @@ TEST_F(PrinterTest, JobsAndTheirFailure) {
     begin_print_job();
     print_text_line("one\n");
     print_text_line("two\n");
-    EXPECT_EQ(end_print_job(), RESULT_OK);
+    EXPECT_EQ(end_print_job(), ScreenResult::ok);
     begin_print_job();
     print_text_line("three\n");
     fail_next_print_job("lp: Error - No default destination.");
-    EXPECT_EQ(end_print_job(), RESULT_PRINTER_ERROR);
+    EXPECT_EQ(end_print_job(), ScreenResult::printer_error);
     ASSERT_EQ(captured_print_jobs().size(), 2u);
     EXPECT_EQ(captured_print_jobs()[0], "one\r\ntwo\r\n");
     EXPECT_EQ(captured_print_jobs()[1], "three\r\n");
@@ -205,13 +205,13 @@ TEST_F(PrinterTest, APrintCommandThatDoesNotFinishIsStoppedWithF10) {
     std::string error;
     ASSERT_TRUE(select_printer("|sleep 30", &error)) << error;
     begin_print_job();
-    ASSERT_EQ(print_text_line("LINE\n"), RESULT_OK);
+    ASSERT_EQ(print_text_line("LINE\n"), ScreenResult::ok);
     // Typed while the command runs: a stray key, then F10.
     test::script_burst({'x', 'q', key::F10});
     ASSERT_EQ(read_key(), 'x');
-    int result = -1;
+    ScreenResult result{-1};
     ASSERT_TRUE(test::run_scripted([&] { result = end_print_job(); }));
-    EXPECT_EQ(result, RESULT_PRINTER_ERROR);
+    EXPECT_EQ(result, ScreenResult::printer_error);
     EXPECT_EQ(printer_problem(), "Printing stopped: sleep was ended");
     EXPECT_FALSE(key_is_waiting());
     use_capture_printer();
