@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/screens.h"
+#include "core/configuration.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/serial_bus.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

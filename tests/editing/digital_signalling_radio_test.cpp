@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration.h"
 #include "editing/editing_support.h"
 #include "editing/screens.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/configuration.h"
 #include "editing/screens.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 #include "workspace/dtmf.h"
 

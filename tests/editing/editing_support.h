@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/configuration.h"
 #include "platform/screen.h"
 #include "radiolink/flow_support.h"
 #include "radiolink/flows.h"
-#include "shell/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
