@@ -1,0 +1,12 @@
+#include "alignment/reset.h"
+
+#include "radiolink/reset.h"
+
+namespace qn {
+
+// No globals of its own: only the layers below.
+void reset_alignment_state() {
+    reset_radiolink_state();
+}
+
+}  // namespace qn

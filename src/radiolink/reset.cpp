@@ -1,0 +1,24 @@
+#include "radiolink/reset.h"
+
+#include "radiolink/alignment_commands.h"
+#include "radiolink/flows.h"
+#include "radiolink/radio_hooks.h"
+#include "radiolink/serial_bus.h"
+#include "ui/reset.h"
+
+namespace qn {
+
+// COM1, empty bus buffers, the timer as calibration leaves it, no radio hooks, verify after programming.
+void reset_radiolink_state() {
+    bus_message = {};
+    bus_reply = {};
+    bus_result = BUS_OK;
+    bus_port = 1;
+    timer_calibrate();
+    install_radio_hooks({});
+    reset_alignment_rom_versions();
+    verify_after_programming = true;
+    reset_ui_state();
+}
+
+}  // namespace qn
