@@ -374,10 +374,7 @@ int run_signalling_deviation_screen(std::string_view title_prefix) {
             case ACTION_NONE:
                 break;
             case ACTION_NEXT_FIELD:
-                screen.field = (f + 1) % 2;
-                bus = switch_signalling_tone();
-                break;
-            case ACTION_PREVIOUS_FIELD:
+            case ACTION_PREVIOUS_FIELD:  // of two fields, the other one either way
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;
