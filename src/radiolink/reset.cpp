@@ -8,7 +8,8 @@
 
 namespace qn {
 
-// COM1, empty bus buffers, the timer as calibration leaves it, no radio hooks, verify after programming.
+// COM1, empty bus buffers, the timer as calibration leaves it, no radio hooks, verify after
+// programming.
 void reset_radiolink_state() {
     bus_message = {};
     bus_reply = {};
