@@ -10,8 +10,8 @@ namespace {
 // The radio's own formula, in floating point, as the exact arithmetic must
 // reproduce it.
 int float_nearest_index(int hz) {
-    return int(1 / (hz * 0.00000434) + 0.5) -
-           70;  // NOLINT(bugprone-incorrect-roundings): as the radio does
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): as the radio rounds
+    return int(1 / (hz * 0.00000434) + 0.5) - 70;
 }
 int float_tone(int index) {
     return int(1 / ((index + 70) * 0.00000434));
