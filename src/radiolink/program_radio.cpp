@@ -240,7 +240,7 @@ int verify_programming(int blocks, bool front_cover) {
     show_progress(-1, blocks);
     for (int b = 0; b < blocks; ++b) {
         print_at(TEXT_ROW, TEXT_COLUMN, "VERIFYING CONTROLLER   ");
-        char text[40];
+        char text[64];  // room for any int, as the compiler counts
         std::snprintf(text, sizeof text, "  PAGE: %d   BLOCK: %d", b / 2, b % 2);
         print_at(DETAIL_ROW, TEXT_COLUMN, text);
         if (int r = read_controller_block(b, second_controller_image); r != BUS_OK) return r;
