@@ -382,10 +382,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
             case Action::none:
                 break;
             case Action::next_field:
-                screen.field = (f + 1) % 2;
-                bus = switch_signalling_tone();
-                break;
-            case Action::previous_field:
+            case Action::previous_field:  // of two fields, the other one either way
                 screen.field = (f + 1) % 2;
                 bus = switch_signalling_tone();
                 break;

@@ -1,7 +1,5 @@
 // The commands: the read and program flows run headless, the archive codec
 // for files, and the plain-words forms for show, export and diff.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -597,7 +595,8 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
 }
 
 int run_command_line(int argc, char** argv) {
-    Io io{std::cout, std::cerr, &std::cin, isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1};
+    Io io{std::cout, std::cerr, &std::cin,
+          platform::standard_input_is_terminal() && platform::standard_error_is_terminal()};
     return run_command_line(std::vector<std::string>(argv + 1, argv + argc), io);
 }
 

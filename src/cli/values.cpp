@@ -328,7 +328,7 @@ std::vector<NamedValue> options_of(const Workspace& ws, bool every_field) {
         {"SEQUITONE-XT CODE 2 TONE B", wsf::sx_code2_tone_b},
     };
     for (const auto& [name, field] : tones)
-        values.push_back({std::string(name), drawn([&](int r, int c) {
+        values.push_back({std::string(name), drawn([&, field = field](int r, int c) {
                               show_sx_tone(r, c, field_text(*workspace, field));
                           })});
     for (int k = 0; k < 12; ++k)
@@ -353,6 +353,7 @@ std::vector<NamedValue> channel_values(const Workspace& ws, int slot) {
     per_channel::show_channel_values(slot);
     const std::vector<std::string> names = channel_columns();
     std::vector<NamedValue> values;
+    values.reserve(per_channel::FIELD_COUNT);
     for (int f = 0; f < per_channel::FIELD_COUNT; ++f)
         values.push_back({names[std::size_t(f)],
                           screen_words(per_channel::FIELDS[f].row, per_channel::VALUE_COLUMN,

@@ -56,7 +56,7 @@ constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "EXIT"};
 
 // Fields of the screen, in the order Enter walks them.
 constexpr int CODE1_TONE_A = 0;
-constexpr int CODE1_TONE_B = 1;
+[[maybe_unused]] constexpr int CODE1_TONE_B = 1;  // only walked past
 constexpr int CODE1_GROUP_CALL = 2;
 constexpr int CODE2_TONE_A = 3;
 constexpr int CODE2_TONE_B = 4;

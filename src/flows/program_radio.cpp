@@ -171,7 +171,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
     flow_progress({Phase::verifying_controller, 0, 0, blocks});
     for (int b = 0; b < blocks; ++b) {
         flow_progress({Phase::verifying_controller, b, b, blocks});
-        char text[40];
+        char text[64];  // room for any int, as the compiler counts
         if (BusResult r = read_controller_block(b, second_controller_image); r != BUS_OK)
             return bus_code(r);
         const std::uint8_t* sent = controller_image + b * CONTROLLER_BLOCK_SIZE;

@@ -357,3 +357,54 @@ bool remove_empty_directory(const std::string& path) {
 }
 
 }  // namespace qn::platform
+
+namespace qn::platform {
+
+std::string unreadable_reason(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
+    ::close(fd);
+    return "not a regular file";
+}
+
+bool standard_input_is_terminal() {
+    return ::isatty(STDIN_FILENO) == 1;
+}
+bool standard_error_is_terminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+int process_id() {
+    return int(::getpid());
+}
+
+int create_rescue_file(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+bool write_rescue_file(int fd, const void* bytes, std::size_t size) {
+    const char* p = static_cast<const char*>(bytes);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= std::size_t(n);
+    }
+    const bool whole = left == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return whole;
+}
+
+void close_rescue_file(int fd) {
+    ::close(fd);
+}
+void rename_path(const char* from, const char* to) {
+    ::rename(from, to);
+}
+void unlink_path(const char* path) {
+    ::unlink(path);
+}
+
+}  // namespace qn::platform

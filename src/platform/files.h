@@ -121,3 +121,31 @@ bool remove_file(const std::string& path);
 bool remove_empty_directory(const std::string& path);
 
 }  // namespace qn::platform
+
+namespace qn::platform {
+
+// Why open_for_reading refused the path: empty when nothing of that name
+// exists, else the reason (a file that is there but unreadable must not
+// pass for absent).
+std::string unreadable_reason(const std::string& path);
+
+// Whether standard input and standard error are terminals: someone is there
+// to answer a question and to see progress.
+bool standard_input_is_terminal();
+bool standard_error_is_terminal();
+
+int process_id();
+
+// A file made ahead of time for a signal handler to fill: created empty
+// (truncated), readable by the user alone, never through a link; -1 when it
+// cannot be. Every call after it is async-signal-safe.
+int create_rescue_file(const char* path);
+// Writes all the bytes and flushes them to the disk; false when any part
+// did not get there. Closes the file either way.
+bool write_rescue_file(int fd, const void* bytes, std::size_t size);
+void close_rescue_file(int fd);
+// rename and unlink on names kept ready as C strings.
+void rename_path(const char* from, const char* to);
+void unlink_path(const char* path);
+
+}  // namespace qn::platform

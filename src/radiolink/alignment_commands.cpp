@@ -93,6 +93,7 @@ BusResult read_transmit_state(const Workspace& ws, int* keyed, int* reload) {
 
 SynthesizerWords alignment_synthesizer_words(double mhz, int step_hz, int range_code,
                                              int prescaler) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): a frequency is never negative
     const auto hz = std::uint32_t(std::int64_t(mhz * 1'000'000.0 + 0.5));
     const auto n = std::int64_t(hz / std::uint32_t(step_hz));
     std::int64_t a = n % prescaler;

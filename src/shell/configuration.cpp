@@ -163,7 +163,7 @@ std::string default_help_directory() {
     // Installed: the help beside the program's own tree, wherever the package
     // was put. Run from the build tree: the source tree's help/.
     const std::size_t slash = location.find_last_of('/');
-    const std::string installed =
+    std::string installed =
         (slash == std::string::npos ? std::string(".") : location.substr(0, slash)) + "/" +
         QN_INSTALL_HELP_DIR;
     if (platform::directory_exists(installed)) return installed;

@@ -1,9 +1,5 @@
 #include "shell/recovery.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -36,12 +32,12 @@ bool arm_workspace_recovery(const std::string& directory) {
     disarm_workspace_recovery();
     if (!platform::make_directories(directory, nullptr)) return false;
     // Named for this process: two programs of one user each have their own.
-    const std::string partial =
-        platform::join_path(directory, ".recovery-" + std::to_string(::getpid()) + ".partial");
+    const std::string partial = platform::join_path(
+        directory, ".recovery-" + std::to_string(platform::process_id()) + ".partial");
     if (!copy_path(partial_path, partial) ||
         !copy_path(recovery_path, platform::join_path(directory, RECOVERY_FILE_NAME)))
         return false;
-    rescue_fd = ::open(partial_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    rescue_fd = platform::create_rescue_file(partial_path);
     if (rescue_fd < 0) return false;
     platform::set_hangup_rescue(rescue_workspace);
     return true;
@@ -50,9 +46,9 @@ bool arm_workspace_recovery(const std::string& directory) {
 void disarm_workspace_recovery() {
     platform::set_hangup_rescue(nullptr);
     if (rescue_fd < 0) return;
-    ::close(rescue_fd);
+    platform::close_rescue_file(rescue_fd);
     rescue_fd = -1;
-    ::unlink(partial_path);
+    platform::unlink_path(partial_path);
 }
 
 void rescue_workspace() {
@@ -60,26 +56,16 @@ void rescue_workspace() {
     if (fd < 0 || workspace == nullptr) return;
     rescue_fd = -1;
     if (std::memcmp(workspace->bytes, workspace_snapshot.bytes, WORKSPACE_SIZE) == 0) {
-        ::close(fd);
-        ::unlink(partial_path);
+        platform::close_rescue_file(fd);
+        platform::unlink_path(partial_path);
         return;
     }
-    const char* p = reinterpret_cast<const char*>(workspace->bytes);
-    std::size_t left = WORKSPACE_SIZE;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= std::size_t(n);
-    }
-    const bool whole = left == 0 && ::fsync(fd) == 0;
-    ::close(fd);
+    const bool whole = platform::write_rescue_file(fd, workspace->bytes, WORKSPACE_SIZE);
     // Only a whole workspace takes the name: the next start never offers a torn one.
     if (whole)
-        ::rename(partial_path, recovery_path);
+        platform::rename_path(partial_path, recovery_path);
     else
-        ::unlink(partial_path);
+        platform::unlink_path(partial_path);
 }
 
 bool offer_workspace_recovery(const std::string& directory) {

@@ -1,9 +1,6 @@
 // The per-user settings file, for the workbench and the commands alike.
 #include "shell/user_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,15 +30,6 @@ bool next_line(std::FILE* file, std::string& line) {
     return any;
 }
 
-// Why the file cannot be read, when it exists: open_for_reading gives no
-// reason, and a file that is there but unreadable must not pass for absent.
-std::string open_failure(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? "" : std::strerror(errno);
-    ::close(fd);
-    return "not a regular file";
-}
-
 }  // namespace
 
 std::string user_settings_path() {
@@ -51,7 +39,7 @@ std::string user_settings_path() {
 bool read_user_settings(const std::string& path, UserSettings& settings, std::string& error) {
     std::FILE* file = platform::open_for_reading(path);
     if (!file) {
-        const std::string reason = open_failure(path);
+        const std::string reason = platform::unreadable_reason(path);
         if (reason.empty()) return true;
         error = "cannot read " + path + ": " + reason;
         return false;

@@ -4,8 +4,8 @@
 
 #include "archive/screens.h"
 #include "flows/flow_support.h"
+#include "core/configuration.h"
 #include "radiolink/serial_bus.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

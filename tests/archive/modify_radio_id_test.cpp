@@ -9,10 +9,10 @@
 #include "archive/archive_support.h"
 #include "codeplug/block_checks.h"
 #include "flows/flow_support.h"
+#include "core/configuration.h"
 #include "platform/files.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {
@@ -109,7 +109,10 @@ TEST(SerialNumberValid, TenLettersOrDigitsWithAKnownPrefix) {
         {"751-000000", false},
         {"", false},
         {"          ", false},
-        {std::string_view("751000\0000", 10), false},
+        {std::string_view("751000\0"
+                          "000",
+                          10),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(serial_number_valid(c.serial), c.valid) << c.serial;
 }

@@ -121,7 +121,7 @@ TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents
 
     // Every block was read before the first was written.
     const auto reads = blocks_of(0xC3);
-    const auto messages = sim::messages();
+    const auto& messages = sim::messages();
     const auto first_write = std::find_if(messages.begin(), messages.end(),
                                           [](const sim::Message& m) { return m.bytes[3] == 0x43; });
     ASSERT_NE(first_write, messages.end());

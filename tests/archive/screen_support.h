@@ -14,11 +14,10 @@
 #include "archive/archive_file.h"
 #include "archive/archive_store.h"
 #include "archive/archive_support.h"
+#include "core/configuration.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "shell/configuration.h"
-#include "shell/startup.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -49,7 +48,7 @@ protected:
         set_field(w, wsf::serial_number, serial);
         set_field(w, wsf::customer_id, customer);
         set_field(w, wsf::model_number, model);
-        const std::string path = platform::join_path(archive, archive_file_name(serial));
+        std::string path = platform::join_path(archive, archive_file_name(serial));
         EXPECT_EQ(write_archive_file(w, path), ScreenResult::ok) << path;
         return path;
     }
@@ -66,6 +65,7 @@ protected:
         ArchiveTable table;
         list_archive_directory(archive, table);
         std::vector<std::string> serials;
+        serials.reserve(std::size_t(table.count));
         for (int i = 0; i < table.count; ++i)
             serials.push_back(serial_from_archive_name(table.entries[std::size_t(i)]));
         return serials;

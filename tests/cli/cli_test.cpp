@@ -58,7 +58,8 @@ struct Result {
 
 // Parses and runs a command line as main() would, on the simulated radio
 // the harness has on the serial seam.
-Result run(const std::vector<std::string>& args, bool terminal = false, std::string input = "") {
+Result run(const std::vector<std::string>& args, bool terminal = false,
+           const std::string& input = "") {
     Options options;
     std::string out, err;
     if (int status = cli::parse_arguments(args, options, out, err); status >= 0)

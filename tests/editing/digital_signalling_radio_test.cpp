@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration.h"
 #include "editing/editing_support.h"
 #include "editing/screens.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

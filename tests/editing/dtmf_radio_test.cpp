@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/configuration.h"
 #include "editing/screens.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 #include "workspace/dtmf.h"
 

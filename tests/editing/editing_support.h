@@ -11,7 +11,7 @@
 #include "flows/flow_support.h"
 #include "flows/flows.h"
 #include "platform/screen.h"
-#include "shell/configuration.h"
+#include "core/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/keys.h"

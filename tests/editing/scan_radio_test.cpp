@@ -2,10 +2,10 @@
 // and scan values changed on the screen reaching the radio and coming back.
 #include <gtest/gtest.h>
 
+#include "core/configuration.h"
 #include "editing/screens.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

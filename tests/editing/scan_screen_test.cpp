@@ -61,7 +61,8 @@ protected:
     }
     std::string value(Field f) const { return std::string(field_text(ws, f)); }
     // When the screen next waits: the text it shows is noted, then the key.
-    void note(int key_code, std::vector<std::string>& seen, std::function<std::string()> what) {
+    void note(int key_code, std::vector<std::string>& seen,
+              const std::function<std::string()>& what) {
         script_action([key_code, &seen, what] {
             seen.push_back(what());
             return key_code;

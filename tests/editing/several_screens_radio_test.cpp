@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "codeplug/front_cover_layout.h"
+#include "core/configuration.h"
 #include "editing/editing_support.h"
 #include "editing/screens.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 
 namespace qn::test {

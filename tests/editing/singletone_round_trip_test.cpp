@@ -5,10 +5,10 @@
 #include <string>
 
 #include "codeplug/front_cover_layout.h"
+#include "core/configuration.h"
 #include "editing/screens.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
-#include "shell/configuration.h"
 #include "ui/keys.h"
 #include "workspace/record.h"
 

@@ -51,7 +51,7 @@ protected:
     }
     // The title screen, then `check` on the first screen after it, which is
     // left with F10; then the main menu is left with F10 and F2.
-    void run_to_first_screen(std::function<void()> check, bool first_is_main_menu) {
+    void run_to_first_screen(const std::function<void()>& check, bool first_is_main_menu) {
         script_keys({' '});
         script_action([check] {
             check();

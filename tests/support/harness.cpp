@@ -101,17 +101,12 @@ const std::pair<const char*, const char*> USER_DIRECTORIES[] = {
     {"XDG_CACHE_HOME", "cache"},
 };
 
-// Built on first use, as the layers register from their static initializers.
-std::vector<std::function<void()>>& reset_hooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
+void (*layer_reset)() = nullptr;
 
 }  // namespace
 
-bool on_reset(std::function<void()> hook) {
-    reset_hooks().push_back(std::move(hook));
-    return true;
+void use_layer_reset(void (*reset)()) {
+    layer_reset = reset;
 }
 
 void reset_program_state() {
@@ -125,7 +120,7 @@ void reset_program_state() {
     platform::configure_serial(platform::SerialOptions{}, nullptr);
     sim::reset();
     platform::use_serial_backend(sim::serial_backend());
-    for (const auto& hook : reset_hooks()) hook();
+    if (layer_reset) layer_reset();
 }
 
 void start_headless() {

@@ -20,15 +20,15 @@ struct ScriptExhausted {};
 // Every test starts and ends with this (the test main calls it): the program
 // state as a fresh start has it, with the headless screen and scripted keys,
 // the capture printer and the simulated radio at power-on on the serial seam
-// (the ports closed, default serial options), no file-write fault, then every
-// hook registered with on_reset. A test may call it again midway.
+// (the ports closed, default serial options), no file-write fault, then the
+// globals of the layers the test program links. A test may call it again
+// midway.
 void reset_program_state();
-// The harness sees only the platform and the simulator; each layer above
-// resets its own globals through a hook, registered from
-// tests/support/reset/<layer>.cpp, which the build adds to every test program
-// that links that layer. The hooks run in no fixed order, so none may depend
-// on another. Returns true, for use as a static initializer.
-bool on_reset(std::function<void()> hook);
+// The harness sees only the platform and the simulator; the layers above
+// reset their own globals, each with a reset_<layer>_state() in
+// src/<layer>/reset.h that also resets the layers below it. The test main
+// gives the one of the layer under test here.
+void use_layer_reset(void (*reset)());
 
 // Fresh screen, empty key script, virtual clock at 0, no renderer.
 void start_headless();

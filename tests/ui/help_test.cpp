@@ -10,10 +10,10 @@
 #include <random>
 #include <sstream>
 
+#include "core/configuration.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "shell/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/help_print.h"

@@ -343,7 +343,7 @@ TEST_F(ChannelTable, DeletingMovesReferencesOffAndClearsTheScanList) {
     // The freed record is the default line of its old slot, renumbered.
     std::uint8_t fresh[CHANNEL_RECORD_SIZE];
     reset_channel_record(3, fresh);
-    std::memcpy(fresh, "04", 2);
+    std::memcpy(fresh, "04", 2);  // NOLINT(bugprone-not-null-terminated-result): record bytes
     EXPECT_EQ(std::memcmp(channel_record(ws, 4), fresh, CHANNEL_RECORD_SIZE), 0);
 }
 

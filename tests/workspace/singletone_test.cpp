@@ -10,6 +10,7 @@ namespace {
 // The radio's own formula, in floating point, as the exact arithmetic must
 // reproduce it.
 int float_nearest_index(int hz) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): as the radio rounds
     return int(1 / (hz * 0.00000434) + 0.5) - 70;
 }
 int float_tone(int index) {

@@ -1,14 +1,14 @@
-// The radio link's part of reset_program_state: COM1, empty bus buffers and
-// the timer as calibration leaves it.
+#include "radiolink/reset.h"
+
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
-#include "support/harness.h"
+#include "codeplug/reset.h"
 
-namespace qn::test {
-namespace {
+namespace qn {
 
-[[maybe_unused]] const bool registered = on_reset([] {
+// COM1, empty bus buffers, the timer as calibration leaves it, no radio hooks.
+void reset_radiolink_state() {
     bus_message = {};
     bus_reply = {};
     bus_result = BUS_OK;
@@ -16,7 +16,7 @@ namespace {
     timer_calibrate();
     install_radio_hooks({});
     reset_alignment_rom_versions();
-});
+    reset_codeplug_state();
+}
 
-}  // namespace
-}  // namespace qn::test
+}  // namespace qn

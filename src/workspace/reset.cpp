@@ -1,13 +1,13 @@
-// The workspace layer's part of reset_program_state: no buffers, a blank
-// snapshot, allocations that succeed.
-#include "support/harness.h"
+#include "workspace/reset.h"
+
+#include "core/reset.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
-namespace qn::test {
-namespace {
+namespace qn {
 
-[[maybe_unused]] const bool registered = on_reset([] {
+// No buffers, a blank snapshot, allocations that succeed.
+void reset_workspace_state() {
     // A test may point the workspace and the images at memory of its own,
     // which is only let go. allocate_program_buffers is the one place that
     // sets the second controller image, and it takes all four or none.
@@ -17,7 +17,7 @@ namespace {
     fail_buffer_allocation(0);
     workspace_snapshot = Workspace{};
     wide_deviation_values = {};
-});
+    reset_core_state();
+}
 
-}  // namespace
-}  // namespace qn::test
+}  // namespace qn

@@ -1,0 +1,10 @@
+// The core layer's globals put back as a fresh start has them, for a
+// program run again in one process (the tests between cases). Each layer's
+// reset also resets the layers it stands on; this one is the lowest.
+#pragma once
+
+namespace qn {
+
+void reset_core_state();
+
+}  // namespace qn

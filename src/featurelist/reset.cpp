@@ -1,0 +1,12 @@
+#include "featurelist/reset.h"
+
+#include "flows/reset.h"
+
+namespace qn {
+
+// No globals of its own: only the layers below.
+void reset_featurelist_state() {
+    reset_flows_state();
+}
+
+}  // namespace qn

@@ -1,0 +1,17 @@
+#include "flows/reset.h"
+
+#include "flows/flows.h"
+#include "flows/presenter.h"
+#include "ui/reset.h"
+
+namespace qn {
+
+// The read-back after programming on, the screen presenter with its own texts.
+void reset_flows_state() {
+    verify_after_programming = true;
+    use_flow_presenter(nullptr);
+    restore_question_texts();
+    reset_ui_state();
+}
+
+}  // namespace qn
