@@ -1,9 +1,9 @@
 #include "radiolink/reset.h"
 
+#include "codeplug/reset.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
-#include "codeplug/reset.h"
 
 namespace qn {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "archive/screens.h"
-#include "flows/flow_support.h"
 #include "core/configuration.h"
+#include "flows/flow_support.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 

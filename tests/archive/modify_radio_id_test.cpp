@@ -8,8 +8,8 @@
 
 #include "archive/archive_support.h"
 #include "codeplug/block_checks.h"
-#include "flows/flow_support.h"
 #include "core/configuration.h"
+#include "flows/flow_support.h"
 #include "platform/files.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"

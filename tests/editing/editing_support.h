@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/configuration.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
 #include "platform/screen.h"
-#include "core/configuration.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
