@@ -129,10 +129,11 @@ bool replace_archive(Question question, const FlowDetail& detail) {
 
 bool answer(Question question, const FlowDetail& detail) {
     switch (question) {
+        // The commands read into a workspace of their own, and program has
+        // asked already or was given --yes.
         case Question::read_over_unsaved_workspace:
-            return true;  // the commands read into a workspace of their own
         case Question::program_whole_codeplug:
-            return true;  // program asked already, or was given --yes
+            return true;
         case Question::retry_read:
             message(flow_words(question, detail) + " Trying again.");
             return true;

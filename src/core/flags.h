@@ -31,10 +31,13 @@ private:
     Bits bits_ = 0;
 };
 
-// Declares `a | b` for a flag enum, giving its Flags.
+// Declares `a | b` for a flag enum, giving its Flags. Flag names a type,
+// which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QN_FLAG_FAMILY(Flag)                          \
     constexpr Flags<Flag> operator|(Flag a, Flag b) { \
         return Flags<Flag>(a) | b;                    \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace qn

@@ -174,7 +174,7 @@ std::map<Question, std::string> reworded;
 
 std::string question_text(Question question, const FlowDetail& detail) {
     const auto own = reworded.find(question);
-    const std::string text =
+    std::string text =
         own == reworded.end() ? std::string(question_box(question).text) : own->second;
     switch (question) {
         case Question::retry_read:
