@@ -3,11 +3,14 @@
 // and function keys for the screen's own actions. The screen gives a field
 // table and its rules; the runner does the moving.
 #pragma once
+#include <functional>
 #include <span>
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
+#include "workspace/record.h"
 
 namespace qn {
 
@@ -17,6 +20,8 @@ struct FormField {
     std::string_view help_file;  // F1 on this field; empty: the form's main help
     std::string_view help_suffix = "/HELP";
     std::string_view prompt = {};
+    // Kept in view in the message rows while the cursor is on the field.
+    std::string_view message = {};
     // One pass of the field with the form's keys; the action that ended it.
     // Screens whose fields share state edit in FormScreen::edit instead.
     Action (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
@@ -74,8 +79,89 @@ FormStep refuse_all_but_editor_actions(Action action, int& field);
 // ScreenResult::escape. The help viewer gets `title`.
 ScreenResult run_form(const FormDefinition& form, std::string_view title, int field = 0);
 
+// A form over a screen's own state, handed to every rule: the screen keeps
+// nothing in statics between its runs.
+template <class State>
+struct StateField;
+
+template <class State>
+struct StateRules {
+    void (*draw)(State&) = nullptr;
+    void (*before_edit)(State&, int& field) = nullptr;  // default: the field's prompt
+    Action (*edit)(State&, int field) = nullptr;        // default: the field's own editor
+    int (*last_field)(const State&) = nullptr;
+    bool (*may_leave)(State&, Action action, int& field) = nullptr;
+    FormStep (*act)(State&, Action action, int& field) = nullptr;
+    void (*after_action)(State&, Action action, int from, int field) = nullptr;
+};
+
+// Everything about one field in one place: where it is, its help, prompt
+// and message, the workspace value it shows and the editor that changes it.
+template <class State>
+struct StateField {
+    FormField field;
+    Field value = {};
+    Action (*edit)(State&, const StateField&) = nullptr;
+};
+
+template <class State>
+struct StateForm {
+    std::span<const StateField<State>> fields;
+    std::string_view main_help, more_help, keyboard_help, other_help;
+    StateRules<State> rules = {};
+};
+
+// What the runner needs of a form, whatever state its rules work on.
+struct FormCalls {
+    int count = 0;
+    std::function<const FormField&(int)> field = {};
+    std::string_view main_help, more_help, keyboard_help, other_help;
+    std::function<void()> draw = {};
+    std::function<void(int&)> before_edit = {};
+    std::function<Action(int)> edit = {};
+    std::function<int()> last_field = {};
+    std::function<bool(Action, int&)> may_leave = {};
+    std::function<FormStep(Action, int&)> act = {};
+    std::function<void(Action, int, int)> after_action = {};
+};
+ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field);
+
+template <class State>
+ScreenResult run_form(const StateForm<State>& form, State& state, std::string_view title,
+                      int field = 0) {
+    const StateRules<State>& r = form.rules;
+    FormCalls calls{
+        int(form.fields.size()),
+        [&form](int f) -> const FormField& { return form.fields[std::size_t(f)].field; },
+        form.main_help,
+        form.more_help,
+        form.keyboard_help,
+        form.other_help};
+    if (r.draw) calls.draw = [&] { r.draw(state); };
+    if (r.before_edit) calls.before_edit = [&](int& f) { r.before_edit(state, f); };
+    if (r.edit) {
+        calls.edit = [&](int f) { return r.edit(state, f); };
+    } else {
+        calls.edit = [&](int f) {
+            const StateField<State>& sf = form.fields[std::size_t(f)];
+            return sf.edit ? sf.edit(state, sf) : Action::exit;
+        };
+    }
+    if (r.last_field) calls.last_field = [&] { return r.last_field(state); };
+    if (r.may_leave) calls.may_leave = [&](Action a, int& f) { return r.may_leave(state, a, f); };
+    if (r.act) calls.act = [&](Action a, int& f) { return r.act(state, a, f); };
+    if (r.after_action)
+        calls.after_action = [&](Action a, int from, int f) { r.after_action(state, a, from, f); };
+    return run_form_calls(calls, title, field);
+}
+
 // The labels of every field at label_column; a colon at colon_column when
 // it is above zero.
 void show_form_labels(const FormDefinition& form, int label_column, int colon_column);
+template <class State>
+void show_form_labels(const StateForm<State>& form, int label_column, int colon_column) {
+    for (const StateField<State>& f : form.fields)
+        show_field_labels(f.field.row, label_column, &f.field.label, 1, colon_column);
+}
 
 }  // namespace qn

@@ -163,7 +163,7 @@ TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
     static const KeyActionTables* seen = nullptr;
     static int seen_row = 0;
     const FormField fields[] = {
-        {15, 42, "ONLY", "", "/HELP", "", [](const FormField& f, const KeyActionTables& k) {
+        {15, 42, "ONLY", "", "/HELP", "", {}, [](const FormField& f, const KeyActionTables& k) {
              seen = &k;
              seen_row = f.row;
              return Action::exit;
