@@ -222,7 +222,7 @@ void note_bandsplit_warning(ScreenState& s, int left_field) {
 std::array<FormField, FIELD_COUNT> form_fields() {
     std::array<FormField, FIELD_COUNT> fields{};
     for (int k = 0; k < FIELD_COUNT; ++k) {
-        const FieldLayout& f = FIELDS[k];
+        const ChannelField& f = FIELDS[k];
         fields[std::size_t(k)] = {f.row, VALUE_COLUMN, f.label, f.help_file, f.help_suffix};
     }
     return fields;
