@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/results.h"
 #include "ui/frame.h"
@@ -83,13 +84,15 @@ ScreenResult run_form(const FormDefinition& form, std::string_view title, int fi
 // nothing in statics between its runs.
 template <class State>
 struct StateField;
+template <class State>
+struct StateRules;
 
 template <class State>
 struct StateRules {
     void (*draw)(State&) = nullptr;
     void (*before_edit)(State&, int& field) = nullptr;  // default: the field's prompt
     Action (*edit)(State&, int field) = nullptr;        // default: the field's own editor
-    int (*last_field)(const State&) = nullptr;
+    int (*last_field)(State&) = nullptr;
     bool (*may_leave)(State&, Action action, int& field) = nullptr;
     FormStep (*act)(State&, Action action, int& field) = nullptr;
     void (*after_action)(State&, Action action, int from, int field) = nullptr;
@@ -104,9 +107,11 @@ struct StateField {
     Action (*edit)(State&, const StateField&) = nullptr;
 };
 
-template <class State>
+// The fields are StateFields, or plain FormFields when the rules' edit
+// edits them all.
+template <class State, class FieldT = StateField<State>>
 struct StateForm {
-    std::span<const StateField<State>> fields;
+    std::span<const FieldT> fields;
     std::string_view main_help, more_help, keyboard_help, other_help;
     StateRules<State> rules = {};
 };
@@ -126,25 +131,34 @@ struct FormCalls {
 };
 ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field);
 
-template <class State>
-ScreenResult run_form(const StateForm<State>& form, State& state, std::string_view title,
+template <class State, class FieldT>
+ScreenResult run_form(const StateForm<State, FieldT>& form, State& state, std::string_view title,
                       int field = 0) {
+    constexpr bool plain = std::is_same_v<FieldT, FormField>;
     const StateRules<State>& r = form.rules;
-    FormCalls calls{
-        int(form.fields.size()),
-        [&form](int f) -> const FormField& { return form.fields[std::size_t(f)].field; },
-        form.main_help,
-        form.more_help,
-        form.keyboard_help,
-        form.other_help};
+    FormCalls calls{int(form.fields.size()),
+                    [&form](int f) -> const FormField& {
+                        if constexpr (plain)
+                            return form.fields[std::size_t(f)];
+                        else
+                            return form.fields[std::size_t(f)].field;
+                    },
+                    form.main_help,
+                    form.more_help,
+                    form.keyboard_help,
+                    form.other_help};
     if (r.draw) calls.draw = [&] { r.draw(state); };
     if (r.before_edit) calls.before_edit = [&](int& f) { r.before_edit(state, f); };
     if (r.edit) {
         calls.edit = [&](int f) { return r.edit(state, f); };
     } else {
         calls.edit = [&](int f) {
-            const StateField<State>& sf = form.fields[std::size_t(f)];
-            return sf.edit ? sf.edit(state, sf) : Action::exit;
+            if constexpr (plain) {
+                return Action::exit;
+            } else {
+                const FieldT& sf = form.fields[std::size_t(f)];
+                return sf.edit ? sf.edit(state, sf) : Action::exit;
+            }
         };
     }
     if (r.last_field) calls.last_field = [&] { return r.last_field(state); };
@@ -158,10 +172,14 @@ ScreenResult run_form(const StateForm<State>& form, State& state, std::string_vi
 // The labels of every field at label_column; a colon at colon_column when
 // it is above zero.
 void show_form_labels(const FormDefinition& form, int label_column, int colon_column);
-template <class State>
-void show_form_labels(const StateForm<State>& form, int label_column, int colon_column) {
-    for (const StateField<State>& f : form.fields)
-        show_field_labels(f.field.row, label_column, &f.field.label, 1, colon_column);
+template <class State, class FieldT>
+void show_form_labels(const StateForm<State, FieldT>& form, int label_column, int colon_column) {
+    for (const FieldT& f : form.fields) {
+        if constexpr (std::is_same_v<FieldT, FormField>)
+            show_field_labels(f.row, label_column, &f.label, 1, colon_column);
+        else
+            show_field_labels(f.field.row, label_column, &f.field.label, 1, colon_column);
+    }
 }
 
 }  // namespace qn
