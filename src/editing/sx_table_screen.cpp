@@ -209,7 +209,17 @@ const StateForm<ScreenState, FormField>& sx_table_form() {
         }
         return f;
     }();
-    static const StateForm<ScreenState, FormField> form{fields, "CHGSXM.HLP", "NOMORE.HLP", "CHGSXK.HLP", "OTHER.HLP", {.draw = draw_screen, .before_edit = before_field, .edit = edit_field, .last_field = last_field, .may_leave = may_leave, .act = act}};
+    static const StateForm<ScreenState, FormField> form{fields,
+                                                        "CHGSXM.HLP",
+                                                        "NOMORE.HLP",
+                                                        "CHGSXK.HLP",
+                                                        "OTHER.HLP",
+                                                        {.draw = draw_screen,
+                                                         .before_edit = before_field,
+                                                         .edit = edit_field,
+                                                         .last_field = last_field,
+                                                         .may_leave = may_leave,
+                                                         .act = act}};
     return form;
 }
 
