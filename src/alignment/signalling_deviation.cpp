@@ -213,7 +213,6 @@ void take_off_air() {
     reset_radio();
 }
 
-
 int send_signalling_deviation(ScreenState& screen) {
     screen.value_message[2] =
         std::uint8_t((screen.lowest - screen.offset[std::size_t(screen.field)]) & 0xFF);
@@ -263,7 +262,6 @@ int switch_signalling_tone(ScreenState& screen) {
     if (r == BUS_OK) r = send_signalling_deviation(screen);
     return r;
 }
-
 
 int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     std::array<std::array<std::uint8_t, 4>, 3> words{};
