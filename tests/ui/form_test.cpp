@@ -175,6 +175,43 @@ TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
     EXPECT_EQ(seen_row, 15);
 }
 
+// A form over its own state: every rule and each field's editor get the
+// one state the run was given, and the fields' own editors are the default.
+struct Counts {
+    std::vector<int> edited;
+    int draws = 0, moves = 0;
+    std::vector<Action> script;
+};
+
+Action scripted_edit(Counts& c, const StateField<Counts>& f) {
+    c.edited.push_back(f.field.row);
+    const Action a = c.script.empty() ? Action::exit : c.script.front();
+    if (!c.script.empty()) c.script.erase(c.script.begin());
+    return a;
+}
+
+TEST_F(FormTest, StateFormHandsItsStateToTheRulesAndTheFieldsEditors) {
+    static const StateField<Counts> fields[] = {
+        {{7, 42, "ONE", "", "/HELP", "First."}, {}, scripted_edit},
+        {{9, 42, "TWO", "", "/HELP", "Second."}, {}, scripted_edit},
+    };
+    static const StateForm<Counts> form{
+        fields,
+        "MAIN.HLP",
+        "",
+        "",
+        "",
+        {.draw = [](Counts& c) { ++c.draws; },
+         .after_action = [](Counts& c, Action, int, int) { ++c.moves; }}};
+    Counts counts;
+    counts.script = {Action::next_field, Action::next_field, Action::previous_field};
+    EXPECT_EQ(run_form(form, counts, "T"), ScreenResult::ok);
+    EXPECT_EQ(counts.edited, (std::vector<int>{7, 9, 7, 9}));  // wraps, back, then F10
+    EXPECT_EQ(counts.moves, 3);
+    EXPECT_EQ(counts.draws, 0);                     // only help redraws
+    EXPECT_EQ(test::text_at(1, 41, 7), "Second.");  // the default shows the field's prompt
+}
+
 class FormHelpTest : public FormTest {
 protected:
     void SetUp() override {
