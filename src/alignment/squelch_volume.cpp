@@ -331,16 +331,16 @@ void after_action(ScreenState&, Action, int from, int field) {
     }
 }
 
-const StateForm<ScreenState, FormField> FORM{FIELDS,
-                                             "",
-                                             "SVCSQVM.HLP",
-                                             "SVCSQVK.HLP",
-                                             "OTHER.HLP",
-                                             {.draw = draw_screen,
-                                              .before_edit = before_field,
-                                              .edit = edit_field,
-                                              .act = act,
-                                              .after_action = after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  "SVCSQVM.HLP",
+                                                  "SVCSQVK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 void redraw_after_box() {
     show_prompt(ALIGNMENT_PROMPT);

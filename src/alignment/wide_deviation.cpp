@@ -327,16 +327,16 @@ bool may_leave(ScreenState& screen, Action, int&) {
     return false;
 }
 
-const StateForm<ScreenState, FormField> FORM{FIELDS,
-                                             "SVCWDM.HLP",
-                                             "NOMORE.HLP",
-                                             "SVCWDK.HLP",
-                                             "OTHER.HLP",
-                                             {.draw = draw_screen,
-                                              .before_edit = before_field,
-                                              .edit = edit_field,
-                                              .may_leave = may_leave,
-                                              .act = act}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "SVCWDM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "SVCWDK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act}};
 
 }  // namespace
 

@@ -93,18 +93,18 @@ bool may_leave(ScreenState&, Action, int&);
 FormStep act(ScreenState& screen, Action action, int&);
 void after_action(ScreenState&, Action, int, int);
 
-const StateForm<ScreenState, FormField> FORM{FORM_FIELDS,
-                                             "MODIFYM.HLP",
-                                             "NOMORE.HLP",
-                                             "MODIFYK.HLP",
-                                             "OTHER.HLP",
-                                             {.draw = draw_screen,
-                                              .before_edit = before_field,
-                                              .edit = edit_id_field,
-                                              .last_field = last_field,
-                                              .may_leave = may_leave,
-                                              .act = act,
-                                              .after_action = after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FORM_FIELDS,
+                                                  "MODIFYM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "MODIFYK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_id_field,
+                                                   .last_field = last_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 void draw_modify_radio_id(const std::string& title) {
     draw_screen_frame();

@@ -184,16 +184,16 @@ constexpr std::array<FormField, ENTRIES_PER_PAGE> ROWS = [] {
     return rows;
 }();
 
-const StateForm<TableScreen, FormField> FORM{ROWS,
-                                             "CHGCGTM.HLP",
-                                             "NOMORE.HLP",
-                                             "CHGCGTK.HLP",
-                                             "OTHER.HLP",
-                                             {.draw = draw_table_screen,
-                                              .before_edit = before_row,
-                                              .edit = edit_row,
-                                              .last_field = last_row,
-                                              .act = act}};
+const FormDefinition<TableScreen, FormField> FORM{ROWS,
+                                                  "CHGCGTM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "CHGCGTK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_table_screen,
+                                                   .before_edit = before_row,
+                                                   .edit = edit_row,
+                                                   .last_field = last_row,
+                                                   .act = act}};
 
 }  // namespace
 

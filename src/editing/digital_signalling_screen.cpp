@@ -709,17 +709,17 @@ bool may_leave(ScreenState&, Action, int&) {
     return true;
 }
 
-const StateForm<ScreenState, FormField>& form() {
-    static const StateForm<ScreenState, FormField> definition{FIELDS,
-                                                              "",
-                                                              "CHGDSM.HLP",
-                                                              "CHGDSK.HLP",
-                                                              "OTHER.HLP",
-                                                              {.draw = draw,
-                                                               .before_edit = before_edit,
-                                                               .edit = edit_field,
-                                                               .may_leave = may_leave,
-                                                               .after_action = after_action}};
+const FormDefinition<ScreenState, FormField>& form() {
+    static const FormDefinition<ScreenState, FormField> definition{FIELDS,
+                                                                   "",
+                                                                   "CHGDSM.HLP",
+                                                                   "CHGDSK.HLP",
+                                                                   "OTHER.HLP",
+                                                                   {.draw = draw,
+                                                                    .before_edit = before_edit,
+                                                                    .edit = edit_field,
+                                                                    .may_leave = may_leave,
+                                                                    .after_action = after_action}};
     return definition;
 }
 

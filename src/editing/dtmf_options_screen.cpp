@@ -205,19 +205,19 @@ std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
     return fields;
 }
 
-const StateForm<ScreenState, FormField>& dtmf_options_form() {
+const FormDefinition<ScreenState, FormField>& dtmf_options_form() {
     static const std::array<FormField, DTMF_OPTION_COUNT> fields = form_fields();
-    static const StateForm<ScreenState, FormField> form{fields,
-                                                        "",
-                                                        "CHGDOM.HLP",
-                                                        "CHGDOK.HLP",
-                                                        "OTHER.HLP",
-                                                        {.draw = draw_screen,
-                                                         .before_edit = before_field,
-                                                         .edit = edit_field,
-                                                         .may_leave = may_leave,
-                                                         .act = act,
-                                                         .after_action = after_action}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "",
+                                                             "CHGDOM.HLP",
+                                                             "CHGDOK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act,
+                                                              .after_action = after_action}};
     return form;
 }
 

@@ -99,7 +99,7 @@ struct ScreenState {
     std::string kept_warning;
 };
 
-const StateForm<ScreenState, FormField>& per_channel_form();
+const FormDefinition<ScreenState, FormField>& per_channel_form();
 
 void draw_per_channel_screen(const ScreenState& s) {
     draw_screen_frame();
@@ -310,19 +310,19 @@ void after_action(ScreenState& screen, Action action, int from, int field) {
     show_status(status_text);
 }
 
-const StateForm<ScreenState, FormField>& per_channel_form() {
+const FormDefinition<ScreenState, FormField>& per_channel_form() {
     static const std::array<FormField, FIELD_COUNT> fields = form_fields();
-    static const StateForm<ScreenState, FormField> form{fields,
-                                                        "",
-                                                        "CHGPCM.HLP",
-                                                        "CHGPCK.HLP",
-                                                        "OTHER.HLP",
-                                                        {.draw = draw_screen,
-                                                         .before_edit = before_field,
-                                                         .edit = edit_field,
-                                                         .may_leave = may_leave,
-                                                         .act = act,
-                                                         .after_action = after_action}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "",
+                                                             "CHGPCM.HLP",
+                                                             "CHGPCK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act,
+                                                              .after_action = after_action}};
     return form;
 }
 

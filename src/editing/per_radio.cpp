@@ -182,7 +182,7 @@ void after_action(PerRadio& screen, Action, int, int field) {
     screen.texts_for = -1;
 }
 
-const StateForm<PerRadio> FORM{
+const FormDefinition<PerRadio> FORM{
     FIELDS,
     "",
     "CHGPRM.HLP",

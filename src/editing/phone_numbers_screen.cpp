@@ -113,9 +113,9 @@ std::array<FormField, DIALLED_NUMBER_COUNT> form_fields() {
     return fields;
 }
 
-const StateForm<ScreenState, FormField>& phone_numbers_form() {
+const FormDefinition<ScreenState, FormField>& phone_numbers_form() {
     static const std::array<FormField, DIALLED_NUMBER_COUNT> fields = form_fields();
-    static const StateForm<ScreenState, FormField> form{
+    static const FormDefinition<ScreenState, FormField> form{
         fields,
         "CHGPHNM.HLP",
         "NOMORE.HLP",

@@ -328,16 +328,16 @@ void after_action(ScreenState& screen, Action, int, int field) {
     show_status(status_text);
 }
 
-const StateForm<ScreenState, FormField> FORM{FIELDS,
-                                             "",
-                                             MORE_HELP,
-                                             KEYBOARD_HELP,
-                                             OTHER_HELP,
-                                             {.draw = draw_screen,
-                                              .before_edit = before_field,
-                                              .edit = edit_field,
-                                              .act = act,
-                                              .after_action = after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  MORE_HELP,
+                                                  KEYBOARD_HELP,
+                                                  OTHER_HELP,
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 // The fixed priority channel must name a channel in use; the user is told
 // when it had to be switched off or moved.

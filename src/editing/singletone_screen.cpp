@@ -239,17 +239,17 @@ FormStep act_all(ScreenState&, Action action, int& field) {
     return refuse_all_but_editor_actions(action, field);
 }
 
-const StateForm<ScreenState, FormField> FORM{FIELDS,
-                                             "",
-                                             "STMORE.HLP",
-                                             "STKEY.HLP",
-                                             "OTHER.HLP",
-                                             {.draw = draw_screen,
-                                              .before_edit = before_field,
-                                              .edit = edit_field,
-                                              .may_leave = may_leave,
-                                              .act = act_all,
-                                              .after_action = after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  "STMORE.HLP",
+                                                  "STKEY.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act_all,
+                                                   .after_action = after_action}};
 
 void draw_screen(ScreenState& screen) {
     draw_singletone_screen(screen, screen.field);

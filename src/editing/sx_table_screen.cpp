@@ -199,7 +199,7 @@ FormStep act(ScreenState&, Action action, int&) {
     return FormStep::stay;
 }
 
-const StateForm<ScreenState, FormField>& sx_table_form() {
+const FormDefinition<ScreenState, FormField>& sx_table_form() {
     static const std::array<FormField, FIELD_COUNT> fields = [] {
         std::array<FormField, FIELD_COUNT> f{};
         for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -209,17 +209,17 @@ const StateForm<ScreenState, FormField>& sx_table_form() {
         }
         return f;
     }();
-    static const StateForm<ScreenState, FormField> form{fields,
-                                                        "CHGSXM.HLP",
-                                                        "NOMORE.HLP",
-                                                        "CHGSXK.HLP",
-                                                        "OTHER.HLP",
-                                                        {.draw = draw_screen,
-                                                         .before_edit = before_field,
-                                                         .edit = edit_field,
-                                                         .last_field = last_field,
-                                                         .may_leave = may_leave,
-                                                         .act = act}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "CHGSXM.HLP",
+                                                             "NOMORE.HLP",
+                                                             "CHGSXK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .last_field = last_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act}};
     return form;
 }
 

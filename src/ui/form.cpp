@@ -90,34 +90,4 @@ ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int f
     }
 }
 
-ScreenResult run_form(const FormDefinition& form, std::string_view title, int field) {
-    const FormRules& r = form.rules;
-    FormCalls calls{int(form.fields.size()),
-                    [&form](int f) -> const FormField& { return form.fields[std::size_t(f)]; },
-                    form.main_help,
-                    form.more_help,
-                    form.keyboard_help,
-                    form.other_help};
-    calls.draw = r.draw;
-    calls.before_edit = r.before_edit;
-    if (r.edit) {
-        calls.edit = r.edit;
-    } else {
-        calls.edit = [&form](int f) {
-            const FormField& ff = form.fields[std::size_t(f)];
-            return ff.edit && form.keys ? ff.edit(ff, *form.keys) : Action::exit;
-        };
-    }
-    calls.last_field = r.last_field;
-    calls.may_leave = r.may_leave;
-    calls.act = r.act;
-    calls.after_action = r.after_action;
-    return run_form_calls(calls, title, field);
-}
-
-void show_form_labels(const FormDefinition& form, int label_column, int colon_column) {
-    for (const FormField& f : form.fields)
-        show_field_labels(f.row, label_column, &f.label, 1, colon_column);
-}
-
 }  // namespace qn

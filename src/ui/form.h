@@ -1,7 +1,7 @@
 // The common run of an editing screen: fields at fixed rows, Tab, Shift-Tab,
 // Home and End between them, F1 for the field's help, F10 or Esc to leave,
 // and function keys for the screen's own actions. The screen gives a field
-// table and its rules; the runner does the moving.
+// table and its rules over its own state; the runner does the moving.
 #pragma once
 #include <functional>
 #include <span>
@@ -23,9 +23,6 @@ struct FormField {
     std::string_view prompt = {};
     // Kept in view in the message rows while the cursor is on the field.
     std::string_view message = {};
-    // One pass of the field with the form's keys; the action that ended it.
-    // Screens whose fields share state edit in FormScreen::edit instead.
-    Action (*edit)(const FormField& field, const KeyActionTables& keys) = nullptr;
 };
 
 // What the screen's own handling of an action asks for next.
@@ -36,65 +33,28 @@ enum class FormStep {
     escape,  // the screen ends with ScreenResult::escape
 };
 
-// A screen's rules, over the screen's own state. Every rule but draw may be
-// nullptr for its plain default, so a form of simple fields gives only draw.
+// A screen's rules, each handed the state of the run. Every rule may be
+// nullptr for its plain default.
+template <class State>
 struct FormRules {
-    // The whole screen, at the start and after help.
-    void (*draw)() = nullptr;
+    // The whole screen, after help (the screen draws it before the run).
+    void (*draw)(State&) = nullptr;
     // Before each pass: the values and the field's texts; may move the cursor
     // to another field (one that must be put right first). Default: the
     // field's prompt.
-    void (*before_edit)(int& field) = nullptr;
-    // One pass of the field; the action that ended it. Default: its
-    // FormField::edit.
-    Action (*edit)(int field) = nullptr;
+    void (*before_edit)(State&, int& field) = nullptr;
+    // One pass of the field; the action that ended it. Default: the field's
+    // own editor.
+    Action (*edit)(State&, int field) = nullptr;
     // The last field that Tab, Shift-Tab and End reach. Default: the last.
-    int (*last_field)() = nullptr;
+    int (*last_field)(State&) = nullptr;
     // F10 or Esc (also Esc from help): true lets the screen end. Default: true.
-    bool (*may_leave)(Action action, int& field) = nullptr;
+    bool (*may_leave)(State&, Action action, int& field) = nullptr;
     // Any action that is not a move, help or leaving. Default:
     // refuse_undefined_key.
-    FormStep (*act)(Action action, int& field) = nullptr;
+    FormStep (*act)(State&, Action action, int& field) = nullptr;
     // After a move, help, a refused leave or a done step; `from` is the field
     // the pass was on. Default: nothing.
-    void (*after_action)(Action action, int from, int field) = nullptr;
-};
-
-struct FormDefinition {
-    std::span<const FormField> fields;
-    std::string_view main_help, more_help, keyboard_help, other_help;
-    const KeyActionTables* keys = nullptr;  // handed to FormField::edit
-    FormRules rules = {};
-};
-
-// The default act: keys the screen has given no meaning say "Not a Valid
-// Entry." on the status line; the cursor stays.
-FormStep refuse_undefined_key(Action action);
-// An act for screens that give no action a meaning of their own: what the
-// editors already answered (a value stepped or refused, a key they pass
-// over) leaves the prompt, message and status as they are; anything else
-// says "Not a Valid Entry.". The cursor stays either way.
-FormStep refuse_all_but_editor_actions(Action action, int& field);
-
-// Runs the form from `field` until F10 or Esc leaves it; ScreenResult::ok or
-// ScreenResult::escape. The help viewer gets `title`.
-ScreenResult run_form(const FormDefinition& form, std::string_view title, int field = 0);
-
-// A form over a screen's own state, handed to every rule: the screen keeps
-// nothing in statics between its runs.
-template <class State>
-struct StateField;
-template <class State>
-struct StateRules;
-
-template <class State>
-struct StateRules {
-    void (*draw)(State&) = nullptr;
-    void (*before_edit)(State&, int& field) = nullptr;  // default: the field's prompt
-    Action (*edit)(State&, int field) = nullptr;        // default: the field's own editor
-    int (*last_field)(State&) = nullptr;
-    bool (*may_leave)(State&, Action action, int& field) = nullptr;
-    FormStep (*act)(State&, Action action, int& field) = nullptr;
     void (*after_action)(State&, Action action, int from, int field) = nullptr;
 };
 
@@ -110,11 +70,20 @@ struct StateField {
 // The fields are StateFields, or plain FormFields when the rules' edit
 // edits them all.
 template <class State, class FieldT = StateField<State>>
-struct StateForm {
+struct FormDefinition {
     std::span<const FieldT> fields;
     std::string_view main_help, more_help, keyboard_help, other_help;
-    StateRules<State> rules = {};
+    FormRules<State> rules = {};
 };
+
+// The default act: keys the screen has given no meaning say "Not a Valid
+// Entry." on the status line; the cursor stays.
+FormStep refuse_undefined_key(Action action);
+// An act for screens that give no action a meaning of their own: what the
+// editors already answered (a value stepped or refused, a key they pass
+// over) leaves the prompt, message and status as they are; anything else
+// says "Not a Valid Entry.". The cursor stays either way.
+FormStep refuse_all_but_editor_actions(Action action, int& field);
 
 // What the runner needs of a form, whatever state its rules work on.
 struct FormCalls {
@@ -131,29 +100,34 @@ struct FormCalls {
 };
 ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field);
 
+template <class FieldT>
+const FormField& form_field_of(const FieldT& f) {
+    if constexpr (std::is_same_v<FieldT, FormField>)
+        return f;
+    else
+        return f.field;
+}
+
+// Runs the form on `state` from `field` until F10 or Esc leaves it;
+// ScreenResult::ok or ScreenResult::escape. The help viewer gets `title`.
 template <class State, class FieldT>
-ScreenResult run_form(const StateForm<State, FieldT>& form, State& state, std::string_view title,
-                      int field = 0) {
-    constexpr bool plain = std::is_same_v<FieldT, FormField>;
-    const StateRules<State>& r = form.rules;
-    FormCalls calls{int(form.fields.size()),
-                    [&form](int f) -> const FormField& {
-                        if constexpr (plain)
-                            return form.fields[std::size_t(f)];
-                        else
-                            return form.fields[std::size_t(f)].field;
-                    },
-                    form.main_help,
-                    form.more_help,
-                    form.keyboard_help,
-                    form.other_help};
+ScreenResult run_form(const FormDefinition<State, FieldT>& form, State& state,
+                      std::string_view title, int field = 0) {
+    const FormRules<State>& r = form.rules;
+    FormCalls calls{
+        int(form.fields.size()),
+        [&form](int f) -> const FormField& { return form_field_of(form.fields[std::size_t(f)]); },
+        form.main_help,
+        form.more_help,
+        form.keyboard_help,
+        form.other_help};
     if (r.draw) calls.draw = [&] { r.draw(state); };
     if (r.before_edit) calls.before_edit = [&](int& f) { r.before_edit(state, f); };
     if (r.edit) {
         calls.edit = [&](int f) { return r.edit(state, f); };
     } else {
         calls.edit = [&](int f) {
-            if constexpr (plain) {
+            if constexpr (std::is_same_v<FieldT, FormField>) {
                 return Action::exit;
             } else {
                 const FieldT& sf = form.fields[std::size_t(f)];
@@ -171,14 +145,12 @@ ScreenResult run_form(const StateForm<State, FieldT>& form, State& state, std::s
 
 // The labels of every field at label_column; a colon at colon_column when
 // it is above zero.
-void show_form_labels(const FormDefinition& form, int label_column, int colon_column);
 template <class State, class FieldT>
-void show_form_labels(const StateForm<State, FieldT>& form, int label_column, int colon_column) {
+void show_form_labels(const FormDefinition<State, FieldT>& form, int label_column,
+                      int colon_column) {
     for (const FieldT& f : form.fields) {
-        if constexpr (std::is_same_v<FieldT, FormField>)
-            show_field_labels(f.row, label_column, &f.label, 1, colon_column);
-        else
-            show_field_labels(f.field.row, label_column, &f.field.label, 1, colon_column);
+        const FormField& ff = form_field_of(f);
+        show_field_labels(ff.row, label_column, &ff.label, 1, colon_column);
     }
 }
 
