@@ -335,8 +335,13 @@ ScreenResult run_deviation_field(ScreenState& screen) {
     wait_watching_key(screen, field);
     const Field text = channel_level(
         screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
-    const Action action = edit_alignment_value(row_of(field), VALUE_COLUMN, 2, 0, maximum_of(field),
-                                               &value_of(screen, field), &text, key_tables());
+    const Action action = edit_alignment_value({.row = row_of(field),
+                                                .column = VALUE_COLUMN,
+                                                .width = 2,
+                                                .minimum = 0,
+                                                .maximum = maximum_of(field),
+                                                .text = &text},
+                                               &value_of(screen, field), key_tables());
     switch (action) {
         case Action::up:
         case Action::down:

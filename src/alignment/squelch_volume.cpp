@@ -242,8 +242,13 @@ Action edit_numeric(ScreenState& screen, int field) {
     const NumericField& n = NUMERIC[std::size_t(field)];
     const FormField& f = FIELDS[std::size_t(field)];
     int value = value_of(field);
-    const Action action = edit_alignment_value(f.row, f.column, n.width, n.minimum, n.maximum,
-                                               &value, &n.field, key_tables());
+    const Action action = edit_alignment_value({.row = f.row,
+                                                .column = f.column,
+                                                .width = n.width,
+                                                .minimum = n.minimum,
+                                                .maximum = n.maximum,
+                                                .text = &n.field},
+                                               &value, key_tables());
     if (action == Action::up || action == Action::down) {
         if (n.squelch)
             send_squelch_value(value);

@@ -244,8 +244,9 @@ Action edit_field(ScreenState& screen, int field) {
     wait_watching_key(screen, field);
     const FormField& f = FIELDS[std::size_t(field)];
     int value = wide_deviation_values[std::size_t(field)];
-    const Action action = edit_alignment_value(f.row, f.column, 2, 0, maximum_of(field), &value,
-                                               nullptr, key_tables());
+    const Action action = edit_alignment_value(
+        {.row = f.row, .column = f.column, .width = 2, .minimum = 0, .maximum = maximum_of(field)},
+        &value, key_tables());
     wide_deviation_values[std::size_t(field)] = value;
     screen.last_action = action;
     if (action == Action::up || action == Action::down) {
