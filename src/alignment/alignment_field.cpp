@@ -58,8 +58,9 @@ void show_value_slider(int value, int minimum, int maximum) {
     put_text_raw(SLIDER_LABEL_ROW, last - 2, "MAX");
 }
 
-Action edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
-                            const Field* text, const KeyActionTables& tables) {
+Action edit_alignment_value(const AlignmentField& field, int* value,
+                            const KeyActionTables& tables) {
+    const auto [row, column, width, minimum, maximum, text] = field;
     show_status(status_text);
     const std::string old_digits = format_number(unsigned(std::max(*value, 0)), 10, width);
     std::string typed;

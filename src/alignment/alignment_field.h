@@ -43,15 +43,21 @@ int slider_marker_cell(int value, int minimum, int maximum);
 // Draws the slider for the value; a value of -1 draws it empty.
 void show_value_slider(int value, int minimum, int maximum);
 
-// Edits a number of `width` digits at (row, column) between minimum and
-// maximum: Up and Down step by one, PgUp and PgDn by maximum / 10 (when the
+// A number of `width` digits at (row, column) between minimum and maximum,
+// kept also in the workspace digits of `text` when one is given.
+struct AlignmentField {
+    int row = 0, column = 0, width = 0;
+    int minimum = 0, maximum = 0;
+    const Field* text = nullptr;
+};
+
+// Edits the number: Up and Down step by one, PgUp and PgDn by maximum / 10 (when the
 // tables give them those actions), a typed number is taken when in range.
-// The new value goes into *value, into the workspace digits of `text` when
-// one is given, on the screen and on the slider. A typed number out of
+// The new value goes into *value, into the workspace digits of `text`, on
+// the screen and on the slider. A typed number out of
 // range keeps the old value, beeps, says "Value Out of Range." and returns
 // Action::out_of_range. The caller sends the value on Up and Down.
-Action edit_alignment_value(int row, int column, int width, int minimum, int maximum, int* value,
-                            const Field* text, const KeyActionTables& tables);
+Action edit_alignment_value(const AlignmentField& field, int* value, const KeyActionTables& tables);
 
 // The poll of an idle field: when the radio is next to be asked.
 struct AlignmentPoll {

@@ -70,7 +70,10 @@ struct ScreenState {
     AlignmentPoll poll;
     std::string line = std::string(TX_FREQUENCY_TEMPLATE);
 };
-ScreenState screen;
+
+// The transmit frequency line the screen last showed: it comes back on
+// the next visit unless that one was left with Esc.
+std::string kept_line = std::string(TX_FREQUENCY_TEMPLATE);
 
 Field channel_level(int slot, Field f) {
     return channel_field(slot, f);
@@ -90,7 +93,7 @@ int row_of(int field) {
 }
 
 // The line keeps the last channel's frequency when this one has none.
-void fill_line(int slot) {
+void fill_line(ScreenState& screen, int slot) {
     if (screen.line.size() != TX_FREQUENCY_TEMPLATE.size()) screen.line = TX_FREQUENCY_TEMPLATE;
     const std::string_view f = field_text(*workspace, channel_field(slot, chf::tx_frequency));
     if (f.size() < 8 || f[0] < '0' || f[0] > '9') return;
@@ -99,14 +102,14 @@ void fill_line(int slot) {
     screen.line.replace(14, 5, f.substr(3, 5));
 }
 
-void load_levels() {
+void load_levels(ScreenState& screen) {
     screen.transmit =
         workspace_value(*workspace, channel_level(screen.slot, chf::tx_deviation_level)) & 0x1F;
     screen.reference =
         workspace_value(*workspace, channel_level(screen.slot, chf::cg_deviation_level)) & 0x0F;
 }
 
-void show_values() {
+void show_values(ScreenState& screen) {
     show_channel_label(CHANNEL_ROW, VALUE_COLUMN, screen.slot);
     show_channel_text(TRANSMIT_ROW, VALUE_COLUMN, screen.slot, chf::tx_deviation_level);
     show_channel_text(REFERENCE_ROW, VALUE_COLUMN, screen.slot, chf::cg_deviation_level);
@@ -139,7 +142,7 @@ std::string_view instruction(int field) {
     return "         Adjust 30 Hz Tone to between 450 Hz and 500 Hz Deviation.          ";
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_alignment_line(screen.line);
@@ -156,7 +159,7 @@ void draw_screen() {
 
 // F3 and F4 pass over receive-only channels; the opening made sure one
 // that is not exists.
-void step_channel(Action action) {
+void step_channel(ScreenState& screen, Action action) {
     int slot = screen.slot;
     for (int n = 0; n < MAX_CHANNEL_SLOTS; ++n) {
         slot = action == Action::key_f3 ? previous_channel(*workspace, slot, TRANSMIT_CHANNELS)
@@ -166,13 +169,13 @@ void step_channel(Action action) {
     if (slot != 0) screen.slot = slot;
 }
 
-void send_field_values(int field) {
+void send_field_values(ScreenState& screen, int field) {
     send_deviation_values(screen.reference, screen.transmit, field == REFERENCE_FIELD);
 }
 
 // Tuning, preparation and values, when the radio is (or may be) keyed: a
 // failed read counts as keyed, and the next poll shows the failure.
-void apply_channel(int field) {
+void apply_channel(ScreenState& screen, int field) {
     int keyed = 1, reload = 0;
     read_transmit_state(*workspace, &keyed, &reload);
     if (keyed != 1) return;
@@ -181,21 +184,21 @@ void apply_channel(int field) {
         prepare_transmit_alignment();
     else
         prepare_reference_alignment();
-    send_field_values(field);
+    send_field_values(screen, field);
 }
 
 int maximum_of(int field) {
     return field == TRANSMIT_FIELD ? 31 : 15;
 }
-int& value_of(int field) {
+int& value_of(ScreenState& screen, int field) {
     return field == TRANSMIT_FIELD ? screen.transmit : screen.reference;
 }
 
-void show_slider(int field) {
-    show_value_slider(value_of(field), 0, maximum_of(field));
+void show_slider(ScreenState& screen, int field) {
+    show_value_slider(value_of(screen, field), 0, maximum_of(field));
 }
 
-void program_sequence(int field) {
+void program_sequence(ScreenState& screen, int field) {
     const int r = program_channel_deviation(screen.slot);
     if (field != CHANNEL_FIELD) show_prompt(ALIGNMENT_PROMPT);  // the selector shows its own
     show_alignment_line(screen.line);
@@ -211,10 +214,10 @@ void program_sequence(int field) {
 }
 
 // The help viewer's result: 46 leaves the screen as Esc would.
-ScreenResult help_sequence() {
+ScreenResult help_sequence(ScreenState& screen) {
     const ScreenResult r =
         show_help("SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP", "/HELP", screen.title);
-    draw_screen();
+    draw_screen(screen);
     return r;
 }
 
@@ -226,17 +229,17 @@ bool leaves(ScreenResult r) {
 }
 
 // The channel field; returns 20 or 46 to leave, else 0 with the next field set.
-ScreenResult run_channel_field() {
-    fill_line(screen.slot);
+ScreenResult run_channel_field(ScreenState& screen) {
+    fill_line(screen, screen.slot);
     show_alignment_line(screen.line);
-    load_levels();
+    load_levels(screen);
     if (screen.prepared != CHANNEL_FIELD || screen.prepared_slot != screen.slot) {
         screen.prepared = CHANNEL_FIELD;
         screen.prepared_slot = screen.slot;
         hide_cursor();
         clear_work_rows(SLIDER_FIRST_ROW, CLEARED_ROWS);
         highlight_only(CHANNEL_FIELD);
-        show_values();
+        show_values(screen);
     }
     for (;;) {
         const Action action =
@@ -244,10 +247,10 @@ ScreenResult run_channel_field() {
         show_alignment_line(screen.line);
         show_message(" ");
         if (can_transmit(screen.slot)) {
-            fill_line(screen.slot);
+            fill_line(screen, screen.slot);
             show_alignment_line(screen.line);
-            load_levels();
-            show_values();
+            load_levels(screen);
+            show_values(screen);
         } else if (!leaves(action)) {
             show_message(NOT_TRANSMITTING);
             beep();
@@ -267,13 +270,13 @@ ScreenResult run_channel_field() {
                 return ScreenResult::ok;
             case Action::key_f3:
             case Action::key_f4:
-                step_channel(action);
+                step_channel(screen, action);
                 return ScreenResult::ok;
             case Action::commit:
-                program_sequence(CHANNEL_FIELD);
+                program_sequence(screen, CHANNEL_FIELD);
                 return ScreenResult::ok;
             case Action::help: {
-                const ScreenResult r = help_sequence();
+                const ScreenResult r = help_sequence(screen);
                 return leaves(r) ? r : ScreenResult::ok;
             }
             case Action::exit:
@@ -287,20 +290,20 @@ ScreenResult run_channel_field() {
     }
 }
 
-void prepare_deviation_field(int field) {
+void prepare_deviation_field(ScreenState& screen, int field) {
     screen.prepared = field;
     hide_cursor();
     show_prompt(ALIGNMENT_PROMPT);
     highlight_only(field);
-    show_values();
-    show_slider(field);
+    show_values(screen);
+    show_slider(screen, field);
     clear_work_rows(INSTRUCTION_ROW, 1);
     put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
-    apply_channel(field);
+    apply_channel(screen, field);
     screen.poll.restart();
 }
 
-void wait_watching_key(int field) {
+void wait_watching_key(ScreenState& screen, int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
@@ -315,25 +318,30 @@ void wait_watching_key(int field) {
                 prepare_transmit_alignment();
             else
                 prepare_reference_alignment();
-            send_field_values(field);
+            send_field_values(screen, field);
         }
     }
 }
 
 // A deviation field; F10 and Esc are refused here: the screen is left from
 // the channel field.
-ScreenResult run_deviation_field() {
+ScreenResult run_deviation_field(ScreenState& screen) {
     const int field = screen.field;
-    if (screen.prepared != field) prepare_deviation_field(field);
-    wait_watching_key(field);
+    if (screen.prepared != field) prepare_deviation_field(screen, field);
+    wait_watching_key(screen, field);
     const Field text = channel_level(
         screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
-    const Action action = edit_alignment_value(row_of(field), VALUE_COLUMN, 2, 0, maximum_of(field),
-                                               &value_of(field), &text, key_tables());
+    const Action action = edit_alignment_value({.row = row_of(field),
+                                                .column = VALUE_COLUMN,
+                                                .width = 2,
+                                                .minimum = 0,
+                                                .maximum = maximum_of(field),
+                                                .text = &text},
+                                               &value_of(screen, field), key_tables());
     switch (action) {
         case Action::up:
         case Action::down:
-            send_field_values(field);
+            send_field_values(screen, field);
             screen.poll.restart();
             return ScreenResult::ok;
         case Action::next_field:
@@ -355,22 +363,22 @@ ScreenResult run_deviation_field() {
             return ScreenResult::ok;
         case Action::key_f3:
         case Action::key_f4:
-            step_channel(action);
-            fill_line(screen.slot);
+            step_channel(screen, action);
+            fill_line(screen, screen.slot);
             show_alignment_line(screen.line);
             show_message(" ");
-            show_values();
+            show_values(screen);
             highlight_field(row_of(field), VALUE_COLUMN - 1, 4);
-            load_levels();
-            apply_channel(field);
+            load_levels(screen);
+            apply_channel(screen, field);
             screen.poll.restart();
-            show_slider(field);
+            show_slider(screen, field);
             return ScreenResult::ok;
         case Action::commit:
-            program_sequence(field);
+            program_sequence(screen, field);
             return ScreenResult::ok;
         case Action::help: {
-            const ScreenResult r = help_sequence();
+            const ScreenResult r = help_sequence(screen);
             return leaves(r) ? r : ScreenResult::ok;
         }
         default:
@@ -453,23 +461,24 @@ int program_channel_deviation(int slot) {
 }
 
 ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
-    const std::string saved_line = screen.line;
-    screen = ScreenState{};
-    screen.line = saved_line;
+    ScreenState screen{};
+    screen.line = kept_line;
     screen.title = make_title(title_prefix, "/CHAN DEV ALIGNMENT");
     if (count_transmit_channels(*workspace) == 0 || (screen.slot = first_channel()) == 0) {
         pending_message = NO_VALID_CHANNELS;
         return ScreenResult::refused;
     }
-    draw_screen();
+    draw_screen(screen);
     ScreenResult result = ScreenResult::ok;
     while (result == ScreenResult::ok)
-        result = screen.field == CHANNEL_FIELD ? run_channel_field() : run_deviation_field();
+        result =
+            screen.field == CHANNEL_FIELD ? run_channel_field(screen) : run_deviation_field(screen);
     if (result == ScreenResult::escape) {
         pending_message.clear();
-        screen.line.clear();
+        kept_line.clear();
         return ScreenResult::escape;
     }
+    kept_line = screen.line;
     return ScreenResult::ok;
 }
 

@@ -48,11 +48,6 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix);
 // The largest offset the screen allows: below the lowest channel transmit
 // level (so that programming keeps it), at most 15.
 int signalling_offset_limit(const Workspace& ws);
-// The steps of the screen, on its state.
-int start_signalling_transmit();
-int stop_signalling_transmit();
-int switch_signalling_tone();
-int send_signalling_deviation();
 // Writes the two offsets into front-cover bytes 0x52 and 0x51 and their
 // check 0x6E, from the words the radio reports.
 int program_signalling_deviation(int sig_offset, int dtmf_offset);

@@ -94,7 +94,6 @@ struct ScreenState {
     std::array<std::uint8_t, 4> kept_reply{};
     std::array<std::uint8_t, 4> value_message{0x00, 0x00, 0x00, 0x32};
 };
-ScreenState screen;
 
 Field offset_field(int field) {
     return field == SIG_FIELD ? wsf::signalling_deviation_c : wsf::signalling_deviation_b;
@@ -148,7 +147,7 @@ std::string frequency_text(int slot) {
     return line;
 }
 
-void show_offsets() {
+void show_offsets(ScreenState& screen) {
     for (int f : {SIG_FIELD, DTMF_FIELD}) {
         const int v = screen.offset[std::size_t(f)];
         char text[8];
@@ -157,7 +156,7 @@ void show_offsets() {
     }
 }
 
-void show_slider(int value) {
+void show_slider(ScreenState& screen, int value) {
     constexpr std::uint8_t LEFT = 0xC3, RIGHT = 0xB4, LINE = 0xC4, TICK = 0xC1, MARKER = 0xDB;
     std::string bar(61, char(LINE));
     for (int c = 4; c <= 56; c += 4) bar[std::size_t(c)] = char(TICK);
@@ -175,7 +174,7 @@ void show_slider(int value) {
     if (value == screen.largest && status_text.empty()) status_text = LOWEST_ALLOWED;
 }
 
-void show_transmitter() {
+void show_transmitter(ScreenState& screen) {
     if (screen.transmitting) {
         put_text_raw(TRANSMITTER_ROW, TRANSMITTER_COLUMN, TRANSMITTER_ON);
         highlight_field_blinking(TRANSMITTER_ROW, TRANSMITTER_COLUMN, int(TRANSMITTER_ON.size()));
@@ -190,13 +189,13 @@ void show_transmitter() {
     }
 }
 
-void display_step() {
-    show_offsets();
-    show_slider(screen.offset[std::size_t(screen.field)]);
-    show_transmitter();
+void display_step(ScreenState& screen) {
+    show_offsets(screen);
+    show_slider(screen, screen.offset[std::size_t(screen.field)]);
+    show_transmitter(screen);
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(PROMPT);
@@ -205,7 +204,7 @@ void draw_screen() {
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[SIG_FIELD], "SIG DEV ADJUST........");
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[DTMF_FIELD], "DTMF DEV ADJUST.......");
     show_key_labels(LABELS);
-    display_step();
+    display_step(screen);
 }
 
 // Puts the radio off the air after a key-up went wrong part way: the
@@ -215,9 +214,7 @@ void take_off_air() {
     reset_radio();
 }
 
-}  // namespace
-
-int send_signalling_deviation() {
+int send_signalling_deviation(ScreenState& screen) {
     screen.value_message[2] =
         std::uint8_t((screen.lowest - screen.offset[std::size_t(screen.field)]) & 0xFF);
     const int r = bus_code(send_message_template(screen.value_message.data()));
@@ -225,7 +222,7 @@ int send_signalling_deviation() {
     return r;
 }
 
-int start_signalling_transmit() {
+int start_signalling_transmit(ScreenState& screen) {
     int r = send(0x00, std::uint8_t(screen.slot & 0xFF), 0x0D, 0x52);
     pause_hundredths(KEY_UP_PAUSE);
     if (r != bus_code(BUS_OK)) return r;
@@ -239,14 +236,14 @@ int start_signalling_transmit() {
             r = SIGNALLING_WRONG_REPLY;
         } else {
             screen.value_message[1] = std::uint8_t(screen.kept_reply[1] | 0x02);
-            r = send_signalling_deviation();
+            r = send_signalling_deviation(screen);
         }
     }
     if (r != bus_code(BUS_OK)) take_off_air();
     return r;
 }
 
-int stop_signalling_transmit() {
+int stop_signalling_transmit(ScreenState& screen) {
     int r = bus_code(send_message_template(screen.kept_reply.data()));
     if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
     if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x02, 0x53);
@@ -254,7 +251,7 @@ int stop_signalling_transmit() {
     return r;
 }
 
-int switch_signalling_tone() {
+int switch_signalling_tone(ScreenState& screen) {
     const int other = 1 - screen.field;
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
         status_text = DTMF_NOT_ENABLED;
@@ -263,11 +260,9 @@ int switch_signalling_tone() {
     int r = send(0x00, 0x00, tone_off(other), 0x55);
     if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x04, 0x53);
     if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == bus_code(BUS_OK)) r = send_signalling_deviation();
+    if (r == bus_code(BUS_OK)) r = send_signalling_deviation(screen);
     return r;
 }
-
-namespace {
 
 int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     std::array<std::array<std::uint8_t, 4>, 3> words{};
@@ -315,7 +310,7 @@ int signalling_offset_limit(const Workspace& ws) {
 }
 
 ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
-    screen = ScreenState{};
+    ScreenState screen{};
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
     screen.lowest = channel_deviation_bounds(ws).lowest;
@@ -336,7 +331,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
             set_field(ws, offset_field(f), three_digits(screen.replacement));
         }
     }
-    draw_screen();
+    draw_screen(screen);
     show_message_box(MATCH_WARNING, "*");
 
     Action action = Action::none;
@@ -377,22 +372,22 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
             case Action::down:
             case Action::page_up:
             case Action::page_down:
-                if (screen.transmitting) send_signalling_deviation();
+                if (screen.transmitting) send_signalling_deviation(screen);
                 break;
             case Action::none:
                 break;
             case Action::next_field:
             case Action::previous_field:  // of two fields, the other one either way
                 screen.field = (f + 1) % 2;
-                bus = switch_signalling_tone();
+                bus = switch_signalling_tone(screen);
                 break;
             case Action::home:
                 screen.field = SIG_FIELD;
-                bus = switch_signalling_tone();
+                bus = switch_signalling_tone(screen);
                 break;
             case Action::end:
                 screen.field = DTMF_FIELD;
-                bus = switch_signalling_tone();
+                bus = switch_signalling_tone(screen);
                 break;
             case ACTION_TRANSMIT:
                 if (screen.slot == 0) {
@@ -403,14 +398,14 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 }
                 screen.transmitting = !screen.transmitting;
                 if (screen.transmitting) {
-                    const int r = start_signalling_transmit();
+                    const int r = start_signalling_transmit(screen);
                     if (r != bus_code(BUS_OK)) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
                         pending_message = KEY_UP_FAILED;
                         show_serial_bus_error(r);
                     }
-                } else if (const int r = stop_signalling_transmit(); r != bus_code(BUS_OK)) {
+                } else if (const int r = stop_signalling_transmit(screen); r != bus_code(BUS_OK)) {
                     screen.transmitting = true;
                     show_serial_bus_error(r);
                 }
@@ -436,7 +431,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 action = as_action(
                     show_help(sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
                               "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
-                draw_screen();
+                draw_screen(screen);
                 break;
             }
             case Action::exit:
@@ -447,9 +442,9 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 display = false;
         }
         if (bus != bus_code(BUS_OK)) show_serial_bus_error(bus);
-        if (display) display_step();
+        if (display) display_step(screen);
     }
-    if (screen.transmitting) stop_signalling_transmit();
+    if (screen.transmitting) stop_signalling_transmit(screen);
     show_message(RESETTING);
     reset_radio();
     return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;

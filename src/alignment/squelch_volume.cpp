@@ -98,7 +98,6 @@ struct ScreenState {
     int current = -1;      // the field of the last pass
     AlignmentPoll poll;
 };
-ScreenState screen;
 
 Choices cg_choices() {
     return field_char(*workspace, wsf::narrow_deviation) == 'E' ? Choices(CG_NARROW_CHOICES)
@@ -149,7 +148,7 @@ void show_channel_line() {
     show_message(" ");
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
@@ -195,14 +194,14 @@ void highlight_only(int field) {
 }
 
 // A channel other than 0 and other than the last one seen is taken.
-bool take_channel(int channel) {
+bool take_channel(ScreenState& screen, int channel) {
     if (channel == 0 || channel == screen.last_channel) return false;
     screen.last_channel = channel;
     radio_channel = channel;
     return true;
 }
 
-void prepare_numeric(int field) {
+void prepare_numeric(ScreenState& screen, int field) {
     show_status(status_text);
     screen.prepared = field;
     send_field_values(field, false);
@@ -216,7 +215,7 @@ void prepare_numeric(int field) {
         const BusResult r = read_radio_channel(&channel);
         if (r != BUS_OK)
             show_serial_bus_error(bus_code(r));
-        else if (take_channel(channel))
+        else if (take_channel(screen, channel))
             show_channel_line();
     }
     const FormField& f = FIELDS[std::size_t(field)];
@@ -225,28 +224,33 @@ void prepare_numeric(int field) {
 }
 
 // Waits for a key, asking the radio for its channel whenever the poll is due.
-void wait_watching_knob(int field) {
+void wait_watching_knob(ScreenState& screen, int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
         screen.poll.show_result(r);
-        if (r == BUS_OK && take_channel(channel)) {
+        if (r == BUS_OK && take_channel(screen, channel)) {
             send_field_values(field, true);
             show_channel_line();
         }
     }
 }
 
-Action edit_numeric(int field) {
-    if (screen.prepared != field) prepare_numeric(field);
-    wait_watching_knob(field);
+Action edit_numeric(ScreenState& screen, int field) {
+    if (screen.prepared != field) prepare_numeric(screen, field);
+    wait_watching_knob(screen, field);
     show_channel_line();
     const NumericField& n = NUMERIC[std::size_t(field)];
     const FormField& f = FIELDS[std::size_t(field)];
     int value = value_of(field);
-    const Action action = edit_alignment_value(f.row, f.column, n.width, n.minimum, n.maximum,
-                                               &value, &n.field, key_tables());
+    const Action action = edit_alignment_value({.row = f.row,
+                                                .column = f.column,
+                                                .width = n.width,
+                                                .minimum = n.minimum,
+                                                .maximum = n.maximum,
+                                                .text = &n.field},
+                                               &value, key_tables());
     if (action == Action::up || action == Action::down) {
         if (n.squelch)
             send_squelch_value(value);
@@ -262,7 +266,7 @@ bool warns_on_leaving(Action action) {
            action == Action::home || action == Action::exit || action == Action::escape;
 }
 
-Action edit_choice(int field) {
+Action edit_choice(ScreenState& screen, int field) {
     const FormField& f = FIELDS[std::size_t(field)];
     if (screen.prepared != field) {
         screen.prepared = field;
@@ -296,19 +300,19 @@ Action edit_choice(int field) {
     return action;
 }
 
-Action edit_field(int field) {
-    return field < NUMERIC_FIELDS ? edit_numeric(field) : edit_choice(field);
+Action edit_field(ScreenState& screen, int field) {
+    return field < NUMERIC_FIELDS ? edit_numeric(screen, field) : edit_choice(screen, field);
 }
 
 // The CG deviation the warning compares with is the one the field had when
 // the cursor came to it, not after a visit to help.
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     if (field == CG_DEVIATION && screen.current != CG_DEVIATION)
         screen.cg_on_entry = field_char(*workspace, wsf::cg_deviation);
     screen.current = field;
 }
 
-FormStep act(Action action, int&) {
+FormStep act(ScreenState&, Action action, int&) {
     if (action != Action::commit) return FormStep::stay;  // out of range: said so already
     const int r = program_squelch_volume();
     show_prompt(ALIGNMENT_PROMPT);
@@ -327,21 +331,23 @@ FormStep act(Action action, int&) {
 }
 
 // A move leaves the mic gain's note behind it.
-void after_action(Action, int from, int field) {
+void after_action(ScreenState&, Action, int from, int field) {
     if (from == MIC_GAIN && field != MIC_GAIN) {
         status_text.clear();
         clear_status();
     }
 }
 
-const FormDefinition FORM{
-    FIELDS,
-    "",
-    "SVCSQVM.HLP",
-    "SVCSQVK.HLP",
-    "OTHER.HLP",
-    &key_tables(),
-    {draw_screen, before_field, edit_field, nullptr, nullptr, act, after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  "SVCSQVM.HLP",
+                                                  "SVCSQVK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 void redraw_after_box() {
     show_prompt(ALIGNMENT_PROMPT);
@@ -400,10 +406,10 @@ int program_squelch_volume() {
 }
 
 ScreenResult run_squelch_volume_screen(std::string_view title_prefix) {
-    screen = ScreenState{};
+    ScreenState screen{};
     screen.title = make_title(title_prefix, "/SQUELCH-VOLUME ALIGNMENT");
-    draw_screen();
-    const ScreenResult result = run_form(FORM, screen.title, CARRIER);
+    draw_screen(screen);
+    const ScreenResult result = run_form(FORM, screen, screen.title, CARRIER);
     pending_message.clear();
     show_alignment_line("");
     return result;

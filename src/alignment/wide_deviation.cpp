@@ -80,7 +80,6 @@ struct ScreenState {
     std::array<int, WIDE_DEVIATION_COUNT> baseline{};
     AlignmentPoll poll;
 };
-ScreenState screen;
 
 char bandsplit() {
     return field_char(*workspace, wsf::bandsplit);
@@ -158,7 +157,7 @@ void show_values() {
     }
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
@@ -185,7 +184,7 @@ void tune_point(int field) {
 
 // Steps 4 to 6 of entering a field: the frequency when keyed (asked unless
 // `known_keyed`), the preparation and the values; the poll restarts.
-void apply_point(int field, bool known_keyed) {
+void apply_point(ScreenState& screen, int field, bool known_keyed) {
     bool keyed = known_keyed;
     if (!known_keyed) {
         int k = 0, reload = 0;
@@ -211,7 +210,7 @@ void highlight_only(int field) {
     }
 }
 
-void prepare_field(int field) {
+void prepare_field(ScreenState& screen, int field) {
     screen.prepared = field;
     show_alignment_line(frequency_line(field));
     show_message(" ");
@@ -219,10 +218,10 @@ void prepare_field(int field) {
     put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
     highlight_only(field);
     show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
-    apply_point(field, false);
+    apply_point(screen, field, false);
 }
 
-void wait_watching_key(int field) {
+void wait_watching_key(ScreenState& screen, int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
@@ -232,23 +231,24 @@ void wait_watching_key(int field) {
         if (!keyed)
             screen.poll.restart(NOT_KEYED_POLL_US);
         else if (reload)
-            apply_point(field, true);
+            apply_point(screen, field, true);
     }
 }
 
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     // Point 5 does not exist on the low band: the cursor passes over it.
     if (field == POINT_5_FIELD && !point_5_used())
         field = screen.last_action == Action::previous_field ? POINT_5_FIELD - 1 : R1_FIELD;
 }
 
-Action edit_field(int field) {
-    if (screen.prepared != field) prepare_field(field);
-    wait_watching_key(field);
+Action edit_field(ScreenState& screen, int field) {
+    if (screen.prepared != field) prepare_field(screen, field);
+    wait_watching_key(screen, field);
     const FormField& f = FIELDS[std::size_t(field)];
     int value = wide_deviation_values[std::size_t(field)];
-    const Action action = edit_alignment_value(f.row, f.column, 2, 0, maximum_of(field), &value,
-                                               nullptr, key_tables());
+    const Action action = edit_alignment_value(
+        {.row = f.row, .column = f.column, .width = 2, .minimum = 0, .maximum = maximum_of(field)},
+        &value, key_tables());
     wide_deviation_values[std::size_t(field)] = value;
     screen.last_action = action;
     if (action == Action::up || action == Action::down) {
@@ -277,14 +277,14 @@ void show_program_result(int r) {
 
 // Programs from F8 or from the leave warning; only values that reached the
 // radio become the baseline.
-int program_values() {
+int program_values(ScreenState& screen) {
     const int r = program_wide_deviation_values();
     show_program_result(r);
     if (r == 0) screen.baseline = wide_deviation_values;
     return r;
 }
 
-FormStep act(Action action, int& field) {
+FormStep act(ScreenState& screen, Action action, int& field) {
     if (action == ACTION_READ_VALUES) {
         const BusResult r = read_wide_deviation_values();
         reset_radio();
@@ -302,7 +302,7 @@ FormStep act(Action action, int& field) {
         return FormStep::stay;
     }
     if (action == Action::commit) {
-        program_values();
+        program_values(screen);
         clear_work_rows(INSTRUCTION_ROW, 1);
         put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
         show_prompt(ALIGNMENT_PROMPT);
@@ -311,18 +311,18 @@ FormStep act(Action action, int& field) {
         show_status(status_text);
         show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
         pause_hundredths(AFTER_PROGRAMMING_PAUSE);
-        apply_point(field, true);
+        apply_point(screen, field, true);
         return FormStep::stay;
     }
     return FormStep::stay;  // refused entries have said why
 }
 
-bool may_leave(Action, int&) {
+bool may_leave(ScreenState& screen, Action, int&) {
     if (wide_deviation_values == screen.baseline) return true;
     int key = 0;
     show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
     if (key != key::ENTER) return true;
-    program_values();
+    program_values(screen);
     show_values();
     show_message(pending_message);
     show_status(status_text);
@@ -330,14 +330,16 @@ bool may_leave(Action, int&) {
     return false;
 }
 
-const FormDefinition FORM{
-    FIELDS,
-    "SVCWDM.HLP",
-    "NOMORE.HLP",
-    "SVCWDK.HLP",
-    "OTHER.HLP",
-    &key_tables(),
-    {draw_screen, before_field, edit_field, nullptr, may_leave, act, nullptr}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "SVCWDM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "SVCWDK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act}};
 
 }  // namespace
 
@@ -394,11 +396,11 @@ int program_wide_deviation_values() {
 }
 
 ScreenResult run_wide_deviation_screen(std::string_view title_prefix) {
-    screen = ScreenState{};
+    ScreenState screen{};
     screen.title = make_title(title_prefix, "/RADIO WIDE DEV ALIGNMENT");
     screen.baseline = wide_deviation_values;
-    draw_screen();
-    const ScreenResult result = run_form(FORM, screen.title, 0);
+    draw_screen(screen);
+    const ScreenResult result = run_form(FORM, screen, screen.title, 0);
     pending_message.clear();
     show_alignment_line("");
     return result;

@@ -79,22 +79,28 @@ const std::array<FormField, FIELD_COUNT> FORM_FIELDS = {{
     {FIELDS[MODEL].row, VALUE_COLUMN, FIELDS[MODEL].label, "", "/HELP", FIELDS[MODEL].prompt},
     {FIELDS[SERIAL].row, VALUE_COLUMN, FIELDS[SERIAL].label, "", "/HELP", FIELDS[SERIAL].prompt},
 }};
-void draw_screen();
-void before_field(int& field);
-Action edit_id_field(int field);
-int last_field();
-bool may_leave(Action, int&);
-FormStep act(Action action, int&);
-void after_action(Action, int, int);
 
-const FormDefinition FORM{
-    FORM_FIELDS,
-    "MODIFYM.HLP",
-    "NOMORE.HLP",
-    "MODIFYK.HLP",
-    "OTHER.HLP",
-    nullptr,
-    {draw_screen, before_field, edit_id_field, last_field, may_leave, act, after_action}};
+struct ScreenState;
+void draw_screen(ScreenState& screen);
+void before_field(ScreenState& screen, int& field);
+Action edit_id_field(ScreenState& screen, int field);
+int last_field(ScreenState& screen);
+bool may_leave(ScreenState&, Action, int&);
+FormStep act(ScreenState& screen, Action action, int&);
+void after_action(ScreenState&, Action, int, int);
+
+const FormDefinition<ScreenState, FormField> FORM{FORM_FIELDS,
+                                                  "MODIFYM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "MODIFYK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_id_field,
+                                                   .last_field = last_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 void draw_modify_radio_id(const std::string& title) {
     draw_screen_frame();
@@ -199,13 +205,12 @@ struct ScreenState {
     Buffers buffers;
     bool serial_valid = false;
 };
-ScreenState screen;
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_modify_radio_id(screen.title);
 }
 
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     Workspace& ws = *workspace;
     screen.buffers = load_buffers(ws);
     // The serial number must be put right before anything else; once
@@ -220,7 +225,7 @@ void before_field(int& field) {
     show_status(status_text);
 }
 
-Action edit_id_field(int field) {
+Action edit_id_field(ScreenState& screen, int field) {
     Buffers& b = screen.buffers;
     const KeyActionTables& tables = *screen.tables;
     Action action;
@@ -241,16 +246,16 @@ Action edit_id_field(int field) {
     return action;
 }
 
-int last_field() {
+int last_field(ScreenState& screen) {
     return screen.serial_valid ? MODEL : SERIAL;
 }
 
-bool may_leave(Action, int&) {
+bool may_leave(ScreenState&, Action, int&) {
     clear_texts();
     return true;
 }
 
-FormStep act(Action action, int&) {
+FormStep act(ScreenState& screen, Action action, int&) {
     if (action == Action::commit)
         program_radio_id(screen.buffers);
     else
@@ -259,7 +264,7 @@ FormStep act(Action action, int&) {
     return FormStep::stay;
 }
 
-void after_action(Action, int, int) {
+void after_action(ScreenState&, Action, int, int) {
     clear_texts();
 }
 
@@ -278,11 +283,11 @@ ScreenResult run_modify_radio_id(std::string_view title_prefix) {
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
     pending_message.clear();
     status_text.clear();
-    screen = ScreenState{};
+    ScreenState screen{};
     screen.title = title;
     screen.tables = &tables;
     draw_modify_radio_id(title);
-    return run_form(FORM, title, CUSTOMER);
+    return run_form(FORM, screen, title, CUSTOMER);
 }
 
 }  // namespace qn

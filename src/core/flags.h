@@ -16,10 +16,6 @@ public:
 
     constexpr bool has(Flag flag) const { return (bits_ & static_cast<Bits>(flag)) != 0; }
     constexpr Flags operator|(Flags other) const { return from_bits(Bits(bits_ | other.bits_)); }
-    constexpr Flags& operator|=(Flags other) { return *this = *this | other; }
-    constexpr Flags without(Flag flag) const {
-        return from_bits(Bits(bits_ & ~static_cast<Bits>(flag)));
-    }
     constexpr bool operator==(const Flags&) const = default;
 
 private:

@@ -127,9 +127,8 @@ struct TableScreen {
     int page = 1;
     int last_index = 15;
 };
-TableScreen screen;
 
-void draw_table_screen() {
+void draw_table_screen(TableScreen& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_page_indicator(screen.page, PAGE_COUNT);
@@ -137,21 +136,21 @@ void draw_table_screen() {
     show_cg_table_page(first_entry_of(screen.page));
 }
 
-void before_row(int&) {
+void before_row(TableScreen&, int&) {
     show_prompt(KIND_PROMPT);
     show_message(pending_message);
     pending_message.clear();
 }
 
-Action edit_row(int index) {
+Action edit_row(TableScreen& screen, int index) {
     return edit_cg_table_row(index, screen.last_index, screen.page);
 }
 
-int last_row() {
+int last_row(TableScreen& screen) {
     return screen.last_index;
 }
 
-void turn_to(int page, int& index) {
+void turn_to(TableScreen& screen, int page, int& index) {
     screen.page = page;
     screen.last_index = last_index_of(page);
     index = 0;
@@ -161,13 +160,13 @@ void turn_to(int page, int& index) {
 
 // Enter on the last entry of a page comes back to its first: only PgUp and
 // PgDn turn the page.
-FormStep act(Action action, int& index) {
+FormStep act(TableScreen& screen, Action action, int& index) {
     if (action == Action::page_down && screen.page == 1) {
-        turn_to(2, index);
+        turn_to(screen, 2, index);
         return FormStep::done;
     }
     if (action == Action::page_up && screen.page == 2) {
-        turn_to(1, index);
+        turn_to(screen, 1, index);
         return FormStep::done;
     }
     return FormStep::stay;
@@ -185,14 +184,16 @@ constexpr std::array<FormField, ENTRIES_PER_PAGE> ROWS = [] {
     return rows;
 }();
 
-const FormDefinition FORM{
-    ROWS,
-    "CHGCGTM.HLP",
-    "NOMORE.HLP",
-    "CHGCGTK.HLP",
-    "OTHER.HLP",
-    nullptr,
-    {draw_table_screen, before_row, edit_row, last_row, nullptr, act, nullptr}};
+const FormDefinition<TableScreen, FormField> FORM{ROWS,
+                                                  "CHGCGTM.HLP",
+                                                  "NOMORE.HLP",
+                                                  "CHGCGTK.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_table_screen,
+                                                   .before_edit = before_row,
+                                                   .edit = edit_row,
+                                                   .last_field = last_row,
+                                                   .act = act}};
 
 }  // namespace
 
@@ -345,10 +346,10 @@ Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
 }
 
 ScreenResult run_cg_table_screen(std::string_view title_prefix) {
-    screen = TableScreen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
+    TableScreen screen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
     pending_message.clear();
-    draw_table_screen();
-    return run_form(FORM, screen.title, 0);
+    draw_table_screen(screen);
+    return run_form(FORM, screen, screen.title, 0);
 }
 
 }  // namespace qn

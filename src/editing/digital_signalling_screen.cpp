@@ -261,7 +261,6 @@ struct ScreenState {
     int field = TYPE_FIELD;
     Action last_action = Action::none;
 };
-ScreenState screen;
 
 // The count that must not be zero is the one the priority names.
 int impolite_minimum() {
@@ -312,7 +311,7 @@ void show_values() {
     show_man_down_delay(FIELDS[MAN_DOWN_DELAY_FIELD].row, REVERT_VALUE_COLUMN);
 }
 
-void draw() {
+void draw(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[screen.field].prompt);
@@ -588,7 +587,7 @@ Action edit_man_down_delay() {
     return action;
 }
 
-Action edit_field(int field) {
+Action edit_field(ScreenState&, int field) {
     const std::string_view locks = signalling_or_emergency_lock();
     switch (field) {
         case TYPE_FIELD:
@@ -669,7 +668,7 @@ Action edit_field(int field) {
     }
 }
 
-void before_edit(int& field) {
+void before_edit(ScreenState& screen, int& field) {
     // The revert channel is no field while revert is off: the cursor passes
     // it in the direction it was going.
     if (field == REVERT_CHANNEL_FIELD && !on(wsf::emergency_revert)) {
@@ -680,7 +679,7 @@ void before_edit(int& field) {
     show_values();
 }
 
-void after_action(Action action, int, int field) {
+void after_action(ScreenState& screen, Action action, int, int field) {
     screen.last_action = action;
     screen.field = field;
     show_prompt(FIELDS[field].prompt);
@@ -692,7 +691,7 @@ void after_action(Action action, int, int field) {
 
 // Leaving with the revert channel one that cannot be relied on to
 // transmit: that channel gives way, or revert does.
-bool may_leave(Action, int&) {
+bool may_leave(ScreenState&, Action, int&) {
     if (!on(wsf::emergency_revert)) return true;
     const int slot = revert_channel_slot();
     if (slot < 1) return true;
@@ -710,28 +709,30 @@ bool may_leave(Action, int&) {
     return true;
 }
 
-const FormDefinition& form() {
-    static const FormDefinition definition{
-        FIELDS,
-        "",
-        "CHGDSM.HLP",
-        "CHGDSK.HLP",
-        "OTHER.HLP",
-        &keys(),
-        {draw, before_edit, edit_field, nullptr, may_leave, nullptr, after_action}};
+const FormDefinition<ScreenState, FormField>& form() {
+    static const FormDefinition<ScreenState, FormField> definition{FIELDS,
+                                                                   "",
+                                                                   "CHGDSM.HLP",
+                                                                   "CHGDSK.HLP",
+                                                                   "OTHER.HLP",
+                                                                   {.draw = draw,
+                                                                    .before_edit = before_edit,
+                                                                    .edit = edit_field,
+                                                                    .may_leave = may_leave,
+                                                                    .after_action = after_action}};
     return definition;
 }
 
 // The repairs of data from a radio or a file, each with its box but the
 // first.
-void check_on_opening() {
+void check_on_opening(ScreenState& screen) {
     Workspace& w = ws();
     const Field needed = on(wsf::emergency_priority) ? IMPOLITES : POLITES;
     if (field_number(w, needed) < 1) set_field(w, needed, "01");
 
     bool changed = false;
     const bool disabled = check_revert_channel(changed);
-    draw();
+    draw(screen);
     if (disabled)
         tell(REVERT_DISABLED_BOX);
     else if (changed)
@@ -750,12 +751,12 @@ void check_on_opening() {
 }  // namespace
 
 ScreenResult run_digital_signalling_screen(std::string_view title_prefix) {
-    screen = ScreenState{};
+    ScreenState screen{};
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     screen.title = make_title(kept, "/DIGITAL");
-    check_on_opening();
-    const ScreenResult result = run_form(form(), screen.title, TYPE_FIELD);
+    check_on_opening(screen);
+    const ScreenResult result = run_form(form(), screen, screen.title, TYPE_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

@@ -147,7 +147,6 @@ struct ScreenState {
     std::string title;
     std::string_view prompt = ENABLE_PROMPT;
 };
-ScreenState screen;
 
 void clear_texts() {
     status_text.clear();
@@ -156,7 +155,7 @@ void clear_texts() {
     show_status(status_text);
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
@@ -167,13 +166,13 @@ void draw_screen() {
     show_key_labels(LABELS);
 }
 
-void before_field(int&) {
+void before_field(ScreenState&, int&) {
     show_values();
 }
 
 // The pass's messages: the range text of a tone time stays up after a
 // refused value; the status line keeps what the editor left there.
-Action edit_field(int field) {
+Action edit_field(ScreenState&, int field) {
     const Action action = edit_dtmf_option(field);
     show_message(pending_message);
     pending_message.clear();
@@ -182,15 +181,19 @@ Action edit_field(int field) {
     return action;
 }
 
-bool may_leave(Action, int&) {
+bool may_leave(ScreenState&, Action, int&) {
     clear_texts();
     return true;
 }
 
-void after_action(Action, int, int field) {
+void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = OPTIONS[std::size_t(field)].prompt;
     show_prompt(screen.prompt);
     clear_texts();
+}
+
+FormStep act(ScreenState&, Action action, int& field) {
+    return refuse_all_but_editor_actions(action, field);
 }
 
 std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
@@ -202,16 +205,19 @@ std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
     return fields;
 }
 
-const FormDefinition& dtmf_options_form() {
+const FormDefinition<ScreenState, FormField>& dtmf_options_form() {
     static const std::array<FormField, DTMF_OPTION_COUNT> fields = form_fields();
-    static const FormDefinition form{fields,
-                                     "",
-                                     "CHGDOM.HLP",
-                                     "CHGDOK.HLP",
-                                     "OTHER.HLP",
-                                     &key_tables(),
-                                     {draw_screen, before_field, edit_field, nullptr, may_leave,
-                                      refuse_all_but_editor_actions, after_action}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "",
+                                                             "CHGDOM.HLP",
+                                                             "CHGDOK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act,
+                                                              .after_action = after_action}};
     return form;
 }
 
@@ -235,11 +241,11 @@ Action edit_dtmf_option(int field) {
 ScreenResult run_dtmf_options_screen(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
-    screen = ScreenState{make_title(stem, "/DTMF OPT")};
+    ScreenState screen{make_title(stem, "/DTMF OPT")};
     status_text.clear();
     pending_message.clear();
-    draw_screen();
-    return run_form(dtmf_options_form(), screen.title, 0);
+    draw_screen(screen);
+    return run_form(dtmf_options_form(), screen, screen.title, 0);
 }
 
 }  // namespace qn

@@ -99,7 +99,7 @@ struct ScreenState {
     std::string kept_warning;
 };
 
-const FormDefinition& per_channel_form();
+const FormDefinition<ScreenState, FormField>& per_channel_form();
 
 void draw_per_channel_screen(const ScreenState& s) {
     draw_screen_frame();
@@ -222,20 +222,19 @@ void note_bandsplit_warning(ScreenState& s, int left_field) {
 std::array<FormField, FIELD_COUNT> form_fields() {
     std::array<FormField, FIELD_COUNT> fields{};
     for (int k = 0; k < FIELD_COUNT; ++k) {
-        const FieldLayout& f = FIELDS[k];
+        const ChannelField& f = FIELDS[k];
         fields[std::size_t(k)] = {f.row, VALUE_COLUMN, f.label, f.help_file, f.help_suffix};
     }
     return fields;
 }
 
 // The screen's state while it runs; run_per_channel_screen starts it afresh.
-ScreenState screen;
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_per_channel_screen(screen);
 }
 
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     screen.field = field;
     show_channel_values(screen.slot);
     if (screen.keep_warning && status_text.empty()) {
@@ -244,17 +243,17 @@ void before_field(int& field) {
     }
 }
 
-Action edit_field(int field) {
+Action edit_field(ScreenState& screen, int field) {
     return run_field(field, screen.slot);
 }
 
-bool may_leave(Action, int& field) {
+bool may_leave(ScreenState& screen, Action, int& field) {
     const bool leave = exit_check(screen);
     field = screen.field;
     return leave;
 }
 
-FormStep act(Action action, int& field) {
+FormStep act(ScreenState& screen, Action action, int& field) {
     Workspace& w = ws();
     switch (action) {
         case ACTION_PREVIOUS_CHANNEL:
@@ -292,7 +291,7 @@ FormStep act(Action action, int& field) {
     return FormStep::done;
 }
 
-void after_action(Action action, int from, int field) {
+void after_action(ScreenState& screen, Action action, int from, int field) {
     // Only a move to another field carries the warning along; add,
     // duplicate, delete and the exit check put the cursor on field 0 of
     // another channel, which the warning is not about.
@@ -311,16 +310,19 @@ void after_action(Action action, int from, int field) {
     show_status(status_text);
 }
 
-const FormDefinition& per_channel_form() {
+const FormDefinition<ScreenState, FormField>& per_channel_form() {
     static const std::array<FormField, FIELD_COUNT> fields = form_fields();
-    static const FormDefinition form{
-        fields,
-        "",
-        "CHGPCM.HLP",
-        "CHGPCK.HLP",
-        "OTHER.HLP",
-        &key_tables(),
-        {draw_screen, before_field, edit_field, nullptr, may_leave, act, after_action}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "",
+                                                             "CHGPCM.HLP",
+                                                             "CHGPCK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act,
+                                                              .after_action = after_action}};
     return form;
 }
 
@@ -328,7 +330,7 @@ const FormDefinition& per_channel_form() {
 
 ScreenResult run_per_channel_screen(std::string_view title_prefix) {
     Workspace& w = ws();
-    screen = ScreenState{};
+    ScreenState screen{};
     ScreenState& s = screen;
     s.title = make_title(title_prefix, "/PER-CHANNEL");
     status_text.clear();
@@ -343,7 +345,7 @@ ScreenResult run_per_channel_screen(std::string_view title_prefix) {
     draw_per_channel_screen(s);
     enforce_tx_inhibit_rule(s.slot);
 
-    const ScreenResult result = run_form(per_channel_form(), s.title, FIRST_FIELD);
+    const ScreenResult result = run_form(per_channel_form(), s, s.title, FIRST_FIELD);
     status_text.clear();
     pending_message.clear();
     return result;

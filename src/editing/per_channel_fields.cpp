@@ -21,32 +21,7 @@
 namespace qn {
 namespace per_channel {
 
-const FieldLayout FIELDS[FIELD_COUNT] = {
-    {7, "   CHANNEL..................", "CHGPC0.HLP", "/HELP CHAN"},
-    {9, "   RECEIVE FREQUENCY........", "CHGPC1.HLP", "/HELP RX FREQ"},
-    {10, "   TRANSMIT FREQUENCY.......", "CHGPC2.HLP", "/HELP TX FREQ"},
-    {12, "   TIME OUT TIMER...........", "CHGPC3.HLP", "/HELP TOT"},
-    {13, "   RECEIVE ONLY CHANNEL.....", "CHGPC4.HLP", "/HELP R/O CHAN"},
-    {14, "   TRANSMIT CG..............", "CHGPC5.HLP", "/HELP XMIT CG"},
-    {15, "   PAC-RT...................", "CHGPC6.HLP", "/HELP PAC-RT"},
-    {16, "   Rx SQUELCH (CS/CG/SX)....", "CHGPC7.HLP", "/HELP RX SQ"},
-    {17, "   Tx INHIBIT ON BUSY CH....", "CHGPC8.HLP", "/HELP TX INHB"},
-    {18, "   SEQUITONE-XT ALERT TONE..", "CHGPC9.HLP", "/HELP SX"},
-    {19, "   SCAN CHANNEL LOCK-OUT....", "CHGPC10.HLP", "/HELP SCAN L/O"},
-    {20, "   SIGNALLING...............", "CHGPC11.HLP", "/HELP UNIT ID"},
-};
-
 namespace {
-
-constexpr int TIME_OUT_TIMER_FIELD = 3;
-constexpr int RECEIVE_ONLY_FIELD = 4;
-constexpr int TX_CG_FIELD = 5;
-constexpr int PAC_RT_FIELD = 6;
-constexpr int RX_SQUELCH_FIELD = 7;
-constexpr int TX_INHIBIT_FIELD = 8;
-constexpr int SX_ALERT_FIELD = 9;
-constexpr int SCAN_LOCKOUT_FIELD = 10;
-constexpr int SIGNALLING_FIELD = 11;
 
 constexpr int TX_CG_ROW = 14;
 constexpr int RX_SQUELCH_ROW = 16;
@@ -158,8 +133,8 @@ void tell(std::string_view text) {
     ask(text, {'*'});
 }
 
-Action toggle(int field, int slot, Field f) {
-    return toggle_choice_field({.row = FIELDS[field].row,
+Action toggle(const ChannelField& field, int slot, Field f) {
+    return toggle_choice_field({.row = field.row,
                                 .column = VALUE_COLUMN,
                                 .offset = channel_field(slot, f).offset,
                                 .choices = ENABLED_DISABLED_CHOICES},
@@ -168,8 +143,8 @@ Action toggle(int field, int slot, Field f) {
 
 // A field that cannot be changed now: its value shows, the arrows change
 // nothing.
-Action view_only(int field, int slot, Field f) {
-    return edit_choice_field({.row = FIELDS[field].row,
+Action view_only(const ChannelField& field, int slot, Field f) {
+    return edit_choice_field({.row = field.row,
                               .column = VALUE_COLUMN,
                               .offset = channel_field(slot, f).offset,
                               .choices = ENABLED_DISABLED_CHOICES},
@@ -279,7 +254,8 @@ bool check_and_store(int slot, bool transmit, std::string_view text, char bandsp
 // A channel feature that the radio-wide emergency revert excludes (receive
 // only, transmit inhibit): the toggle, and while both are on a box that
 // switches one off (or, with F2, changes nothing and toggles again).
-Action toggle_against_emergency_revert(int field, int slot, Field feature, std::string_view box) {
+Action toggle_against_emergency_revert(const ChannelField& field, int slot, Field feature,
+                                       std::string_view box) {
     for (;;) {
         const Action action = toggle(field, slot, feature);
         if (field_char(ws(), wsf::emergency_revert) != 'E' || channel_char(slot, feature) != 'E')
@@ -293,8 +269,8 @@ Action toggle_against_emergency_revert(int field, int slot, Field feature, std::
     }
 }
 
-Action run_transmit_cg(int slot) {
-    Action action = toggle(TX_CG_FIELD, slot, chf::tx_cg);
+Action run_transmit_cg(const ChannelField& field, int& slot) {
+    Action action = toggle(field, slot, chf::tx_cg);
     if (action == Action::next_field && channel_char(slot, chf::tx_cg) == 'E') {
         show_transmit_cg(slot);
         show_prompt(SELECT_PROMPT);
@@ -314,7 +290,7 @@ Action run_transmit_cg(int slot) {
     return action;
 }
 
-Action run_rx_squelch(int slot) {
+Action run_rx_squelch(const ChannelField&, int& slot) {
     Action action = select_rx_squelch_type(slot);
     if (action == Action::next_field) {
         const char type = channel_char(slot, chf::rx_squelch);
@@ -352,35 +328,12 @@ const KeyActionTables& key_tables() {
 }
 
 std::string_view field_prompt(int field) {
-    switch (field) {
-        case CHANNEL_FIELD:
-            return CHANNEL_PROMPT;
-        case RX_FREQUENCY_FIELD:
-        case TX_FREQUENCY_FIELD:
-            return frequency_prompt(field_char(ws(), wsf::bandsplit));
-        case RX_SQUELCH_FIELD:
-            return SCROLL_PROMPT;
-        default:
-            return ENABLE_PROMPT;
-    }
+    const ChannelField& f = FIELDS[field];
+    return f.prompt.empty() ? frequency_prompt(field_char(ws(), wsf::bandsplit)) : f.prompt;
 }
 
 void show_channel_values(int slot) {
-    show_channel_label(FIELDS[CHANNEL_FIELD].row, VALUE_COLUMN, slot);
-    show_rx_frequency(FIELDS[RX_FREQUENCY_FIELD].row, VALUE_COLUMN, slot);
-    show_tx_frequency(FIELDS[TX_FREQUENCY_FIELD].row, VALUE_COLUMN, slot);
-    const auto show_switch = [slot](int field, Field f) {
-        show_enabled_disabled(FIELDS[field].row, VALUE_COLUMN, channel_field(slot, f));
-    };
-    show_switch(TIME_OUT_TIMER_FIELD, chf::time_out_timer_on);
-    show_switch(RECEIVE_ONLY_FIELD, chf::receive_only);
-    show_transmit_cg(slot);
-    show_switch(PAC_RT_FIELD, chf::pac_rt);
-    show_rx_squelch(slot);
-    show_switch(TX_INHIBIT_FIELD, chf::tx_inhibit_on_busy);
-    show_switch(SX_ALERT_FIELD, chf::sx_alert_tone);
-    show_switch(SCAN_LOCKOUT_FIELD, chf::scan_lockout);
-    show_switch(SIGNALLING_FIELD, chf::signalling);
+    for (const ChannelField& f : FIELDS) f.show(f, slot);
 }
 
 void enforce_tx_inhibit_rule(int slot) {
@@ -393,57 +346,131 @@ void enforce_tx_inhibit_rule(int slot) {
 }
 
 Action run_field(int field, int& slot) {
-    switch (field) {
-        case CHANNEL_FIELD: {
-            Action action = select_channel_field(FIELDS[field].row, VALUE_COLUMN, slot,
-                                                 CHANNELS_IN_USE, key_tables());
-            // A typed number that names no channel: the reason is on the
-            // status line and the cursor stays.
-            if (action == Action::not_defined) action = Action::none;
-            enforce_tx_inhibit_rule(slot);
-            return action;
-        }
-        case RX_FREQUENCY_FIELD: {
-            const Action action = edit_channel_frequency(FIELDS[field].row, slot, false);
-            if (field_text(ws(), channel_field(slot, chf::rx_frequency)).starts_with("0336"))
-                tell(KIT_WARNING_BOX);
-            return action;
-        }
-        case TX_FREQUENCY_FIELD:
-            return edit_channel_frequency(FIELDS[field].row, slot, true);
-        case TIME_OUT_TIMER_FIELD:
-            return toggle(field, slot, chf::time_out_timer_on);
-        case RECEIVE_ONLY_FIELD:
-            return toggle_against_emergency_revert(field, slot, chf::receive_only,
-                                                   RECEIVE_ONLY_BOX);
-        case TX_CG_FIELD:
-            return run_transmit_cg(slot);
-        case PAC_RT_FIELD:
-            if (channel_char(slot, chf::tx_cg) == 'E') return toggle(field, slot, chf::pac_rt);
-            show_message(PAC_RT_VIEW_ONLY);
-            return view_only(field, slot, chf::pac_rt);
-        case RX_SQUELCH_FIELD:
-            return run_rx_squelch(slot);
-        case TX_INHIBIT_FIELD:
-            if (channel_char(slot, chf::rx_squelch) != 'P') {
-                show_message(TX_INHIBIT_VIEW_ONLY);
-                return view_only(field, slot, chf::tx_inhibit_on_busy);
-            }
-            return toggle_against_emergency_revert(field, slot, chf::tx_inhibit_on_busy,
-                                                   TX_INHIBIT_BOX);
-        case SX_ALERT_FIELD:
-            return toggle(field, slot, chf::sx_alert_tone);
-        case SCAN_LOCKOUT_FIELD:
-            // Not over a "Not a Valid Entry." just given: that stays until the next key.
-            if (status_text != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
-            return toggle(field, slot, chf::scan_lockout);
-        case SIGNALLING_FIELD:
-            if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
-            return toggle(field, slot, chf::signalling);
-        default:
-            return Action::none;
-    }
+    const ChannelField& f = FIELDS[field];
+    return f.edit(f, slot);
 }
+
+namespace {
+
+Action edit_channel(const ChannelField& field, int& slot) {
+    Action action =
+        select_channel_field(field.row, VALUE_COLUMN, slot, CHANNELS_IN_USE, key_tables());
+    // A typed number that names no channel: the reason is on the status
+    // line and the cursor stays.
+    if (action == Action::not_defined) action = Action::none;
+    enforce_tx_inhibit_rule(slot);
+    return action;
+}
+
+Action edit_rx_frequency(const ChannelField& field, int& slot) {
+    const Action action = edit_channel_frequency(field.row, slot, false);
+    if (field_text(ws(), channel_field(slot, field.value)).starts_with("0336"))
+        tell(KIT_WARNING_BOX);
+    return action;
+}
+
+Action edit_tx_frequency(const ChannelField& field, int& slot) {
+    return edit_channel_frequency(field.row, slot, true);
+}
+
+Action edit_switch(const ChannelField& field, int& slot) {
+    return toggle(field, slot, field.value);
+}
+
+Action edit_receive_only(const ChannelField& field, int& slot) {
+    return toggle_against_emergency_revert(field, slot, field.value, RECEIVE_ONLY_BOX);
+}
+
+Action edit_pac_rt(const ChannelField& field, int& slot) {
+    if (channel_char(slot, chf::tx_cg) == 'E') return toggle(field, slot, field.value);
+    show_message(PAC_RT_VIEW_ONLY);
+    return view_only(field, slot, field.value);
+}
+
+Action edit_tx_inhibit(const ChannelField& field, int& slot) {
+    if (channel_char(slot, chf::rx_squelch) != 'P') {
+        show_message(TX_INHIBIT_VIEW_ONLY);
+        return view_only(field, slot, field.value);
+    }
+    return toggle_against_emergency_revert(field, slot, field.value, TX_INHIBIT_BOX);
+}
+
+Action edit_scan_lockout(const ChannelField& field, int& slot) {
+    // Not over a "Not a Valid Entry." just given: that stays until the next key.
+    if (status_text != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
+    return toggle(field, slot, field.value);
+}
+
+Action edit_signalling(const ChannelField& field, int& slot) {
+    if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
+    return toggle(field, slot, field.value);
+}
+
+void show_label(const ChannelField& field, int slot) {
+    show_channel_label(field.row, VALUE_COLUMN, slot);
+}
+void show_rx(const ChannelField& field, int slot) {
+    show_rx_frequency(field.row, VALUE_COLUMN, slot);
+}
+void show_tx(const ChannelField& field, int slot) {
+    show_tx_frequency(field.row, VALUE_COLUMN, slot);
+}
+void show_switch(const ChannelField& field, int slot) {
+    show_enabled_disabled(field.row, VALUE_COLUMN, channel_field(slot, field.value));
+}
+void show_tx_cg(const ChannelField&, int slot) {
+    show_transmit_cg(slot);
+}
+void show_squelch(const ChannelField&, int slot) {
+    show_rx_squelch(slot);
+}
+
+}  // namespace
+
+const ChannelField FIELDS[FIELD_COUNT] = {
+    {7,
+     "   CHANNEL..................",
+     "CHGPC0.HLP",
+     "/HELP CHAN",
+     CHANNEL_PROMPT,
+     {},
+     edit_channel,
+     show_label},
+    {9,
+     "   RECEIVE FREQUENCY........",
+     "CHGPC1.HLP",
+     "/HELP RX FREQ",
+     {},
+     chf::rx_frequency,
+     edit_rx_frequency,
+     show_rx},
+    {10,
+     "   TRANSMIT FREQUENCY.......",
+     "CHGPC2.HLP",
+     "/HELP TX FREQ",
+     {},
+     chf::tx_frequency,
+     edit_tx_frequency,
+     show_tx},
+    {12, "   TIME OUT TIMER...........", "CHGPC3.HLP", "/HELP TOT", ENABLE_PROMPT,
+     chf::time_out_timer_on, edit_switch, show_switch},
+    {13, "   RECEIVE ONLY CHANNEL.....", "CHGPC4.HLP", "/HELP R/O CHAN", ENABLE_PROMPT,
+     chf::receive_only, edit_receive_only, show_switch},
+    {TX_CG_ROW, "   TRANSMIT CG..............", "CHGPC5.HLP", "/HELP XMIT CG", ENABLE_PROMPT,
+     chf::tx_cg, run_transmit_cg, show_tx_cg},
+    {15, "   PAC-RT...................", "CHGPC6.HLP", "/HELP PAC-RT", ENABLE_PROMPT, chf::pac_rt,
+     edit_pac_rt, show_switch},
+    {RX_SQUELCH_ROW, "   Rx SQUELCH (CS/CG/SX)....", "CHGPC7.HLP", "/HELP RX SQ", SCROLL_PROMPT,
+     chf::rx_squelch, run_rx_squelch, show_squelch},
+    {17, "   Tx INHIBIT ON BUSY CH....", "CHGPC8.HLP", "/HELP TX INHB", ENABLE_PROMPT,
+     chf::tx_inhibit_on_busy, edit_tx_inhibit, show_switch},
+    {18, "   SEQUITONE-XT ALERT TONE..", "CHGPC9.HLP", "/HELP SX", ENABLE_PROMPT,
+     chf::sx_alert_tone, edit_switch, show_switch},
+    {19, "   SCAN CHANNEL LOCK-OUT....", "CHGPC10.HLP", "/HELP SCAN L/O", ENABLE_PROMPT,
+     chf::scan_lockout, edit_scan_lockout, show_switch},
+    {20, "   SIGNALLING...............", "CHGPC11.HLP", "/HELP UNIT ID", ENABLE_PROMPT,
+     chf::signalling, edit_signalling, show_switch},
+};
 
 }  // namespace per_channel
 

@@ -7,6 +7,7 @@
 
 #include "ui/editors.h"
 #include "ui/keys.h"
+#include "workspace/record.h"
 
 namespace qn::per_channel {
 
@@ -32,13 +33,20 @@ inline constexpr Action ACTION_CHANGE_INJECTION = Action::key_f9;   // F9
 inline constexpr std::string_view RX_OUTSIDE_BANDSPLIT = "Rx Freq is Outside Current Bandsplit.";
 inline constexpr std::string_view TX_OUTSIDE_BANDSPLIT = "Tx Freq Outside Current Bandsplit.";
 
-struct FieldLayout {
+// One field, described in one place: where it is, its help and prompt,
+// the channel value it shows, how it shows and how one pass edits it.
+struct ChannelField {
     int row;
     std::string_view label;
     std::string_view help_file;
     std::string_view help_suffix;
+    std::string_view prompt;  // empty: the frequency prompt of the bandsplit
+    Field value;              // of the channel
+    // One pass for the channel in `slot`, which the channel field may change.
+    Action (*edit)(const ChannelField& field, int& slot);
+    void (*show)(const ChannelField& field, int slot);
 };
-extern const FieldLayout FIELDS[FIELD_COUNT];
+extern const ChannelField FIELDS[FIELD_COUNT];
 
 const KeyActionTables& key_tables();
 

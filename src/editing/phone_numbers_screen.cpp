@@ -58,13 +58,12 @@ struct ScreenState {
     std::string title;
     std::array<std::string, DIALLED_NUMBER_COUNT> numbers;  // what the screen shows
 };
-ScreenState screen;
 
-void load_number(int index) {
+void load_number(ScreenState& screen, int index) {
     screen.numbers[std::size_t(index)] = std::string(field_text(ws(), number_field(index)));
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     const std::string_view heading[] = {"        PHONE NUMBERS", ""};
@@ -73,9 +72,9 @@ void draw_screen() {
     show_key_labels(LABELS);
 }
 
-void before_field(int&) {
+void before_field(ScreenState& screen, int&) {
     for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i) {
-        load_number(i);
+        load_number(screen, i);
         put_text_raw(FIRST_ROW + i, VALUE_COLUMN, screen.numbers[std::size_t(i)]);
     }
     show_prompt(PROMPT);
@@ -86,36 +85,14 @@ void before_field(int&) {
 
 // Said through the next pass: shown now, the pass would wipe it before the
 // user could read it.
-FormStep act(Action action, int&) {
+FormStep act(ScreenState&, Action action, int&) {
     if (action != Action::none) pending_message = NOT_VALID_ENTRY;
     return FormStep::stay;
 }
 
-std::array<FormField, DIALLED_NUMBER_COUNT> form_fields() {
-    std::array<FormField, DIALLED_NUMBER_COUNT> fields{};
-    for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i)
-        fields[std::size_t(i)] = {FIRST_ROW + i, VALUE_COLUMN, NUMBER_LABELS[std::size_t(i)], ""};
-    return fields;
-}
-
-const FormDefinition& phone_numbers_form() {
-    static const std::array<FormField, DIALLED_NUMBER_COUNT> fields = form_fields();
-    static const FormDefinition form{
-        fields,
-        "CHGPHNM.HLP",
-        "NOMORE.HLP",
-        "CHGPHNK.HLP",
-        "OTHER.HLP",
-        &key_tables(),
-        {draw_screen, before_field, edit_phone_number, nullptr, nullptr, act, nullptr}};
-    return form;
-}
-
-}  // namespace
-
-Action edit_phone_number(int index) {
+Action edit_phone_number(ScreenState& screen, int index) {
     std::string& number = screen.numbers[std::size_t(index)];
-    load_number(index);
+    load_number(screen, index);
     std::string edited;
     const Action action = edit_text_field({.row = FIRST_ROW + index,
                                            .column = VALUE_COLUMN,
@@ -129,14 +106,35 @@ Action edit_phone_number(int index) {
     return action;
 }
 
+std::array<FormField, DIALLED_NUMBER_COUNT> form_fields() {
+    std::array<FormField, DIALLED_NUMBER_COUNT> fields{};
+    for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i)
+        fields[std::size_t(i)] = {FIRST_ROW + i, VALUE_COLUMN, NUMBER_LABELS[std::size_t(i)], ""};
+    return fields;
+}
+
+const FormDefinition<ScreenState, FormField>& phone_numbers_form() {
+    static const std::array<FormField, DIALLED_NUMBER_COUNT> fields = form_fields();
+    static const FormDefinition<ScreenState, FormField> form{
+        fields,
+        "CHGPHNM.HLP",
+        "NOMORE.HLP",
+        "CHGPHNK.HLP",
+        "OTHER.HLP",
+        {.draw = draw_screen, .before_edit = before_field, .edit = edit_phone_number, .act = act}};
+    return form;
+}
+
+}  // namespace
+
 ScreenResult run_phone_numbers_screen(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
-    screen = ScreenState{make_title(stem, "/PHONE NUMBERS"), {}};
+    ScreenState screen{make_title(stem, "/PHONE NUMBERS"), {}};
     status_text.clear();
     pending_message.clear();
-    draw_screen();
-    return run_form(phone_numbers_form(), screen.title, 0);
+    draw_screen(screen);
+    return run_form(phone_numbers_form(), screen, screen.title, 0);
 }
 
 }  // namespace qn

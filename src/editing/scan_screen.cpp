@@ -131,7 +131,6 @@ struct ScreenState {
     int previous_field = SCAN_TYPE_FIELD;
     bool refusal_shown = false;  // the field has put its own refusal on the status line
 };
-ScreenState screen;
 
 void show_priority_channel() {
     if (fixed_priority_on()) {
@@ -156,7 +155,7 @@ void show_values() {
                             wsf::scan_list_entry(k));
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
@@ -192,7 +191,7 @@ void show_model_note() {
     show_status(status_text);
 }
 
-Action toggle(int field, Field f) {
+Action toggle(ScreenState& screen, int field, Field f) {
     const Action action = toggle_choice_field({.row = FIELDS[field].row,
                                                .column = FEATURE_VALUE_COLUMN,
                                                .offset = f.offset,
@@ -202,16 +201,16 @@ Action toggle(int field, Field f) {
     return action;
 }
 
-Action edit_talkback() {
+Action edit_talkback(ScreenState& screen) {
     show_model_note();
-    const Action action = toggle(TALKBACK_FIELD, wsf::talkback_scan);
+    const Action action = toggle(screen, TALKBACK_FIELD, wsf::talkback_scan);
     check_exclusion();
     return action;
 }
 
 // A fixed priority channel needs a channel to name; once switched on it is
 // made to name one in use.
-Action edit_fixed_priority() {
+Action edit_fixed_priority(ScreenState& screen) {
     Action action;
     if (!fixed_priority_on() && screen.channels_in_use == 0) {
         show_message(NO_VALID_CHANNELS);
@@ -225,7 +224,7 @@ Action edit_fixed_priority() {
     } else {
         show_model_note();
         const bool was_on = fixed_priority_on();
-        action = toggle(FIXED_PRIORITY_FIELD, wsf::fixed_priority);
+        action = toggle(screen, FIXED_PRIORITY_FIELD, wsf::fixed_priority);
         if (!was_on && fixed_priority_on()) {
             bool disabled = false;
             check_channel_reference(ws(), wsf::fixed_priority, wsf::priority_channel, disabled,
@@ -259,7 +258,7 @@ Action edit_hang_time() {
     return action;
 }
 
-Action edit_field(int field) {
+Action edit_field(ScreenState& screen, int field) {
     screen.refusal_shown = false;
     const FormField& f = FIELDS[field];
     switch (field) {
@@ -272,11 +271,11 @@ Action edit_field(int field) {
             return action == Action::none ? Action::not_defined : action;
         }
         case USER_PROGRAM_FIELD:
-            return toggle(field, wsf::user_scan_program);
+            return toggle(screen, field, wsf::user_scan_program);
         case TALKBACK_FIELD:
-            return edit_talkback();
+            return edit_talkback(screen);
         case FIXED_PRIORITY_FIELD:
-            return edit_fixed_priority();
+            return edit_fixed_priority(screen);
         case PRIORITY_CHANNEL_FIELD: {
             const Action action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
                                                          CHANNELS_IN_USE, key_tables());
@@ -291,7 +290,7 @@ Action edit_field(int field) {
     }
 }
 
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     // CH # is there only while the fixed priority is on: Tab from field 3
     // goes on to the hang time, Shift-Tab from the hang time back to 3.
     if (field == PRIORITY_CHANNEL_FIELD && !fixed_priority_on()) {
@@ -304,7 +303,7 @@ void before_field(int& field) {
 }
 
 // Up, Down and refused entries keep the field and every text as they are.
-FormStep act(Action action, int&) {
+FormStep act(ScreenState& screen, Action action, int&) {
     switch (action) {
         case Action::up:
         case Action::down:
@@ -320,7 +319,7 @@ FormStep act(Action action, int&) {
     }
 }
 
-void after_action(Action, int, int field) {
+void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = FIELDS[field].prompt;
     show_prompt(screen.prompt);
     pending_message.clear();
@@ -329,22 +328,24 @@ void after_action(Action, int, int field) {
     show_status(status_text);
 }
 
-const FormDefinition FORM{
-    FIELDS,
-    "",
-    MORE_HELP,
-    KEYBOARD_HELP,
-    OTHER_HELP,
-    nullptr,
-    {draw_screen, before_field, edit_field, nullptr, nullptr, act, after_action}};
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  MORE_HELP,
+                                                  KEYBOARD_HELP,
+                                                  OTHER_HELP,
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .act = act,
+                                                   .after_action = after_action}};
 
 // The fixed priority channel must name a channel in use; the user is told
 // when it had to be switched off or moved.
-void check_priority_channel() {
+void check_priority_channel(ScreenState& screen) {
     bool disabled = false;
     const bool changed = check_channel_reference(ws(), wsf::fixed_priority, wsf::priority_channel,
                                                  disabled, CHANNELS_IN_USE);
-    draw_screen();
+    draw_screen(screen);
     if (disabled)
         show_message_box(PRIORITY_DISABLED_BOX, "*");
     else if (changed)
@@ -392,10 +393,10 @@ Action edit_scan_list_entry(int row, int column, Field entry) {
 }
 
 ScreenResult run_scan_screen(std::string_view title_prefix) {
-    screen = ScreenState{make_title(title_prefix, "/SCAN")};
+    ScreenState screen{make_title(title_prefix, "/SCAN")};
     screen.channels_in_use = count_programmed_channels(ws());
-    check_priority_channel();
-    return run_form(FORM, screen.title, SCAN_TYPE_FIELD);
+    check_priority_channel(screen);
+    return run_form(FORM, screen, screen.title, SCAN_TYPE_FIELD);
 }
 
 }  // namespace qn

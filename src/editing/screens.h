@@ -88,8 +88,7 @@ Action edit_singletone_field(int field);
 // once; the field editors return the action that ended them.
 ScreenResult run_dtmf_options_screen(std::string_view title_prefix);
 ScreenResult run_phone_numbers_screen(std::string_view title_prefix);
-Action edit_dtmf_option(int field);   // 0..7, in the screen's order
-Action edit_phone_number(int index);  // 0..8, numbers 1 to 9
+Action edit_dtmf_option(int field);  // 0..7, in the screen's order
 
 // Digital signalling: the signalling type, the unit ID, emergency and its
 // options, emergency channel revert and man down.

@@ -105,7 +105,6 @@ struct ScreenState {
     std::string title;
     int field = 0;  // for the redraw after help
 };
-ScreenState screen;
 
 void show_values() {
     for (int field = SINGLETONE_FIELD; field <= TONE_TYPE_FIELD; ++field)
@@ -118,7 +117,7 @@ void show_values() {
     }
 }
 
-void draw_singletone_screen(int field) {
+void draw_singletone_screen(ScreenState& screen, int field) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(field)].prompt);
@@ -199,7 +198,7 @@ Action edit_key_tone(int k) {
     return action;
 }
 
-void before_field(int& field) {
+void before_field(ScreenState& screen, int& field) {
     screen.field = field;
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
@@ -208,7 +207,7 @@ void before_field(int& field) {
 // The message rows keep the field's range while the cursor stays on it.
 // Without one they are left alone: clearing them would also wipe a refusal
 // from the status line, which is their second row.
-Action edit_field(int field) {
+Action edit_field(ScreenState&, int field) {
     const Action action = edit_singletone_field(field);
     if (!pending_message.empty()) show_message(pending_message);
     pending_message.clear();
@@ -222,31 +221,38 @@ void clear_texts() {
     show_status(status_text);
 }
 
-bool may_leave(Action, int&) {
+bool may_leave(ScreenState&, Action, int&) {
     show_values();
     clear_texts();
     return true;
 }
 
-void after_action(Action, int, int field) {
+void after_action(ScreenState&, Action, int, int field) {
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
     clear_texts();
 }
 
-void draw_screen();
+void draw_screen(ScreenState& screen);
 
-const FormDefinition FORM{FIELDS,
-                          "",
-                          "STMORE.HLP",
-                          "STKEY.HLP",
-                          "OTHER.HLP",
-                          &tables(),
-                          {draw_screen, before_field, edit_field, nullptr, may_leave,
-                           refuse_all_but_editor_actions, after_action}};
+FormStep act_all(ScreenState&, Action action, int& field) {
+    return refuse_all_but_editor_actions(action, field);
+}
 
-void draw_screen() {
-    draw_singletone_screen(screen.field);
+const FormDefinition<ScreenState, FormField> FORM{FIELDS,
+                                                  "",
+                                                  "STMORE.HLP",
+                                                  "STKEY.HLP",
+                                                  "OTHER.HLP",
+                                                  {.draw = draw_screen,
+                                                   .before_edit = before_field,
+                                                   .edit = edit_field,
+                                                   .may_leave = may_leave,
+                                                   .act = act_all,
+                                                   .after_action = after_action}};
+
+void draw_screen(ScreenState& screen) {
+    draw_singletone_screen(screen, screen.field);
 }
 
 }  // namespace
@@ -267,11 +273,11 @@ Action edit_singletone_field(int field) {
 ScreenResult run_singletone_screen(std::string_view title_prefix) {
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
-    screen = ScreenState{make_title(kept, "/SINGLETONE")};
+    ScreenState screen{make_title(kept, "/SINGLETONE")};
     pending_message.clear();
     status_text.clear();
-    draw_singletone_screen(SINGLETONE_FIELD);
-    return run_form(FORM, screen.title, SINGLETONE_FIELD);
+    draw_singletone_screen(screen, SINGLETONE_FIELD);
+    return run_form(FORM, screen, screen.title, SINGLETONE_FIELD);
 }
 
 }  // namespace qn

@@ -98,7 +98,6 @@ struct ScreenState {
     std::string title;
     Action last_move = Action::next_field;  // carries the cursor over hidden fields
 };
-ScreenState screen;
 
 void show_values() {
     for (int k = 0; k < SX_CODE_COUNT; ++k) {
@@ -112,7 +111,7 @@ void show_values() {
     }
 }
 
-void draw_screen() {
+void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_key_labels(LABELS);
@@ -130,14 +129,14 @@ void draw_screen() {
     show_prompt(SCROLL_PROMPT);
 }
 
-void before_field(int&) {
+void before_field(ScreenState&, int&) {
     show_values();
     show_prompt(SCROLL_PROMPT);
     show_message(pending_message);
     pending_message.clear();
 }
 
-Action edit_field(int field) {
+Action edit_field(ScreenState& screen, int field) {
     Action action;
     if (!is_group_call(field)) {
         action = edit_sx_tone(field);
@@ -157,7 +156,7 @@ Action edit_field(int field) {
     return action;
 }
 
-int last_field() {
+int last_field(ScreenState&) {
     return dual_call() ? CODE2_TONE_B : CODE2_GROUP_CALL;
 }
 
@@ -169,7 +168,7 @@ int missing_tone_field(int code) {
 
 // Every way out of the screen, help's Esc included, comes here: a code
 // with one tone is either completed or both codes are cleared.
-bool may_leave(Action, int& field) {
+bool may_leave(ScreenState&, Action, int& field) {
     const bool code1 = sx_code_incomplete(ws(), 1);
     const bool code2 = sx_code_incomplete(ws(), 2);
     if (!code1 && !code2) return true;
@@ -185,7 +184,7 @@ bool may_leave(Action, int& field) {
     return false;
 }
 
-FormStep act(Action action, int&) {
+FormStep act(ScreenState&, Action action, int&) {
     switch (action) {
         case Action::none:
         case Action::up:
@@ -200,7 +199,7 @@ FormStep act(Action action, int&) {
     return FormStep::stay;
 }
 
-const FormDefinition& sx_table_form() {
+const FormDefinition<ScreenState, FormField>& sx_table_form() {
     static const std::array<FormField, FIELD_COUNT> fields = [] {
         std::array<FormField, FIELD_COUNT> f{};
         for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -210,14 +209,17 @@ const FormDefinition& sx_table_form() {
         }
         return f;
     }();
-    static const FormDefinition form{
-        fields,
-        "CHGSXM.HLP",
-        "NOMORE.HLP",
-        "CHGSXK.HLP",
-        "OTHER.HLP",
-        &key_tables(),
-        {draw_screen, before_field, edit_field, last_field, may_leave, act, nullptr}};
+    static const FormDefinition<ScreenState, FormField> form{fields,
+                                                             "CHGSXM.HLP",
+                                                             "NOMORE.HLP",
+                                                             "CHGSXK.HLP",
+                                                             "OTHER.HLP",
+                                                             {.draw = draw_screen,
+                                                              .before_edit = before_field,
+                                                              .edit = edit_field,
+                                                              .last_field = last_field,
+                                                              .may_leave = may_leave,
+                                                              .act = act}};
     return form;
 }
 
@@ -283,10 +285,10 @@ Action edit_sx_tone(int field) {
 }
 
 ScreenResult run_sx_table_screen(std::string_view title_prefix) {
-    screen = ScreenState{make_title(title_prefix, "/SEQUITONE-XT")};
+    ScreenState screen{make_title(title_prefix, "/SEQUITONE-XT")};
     pending_message.clear();
-    draw_screen();
-    const ScreenResult result = run_form(sx_table_form(), screen.title, CODE1_TONE_A);
+    draw_screen(screen);
+    const ScreenResult result = run_form(sx_table_form(), screen, screen.title, CODE1_TONE_A);
     pending_message.clear();
     status_text.clear();
     return result;

@@ -39,25 +39,25 @@ QN_FLAG_FAMILY(NumberFlag)
 
 // edit_decimal_field.
 enum class DecimalFlag : unsigned {
-    arrows = 0x01,     // Up and Down give 29 and 30
-    f9 = 0x10,         // F9 gives 57
+    arrows = 0x01,     // Up and Down give Action::up and Action::down
+    f9 = 0x10,         // F9 gives Action::key_f9
     from_text = 0x20,  // start from the digit text, changed
     keep_highlight = 0x40,
-    f3_f4 = 0x200,  // F3 gives 60 and F4 61, number read
-    f5 = 0x400,     // F5 gives 40
-    f6 = 0x800,     // F6 gives 38
-    f7 = 0x1000,    // F7 gives 39
-    f8 = 0x2000,    // F8 gives 47
+    f3_f4 = 0x200,  // F3 and F4 give key_f3 and key_f4, number read
+    f5 = 0x400,     // F5 gives Action::key_f5
+    f6 = 0x800,     // F6 gives Action::key_f6
+    f7 = 0x1000,    // F7 gives Action::key_f7
+    f8 = 0x2000,    // F8 gives Action::commit
 };
 QN_FLAG_FAMILY(DecimalFlag)
 
 // edit_list_field.
 enum class ListFlag : unsigned {
     keep_highlight = 0x40,
-    f3 = 0x200,   // F3 gives 38
-    f5 = 0x400,   // F5 gives 40
-    f7 = 0x1000,  // F7 gives 39
-    f8 = 0x2000,  // F8 gives 47
+    f3 = 0x200,   // F3 gives Action::list_key_f3
+    f5 = 0x400,   // F5 gives Action::key_f5
+    f7 = 0x1000,  // F7 gives Action::key_f7
+    f8 = 0x2000,  // F8 gives Action::commit
 };
 QN_FLAG_FAMILY(ListFlag)
 

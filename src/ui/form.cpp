@@ -32,35 +32,18 @@ FormStep refuse_all_but_editor_actions(Action action, int&) {
     return FormStep::stay;
 }
 
-namespace {
-
-void before_edit(const FormDefinition& form, int& field) {
-    if (form.rules.before_edit)
-        form.rules.before_edit(field);
-    else
-        show_prompt(form.fields[std::size_t(field)].prompt);
-}
-
-Action edit(const FormDefinition& form, int field) {
-    if (form.rules.edit) return form.rules.edit(field);
-    const FormField& f = form.fields[std::size_t(field)];
-    if (!f.edit || !form.keys) return Action::exit;
-    return f.edit(f, *form.keys);
-}
-
-bool may_leave(const FormDefinition& form, Action action, int& field) {
-    return !form.rules.may_leave || form.rules.may_leave(action, field);
-}
-
-}  // namespace
-
-ScreenResult run_form(const FormDefinition& form, std::string_view title, int field) {
-    const FormRules& rules = form.rules;
+ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field) {
+    auto may_leave = [&](Action action, int& f) {
+        return !form.may_leave || form.may_leave(action, f);
+    };
     for (;;) {
-        before_edit(form, field);
+        if (form.before_edit)
+            form.before_edit(field);
+        else
+            show_prompt(form.field(field).prompt);
         const int from = field;
-        const Action action = edit(form, field);
-        const int last = rules.last_field ? rules.last_field() : int(form.fields.size()) - 1;
+        const Action action = form.edit(field);
+        const int last = form.last_field ? form.last_field() : form.count - 1;
         switch (action) {
             case Action::next_field:
                 field = field + 1 > last ? 0 : field + 1;
@@ -75,23 +58,23 @@ ScreenResult run_form(const FormDefinition& form, std::string_view title, int fi
                 field = last;
                 break;
             case Action::help: {
-                const FormField& f = form.fields[std::size_t(field)];
+                const FormField& f = form.field(field);
                 const ScreenResult r =
                     show_help(f.help_file.empty() ? form.main_help : f.help_file, form.more_help,
                               form.keyboard_help, form.other_help, f.help_suffix, title);
-                if (rules.draw) rules.draw();
+                if (form.draw) form.draw();
                 // Esc from help leaves as Esc here does.
-                if (r == ScreenResult::escape && may_leave(form, Action::escape, field))
+                if (r == ScreenResult::escape && may_leave(Action::escape, field))
                     return ScreenResult::escape;
                 break;
             }
             case Action::exit:
             case Action::escape:
-                if (may_leave(form, action, field))
+                if (may_leave(action, field))
                     return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
                 break;
             default:
-                switch (rules.act ? rules.act(action, field) : refuse_undefined_key(action)) {
+                switch (form.act ? form.act(action, field) : refuse_undefined_key(action)) {
                     case FormStep::stay:
                         continue;
                     case FormStep::done:
@@ -103,13 +86,8 @@ ScreenResult run_form(const FormDefinition& form, std::string_view title, int fi
                 }
                 break;
         }
-        if (rules.after_action) rules.after_action(action, from, field);
+        if (form.after_action) form.after_action(action, from, field);
     }
-}
-
-void show_form_labels(const FormDefinition& form, int label_column, int colon_column) {
-    for (const FormField& f : form.fields)
-        show_field_labels(f.row, label_column, &f.label, 1, colon_column);
 }
 
 }  // namespace qn

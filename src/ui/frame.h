@@ -81,7 +81,8 @@ void open_box(const BoxLayout& box);
 // Puts back what the box covered.
 void close_box(const BoxLayout& box);
 
-// Returns 0 with the closing key in *key, or 28 when the box does not fit.
+// ScreenResult::ok with the closing key in *key, or ScreenResult::refused
+// when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
 ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys,
                               int* key = nullptr);

@@ -6,7 +6,8 @@
 
 namespace qn {
 
-// Returns 0 (left with F10), 46 (Esc), 23 (main file unreadable) or 28 (nested too deeply).
+// ScreenResult::ok (left with F10), escape, file_error (main file unreadable)
+// or refused (nested too deeply).
 ScreenResult show_help(std::string_view main_file, std::string_view more_file,
                        std::string_view keyboard_file, std::string_view other_file,
                        std::string_view suffix, std::string_view title);

@@ -72,8 +72,13 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
         const long bells = platform::bell_count();
         Action action = Action::none;
         run([&] {
-            return action = edit_alignment_value(7, 30, width, c.minimum, c.maximum, &value,
-                                                 &c.field, tables);
+            return action = edit_alignment_value({.row = 7,
+                                                  .column = 30,
+                                                  .width = width,
+                                                  .minimum = c.minimum,
+                                                  .maximum = c.maximum,
+                                                  .text = &c.field},
+                                                 &value, tables);
         });
         EXPECT_EQ(action, c.action) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
@@ -100,7 +105,10 @@ TEST_F(AlignmentField, ArrowsStepAndStopAtTheLimits) {
     for (const Case& c : cases) {
         script_keys({c.key});
         int value = c.start;
-        run([&] { return edit_alignment_value(9, 30, 2, 0, 15, &value, nullptr, tables); });
+        run([&] {
+            return edit_alignment_value(
+                {.row = 9, .column = 30, .width = 2, .minimum = 0, .maximum = 15}, &value, tables);
+        });
         EXPECT_EQ(value, c.expected);
         EXPECT_EQ(slider_marker_cell(value, 0, 15),
                   int(text_at(SLIDER_BAR_ROW, 9, 61).find('\xDB')));

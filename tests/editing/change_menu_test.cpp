@@ -102,7 +102,7 @@ TEST(ChangeHelpFiles, EveryFileTheScreensOpenIsShipped) {
                                            "CHGBSPLK.HLP", "CHGPCM.HLP", "CHGPCK.HLP",
                                            "CHGCGTM.HLP",  "CHGCGTK.HLP"};
     names.insert(names.end(), {"CHGSXM.HLP", "CHGSXK.HLP"});
-    for (const per_channel::FieldLayout& f : per_channel::FIELDS) names.push_back(f.help_file);
+    for (const per_channel::ChannelField& f : per_channel::FIELDS) names.push_back(f.help_file);
     for (std::string_view name :
          {"CHGPRM.HLP", "CHGPRK.HLP", "CHGPR0.HLP", "CHGPR1.HLP", "CHGPR2.HLP", "CHGPR3.HLP",
           "CHGPR4.HLP", "CHGPR5.HLP", "CHGPR6.HLP", "CHGPR7.HLP", "CHGPR8.HLP", "CHGPR9.HLP"})

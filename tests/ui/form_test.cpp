@@ -41,41 +41,37 @@ struct Scripted {
 };
 Scripted scripted;
 
-const FormDefinition FORM{
+const FormDefinition<Scripted, FormField> FORM{
     FIELDS,
     "MAIN.HLP",
     "NOMORE.HLP",
     "KEYS.HLP",
     "OTHER.HLP",
-    nullptr,
-    {[] { ++scripted.draws; },
-     [](int& field) {
-         scripted.visited.push_back(field);
+    {[](Scripted& s) { ++s.draws; },
+     [](Scripted& s, int& field) {
+         s.visited.push_back(field);
          show_prompt(FIELDS[field].prompt);
      },
-     [](int) {
-         return scripted.next < scripted.script.size() ? scripted.script[scripted.next++]
-                                                       : Action::exit;
-     },
-     [] { return scripted.last < 0 ? int(std::size(FIELDS)) - 1 : scripted.last; },
-     [](Action action, int& field) {
-         scripted.leave_requests.push_back(action);
-         if (scripted.refuse_leave > 0) {
-             --scripted.refuse_leave;
+     [](Scripted& s, int) { return s.next < s.script.size() ? s.script[s.next++] : Action::exit; },
+     [](Scripted& s) { return s.last < 0 ? int(std::size(FIELDS)) - 1 : s.last; },
+     [](Scripted& s, Action action, int& field) {
+         s.leave_requests.push_back(action);
+         if (s.refuse_leave > 0) {
+             --s.refuse_leave;
              field = 2;
              return false;
          }
          return true;
      },
-     [](Action action, int& field) {
+     [](Scripted&, Action action, int& field) {
          if (action == Action::commit) {
              field = 0;
              return FormStep::done;
          }
          return refuse_undefined_key(action);
      },
-     [](Action action, int from, int field) {
-         scripted.after.push_back({action, from, field});
+     [](Scripted& s, Action action, int from, int field) {
+         s.after.push_back({action, from, field});
      }}};
 
 Scripted& start_script(std::vector<Action> script) {
@@ -120,12 +116,12 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
         SCOPED_TRACE(c.what);
         Scripted& form = start_script(c.script);
         form.last = c.last;
-        EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
+        EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
         EXPECT_EQ(form.visited, c.visited);  // the last pass is the one F10 ends
         EXPECT_EQ(form.after.size(), c.script.size());
     }
     Scripted& form = start_script({Action::next_field});
-    run_form(FORM, "T", 2);
+    run_form(FORM, scripted, "T", 2);
     EXPECT_EQ(form.visited, (std::vector<int>{2, 3}));
     EXPECT_EQ(form.after, (std::vector<Scripted::After>{{Action::next_field, 2, 3}}));
     EXPECT_EQ(test::text_at(1, 41, 8), "Fourth. ");  // the default shows the field's prompt
@@ -133,13 +129,13 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
 
 TEST_F(FormTest, LeavingAsksTheScreen) {
     Scripted& escape = start_script({Action::escape});
-    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::escape);
+    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::escape);
     EXPECT_EQ(escape.leave_requests, std::vector<Action>{Action::escape});
 
     // A refused leave goes on where the screen put the cursor.
     Scripted& refused = start_script({Action::escape, Action::exit});
     refused.refuse_leave = 1;
-    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
+    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
     EXPECT_EQ(refused.visited, (std::vector<int>{0, 2}));
     EXPECT_EQ(refused.after, (std::vector<Scripted::After>{{Action::escape, 0, 2}}));
 }
@@ -148,7 +144,7 @@ TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     const long bells = platform::bell_count();
     Scripted& form =
         start_script({Action::next_field, Action::commit, Action::not_defined, Action::up});
-    EXPECT_EQ(run_form(FORM, "T"), ScreenResult::ok);
+    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
     // Commit was done and moved the cursor; the refused key and Up stay
     // without an after_action.
     EXPECT_EQ(form.visited, (std::vector<int>{0, 1, 0, 0, 0}));
@@ -159,20 +155,41 @@ TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     EXPECT_EQ(platform::bell_count(), bells + 1);
 }
 
-TEST_F(FormTest, FieldEditFunctionGetsTheFormsKeys) {
-    static const KeyActionTables* seen = nullptr;
-    static int seen_row = 0;
-    const FormField fields[] = {
-        {15, 42, "ONLY", "", "/HELP", "", [](const FormField& f, const KeyActionTables& k) {
-             seen = &k;
-             seen_row = f.row;
-             return Action::exit;
-         }}};
-    KeyActionTables keys{};
-    const FormDefinition form{fields, "MAIN.HLP", "", "", "", &keys};
-    EXPECT_EQ(run_form(form, "T"), ScreenResult::ok);  // no rules at all: every default
-    EXPECT_EQ(seen, &keys);
-    EXPECT_EQ(seen_row, 15);
+// A form over its own state: every rule and each field's editor get the
+// one state the run was given, and the fields' own editors are the default.
+struct Counts {
+    std::vector<int> edited;
+    int draws = 0, moves = 0;
+    std::vector<Action> script;
+};
+
+Action scripted_edit(Counts& c, const StateField<Counts>& f) {
+    c.edited.push_back(f.field.row);
+    const Action a = c.script.empty() ? Action::exit : c.script.front();
+    if (!c.script.empty()) c.script.erase(c.script.begin());
+    return a;
+}
+
+TEST_F(FormTest, TheStateOfTheRunReachesTheRulesAndTheFieldsEditors) {
+    static const StateField<Counts> fields[] = {
+        {{7, 42, "ONE", "", "/HELP", "First."}, {}, scripted_edit},
+        {{9, 42, "TWO", "", "/HELP", "Second."}, {}, scripted_edit},
+    };
+    static const FormDefinition<Counts> form{
+        fields,
+        "MAIN.HLP",
+        "",
+        "",
+        "",
+        {.draw = [](Counts& c) { ++c.draws; },
+         .after_action = [](Counts& c, Action, int, int) { ++c.moves; }}};
+    Counts counts;
+    counts.script = {Action::next_field, Action::next_field, Action::previous_field};
+    EXPECT_EQ(run_form(form, counts, "T"), ScreenResult::ok);
+    EXPECT_EQ(counts.edited, (std::vector<int>{7, 9, 7, 9}));  // wraps, back, then F10
+    EXPECT_EQ(counts.moves, 3);
+    EXPECT_EQ(counts.draws, 0);                     // only help redraws
+    EXPECT_EQ(test::text_at(1, 41, 7), "Second.");  // the default shows the field's prompt
 }
 
 class FormHelpTest : public FormTest {
@@ -205,7 +222,7 @@ TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
         EXPECT_TRUE(test::screen_text().find("FORM HELP") != std::string::npos);
     });
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_form(FORM, "FORM"); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_form(FORM, scripted, "FORM"); }));
     EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_EQ(form.draws, 2);  // redrawn after each visit
     EXPECT_EQ(form.leave_requests, std::vector<Action>{Action::escape});
