@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_configuration(CONFIGURATION_FILE_NAME);
     const Configuration first = configuration;
 
-    const int written = write_configuration(CONFIGURATION_FILE_NAME);
-    if (written != 0) {
+    const ScreenResult written = write_configuration(CONFIGURATION_FILE_NAME);
+    if (written != ScreenResult::ok) {
         if (storable(first)) {
             std::fprintf(stderr, "storable values not written: %s\n",
                          configuration_write_error().c_str());
