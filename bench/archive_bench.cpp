@@ -101,7 +101,7 @@ void BM_GetFileFirstPage(benchmark::State& state) {
     qn::workspace = &ws;
     qn::configuration.archive_path = directory().path.string();
     for (auto _ : state) {
-        if (qn::run_get_file_screen("GET-SAVE") != qn::ScreenResult::ok)
+        if (qn::run_get_file_screen("GET-SAVE", {}).result != qn::ScreenResult::ok)
             state.SkipWithError("screen failed");
     }
     qn::workspace = nullptr;

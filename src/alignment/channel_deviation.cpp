@@ -146,7 +146,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_alignment_line(screen.line);
-    show_message(pending_message);
+    show_message(texts.message);
     static constexpr std::string_view labels[] = {"CHANNEL.........", "TRANSMIT DEV....",
                                                   "REFERENCE DEV..."};
     for (int f = CHANNEL_FIELD; f <= REFERENCE_FIELD; ++f) {
@@ -204,10 +204,10 @@ void program_sequence(ScreenState& screen, int field) {
     show_alignment_line(screen.line);
     show_message(" ");
     if (r == 0) {
-        status_text = DEVIATION_PROGRAMMED_OK;
-        show_status(status_text);
+        texts.status = DEVIATION_PROGRAMMED_OK;
+        show_status(texts.status);
     } else if (r != RADIO_CANCELLED) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     }
     pause_hundredths(AFTER_PROGRAMMING_PAUSE);
     highlight_field(row_of(field), VALUE_COLUMN - 1, 4);
@@ -215,8 +215,8 @@ void program_sequence(ScreenState& screen, int field) {
 
 // The help viewer's result: 46 leaves the screen as Esc would.
 ScreenResult help_sequence(ScreenState& screen) {
-    const ScreenResult r =
-        show_help("SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP", "/HELP", screen.title);
+    const ScreenResult r = show_help(texts, "SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP",
+                                     "/HELP", screen.title);
     draw_screen(screen);
     return r;
 }
@@ -243,7 +243,7 @@ ScreenResult run_channel_field(ScreenState& screen) {
     }
     for (;;) {
         const Action action =
-            select_transmit_channel(CHANNEL_ROW, VALUE_COLUMN, screen.slot, key_tables());
+            select_transmit_channel(texts, CHANNEL_ROW, VALUE_COLUMN, screen.slot, key_tables());
         show_alignment_line(screen.line);
         show_message(" ");
         if (can_transmit(screen.slot)) {
@@ -283,8 +283,8 @@ ScreenResult run_channel_field(ScreenState& screen) {
             case Action::escape:
                 return as_result(action);
             default:
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+                texts.status = NOT_VALID_ENTRY;
+                show_status(texts.status);
                 highlight_field(CHANNEL_ROW, VALUE_COLUMN - 1, 4);
         }
     }
@@ -384,8 +384,8 @@ ScreenResult run_deviation_field(ScreenState& screen) {
         default:
             break;
     }
-    status_text = NOT_VALID_ENTRY;
-    show_status(status_text);
+    texts.status = NOT_VALID_ENTRY;
+    show_status(texts.status);
     return ScreenResult::ok;
 }
 
@@ -460,12 +460,12 @@ int program_channel_deviation(int slot) {
     return bus_code(r);
 }
 
-ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
+static ScreenResult run_channel_deviation_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{};
     screen.line = kept_line;
     screen.title = make_title(title_prefix, "/CHAN DEV ALIGNMENT");
     if (count_transmit_channels(*workspace) == 0 || (screen.slot = first_channel()) == 0) {
-        pending_message = NO_VALID_CHANNELS;
+        texts.message = NO_VALID_CHANNELS;
         return ScreenResult::refused;
     }
     draw_screen(screen);
@@ -474,12 +474,18 @@ ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
         result =
             screen.field == CHANNEL_FIELD ? run_channel_field(screen) : run_deviation_field(screen);
     if (result == ScreenResult::escape) {
-        pending_message.clear();
+        texts.message.clear();
         kept_line.clear();
         return ScreenResult::escape;
     }
     kept_line = screen.line;
     return ScreenResult::ok;
+}
+
+ScreenOutcome run_channel_deviation_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_channel_deviation_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -26,11 +26,9 @@ MenuDefinition service_menu() {
 
 }  // namespace
 
-ScreenResult run_service_menu(std::string_view title_prefix) {
+ScreenOutcome run_service_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = service_menu();
-    const ScreenResult result = run_menu(menu, title_prefix);
-    status_text.clear();
-    return result;
+    return run_menu(menu, title_prefix);
 }
 
 }  // namespace qn

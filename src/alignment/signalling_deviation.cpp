@@ -171,7 +171,7 @@ void show_slider(ScreenState& screen, int value) {
     put_text_raw(SLIDER_ROW + 2, 9, "MIN");
     put_text_raw(SLIDER_ROW + 2, 69, "MAX");
     // A bus error stays on the status line.
-    if (value == screen.largest && status_text.empty()) status_text = LOWEST_ALLOWED;
+    if (value == screen.largest && texts.status.empty()) texts.status = LOWEST_ALLOWED;
 }
 
 void show_transmitter(ScreenState& screen) {
@@ -199,7 +199,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(PROMPT);
-    show_message(pending_message);
+    show_message(texts.message);
     show_alignment_line(screen.line);
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[SIG_FIELD], "SIG DEV ADJUST........");
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[DTMF_FIELD], "DTMF DEV ADJUST.......");
@@ -254,7 +254,7 @@ int stop_signalling_transmit(ScreenState& screen) {
 int switch_signalling_tone(ScreenState& screen) {
     const int other = 1 - screen.field;
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
-        status_text = DTMF_NOT_ENABLED;
+        texts.status = DTMF_NOT_ENABLED;
     unhighlight_field(VALUE_ROW, DIGIT_COLUMNS[other] - 1, 4);
     if (!screen.transmitting) return bus_code(BUS_OK);
     int r = send(0x00, 0x00, tone_off(other), 0x55);
@@ -309,7 +309,7 @@ int signalling_offset_limit(const Workspace& ws) {
     return std::clamp(lowest - 1, 0, LARGEST_OFFSET);
 }
 
-ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
+static ScreenResult run_signalling_deviation_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{};
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
@@ -319,8 +319,8 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
     screen.replacement = std::min(screen.largest, REPLACEMENT_OFFSET);
     screen.frequency_line = frequency_text(screen.slot);
     screen.line = screen.frequency_line;
-    pending_message = BLANK;
-    status_text.clear();
+    texts.message = BLANK;
+    texts.status.clear();
     const std::string limit_text = three_digits(screen.largest);
     for (int f : {SIG_FIELD, DTMF_FIELD}) {
         const std::string stored(field_text(ws, offset_field(f)));
@@ -332,13 +332,13 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
         }
     }
     draw_screen(screen);
-    show_message_box(MATCH_WARNING, "*");
+    show_message_box(texts, MATCH_WARNING, "*");
 
     Action action = Action::none;
     while (action != Action::exit && action != Action::escape) {
-        show_message(pending_message);
+        show_message(texts.message);
         show_alignment_line(screen.line);
-        pending_message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
+        texts.message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
         screen.line = screen.frequency_line;
 
         const int f = screen.field;
@@ -348,6 +348,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
         std::uint16_t value = std::uint16_t(offset);
         highlight_field(VALUE_ROW, DIGIT_COLUMNS[f] - 1, 4);
         action = edit_number_field(
+            texts,
             {.row = VALUE_ROW,
              .column = DIGIT_COLUMNS[f],
              .width = 2,
@@ -393,7 +394,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 if (screen.slot == 0) {
                     beep();
                     screen.line = NO_TRANSMIT_CHANNEL;
-                    pending_message = NO_TRANSMIT_CHANNEL;
+                    texts.message = NO_TRANSMIT_CHANNEL;
                     break;
                 }
                 screen.transmitting = !screen.transmitting;
@@ -402,18 +403,18 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                     if (r != bus_code(BUS_OK)) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
-                        pending_message = KEY_UP_FAILED;
-                        show_serial_bus_error(r);
+                        texts.message = KEY_UP_FAILED;
+                        show_serial_bus_error(texts, r);
                     }
                 } else if (const int r = stop_signalling_transmit(screen); r != bus_code(BUS_OK)) {
                     screen.transmitting = true;
-                    show_serial_bus_error(r);
+                    show_serial_bus_error(texts, r);
                 }
                 break;
             case Action::commit: {
                 if (!flow_ask(Question::program_whole_codeplug) || screen.transmitting) {
                     if (screen.transmitting) {
-                        status_text = CANNOT_PROGRAM;
+                        texts.status = CANNOT_PROGRAM;
                         beep();
                     }
                     break;
@@ -421,16 +422,16 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 const int r = program_signalling_deviation(screen.offset[SIG_FIELD],
                                                            screen.offset[DTMF_FIELD]);
                 if (r == bus_code(BUS_OK))
-                    status_text = PROGRAMMED_OK;
+                    texts.status = PROGRAMMED_OK;
                 else
-                    show_serial_bus_error(r);
+                    show_serial_bus_error(texts, r);
                 break;
             }
             case Action::help: {
                 const bool sig = f == SIG_FIELD;
-                action = as_action(
-                    show_help(sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
-                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
+                action = as_action(show_help(
+                    texts, sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
+                    "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
                 draw_screen(screen);
                 break;
             }
@@ -438,16 +439,22 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
             case Action::escape:
                 break;
             default:
-                status_text = NOT_VALID_ENTRY;
+                texts.status = NOT_VALID_ENTRY;
                 display = false;
         }
-        if (bus != bus_code(BUS_OK)) show_serial_bus_error(bus);
+        if (bus != bus_code(BUS_OK)) show_serial_bus_error(texts, bus);
         if (display) display_step(screen);
     }
     if (screen.transmitting) stop_signalling_transmit(screen);
     show_message(RESETTING);
     reset_radio();
     return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
+}
+
+ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_signalling_deviation_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

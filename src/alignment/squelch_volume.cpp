@@ -152,8 +152,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     for (int k = 0; k < FIELD_COUNT; ++k) {
         const FormField& f = FIELDS[std::size_t(k)];
         const int column = k < VOLUME ? LEFT_LABEL_COLUMN : RIGHT_LABEL_COLUMN;
@@ -202,7 +202,7 @@ bool take_channel(ScreenState& screen, int channel) {
 }
 
 void prepare_numeric(ScreenState& screen, int field) {
-    show_status(status_text);
+    show_status(texts.status);
     screen.prepared = field;
     send_field_values(field, false);
     screen.poll.restart();
@@ -214,7 +214,7 @@ void prepare_numeric(ScreenState& screen, int field) {
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
         if (r != BUS_OK)
-            show_serial_bus_error(bus_code(r));
+            show_serial_bus_error(texts, bus_code(r));
         else if (take_channel(screen, channel))
             show_channel_line();
     }
@@ -274,17 +274,19 @@ Action edit_choice(ScreenState& screen, int field) {
         highlight_only(-1);
         clear_work_rows(SLIDER_NUMBER_ROW, 3);
         if (field == MIC_GAIN) {
-            status_text = NOT_IN_A_MODELS;
-            show_status(status_text);
+            texts.status = NOT_IN_A_MODELS;
+            show_status(texts.status);
         }
     }
     if (field == MIC_GAIN)
-        return cycle_choice_field({.row = f.row,
+        return cycle_choice_field(texts,
+                                  {.row = f.row,
                                    .column = f.column,
                                    .offset = wsf::mic_gain.offset,
                                    .choices = MIC_GAIN_CHOICES},
                                   key_tables());
-    const Action action = cycle_choice_field({.row = f.row,
+    const Action action = cycle_choice_field(texts,
+                                             {.row = f.row,
                                               .column = f.column,
                                               .offset = wsf::cg_deviation.offset,
                                               .choices = cg_choices()},
@@ -292,7 +294,7 @@ Action edit_choice(ScreenState& screen, int field) {
     const char now = field_char(*workspace, wsf::cg_deviation);
     if (warns_on_leaving(action) && now != screen.cg_on_entry) {
         int key = 0;
-        show_message_box(CG_DEVIATION_WARNING, "\xC4\x0D", &key);
+        show_message_box(texts, CG_DEVIATION_WARNING, "\xC4\x0D", &key);
         if (key == key::F10) set_field_char(*workspace, wsf::cg_deviation, screen.cg_on_entry);
         screen.cg_on_entry = field_char(*workspace, wsf::cg_deviation);
         show_choice_value(f.row, f.column, wsf::cg_deviation.offset, cg_choices());
@@ -316,16 +318,16 @@ FormStep act(ScreenState&, Action action, int&) {
     if (action != Action::commit) return FormStep::stay;  // out of range: said so already
     const int r = program_squelch_volume();
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
+    show_message(texts.message);
     show_channel_line();
     if (r == RADIO_CANCELLED) {
-        status_text.clear();
+        texts.status.clear();
         clear_status();
     } else if (r != 0) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     } else {
-        status_text = PROGRAMMED_OK;
-        show_status(status_text);
+        texts.status = PROGRAMMED_OK;
+        show_status(texts.status);
     }
     return FormStep::stay;
 }
@@ -333,7 +335,7 @@ FormStep act(ScreenState&, Action action, int&) {
 // A move leaves the mic gain's note behind it.
 void after_action(ScreenState&, Action, int from, int field) {
     if (from == MIC_GAIN && field != MIC_GAIN) {
-        status_text.clear();
+        texts.status.clear();
         clear_status();
     }
 }
@@ -351,7 +353,7 @@ const FormDefinition<ScreenState, FormField> FORM{FIELDS,
 
 void redraw_after_box() {
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
+    show_message(texts.message);
     show_channel_line();
 }
 
@@ -387,7 +389,7 @@ int program_squelch_volume() {
         pause_hundredths(BEFORE_BLOCK_READ_RESET);
         reset_radio();
         redraw_after_box();
-        show_serial_bus_error(bus_code(r));
+        show_serial_bus_error(texts, bus_code(r));
         log_alignment_write(bus_code(r));
         return bus_code(r);
     }
@@ -405,14 +407,20 @@ int program_squelch_volume() {
     return bus_code(r);
 }
 
-ScreenResult run_squelch_volume_screen(std::string_view title_prefix) {
+static ScreenResult run_squelch_volume_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{};
     screen.title = make_title(title_prefix, "/SQUELCH-VOLUME ALIGNMENT");
     draw_screen(screen);
-    const ScreenResult result = run_form(FORM, screen, screen.title, CARRIER);
-    pending_message.clear();
+    const ScreenResult result = run_form(texts, FORM, screen, screen.title, CARRIER);
+    texts.message.clear();
     show_alignment_line("");
     return result;
+}
+
+ScreenOutcome run_squelch_volume_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_squelch_volume_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

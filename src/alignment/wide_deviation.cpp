@@ -161,8 +161,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     put_text_raw(HEADING_ROW, 11, "TRANSMIT DEVIATION");
     put_text_raw(HEADING_ROW, 49, "REFERENCE DEVIATION");
     for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -265,12 +265,12 @@ Action edit_field(ScreenState& screen, int field) {
 
 void show_program_result(int r) {
     if (r == 0) {
-        status_text = DEVIATION_PROGRAMMED_OK;
-        show_status(status_text);
+        texts.status = DEVIATION_PROGRAMMED_OK;
+        show_status(texts.status);
     } else if (r != RADIO_CANCELLED) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     } else {
-        status_text.clear();
+        texts.status.clear();
         clear_status();
     }
 }
@@ -290,14 +290,14 @@ FormStep act(ScreenState& screen, Action action, int& field) {
         reset_radio();
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
-        show_message(pending_message);
+        show_message(texts.message);
         if (r == BUS_OK) {
             show_values();
             show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
-            status_text = READ_OK;
-            show_status(status_text);
+            texts.status = READ_OK;
+            show_status(texts.status);
         } else {
-            show_serial_bus_error(bus_code(r));
+            show_serial_bus_error(texts, bus_code(r));
         }
         return FormStep::stay;
     }
@@ -307,8 +307,8 @@ FormStep act(ScreenState& screen, Action action, int& field) {
         put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
-        show_message(pending_message);
-        show_status(status_text);
+        show_message(texts.message);
+        show_status(texts.status);
         show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
         pause_hundredths(AFTER_PROGRAMMING_PAUSE);
         apply_point(screen, field, true);
@@ -320,12 +320,12 @@ FormStep act(ScreenState& screen, Action action, int& field) {
 bool may_leave(ScreenState& screen, Action, int&) {
     if (wide_deviation_values == screen.baseline) return true;
     int key = 0;
-    show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
+    show_message_box(texts, LEAVE_WARNING, "\x0D\xBC\xC4", &key);
     if (key != key::ENTER) return true;
     program_values(screen);
     show_values();
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     screen.prepared = -1;  // the radio was reset: the point is applied again
     return false;
 }
@@ -395,15 +395,21 @@ int program_wide_deviation_values() {
     return r;
 }
 
-ScreenResult run_wide_deviation_screen(std::string_view title_prefix) {
+static ScreenResult run_wide_deviation_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{};
     screen.title = make_title(title_prefix, "/RADIO WIDE DEV ALIGNMENT");
     screen.baseline = wide_deviation_values;
     draw_screen(screen);
-    const ScreenResult result = run_form(FORM, screen, screen.title, 0);
-    pending_message.clear();
+    const ScreenResult result = run_form(texts, FORM, screen, screen.title, 0);
+    texts.message.clear();
     show_alignment_line("");
     return result;
+}
+
+ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_wide_deviation_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -126,7 +126,8 @@ int text_end(const std::string& text) {
 
 Action edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
                   const CharacterClass& characters, const KeyActionTables& tables) {
-    return edit_text_field({.row = FIELDS[k].row,
+    return edit_text_field(texts,
+                           {.row = FIELDS[k].row,
                             .column = VALUE_COLUMN,
                             .max_length = int(FIELDS[k].field.width),
                             .cursor = cursor,
@@ -162,8 +163,8 @@ void program_radio_id(Buffers& buffers) {
     if (!flow_ask(Question::program_radio_id)) return;
 
     if (BusResult r = read_controller_block(3); r != BUS_OK) {
-        pending_message.clear();
-        show_serial_bus_error(bus_code(r));
+        texts.message.clear();
+        show_serial_bus_error(texts, bus_code(r));
         finish_radio_use();
         return;
     }
@@ -172,10 +173,10 @@ void program_radio_id(Buffers& buffers) {
         FIELDS[SERIAL].field.width);
     if (serial_number_valid(radio_serial)) {
         buffers[SERIAL] = radio_serial;
-        status_text = "Serial Number Not Programmed.";
+        texts.status = "Serial Number Not Programmed.";
     }
     if (!serial_number_valid(buffers[SERIAL])) {
-        pending_message = INVALID_SERIAL;
+        texts.message = INVALID_SERIAL;
         finish_radio_use();
         return;
     }
@@ -185,17 +186,17 @@ void program_radio_id(Buffers& buffers) {
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
                          field_text(*workspace, wsf::model_number), "", bus_code(r)});
     if (r == BUS_OK) {
-        pending_message = "Radio ID Programmed OK.";
+        texts.message = "Radio ID Programmed OK.";
         return;
     }
     flow_tell(Notice::radio_id_not_programmed);
-    pending_message = "SERIAL BUS ACCESS ERROR!!!";
-    status_text = "Data Transfer Not Completed.";
+    texts.message = "SERIAL BUS ACCESS ERROR!!!";
+    texts.status = "Data Transfer Not Completed.";
 }
 
 void clear_texts() {
-    pending_message.clear();
-    status_text.clear();
+    texts.message.clear();
+    texts.status.clear();
 }
 
 // The screen's state while it runs; run_modify_radio_id starts it afresh.
@@ -221,8 +222,8 @@ void before_field(ScreenState& screen, int& field) {
         put_text_raw(FIELDS[k].row, VALUE_COLUMN, screen.buffers[k]);
     show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
     show_prompt(FIELDS[field].prompt);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
 Action edit_id_field(ScreenState& screen, int field) {
@@ -259,7 +260,7 @@ FormStep act(ScreenState& screen, Action action, int&) {
     if (action == Action::commit)
         program_radio_id(screen.buffers);
     else
-        status_text = NOT_VALID_ENTRY;
+        texts.status = NOT_VALID_ENTRY;
     // Both are shown before the next pass.
     return FormStep::stay;
 }
@@ -278,16 +279,22 @@ bool serial_number_valid(std::string_view text) {
     return is_band_serial_prefix(prefix);
 }
 
-ScreenResult run_modify_radio_id(std::string_view title_prefix) {
+static ScreenResult run_modify_radio_id_on_shared_texts(std::string_view title_prefix) {
     static const KeyActionTables tables = make_tables();
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
-    pending_message.clear();
-    status_text.clear();
+    texts.message.clear();
+    texts.status.clear();
     ScreenState screen{};
     screen.title = title;
     screen.tables = &tables;
     draw_modify_radio_id(title);
-    return run_form(FORM, screen, title, CUSTOMER);
+    return run_form(texts, FORM, screen, title, CUSTOMER);
+}
+
+ScreenOutcome run_modify_radio_id(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_modify_radio_id_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -200,8 +200,8 @@ public:
         session.options = &options;
         use_flow_presenter(&HEADLESS_PRESENTER);
         platform::use_keyboard(NO_KEYBOARD);
-        status_text.clear();
-        pending_message.clear();
+        texts.status.clear();
+        texts.message.clear();
     }
     ~Headless() {
         end_bar();

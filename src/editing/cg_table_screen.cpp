@@ -72,7 +72,7 @@ bool leaves_the_entry(Action action) {
 }
 
 void refuse_value() {
-    pending_message = VALUE_OUT_OF_RANGE;
+    texts.message = VALUE_OUT_OF_RANGE;
     beep();
 }
 
@@ -93,13 +93,14 @@ Action edit_tone(int row, int k, char* half) {
         highlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
         const std::string remembered(half, 4);
         for (;;) {
-            show_message(pending_message);
-            pending_message.clear();
+            show_message(texts.message);
+            texts.message.clear();
             show_tone(row, k, half);
             double number = 0;
             char digits[4];
             const Action action =
-                edit_decimal_field({.row = row,
+                edit_decimal_field(texts,
+                                   {.row = row,
                                     .column = k,
                                     .integer_digits = 3,
                                     .fraction_digits = 1,
@@ -138,8 +139,8 @@ void draw_table_screen(TableScreen& screen) {
 
 void before_row(TableScreen&, int&) {
     show_prompt(KIND_PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
+    show_message(texts.message);
+    texts.message.clear();
 }
 
 Action edit_row(TableScreen& screen, int index) {
@@ -258,7 +259,7 @@ Action edit_cg_table_row(int index, int, int page) {
                 action = Action::page_down;
                 break;
             default:
-                pending_message = NOT_VALID_ENTRY;
+                texts.message = NOT_VALID_ENTRY;
                 action = Action::none;
                 break;
         }
@@ -305,12 +306,13 @@ Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
     std::string remembered = text;
     Action action;
     for (;;) {
-        show_message(pending_message);
-        pending_message.clear();
+        show_message(texts.message);
+        texts.message.clear();
         show_codes(row, c, text);
         std::uint16_t value = 0;
         action =
-            edit_number_field({.row = row,
+            edit_number_field(texts,
+                              {.row = row,
                                .column = c + TX_CODE,
                                .width = 3,
                                .minimum = 0,
@@ -345,11 +347,17 @@ Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
     return action;
 }
 
-ScreenResult run_cg_table_screen(std::string_view title_prefix) {
+static ScreenResult run_cg_table_screen_on_shared_texts(std::string_view title_prefix) {
     TableScreen screen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
-    pending_message.clear();
+    texts.message.clear();
     draw_table_screen(screen);
-    return run_form(FORM, screen, screen.title, 0);
+    return run_form(texts, FORM, screen, screen.title, 0);
+}
+
+ScreenOutcome run_cg_table_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_cg_table_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -42,7 +42,7 @@ MenuDefinition change_menu() {
 
 }  // namespace
 
-ScreenResult run_change_menu(std::string_view title_prefix) {
+ScreenOutcome run_change_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = change_menu();
     return run_menu(menu, title_prefix);
 }

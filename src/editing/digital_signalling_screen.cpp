@@ -235,7 +235,7 @@ int ask(std::string_view text, std::initializer_list<int> allowed) {
     std::string codes;
     for (int k : allowed) codes.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, codes, &pressed) != ScreenResult::ok) return 0;
+    if (show_message_box(texts, text, codes, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
 int ask_choice(std::string_view text) {
@@ -325,8 +325,8 @@ void draw(ScreenState& screen) {
     print_at(17, RIGHT_LABEL_COLUMN, "MAN DOWN EMERGENCY");
     print_at(FIELDS[PRETIME_FIELD].row, 34, "ms");
     show_key_labels(LABELS);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     show_values();
 }
 
@@ -334,7 +334,8 @@ void draw(ScreenState& screen) {
 // nothing.
 Action locked(int field, Field f, Choices choices, std::string_view reason) {
     show_message(reason);
-    return edit_choice_field({.row = FIELDS[field].row,
+    return edit_choice_field(texts,
+                             {.row = FIELDS[field].row,
                               .column = FIELDS[field].column,
                               .offset = f.offset,
                               .choices = choices},
@@ -344,7 +345,8 @@ Action locked(int field, Field f, std::string_view reason) {
     return locked(field, f, SWITCH_CHOICES, reason);
 }
 Action toggle(int field, Field f, Choices choices = SWITCH_CHOICES) {
-    return toggle_choice_field({.row = FIELDS[field].row,
+    return toggle_choice_field(texts,
+                               {.row = FIELDS[field].row,
                                 .column = FIELDS[field].column,
                                 .offset = f.offset,
                                 .choices = choices},
@@ -366,7 +368,8 @@ Action edit_number(int field, Field f, int width, int minimum, int maximum, int 
     std::string digits(field_text(ws(), f));
     digits.resize(std::size_t(width), '0');
     std::uint16_t number = 0;
-    const Action action = edit_number_field({.row = FIELDS[field].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[field].row,
                                              .column = FIELDS[field].column,
                                              .width = width,
                                              .minimum = std::uint16_t(minimum),
@@ -406,8 +409,8 @@ Action edit_signalling_type() {
     }
     unhighlight_field(row, TYPE_HIGHLIGHT_COLUMN, TYPE_HIGHLIGHT_WIDTH);
     if (action == Action::none) action = Action::not_defined;
-    status_text = action == Action::not_defined ? std::string(NOT_VALID_ENTRY) : std::string();
-    show_status(status_text);
+    texts.status = action == Action::not_defined ? std::string(NOT_VALID_ENTRY) : std::string();
+    show_status(texts.status);
 
     const bool changed =
         value(wsf::signalling_type) != entry_type || value(wsf::nova_variant) != entry_variant;
@@ -441,7 +444,8 @@ Action edit_hex_unit_id() {
     const int row = FIELDS[UNIT_ID_FIELD].row;
     const std::string old(field_text(w, wsf::unit_id));
     std::string typed;
-    const Action action = edit_text_field({.row = row,
+    const Action action = edit_text_field(texts,
+                                          {.row = row,
                                            .column = LEFT_VALUE_COLUMN,
                                            .max_length = 4,
                                            .characters = HEX_DIGIT_EXCEPT_F_CHARS},
@@ -454,15 +458,15 @@ Action edit_hex_unit_id() {
     if (typed.size() < 4) typed.insert(0, 4 - typed.size(), '0');
     if (!hex_unit_id_valid(typed)) {
         beep();
-        status_text = VALUE_OUT_OF_RANGE;
-        show_status(status_text);
+        texts.status = VALUE_OUT_OF_RANGE;
+        show_status(texts.status);
         put_text_raw(row, LEFT_VALUE_COLUMN, old);
         return Action::out_of_range;
     }
     set_field(w, wsf::unit_id, typed);
     show_workspace_text(row, LEFT_VALUE_COLUMN, wsf::unit_id);
-    status_text.clear();
-    show_status(status_text);
+    texts.status.clear();
+    show_status(texts.status);
     return action;
 }
 
@@ -490,7 +494,8 @@ Action edit_tx_unit_id() {
     else if (on(wsf::dtmf))
         action = locked(TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, TX_UNIT_ID_LOCKED);
     else
-        action = cycle_choice_field({.row = FIELDS[TX_UNIT_ID_FIELD].row,
+        action = cycle_choice_field(texts,
+                                    {.row = FIELDS[TX_UNIT_ID_FIELD].row,
                                      .column = LEFT_VALUE_COLUMN,
                                      .offset = wsf::tx_unit_id.offset,
                                      .choices = TX_UNIT_ID_CHOICES},
@@ -570,7 +575,8 @@ Action edit_man_down_delay() {
     // The stored value is the delay less the parameter, so the delay cannot
     // go below the parameter.
     const int minimum = std::max(4, param);
-    const Action action = edit_number_field({.row = FIELDS[MAN_DOWN_DELAY_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[MAN_DOWN_DELAY_FIELD].row,
                                              .column = REVERT_VALUE_COLUMN,
                                              .width = 2,
                                              .minimum = std::uint16_t(minimum),
@@ -647,7 +653,7 @@ Action edit_field(ScreenState&, int field) {
         case REVERT_FIELD:
             return edit_revert();
         case REVERT_CHANNEL_FIELD:
-            return edit_channel_reference(FIELDS[field].row, CH_COLUMN,
+            return edit_channel_reference(texts, FIELDS[field].row, CH_COLUMN,
                                           wsf::emergency_revert_channel, TRANSMIT_CHANNELS, keys());
         case REVERT_TONE_FIELD:
             if (!locks.empty()) return locked(field, wsf::revert_warning_tone, locks);
@@ -683,10 +689,10 @@ void after_action(ScreenState& screen, Action action, int, int field) {
     screen.last_action = action;
     screen.field = field;
     show_prompt(FIELDS[field].prompt);
-    pending_message.clear();
-    show_message(pending_message);
-    status_text.clear();
-    show_status(status_text);
+    texts.message.clear();
+    show_message(texts.message);
+    texts.status.clear();
+    show_status(texts.status);
 }
 
 // Leaving with the revert channel one that cannot be relied on to
@@ -750,16 +756,22 @@ void check_on_opening(ScreenState& screen) {
 
 }  // namespace
 
-ScreenResult run_digital_signalling_screen(std::string_view title_prefix) {
+static ScreenResult run_digital_signalling_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{};
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     screen.title = make_title(kept, "/DIGITAL");
     check_on_opening(screen);
-    const ScreenResult result = run_form(form(), screen, screen.title, TYPE_FIELD);
-    status_text.clear();
-    pending_message.clear();
+    const ScreenResult result = run_form(texts, form(), screen, screen.title, TYPE_FIELD);
+    texts.status.clear();
+    texts.message.clear();
     return result;
+}
+
+ScreenOutcome run_digital_signalling_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_digital_signalling_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -121,12 +121,13 @@ void show_values() {
 
 Action edit_tone_time(const OptionLayout& o, Field f) {
     show_message(o.range_message);
-    pending_message = o.range_message;
+    texts.message = o.range_message;
     char digits[TIME_DIGITS];
     const std::string_view stored = field_text(ws(), f);
     for (int i = 0; i < TIME_DIGITS; ++i) digits[i] = i < int(stored.size()) ? stored[i] : '0';
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = o.row,
+    const Action action = edit_number_field(texts,
+                                            {.row = o.row,
                                              .column = o.column,
                                              .width = TIME_DIGITS,
                                              .minimum = DTMF_TONE_TIME_MIN,
@@ -149,17 +150,17 @@ struct ScreenState {
 };
 
 void clear_texts() {
-    status_text.clear();
-    pending_message.clear();
-    show_message(pending_message);
-    show_status(status_text);
+    texts.status.clear();
+    texts.message.clear();
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
 void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
-    show_message(pending_message);
+    show_message(texts.message);
     for (const OptionLayout& o : OPTIONS) show_field_labels(o.row, o.label_column, &o.label, 1, 0);
     print_at(OPTIONS[int(DtmfOption::tone_on_time)].row, UNIT_COLUMN, "ms");
     print_at(OPTIONS[int(DtmfOption::tone_off_time)].row, UNIT_COLUMN, "ms");
@@ -174,10 +175,10 @@ void before_field(ScreenState&, int&) {
 // refused value; the status line keeps what the editor left there.
 Action edit_field(ScreenState&, int field) {
     const Action action = edit_dtmf_option(field);
-    show_message(pending_message);
-    pending_message.clear();
+    show_message(texts.message);
+    texts.message.clear();
     show_values();
-    show_status(status_text);
+    show_status(texts.status);
     return action;
 }
 
@@ -193,7 +194,7 @@ void after_action(ScreenState& screen, Action, int, int field) {
 }
 
 FormStep act(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(action, field);
+    return refuse_all_but_editor_actions(texts, action, field);
 }
 
 std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
@@ -231,21 +232,28 @@ Action edit_dtmf_option(int field) {
     if (const DtmfLock lock = dtmf_option_lock(ws(), option); lock != DtmfLock::none) {
         show_message(lock_warning(lock));
         return edit_choice_field(
-            {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
+            texts, {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
             key_tables());
     }
     return toggle_choice_field(
-        {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices}, key_tables());
+        texts, {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
+        key_tables());
 }
 
-ScreenResult run_dtmf_options_screen(std::string_view title_prefix) {
+static ScreenResult run_dtmf_options_screen_on_shared_texts(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     ScreenState screen{make_title(stem, "/DTMF OPT")};
-    status_text.clear();
-    pending_message.clear();
+    texts.status.clear();
+    texts.message.clear();
     draw_screen(screen);
-    return run_form(dtmf_options_form(), screen, screen.title, 0);
+    return run_form(texts, dtmf_options_form(), screen, screen.title, 0);
+}
+
+ScreenOutcome run_dtmf_options_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_dtmf_options_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

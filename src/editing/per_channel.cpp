@@ -107,8 +107,8 @@ void draw_per_channel_screen(const ScreenState& s) {
     show_prompt(field_prompt(s.field));
     show_form_labels(per_channel_form(), LABEL_COLUMN, 0);
     show_key_labels(LABELS);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     show_channel_values(s.slot);
 }
 
@@ -116,9 +116,9 @@ void draw_per_channel_screen(const ScreenState& s) {
 // receive frequency.
 void add_channel(ScreenState& s) {
     int slot = 0;
-    const int r = ask_new_channel_number(slot);
+    const int r = ask_new_channel_number(texts, slot);
     if (r == NO_FREE_CHANNEL) {
-        show_message_box(SPACE_FULL_BOX, "*");
+        show_message_box(texts, SPACE_FULL_BOX, "*");
         return;
     }
     if (r != NEW_CHANNEL_CREATED) return;
@@ -135,14 +135,14 @@ void add_channel(ScreenState& s) {
 void duplicate_channel(ScreenState& s) {
     if (lacks_rx_frequency(ws(), s.slot)) {
         beep();
-        show_message_box(CANNOT_DUPLICATE_BOX, "*");
+        show_message_box(texts, CANNOT_DUPLICATE_BOX, "*");
         return;
     }
     int slot = 0;
-    const int r = ask_new_channel_number(slot);
+    const int r = ask_new_channel_number(texts, slot);
     if (r == NO_FREE_CHANNEL) {
         beep();
-        show_message_box(SPACE_FULL_BOX, "*");
+        show_message_box(texts, SPACE_FULL_BOX, "*");
         return;
     }
     if (r != NEW_CHANNEL_CREATED) return;
@@ -167,7 +167,7 @@ void change_injection(int slot) {
     for (;;) {
         const bool high = field_char(ws(), side) == 'H';
         int pressed = 0;
-        if (show_message_box(high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) !=
+        if (show_message_box(texts, high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) !=
                 ScreenResult::ok ||
             pressed == key::F10)
             return;
@@ -188,7 +188,7 @@ bool exit_check(ScreenState& s) {
     if (first != 0) {
         beep();
         int pressed = 0;
-        show_message_box(EXIT_BOX, "*", &pressed);
+        show_message_box(texts, EXIT_BOX, "*", &pressed);
         if (pressed == key::F10) {
             delete_channels_without_rx_frequency();
         } else {
@@ -207,9 +207,9 @@ bool exit_check(ScreenState& s) {
 // Leaving a frequency field that just warned of the bandsplit keeps the
 // warning in view; leaving it mended drops its own warning.
 void note_bandsplit_warning(ScreenState& s, int left_field) {
-    if (status_text == RX_OUTSIDE_BANDSPLIT || status_text == TX_OUTSIDE_BANDSPLIT) {
+    if (texts.status == RX_OUTSIDE_BANDSPLIT || texts.status == TX_OUTSIDE_BANDSPLIT) {
         s.keep_warning = true;
-        s.kept_warning = status_text;
+        s.kept_warning = texts.status;
         return;
     }
     const std::string_view own =
@@ -237,9 +237,9 @@ void draw_screen(ScreenState& screen) {
 void before_field(ScreenState& screen, int& field) {
     screen.field = field;
     show_channel_values(screen.slot);
-    if (screen.keep_warning && status_text.empty()) {
-        status_text = screen.kept_warning;
-        show_status(status_text);
+    if (screen.keep_warning && texts.status.empty()) {
+        texts.status = screen.kept_warning;
+        show_status(texts.status);
     }
 }
 
@@ -269,7 +269,7 @@ FormStep act(ScreenState& screen, Action action, int& field) {
             add_channel(screen);
             break;
         case ACTION_DELETE_CHANNEL:
-            delete_channel(screen.slot);
+            delete_channel(texts, screen.slot);
             screen.field = FIRST_FIELD;
             break;
         case ACTION_CHANGE_INJECTION:
@@ -278,9 +278,9 @@ FormStep act(ScreenState& screen, Action action, int& field) {
         case Action::not_defined:
         case Action::page_up:
         case Action::page_down:
-            if (status_text != NOT_VALID_ENTRY) {
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+            if (texts.status != NOT_VALID_ENTRY) {
+                texts.status = NOT_VALID_ENTRY;
+                show_status(texts.status);
             }
             return FormStep::stay;
         default:
@@ -301,13 +301,13 @@ void after_action(ScreenState& screen, Action action, int from, int field) {
         note_bandsplit_warning(screen, from);
     if (action == Action::end) screen.keep_warning = false;
     show_prompt(field_prompt(field));
-    pending_message.clear();
-    show_message(pending_message);
+    texts.message.clear();
+    show_message(texts.message);
     if (screen.keep_warning)
-        status_text = screen.kept_warning;
+        texts.status = screen.kept_warning;
     else
-        status_text.clear();
-    show_status(status_text);
+        texts.status.clear();
+    show_status(texts.status);
 }
 
 const FormDefinition<ScreenState, FormField>& per_channel_form() {
@@ -328,13 +328,13 @@ const FormDefinition<ScreenState, FormField>& per_channel_form() {
 
 }  // namespace
 
-ScreenResult run_per_channel_screen(std::string_view title_prefix) {
+static ScreenResult run_per_channel_screen_on_shared_texts(std::string_view title_prefix) {
     Workspace& w = ws();
     ScreenState screen{};
     ScreenState& s = screen;
     s.title = make_title(title_prefix, "/PER-CHANNEL");
-    status_text.clear();
-    pending_message.clear();
+    texts.status.clear();
+    texts.message.clear();
 
     s.slot = nth_programmed_channel(w, 1);
     if (s.slot == 0) {
@@ -345,10 +345,16 @@ ScreenResult run_per_channel_screen(std::string_view title_prefix) {
     draw_per_channel_screen(s);
     enforce_tx_inhibit_rule(s.slot);
 
-    const ScreenResult result = run_form(per_channel_form(), s, s.title, FIRST_FIELD);
-    status_text.clear();
-    pending_message.clear();
+    const ScreenResult result = run_form(texts, per_channel_form(), s, s.title, FIRST_FIELD);
+    texts.status.clear();
+    texts.message.clear();
     return result;
+}
+
+ScreenOutcome run_per_channel_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_per_channel_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 int first_channel_without_rx_frequency() {

@@ -125,7 +125,7 @@ int ask(std::string_view text, std::initializer_list<int> keys) {
     std::string allowed;
     for (int k : keys) allowed.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, allowed, &pressed) != ScreenResult::ok) return 0;
+    if (show_message_box(texts, text, allowed, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
 
@@ -134,7 +134,8 @@ void tell(std::string_view text) {
 }
 
 Action toggle(const ChannelField& field, int slot, Field f) {
-    return toggle_choice_field({.row = field.row,
+    return toggle_choice_field(texts,
+                               {.row = field.row,
                                 .column = VALUE_COLUMN,
                                 .offset = channel_field(slot, f).offset,
                                 .choices = ENABLED_DISABLED_CHOICES},
@@ -144,7 +145,8 @@ Action toggle(const ChannelField& field, int slot, Field f) {
 // A field that cannot be changed now: its value shows, the arrows change
 // nothing.
 Action view_only(const ChannelField& field, int slot, Field f) {
-    return edit_choice_field({.row = field.row,
+    return edit_choice_field(texts,
+                             {.row = field.row,
                               .column = VALUE_COLUMN,
                               .offset = channel_field(slot, f).offset,
                               .choices = ENABLED_DISABLED_CHOICES},
@@ -233,18 +235,18 @@ bool check_and_store(int slot, bool transmit, std::string_view text, char bandsp
     const FrequencyRange range = frequency_range(frequency, bandsplit);
     if (range == FrequencyRange::out_of_range) {
         beep();
-        status_text = OUT_OF_RANGE;
+        texts.status = OUT_OF_RANGE;
         return false;
     }
     if (range == FrequencyRange::outside_bandsplit)
-        status_text = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
+        texts.status = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
     else
-        status_text.clear();
+        texts.status.clear();
     if (text == field_text(w, f)) return true;
     if (check_frequency_rules(frequency.mhz(), text, transmit, channel_record(w, slot),
                               bandsplit) != FREQUENCY_ACCEPTED) {
         beep();
-        status_text = NOT_ON_STEP;
+        texts.status = NOT_ON_STEP;
         return false;
     }
     set_field(w, f, text);
@@ -354,7 +356,7 @@ namespace {
 
 Action edit_channel(const ChannelField& field, int& slot) {
     Action action =
-        select_channel_field(field.row, VALUE_COLUMN, slot, CHANNELS_IN_USE, key_tables());
+        select_channel_field(texts, field.row, VALUE_COLUMN, slot, CHANNELS_IN_USE, key_tables());
     // A typed number that names no channel: the reason is on the status
     // line and the cursor stays.
     if (action == Action::not_defined) action = Action::none;
@@ -397,7 +399,7 @@ Action edit_tx_inhibit(const ChannelField& field, int& slot) {
 
 Action edit_scan_lockout(const ChannelField& field, int& slot) {
     // Not over a "Not a Valid Entry." just given: that stays until the next key.
-    if (status_text != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
+    if (texts.status != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
     return toggle(field, slot, field.value);
 }
 
@@ -485,8 +487,8 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
     show_message(message);
     // The status left for this field, once; "Not a Valid Entry." is on the
     // line already and would only beep again.
-    if (status_text != NOT_VALID_ENTRY) show_status(status_text);
-    status_text.clear();
+    if (texts.status != NOT_VALID_ENTRY) show_status(texts.status);
+    texts.status.clear();
 
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
     const std::string stored{field_text(w, f)};
@@ -494,7 +496,8 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
     double typed = -1;  // stays negative unless a number was entered
     char digits[8] = {};
     const Action action =
-        edit_decimal_field({.row = row,
+        edit_decimal_field(texts,
+                           {.row = row,
                             .column = VALUE_COLUMN,
                             .integer_digits = integer_digits,
                             .fraction_digits = FREQUENCY_DECIMALS,
@@ -510,7 +513,7 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
             refused = !check_and_store(slot, transmit, stored, bandsplit);
     } else if (!split) {
         beep();
-        status_text = NO_BANDSPLIT;
+        texts.status = NO_BANDSPLIT;
         refused = true;
     } else {
         // A low-band text keeps its hundreds digit, "0".
@@ -519,14 +522,14 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
             std::string(digits, std::size_t(integer_digits + FREQUENCY_DECIMALS));
         if (transmit && frequency_of_text(text).units == 0) {
             set_field(w, f, "NONE");
-            status_text.clear();
+            texts.status.clear();
         } else {
             refused = !check_and_store(slot, transmit, text, bandsplit);
         }
     }
 
     show_message(message);
-    show_status(status_text);
+    show_status(texts.status);
     if (transmit)
         show_tx_frequency(row, VALUE_COLUMN, slot);
     else
@@ -575,8 +578,8 @@ Action select_sx_pointer(int row, int column, int slot) {
         unhighlight_field(row, start, SX_POINTER_WIDTH);
         const Action action = pointer_key_action(key_code);
         if (action == Action::not_defined) {
-            pending_message = NOT_VALID_ENTRY;
-            show_message(pending_message);
+            texts.message = NOT_VALID_ENTRY;
+            show_message(texts.message);
             return Action::none;
         }
         return action;
@@ -599,8 +602,8 @@ Action select_rx_squelch_type(int slot) {
         return action;
     }
     if (action == Action::none || action == Action::not_defined) {
-        status_text = NOT_VALID_ENTRY;
-        show_status(status_text);
+        texts.status = NOT_VALID_ENTRY;
+        show_status(texts.status);
         return Action::not_defined;
     }
     unhighlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);

@@ -78,15 +78,15 @@ void before_field(ScreenState& screen, int&) {
         put_text_raw(FIRST_ROW + i, VALUE_COLUMN, screen.numbers[std::size_t(i)]);
     }
     show_prompt(PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
-    status_text.clear();
+    show_message(texts.message);
+    texts.message.clear();
+    texts.status.clear();
 }
 
 // Said through the next pass: shown now, the pass would wipe it before the
 // user could read it.
 FormStep act(ScreenState&, Action action, int&) {
-    if (action != Action::none) pending_message = NOT_VALID_ENTRY;
+    if (action != Action::none) texts.message = NOT_VALID_ENTRY;
     return FormStep::stay;
 }
 
@@ -94,7 +94,8 @@ Action edit_phone_number(ScreenState& screen, int index) {
     std::string& number = screen.numbers[std::size_t(index)];
     load_number(screen, index);
     std::string edited;
-    const Action action = edit_text_field({.row = FIRST_ROW + index,
+    const Action action = edit_text_field(texts,
+                                          {.row = FIRST_ROW + index,
                                            .column = VALUE_COLUMN,
                                            .max_length = PHONE_NUMBER_LENGTH,
                                            .characters = TYPED_CHARACTERS},
@@ -127,14 +128,20 @@ const FormDefinition<ScreenState, FormField>& phone_numbers_form() {
 
 }  // namespace
 
-ScreenResult run_phone_numbers_screen(std::string_view title_prefix) {
+static ScreenResult run_phone_numbers_screen_on_shared_texts(std::string_view title_prefix) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     ScreenState screen{make_title(stem, "/PHONE NUMBERS"), {}};
-    status_text.clear();
-    pending_message.clear();
+    texts.status.clear();
+    texts.message.clear();
     draw_screen(screen);
-    return run_form(phone_numbers_form(), screen, screen.title, 0);
+    return run_form(texts, phone_numbers_form(), screen, screen.title, 0);
+}
+
+ScreenOutcome run_phone_numbers_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_phone_numbers_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

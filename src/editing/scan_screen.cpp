@@ -159,8 +159,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     print_at(HEADING_ROW, FEATURES_HEADING_COLUMN, "SCAN FEATURES");
     print_at(HEADING_ROW, CHANNELS_HEADING_COLUMN, "SCAN CHANNELS");
     for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -177,7 +177,7 @@ void draw_screen(ScreenState& screen) {
 void check_exclusion() {
     if (!fixed_priority_on() || field_char(ws(), wsf::talkback_scan) != 'E') return;
     int pressed = 0;
-    show_message_box(EXCLUSION_BOX, std::string_view(EXCLUSION_KEYS, 2), &pressed);
+    show_message_box(texts, EXCLUSION_BOX, std::string_view(EXCLUSION_KEYS, 2), &pressed);
     // A box that could not be shown still leaves only one of them on.
     if (pressed == key::F10)
         set_field_char(ws(), wsf::fixed_priority, 'D');
@@ -187,12 +187,13 @@ void check_exclusion() {
 }
 
 void show_model_note() {
-    status_text = NOT_IN_A_MODELS;
-    show_status(status_text);
+    texts.status = NOT_IN_A_MODELS;
+    show_status(texts.status);
 }
 
 Action toggle(ScreenState& screen, int field, Field f) {
-    const Action action = toggle_choice_field({.row = FIELDS[field].row,
+    const Action action = toggle_choice_field(texts,
+                                              {.row = FIELDS[field].row,
                                                .column = FEATURE_VALUE_COLUMN,
                                                .offset = f.offset,
                                                .choices = ENABLED_DISABLED_CHOICES},
@@ -215,7 +216,8 @@ Action edit_fixed_priority(ScreenState& screen) {
     if (!fixed_priority_on() && screen.channels_in_use == 0) {
         show_message(NO_VALID_CHANNELS);
         show_model_note();
-        action = edit_choice_field({.row = PRIORITY_ROW,
+        action = edit_choice_field(texts,
+                                   {.row = PRIORITY_ROW,
                                     .column = FEATURE_VALUE_COLUMN,
                                     .offset = wsf::fixed_priority.offset,
                                     .choices = ENABLED_DISABLED_CHOICES},
@@ -242,7 +244,8 @@ Action edit_hang_time() {
     const Field hang = wsf::scan_hang_time;
     std::string digits(field_text(ws(), hang));
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = FIELDS[HANG_TIME_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[HANG_TIME_FIELD].row,
                                              .column = FEATURE_VALUE_COLUMN,
                                              .width = hang.width,
                                              .minimum = 0,
@@ -263,7 +266,8 @@ Action edit_field(ScreenState& screen, int field) {
     const FormField& f = FIELDS[field];
     switch (field) {
         case SCAN_TYPE_FIELD: {
-            const Action action = cycle_choice_field({.row = f.row,
+            const Action action = cycle_choice_field(texts,
+                                                     {.row = f.row,
                                                       .column = f.column,
                                                       .offset = wsf::scan_type.offset,
                                                       .choices = SCAN_TYPE_CHOICES},
@@ -277,8 +281,8 @@ Action edit_field(ScreenState& screen, int field) {
         case FIXED_PRIORITY_FIELD:
             return edit_fixed_priority(screen);
         case PRIORITY_CHANNEL_FIELD: {
-            const Action action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
-                                                         CHANNELS_IN_USE, key_tables());
+            const Action action = edit_channel_reference(
+                texts, f.row, f.column, wsf::priority_channel, CHANNELS_IN_USE, key_tables());
             screen.refusal_shown = action == Action::not_defined;
             return action;
         }
@@ -312,8 +316,8 @@ FormStep act(ScreenState& screen, Action action, int&) {
             return FormStep::stay;
         default:
             if (!screen.refusal_shown) {
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+                texts.status = NOT_VALID_ENTRY;
+                show_status(texts.status);
             }
             return FormStep::stay;
     }
@@ -322,10 +326,10 @@ FormStep act(ScreenState& screen, Action action, int&) {
 void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = FIELDS[field].prompt;
     show_prompt(screen.prompt);
-    pending_message.clear();
-    status_text.clear();
-    show_message(pending_message);
-    show_status(status_text);
+    texts.message.clear();
+    texts.status.clear();
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
 const FormDefinition<ScreenState, FormField> FORM{FIELDS,
@@ -347,9 +351,9 @@ void check_priority_channel(ScreenState& screen) {
                                                  disabled, CHANNELS_IN_USE);
     draw_screen(screen);
     if (disabled)
-        show_message_box(PRIORITY_DISABLED_BOX, "*");
+        show_message_box(texts, PRIORITY_DISABLED_BOX, "*");
     else if (changed)
-        show_message_box(PRIORITY_CHANGED_BOX, "*");
+        show_message_box(texts, PRIORITY_CHANGED_BOX, "*");
 }
 
 }  // namespace
@@ -360,7 +364,8 @@ Action edit_scan_list_entry(int row, int column, Field entry) {
     if (count_programmed_channels(w) == 0) show_message(NO_VALID_CHANNELS);
 
     std::string typed;
-    Action action = edit_text_field({.row = row,
+    Action action = edit_text_field(texts,
+                                    {.row = row,
                                      .column = column,
                                      .max_length = entry.width,
                                      .characters = CHANNEL_LABEL_CHARS,
@@ -392,11 +397,17 @@ Action edit_scan_list_entry(int row, int column, Field entry) {
     return action;
 }
 
-ScreenResult run_scan_screen(std::string_view title_prefix) {
+static ScreenResult run_scan_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{make_title(title_prefix, "/SCAN")};
     screen.channels_in_use = count_programmed_channels(ws());
     check_priority_channel(screen);
-    return run_form(FORM, screen, screen.title, SCAN_TYPE_FIELD);
+    return run_form(texts, FORM, screen, screen.title, SCAN_TYPE_FIELD);
+}
+
+ScreenOutcome run_scan_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_scan_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

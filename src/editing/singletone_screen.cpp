@@ -121,7 +121,7 @@ void draw_singletone_screen(ScreenState& screen, int field) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(field)].prompt);
-    show_message(pending_message);
+    show_message(texts.message);
     for (int k = SINGLETONE_FIELD; k <= DURATION_FIELD; ++k)
         show_field_labels(FIELDS[std::size_t(k)].row, LABEL_COLUMN, &FIELDS[std::size_t(k)].label,
                           1, 0);
@@ -139,10 +139,11 @@ std::string copy_of(Field f) {
 
 Action edit_duration() {
     show_message(DURATION_RANGE);
-    pending_message = DURATION_RANGE;
+    texts.message = DURATION_RANGE;
     std::string digits = copy_of(wsf::singletone_duration);
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = FIELDS[DURATION_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[DURATION_FIELD].row,
                                              .column = VALUE_COLUMN,
                                              .width = DIGITS,
                                              .minimum = SINGLETONE_DURATION_MIN,
@@ -163,10 +164,11 @@ Action edit_key_tone(int k) {
     const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
     const Field tone = wsf::singletone_tone(k);
     show_message(FREQUENCY_RANGE);
-    pending_message = FREQUENCY_RANGE;
+    texts.message = FREQUENCY_RANGE;
     std::string digits = copy_of(tone);
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = f.row,
+    const Action action = edit_number_field(texts,
+                                            {.row = f.row,
                                              .column = f.column,
                                              .width = DIGITS,
                                              .minimum = SINGLETONE_TONE_MIN,
@@ -189,7 +191,7 @@ Action edit_key_tone(int k) {
             const std::string nearest = singletone_text(nearest_singletone_index(digits));
             if (nearest != digits) {
                 digits = nearest;
-                show_message_box(ROUNDED_BOX, "*");
+                show_message_box(texts, ROUNDED_BOX, "*");
             }
         }
     }
@@ -209,16 +211,16 @@ void before_field(ScreenState& screen, int& field) {
 // from the status line, which is their second row.
 Action edit_field(ScreenState&, int field) {
     const Action action = edit_singletone_field(field);
-    if (!pending_message.empty()) show_message(pending_message);
-    pending_message.clear();
+    if (!texts.message.empty()) show_message(texts.message);
+    texts.message.clear();
     return action;
 }
 
 void clear_texts() {
-    status_text.clear();
-    pending_message.clear();
-    show_message(pending_message);
-    show_status(status_text);
+    texts.status.clear();
+    texts.message.clear();
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
 bool may_leave(ScreenState&, Action, int&) {
@@ -236,7 +238,7 @@ void after_action(ScreenState&, Action, int, int field) {
 void draw_screen(ScreenState& screen);
 
 FormStep act_all(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(action, field);
+    return refuse_all_but_editor_actions(texts, action, field);
 }
 
 const FormDefinition<ScreenState, FormField> FORM{FIELDS,
@@ -259,7 +261,8 @@ void draw_screen(ScreenState& screen) {
 
 Action edit_singletone_field(int field) {
     if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
-        return toggle_choice_field({.row = FIELDS[std::size_t(field)].row,
+        return toggle_choice_field(texts,
+                                   {.row = FIELDS[std::size_t(field)].row,
                                     .column = VALUE_COLUMN,
                                     .offset = SWITCH_FIELDS[field].offset,
                                     .choices = switch_choices(field)},
@@ -270,14 +273,20 @@ Action edit_singletone_field(int field) {
     return Action::not_defined;
 }
 
-ScreenResult run_singletone_screen(std::string_view title_prefix) {
+static ScreenResult run_singletone_screen_on_shared_texts(std::string_view title_prefix) {
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     ScreenState screen{make_title(kept, "/SINGLETONE")};
-    pending_message.clear();
-    status_text.clear();
+    texts.message.clear();
+    texts.status.clear();
     draw_singletone_screen(screen, SINGLETONE_FIELD);
-    return run_form(FORM, screen, screen.title, SINGLETONE_FIELD);
+    return run_form(texts, FORM, screen, screen.title, SINGLETONE_FIELD);
+}
+
+ScreenOutcome run_singletone_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_singletone_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

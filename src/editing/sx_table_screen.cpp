@@ -115,7 +115,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_key_labels(LABELS);
-    show_status(status_text);
+    show_status(texts.status);
     for (const CodeLayout& c : CODES) {
         print_at(HEADING_ROW, c.heading_column, c.heading);
         print_at(COLUMN_HEADING_ROW, c.heading_column, "FREQUENCY     HALVERIN");
@@ -132,8 +132,8 @@ void draw_screen(ScreenState& screen) {
 void before_field(ScreenState&, int&) {
     show_values();
     show_prompt(SCROLL_PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
+    show_message(texts.message);
+    texts.message.clear();
 }
 
 Action edit_field(ScreenState& screen, int field) {
@@ -146,7 +146,8 @@ Action edit_field(ScreenState& screen, int field) {
     } else {
         const CodeLayout& c = CODES[code_of(field) - 1];
         action =
-            toggle_choice_field({.row = GROUP_CALL_ROW,
+            toggle_choice_field(texts,
+                                {.row = GROUP_CALL_ROW,
                                  .column = c.group_call_column,
                                  .offset = SX_CODE_FIELDS[code_of(field) - 1].group_call.offset,
                                  .choices = ENABLED_DISABLED_CHOICES},
@@ -174,7 +175,7 @@ bool may_leave(ScreenState&, Action, int& field) {
     if (!code1 && !code2) return true;
     const std::string keys = {char(key::ENTER), char(key::F10)};
     int pressed = 0;
-    show_message_box(INCOMPLETE_BOX, keys, &pressed);
+    show_message_box(texts, INCOMPLETE_BOX, keys, &pressed);
     if (pressed == key::F10) {
         clear_sx_tones(ws());
         return true;
@@ -193,7 +194,7 @@ FormStep act(ScreenState&, Action action, int&) {
         case Action::page_down:
             break;
         default:
-            pending_message = NOT_VALID_ENTRY;
+            texts.message = NOT_VALID_ENTRY;
             break;
     }
     return FormStep::stay;
@@ -241,10 +242,10 @@ Action edit_sx_tone(int field) {
     // Older controllers have no code 2, but a workspace may be made for a
     // newer radio, so the tone is taken all the same.
     if (code == 2 && !sx_code2_available(ws()))
-        status_text = NOT_IN_A_MODELS;
-    else if (status_text == NOT_IN_A_MODELS)
-        status_text.clear();
-    show_status(status_text);
+        texts.status = NOT_IN_A_MODELS;
+    else if (texts.status == NOT_IN_A_MODELS)
+        texts.status.clear();
+    show_status(texts.status);
 
     for (;;) {
         show_sx_tone(row, c.heading_column, field_text(ws(), tone));
@@ -253,7 +254,8 @@ Action edit_sx_tone(int field) {
         char digits[TONE_DIGITS];
         std::memset(digits, '0', sizeof digits);
         Action action =
-            edit_decimal_field({.row = row,
+            edit_decimal_field(texts,
+                               {.row = row,
                                 .column = c.heading_column,
                                 .integer_digits = TONE_INTEGER_DIGITS,
                                 .fraction_digits = TONE_FRACTION_DIGITS,
@@ -267,7 +269,7 @@ Action edit_sx_tone(int field) {
             action == Action::exit || action == Action::escape || action == Action::help;
         if (typed > 1 || !leaving) {
             if (parse_sx_tone(text) < 0) {
-                pending_message = VALUE_OUT_OF_RANGE;
+                texts.message = VALUE_OUT_OF_RANGE;
                 beep();
                 action = Action::none;
             } else {
@@ -284,14 +286,21 @@ Action edit_sx_tone(int field) {
     }
 }
 
-ScreenResult run_sx_table_screen(std::string_view title_prefix) {
+static ScreenResult run_sx_table_screen_on_shared_texts(std::string_view title_prefix) {
     ScreenState screen{make_title(title_prefix, "/SEQUITONE-XT")};
-    pending_message.clear();
+    texts.message.clear();
     draw_screen(screen);
-    const ScreenResult result = run_form(sx_table_form(), screen, screen.title, CODE1_TONE_A);
-    pending_message.clear();
-    status_text.clear();
+    const ScreenResult result =
+        run_form(texts, sx_table_form(), screen, screen.title, CODE1_TONE_A);
+    texts.message.clear();
+    texts.status.clear();
     return result;
+}
+
+ScreenOutcome run_sx_table_screen(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_sx_table_screen_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

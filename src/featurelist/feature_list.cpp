@@ -63,8 +63,8 @@ void show_header(const FeatureList& s) {
     show_screen_title(s.title());
     show_page_indicator(s.page, s.pages());
     show_prompt(PROMPT);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(texts.message);
+    show_status(texts.status);
     show_key_labels(s.labels());
 }
 
@@ -82,13 +82,14 @@ ScreenResult print_screen_rows(int first_row, int rows, bool form_feed_after, bo
         highlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
         std::string text;
         read_screen_text(row, PRINT_COLUMN, text, PRINT_WIDTH);
-        const ScreenResult result = print_line_with_boxes(printable_text(text) + '\n', PRINT_STYLE);
+        const ScreenResult result =
+            print_line_with_boxes(texts, printable_text(text) + '\n', PRINT_STYLE);
         unhighlight_field(row, PRINT_COLUMN, PRINT_WIDTH);
         if (result != ScreenResult::ok) return result;
         on_sheet = true;
     }
     if (!form_feed_after) return ScreenResult::ok;
-    const ScreenResult result = print_line_with_boxes("\f", PRINT_STYLE);
+    const ScreenResult result = print_line_with_boxes(texts, "\f", PRINT_STYLE);
     if (result == ScreenResult::ok) on_sheet = false;
     return result;
 }
@@ -111,7 +112,7 @@ ScreenResult print_abbreviated_pages(int count) {
     // shown for it: the user has already had one.
     if (on_sheet) {
         if (result == ScreenResult::ok)
-            result = print_line_with_boxes("\f", PRINT_STYLE);
+            result = print_line_with_boxes(texts, "\f", PRINT_STYLE);
         else
             print_text_line("\f");
     }
@@ -130,18 +131,18 @@ ScreenResult print_full_pages(int count) {
         result = print_screen_rows(frame::WORK_FIRST_ROW, frame::WORK_ROWS,
                                    page % FULL_PAGES_PER_SHEET == 0, on_sheet);
         for (int i = 0; i < LINE_ENDS_AFTER_FULL_PAGE && result == ScreenResult::ok; ++i)
-            result = print_line_with_boxes("\n", PRINT_STYLE);
+            result = print_line_with_boxes(texts, "\n", PRINT_STYLE);
     }
     if (result == ScreenResult::ok && count % FULL_PAGES_PER_SHEET != 0)
-        result = print_line_with_boxes("\f", PRINT_STYLE);
+        result = print_line_with_boxes(texts, "\f", PRINT_STYLE);
     return result;
 }
 
 // The current view, every page, as one print job. The list draws its own
 // page again afterwards.
 ScreenResult print_feature_list(View view, int count) {
-    status_text.clear();
-    if (!wait_until_printer_ready(PRINT_STYLE)) return ScreenResult::printer_error;
+    texts.status.clear();
+    if (!wait_until_printer_ready(texts, PRINT_STYLE)) return ScreenResult::printer_error;
     show_prompt(PRINTING_PROMPT);
     show_message(PRINTING_MESSAGE);
     begin_print_job();
@@ -150,19 +151,19 @@ ScreenResult print_feature_list(View view, int count) {
     // What was sent before a stop is printed; a job the spooler refuses is
     // reported here.
     if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error) {
-        report_printer_error(PRINT_STYLE);
+        report_printer_error(texts, PRINT_STYLE);
         result = ScreenResult::printer_error;
     }
     return result;
 }
 
 void print_and_redraw(FeatureList& s) {
-    const std::string list_message = pending_message;
-    pending_message.clear();
+    const std::string list_message = texts.message;
+    texts.message.clear();
     print_feature_list(s.view, s.pages());
-    // The boxes leave the printer's words in pending_message.
-    s.printer_words = pending_message;
-    pending_message = list_message;
+    // The boxes leave the printer's words in texts.message.
+    s.printer_words = texts.message;
+    texts.message = list_message;
     show_header(s);
     show_page(s);
 }
@@ -170,7 +171,7 @@ void print_and_redraw(FeatureList& s) {
 void show_help_and_redraw(FeatureList& s, ScreenResult& result) {
     const bool abbreviated = s.view == View::abbreviated;
     const ScreenResult help =
-        show_help(abbreviated ? "ABFEATM.HLP" : "FLFEATM.HLP", "NOMORE.HLP",
+        show_help(texts, abbreviated ? "ABFEATM.HLP" : "FLFEATM.HLP", "NOMORE.HLP",
                   abbreviated ? "ABFEATK.HLP" : "FLFEATK.HLP", "OTHER.HLP", "/HELP", s.title());
     if (help == ScreenResult::escape) {
         result = ScreenResult::escape;
@@ -198,15 +199,15 @@ void go_to_page(FeatureList& s, int page, bool& redraw) {
 
 }  // namespace
 
-ScreenResult run_feature_list(std::string_view title_prefix) {
+static ScreenResult run_feature_list_on_shared_texts(std::string_view title_prefix) {
     FeatureList s;
     s.prefix = title_prefix;
     const int channels = workspace ? count_programmed_channels(*workspace) : 0;
     s.abbreviated_pages = feature_list::abbreviated_page_count(channels);
     s.full_pages = feature_list::full_page_count(channels);
 
-    status_text.clear();
-    pending_message = channels == 0 ? std::string(NO_CHANNEL_DATA) : std::string();
+    texts.status.clear();
+    texts.message = channels == 0 ? std::string(NO_CHANNEL_DATA) : std::string();
     draw_screen_frame();
     show_header(s);
 
@@ -215,7 +216,7 @@ ScreenResult run_feature_list(std::string_view title_prefix) {
     while (result != ScreenResult::exit && result != ScreenResult::escape) {
         if (redraw) show_page(s);
         redraw = false;
-        status_text.clear();
+        texts.status.clear();
         const int key_code = get_key();
         switch (key_code) {
             case key::F1:
@@ -225,7 +226,7 @@ ScreenResult run_feature_list(std::string_view title_prefix) {
                 if (s.view == View::abbreviated)
                     switch_view(s, View::full, redraw);
                 else
-                    status_text = NOT_VALID_ENTRY;
+                    texts.status = NOT_VALID_ENTRY;
                 break;
             case key::F5:
                 print_and_redraw(s);
@@ -252,19 +253,25 @@ ScreenResult run_feature_list(std::string_view title_prefix) {
                 go_to_page(s, s.pages(), redraw);
                 break;
             default:
-                status_text = NOT_VALID_ENTRY;
+                texts.status = NOT_VALID_ENTRY;
                 break;
         }
         if (result == ScreenResult::escape) break;
-        show_message(s.printer_words.empty() ? std::string_view(pending_message)
+        show_message(s.printer_words.empty() ? std::string_view(texts.message)
                                              : std::string_view(s.printer_words));
         s.printer_words.clear();
-        show_status(status_text);
+        show_status(texts.status);
     }
-    pending_message.clear();
-    status_text.clear();
+    texts.message.clear();
+    texts.status.clear();
     show_message("");
     return result == ScreenResult::exit ? ScreenResult::ok : ScreenResult::escape;
+}
+
+ScreenOutcome run_feature_list(std::string_view title_prefix, ScreenTexts opening) {
+    texts = std::move(opening);
+    const ScreenResult result = run_feature_list_on_shared_texts(title_prefix);
+    return {result, texts};
 }
 
 }  // namespace qn

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/menu.h"
 
 namespace qn {
 
 // Returns 0 when left with F10 from the abbreviated list, 46 when left with
 // Esc from either list (or when the help viewer gave 46).
-ScreenResult run_feature_list(std::string_view title_prefix);
+ScreenOutcome run_feature_list(std::string_view title_prefix, ScreenTexts texts);
 
 namespace feature_list {
 
@@ -36,7 +37,7 @@ inline constexpr int LEFT_CHANNEL_COLUMN = 30, RIGHT_CHANNEL_COLUMN = 56;
 
 // Draws the page into a cleared work area. An abbreviated page with no
 // channel in use leaves "No Valid Channel Data in Workspace." in
-// pending_message.
+// texts.message.
 void draw_page(View view, int page);
 
 }  // namespace feature_list

@@ -88,7 +88,7 @@ void draw_abbreviated_page(int page) {
     print_at(heading_row, 1, CHANNEL_HEADINGS[0]);
     print_at(heading_row + 1, 1, CHANNEL_HEADINGS[1]);
     if (count_programmed_channels(ws()) == 0) {
-        pending_message = NO_CHANNEL_DATA;
+        texts.message = NO_CHANNEL_DATA;
         return;
     }
     // Page 2 starts with the sixth channel in use, page 3 with the 18th.

@@ -68,7 +68,7 @@ struct ProgramResult {
 ProgramResult program_codeplug(std::string_view title_prefix);
 extern bool verify_after_programming;
 // The same for the Get/Save menu: the code, the message left in
-// pending_message for the menu to show.
+// texts.message for the menu to show.
 int program_radio(std::string_view title_prefix);
 
 // PROGRAM VALUES of the alignment screens: asks first (RADIO_CANCELLED,

@@ -299,7 +299,7 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
 
 int program_radio(std::string_view title_prefix) {
     ProgramResult result = program_codeplug(title_prefix);
-    if (!result.message.empty()) pending_message = std::move(result.message);
+    if (!result.message.empty()) texts.message = std::move(result.message);
     return result.code;
 }
 

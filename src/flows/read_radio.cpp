@@ -44,14 +44,14 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 // After a block failed its three attempts: the user may have the request,
 // still in the transmit buffer, tried seven times more.
 BusResult ask_retry_read(BusResult code) {
-    show_serial_bus_error(bus_code(code));
+    show_serial_bus_error(texts, bus_code(code));
     // A port that failed says why, as COM TEST does.
     const std::string reason = platform::serial_last_error();
     if (!flow_ask(Question::retry_read, {reason})) return code;
     const BusResult r = send_with_retries(RETRY_ATTEMPTS);
     if (r == BUS_OK) {
         // The error is overcome; the status line should not go on saying otherwise.
-        status_text.clear();
+        texts.status.clear();
         clear_status();
         return BUS_OK;
     }

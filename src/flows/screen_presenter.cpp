@@ -210,7 +210,7 @@ std::string words_of(std::string_view text) {
 bool ask_on_screen(Question question, const FlowDetail& detail) {
     const Box box = question_box(question);
     int key_code = 0;
-    return show_message_box(question_text(question, detail), box.keys, &key_code) ==
+    return show_message_box(texts, question_text(question, detail), box.keys, &key_code) ==
                ScreenResult::ok &&
            key_code == box.yes;
 }
@@ -218,12 +218,12 @@ bool ask_on_screen(Question question, const FlowDetail& detail) {
 void tell_on_screen(Notice notice, const FlowDetail& detail) {
     if (notice == Notice::radio_backup_not_written) {
         // Not worth a box: the message row says it once the flow is over.
-        pending_message = flow_box_text(notice, detail);
+        texts.message = flow_box_text(notice, detail);
         return;
     }
     const Box box = notice_box(notice);
     if (box.beep) beep();
-    show_message_box(flow_box_text(notice, detail), box.keys);
+    show_message_box(texts, flow_box_text(notice, detail), box.keys);
 }
 
 void show_block(int column, std::string_view text, std::string_view format, int block) {

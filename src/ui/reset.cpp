@@ -8,8 +8,8 @@ namespace qn {
 
 // No status or message carried over from another screen, the shipped help found afresh.
 void reset_ui_state() {
-    status_text.clear();
-    pending_message.clear();
+    texts.status.clear();
+    texts.message.clear();
     set_shipped_help_directory("");
     reset_radiolink_state();
 }

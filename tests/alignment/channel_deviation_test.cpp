@@ -50,7 +50,7 @@ TEST(ChannelDeviationSynthesizer, ParametersFromTheChannelRecord) {
 class ChannelDeviation : public AlignmentTest {
 protected:
     ScreenResult open() {
-        return run([] { return run_channel_deviation_screen("SERVICE"); });
+        return run([] { return run_channel_deviation_screen("SERVICE", texts).result; });
     }
     int last_slot() { return usable_slot_count(ws()); }
     void receive_only(int slot) {
@@ -81,7 +81,7 @@ TEST_F(ChannelDeviation, OpeningRules) {
     for (int s = 1; s <= last_slot(); ++s)
         if (channel_has_tx_frequency(ws(), s)) receive_only(s);
     EXPECT_EQ(open(), ScreenResult::refused);
-    EXPECT_EQ(pending_message, "No Valid Transmitting Channels.");
+    EXPECT_EQ(texts.message, "No Valid Transmitting Channels.");
     EXPECT_EQ(count_of(0x32), 0);
 
     // The first channels without a transmit frequency or receive only: the

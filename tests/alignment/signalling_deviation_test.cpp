@@ -24,7 +24,7 @@ protected:
         script_keys({'x'});  // the opening box about the radio's values
     }
     ScreenResult open() {
-        return run([] { return run_signalling_deviation_screen("SERVICE"); });
+        return run([] { return run_signalling_deviation_screen("SERVICE", texts).result; });
     }
     void level(int slot, const char* text) {
         set_field(ws(), channel_field(slot, chf::tx_deviation_level), text);

@@ -21,8 +21,8 @@ using platform::PRINTER_STATUS_READY;
 class ArchiveListPrintTest : public ArchiveScreenTest {
 protected:
     void run() {
-        EXPECT_TRUE(
-            run_scripted([] { EXPECT_EQ(run_get_file_screen("GET-SAVE"), ScreenResult::ok); }));
+        EXPECT_TRUE(run_scripted(
+            [] { EXPECT_EQ(run_get_file_screen("GET-SAVE", texts).result, ScreenResult::ok); }));
         EXPECT_EQ(keys_left(), 0u);
     }
     static std::string job() {

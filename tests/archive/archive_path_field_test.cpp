@@ -60,7 +60,7 @@ TEST_F(ArchivePathTest, AnExistingDirectoryKeepsTheCaseTyped) {
     EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, typed);
     EXPECT_EQ(shown(typed.size() + 1), typed + " ");
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
     EXPECT_EQ(platform::bell_count(), bells);
     EXPECT_EQ(fs::current_path(), root / "cwd");
 }
@@ -72,7 +72,7 @@ TEST_F(ArchivePathTest, AMissingDirectoryStaysAsTypedWithAWarning) {
     const long bells = platform::bell_count();
     EXPECT_EQ(edit(), Action::exit);
     EXPECT_EQ(configuration.archive_path, "/No/Such/Dir");
-    EXPECT_EQ(pending_message, "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.");
+    EXPECT_EQ(texts.message, "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
     EXPECT_FALSE(fs::exists("/No/Such/Dir"));
     EXPECT_EQ(fs::current_path(), root / "cwd");
@@ -84,7 +84,7 @@ TEST_F(ArchivePathTest, ClearingTheFieldGivesTheStartDirectory) {
     EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, start_directory);
     EXPECT_EQ(shown(start_directory.size()), start_directory);
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
 
     // A start directory longer than the field is kept whole; the field shows
     // what fits.

@@ -49,7 +49,7 @@ protected:
     }
 
     ScreenResult modify() {
-        return run([] { return run_modify_radio_id("GET-SAVE"); });
+        return run([] { return run_modify_radio_id("GET-SAVE", qn::texts).result; });
     }
     // Notes where the editor is, then gives the key.
     void at(int key_code) {

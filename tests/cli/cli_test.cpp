@@ -429,7 +429,7 @@ TEST_F(CliRadio, AWordTheRadioDidNotKeepIsReportedAsSuch) {
         << r.err;
     EXPECT_EQ(r.err.find("not programmed"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
 
     // Nothing to program is still refused, not a failed read-back.
     Workspace empty{};
@@ -520,7 +520,7 @@ TEST(CliPresenter, WhatNoCommandAnswersFailsTheCommand) {
         {"a box that missed the presenter",
          [](const Options&, cli::Io&) {
              int key = 0;
-             show_message_box("Press F8 to PROGRAM", "*", &key);
+             show_message_box(texts, "Press F8 to PROGRAM", "*", &key);
              went_on = key == key::F8 || key == key::ENTER;
              return cli::EXIT_OK;
          },

@@ -37,7 +37,7 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
     script_keys({key::UP, key::ENTER});  // entry 4 becomes DCG 251
     type("251");
     script_keys({key::ENTER, key::F10});
-    ASSERT_EQ(run([] { return run_cg_table_screen("CHANGE"); }), ScreenResult::ok);
+    ASSERT_EQ(run([] { return run_cg_table_screen("CHANGE", texts).result; }), ScreenResult::ok);
     ASSERT_EQ(entry(2), "D754D754");
     ASSERT_EQ(entry(3), "13181273");
     ASSERT_EQ(entry(4), "D251D251");
@@ -64,7 +64,7 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
         EXPECT_EQ(text_at(13, 2, 37), "03)   TCG   131.8    3B   127.3    3A");
         EXPECT_EQ(text_at(14, 2, 37), "04)   DCG           251           251");
     });
-    EXPECT_EQ(run([] { return run_cg_table_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_cg_table_screen("CHANGE", texts).result; }), ScreenResult::ok);
 }
 
 }  // namespace

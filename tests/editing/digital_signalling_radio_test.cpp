@@ -19,7 +19,7 @@ namespace {
 class DigitalSignallingRadioTest : public RadioWorkspaceTest {
 protected:
     ScreenResult screen() {
-        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
+        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING", texts).result; });
     }
     std::string text(Field f) { return std::string(field_text(ws(), f)); }
 

@@ -23,7 +23,7 @@ public:
     }
 
     ScreenResult run_screen() {
-        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
+        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING", texts).result; });
     }
     // Tab from field 0 to the field.
     void go_to(int field) {

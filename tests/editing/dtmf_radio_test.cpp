@@ -34,12 +34,14 @@ protected:
 
 TEST_F(DtmfRadioTest, DtmfOptionsScreenLayout) {
     then(key::F10, [] { expect_golden_screen("dtmf_options_screen"); });
-    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING", texts).result; }),
+              ScreenResult::ok);
 }
 
 TEST_F(DtmfRadioTest, PhoneNumbersScreenLayout) {
     then(key::F10, [] { expect_golden_screen("phone_numbers_screen"); });
-    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING", texts).result; }),
+              ScreenResult::ok);
 }
 
 TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
@@ -58,7 +60,8 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
     script_keys(
         {key::SHIFT_TAB, key::UP, key::SHIFT_TAB, key::DOWN, key::SHIFT_TAB, key::UP, key::F10});
     const std::string on_time = text(wsf::dtmf_tone_on_time);
-    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING", texts).result; }),
+              ScreenResult::ok);
     const std::string stepped_on_time = std::to_string(std::stoi(on_time) + 50);
 
     // Phone numbers: ANI1 replaced, number 3 given every dialling character.
@@ -67,7 +70,8 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
     script_keys({key::ENTER, key::ENTER});
     type("0123p45*#9");
     script_keys({key::F10});
-    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING", texts).result; }),
+              ScreenResult::ok);
 
     const Workspace edited = ws();
     EXPECT_EQ(text(wsf::dtmf_tone_off_time), "400");

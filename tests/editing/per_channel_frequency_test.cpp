@@ -181,7 +181,7 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     then(key::UP, warned);     // on the time-out timer, switched
     then(key::ENTER, warned);
     then(key::END, warned);  // on receive only
-    then(key::SHIFT_TAB, [] { EXPECT_TRUE(status_text.empty()); });
+    then(key::SHIFT_TAB, [] { EXPECT_TRUE(texts.status.empty()); });
     then(key::F10, [] { EXPECT_EQ(status_line(), "NOT AVAILABLE IN \"A\" MODEL RADIOS."); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(ScanRadioTest, LayoutOnTheRadiosWorkspace) {
     read();
     then(key::F10, [] { expect_golden_screen("scan_screen"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_scan_screen("CHANGE", texts).result; }), ScreenResult::ok);
 }
 
 TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
@@ -48,7 +48,7 @@ TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
     script_keys({key::ENTER});
     script_keys({key::DOWN, key::TAB});  // scan channel 3: the last, 06
     then(key::F10, [] { expect_golden_screen("scan_screen_edited"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_scan_screen("CHANGE", texts).result; }), ScreenResult::ok);
     const std::string scan_list = value(wsf::scan_list);
     ASSERT_EQ(scan_list, "0205060000000000");
 

@@ -26,7 +26,7 @@ namespace {
 struct Edit {
     const char* screen;
     std::function<void()> keys;
-    ScreenResult (*run)(std::string_view);
+    ScreenFunction run;
     Field field;
     const char* expected;
 };
@@ -42,7 +42,7 @@ protected:
             ASSERT_NE(text(e.field), e.expected) << "already so before the edit";
             e.keys();
             const std::string t(title);
-            ASSERT_EQ(run([&] { return e.run(t); }), ScreenResult::ok);
+            ASSERT_EQ(run([&] { return e.run(t, texts).result; }), ScreenResult::ok);
             ASSERT_EQ(text(e.field), e.expected);
         }
     }

@@ -44,7 +44,8 @@ TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
         return int(' ');
     });
     script_keys({key::END, key::DOWN, key::F10});
-    ASSERT_EQ(run([] { return run_singletone_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    ASSERT_EQ(run([] { return run_singletone_screen("CHANGE/SIGNALLING", texts).result; }),
+              ScreenResult::ok);
     EXPECT_EQ(text(wsf::singletone_tone(0)), "2003");
     EXPECT_EQ(text(wsf::singletone_tone(11)), "0997");
 

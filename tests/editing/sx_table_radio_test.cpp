@@ -30,7 +30,7 @@ TEST_F(SxTableRadioTest, TonesSetOnTheScreenAreProgrammedAndReadBack) {
     script_text("14729");
     script_keys({key::ENTER, key::DOWN});
     then(key::F10, [] { expect_golden_screen("sx_table_screen"); });
-    EXPECT_EQ(run([] { return run_sx_table_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([] { return run_sx_table_screen("CHANGE", texts).result; }), ScreenResult::ok);
     const Workspace edited = ws();
     EXPECT_EQ(text(wsf::sx_code1_tone_a), "10000");
     EXPECT_EQ(text(wsf::sx_code1_tone_b), "02885");

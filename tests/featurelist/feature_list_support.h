@@ -82,7 +82,7 @@ protected:
     // Runs the list with the keys scripted so far; they must all be used.
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_feature_list(prefix); }));
+        EXPECT_TRUE(run_scripted([&] { result = run_feature_list(prefix, texts).result; }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }

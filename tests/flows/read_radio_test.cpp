@@ -39,7 +39,7 @@ protected:
         save_workspace_snapshot(workspace_snapshot, ws());
         sim::reset();
         sim::clear_logs();
-        status_text.clear();
+        texts.status.clear();
         ScreenRecorder::install();
     }
     // The texts of row 10 at column 31, in the order the screen showed them.

@@ -65,7 +65,7 @@ protected:
     }
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
-        EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix); }));
+        EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix, texts).result; }));
         EXPECT_EQ(test::keys_left(), 0u);
         return result;
     }
@@ -231,8 +231,8 @@ TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
     EXPECT_EQ(read_file(file), configuration.archive_path + "\n" + configuration.backup_path +
                                    "\n" + std::string(QN_HELP_DIR) + "\nCOM1\n");
     // Left for the main menu, which shows it after the screen.
-    EXPECT_EQ(pending_message, "Config File Saved OK.");
-    EXPECT_EQ(status_text, "");
+    EXPECT_EQ(texts.message, "Config File Saved OK.");
+    EXPECT_EQ(texts.status, "");
 }
 
 TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
@@ -247,7 +247,7 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
     });
     then(key::ESC, [] { EXPECT_FALSE(screen_shows("ERROR OPENING SAVE FILE.")); });
     EXPECT_EQ(run(), ScreenResult::escape);
-    EXPECT_NE(pending_message, "Config File Saved OK.");
+    EXPECT_NE(texts.message, "Config File Saved OK.");
 }
 
 TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {

@@ -51,7 +51,8 @@ protected:
     }
     // The request the main menu makes.
     ScreenResult open_main_help() {
-        return show_help("MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
+        return show_help(texts, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP",
+                         "");
     }
 
     fs::path directory;
@@ -224,7 +225,7 @@ TEST_F(HelpTest, NestedViewers) {
         bells = platform::bell_count();
         // A third level is refused and shows nothing.
         const std::string before = test::screen_text();
-        EXPECT_EQ(show_help("OTHER.HLP", "", "", "", "/X", "T"), ScreenResult::refused);
+        EXPECT_EQ(show_help(texts, "OTHER.HLP", "", "", "", "/X", "T"), ScreenResult::refused);
         EXPECT_EQ(test::screen_text(), before);
         return int(key::F1);
     });
@@ -483,7 +484,7 @@ TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
         return int('x');
     });
     ASSERT_TRUE(test::run_scripted(
-        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
+        [] { EXPECT_EQ(print_help_file(texts, "GONE.HLP"), ScreenResult::file_error); }));
 }
 
 TEST_F(HelpTest, PrintingAMissingFile) {
@@ -492,7 +493,7 @@ TEST_F(HelpTest, PrintingAMissingFile) {
         return int('x');
     });
     ASSERT_TRUE(test::run_scripted(
-        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
+        [] { EXPECT_EQ(print_help_file(texts, "GONE.HLP"), ScreenResult::file_error); }));
     EXPECT_TRUE(platform::captured_print_jobs().empty());
 }
 
