@@ -83,7 +83,8 @@ std::string bandsplit_line(char code) {
 
 // The second header line is the screen's own; the help viewer has its own
 // use for texts.message, so it is handed over again at every drawing.
-void draw_bandsplit_screen(const std::string& title, const std::string& header_line) {
+void draw_bandsplit_screen(ScreenTexts& texts, const std::string& title,
+                           const std::string& header_line) {
     draw_screen_frame();
     show_screen_title(title);
     show_prompt("Use <ENTER> Key to Change Bandsplit.|Press F5 to Select Bandsplit.");
@@ -121,14 +122,14 @@ void apply_bandsplit(Workspace& ws, int position) {
 
 }  // namespace
 
-static ScreenResult run_bandsplit_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_bandsplit_screen(std::string_view title_prefix, ScreenTexts texts) {
     Workspace& ws = *workspace;
     const std::string title = make_title(title_prefix, "/BANDSPLIT");
     texts.status.clear();
     int current = position_of(field_char(ws, wsf::bandsplit));
     int cursor = current == NO_POSITION ? FIRST_VHF : current;
     std::string header_line = bandsplit_line(field_char(ws, wsf::bandsplit));
-    draw_bandsplit_screen(title, header_line);
+    draw_bandsplit_screen(texts, title, header_line);
 
     ScreenResult result = ScreenResult::ok;
     for (bool running = true; running;) {
@@ -170,7 +171,7 @@ static ScreenResult run_bandsplit_screen_on_shared_texts(std::string_view title_
                     result = ScreenResult::escape;
                     running = false;
                 } else {
-                    draw_bandsplit_screen(title, header_line);
+                    draw_bandsplit_screen(texts, title, header_line);
                 }
                 break;
             }
@@ -198,13 +199,7 @@ static ScreenResult run_bandsplit_screen_on_shared_texts(std::string_view title_
         }
     }
     texts.message.clear();
-    return result;
-}
-
-ScreenOutcome run_bandsplit_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_bandsplit_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    return {result, std::move(texts)};
 }
 
 }  // namespace qn

@@ -119,7 +119,7 @@ void show_values() {
     }
 }
 
-Action edit_tone_time(const OptionLayout& o, Field f) {
+Action edit_tone_time(ScreenTexts& texts, const OptionLayout& o, Field f) {
     show_message(o.range_message);
     texts.message = o.range_message;
     char digits[TIME_DIGITS];
@@ -147,9 +147,10 @@ Action edit_tone_time(const OptionLayout& o, Field f) {
 struct ScreenState {
     std::string title;
     std::string_view prompt = ENABLE_PROMPT;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
-void clear_texts() {
+void clear_texts(ScreenTexts& texts) {
     texts.status.clear();
     texts.message.clear();
     show_message(texts.message);
@@ -160,7 +161,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
-    show_message(texts.message);
+    show_message(screen.texts.message);
     for (const OptionLayout& o : OPTIONS) show_field_labels(o.row, o.label_column, &o.label, 1, 0);
     print_at(OPTIONS[int(DtmfOption::tone_on_time)].row, UNIT_COLUMN, "ms");
     print_at(OPTIONS[int(DtmfOption::tone_off_time)].row, UNIT_COLUMN, "ms");
@@ -173,28 +174,28 @@ void before_field(ScreenState&, int&) {
 
 // The pass's messages: the range text of a tone time stays up after a
 // refused value; the status line keeps what the editor left there.
-Action edit_field(ScreenState&, int field) {
-    const Action action = edit_dtmf_option(field);
-    show_message(texts.message);
-    texts.message.clear();
+Action edit_field(ScreenState& s, int field) {
+    const Action action = edit_dtmf_option(s.texts, field);
+    show_message(s.texts.message);
+    s.texts.message.clear();
     show_values();
-    show_status(texts.status);
+    show_status(s.texts.status);
     return action;
 }
 
-bool may_leave(ScreenState&, Action, int&) {
-    clear_texts();
+bool may_leave(ScreenState& s, Action, int&) {
+    clear_texts(s.texts);
     return true;
 }
 
 void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = OPTIONS[std::size_t(field)].prompt;
     show_prompt(screen.prompt);
-    clear_texts();
+    clear_texts(screen.texts);
 }
 
-FormStep act(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(texts, action, field);
+FormStep act(ScreenState& s, Action action, int& field) {
+    return refuse_all_but_editor_actions(s.texts, action, field);
 }
 
 std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
@@ -224,11 +225,11 @@ const FormDefinition<ScreenState, FormField>& dtmf_options_form() {
 
 }  // namespace
 
-Action edit_dtmf_option(int field) {
+Action edit_dtmf_option(ScreenTexts& texts, int field) {
     const OptionLayout& o = OPTIONS[std::size_t(field)];
     const DtmfOption option = DtmfOption(field);
     const Field f = dtmf_option_field(option);
-    if (o.choices.empty()) return edit_tone_time(o, f);
+    if (o.choices.empty()) return edit_tone_time(texts, o, f);
     if (const DtmfLock lock = dtmf_option_lock(ws(), option); lock != DtmfLock::none) {
         show_message(lock_warning(lock));
         return edit_choice_field(
@@ -240,20 +241,16 @@ Action edit_dtmf_option(int field) {
         key_tables());
 }
 
-static ScreenResult run_dtmf_options_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_dtmf_options_screen(std::string_view title_prefix, ScreenTexts texts) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     ScreenState screen{make_title(stem, "/DTMF OPT")};
-    texts.status.clear();
-    texts.message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.status.clear();
+    screen.texts.message.clear();
     draw_screen(screen);
-    return run_form(texts, dtmf_options_form(), screen, screen.title, 0);
-}
-
-ScreenOutcome run_dtmf_options_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_dtmf_options_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    const ScreenResult ended = run_form(screen.texts, dtmf_options_form(), screen, screen.title, 0);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

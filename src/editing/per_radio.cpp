@@ -44,12 +44,13 @@ struct PerRadio {
     // The field whose prompt and message are in view; -1 after a drawing
     // or a move, when they are to be shown again.
     int texts_for = -1;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 using PerRadioField = StateField<PerRadio>;
 
-Action edit_switch(PerRadio&, const PerRadioField& f) {
-    return toggle_choice_field(texts,
+Action edit_switch(PerRadio& s, const PerRadioField& f) {
+    return toggle_choice_field(s.texts,
                                {.row = f.field.row,
                                 .column = f.field.column,
                                 .offset = f.value.offset,
@@ -59,14 +60,14 @@ Action edit_switch(PerRadio&, const PerRadioField& f) {
 
 // The number is edited on a copy of its digits: a refused entry leaves the
 // workspace as it was.
-Action edit_time_out(PerRadio&, const PerRadioField& f) {
+Action edit_time_out(PerRadio& s, const PerRadioField& f) {
     Workspace& ws = *workspace;
     const std::string_view stored = field_text(ws, f.value);
     std::array<char, TIME_OUT_DIGITS> digits{};
     for (int i = 0; i < TIME_OUT_DIGITS; ++i)
         digits[std::size_t(i)] = i < int(stored.size()) ? stored[std::size_t(i)] : '0';
     std::uint16_t value = 0;
-    const Action action = edit_number_field(texts,
+    const Action action = edit_number_field(s.texts,
                                             {.row = f.field.row,
                                              .column = f.field.column,
                                              .width = TIME_OUT_DIGITS,
@@ -145,8 +146,8 @@ void draw_screen(PerRadio& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(screen.field)].field.prompt);
-    show_message(texts.message);
-    show_status(texts.status);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     for (int k = 0; k < FIELD_COUNT; ++k) {
         const FormField& f = FIELDS[std::size_t(k)].field;
         show_field_labels(f.row, label_column(k), &f.label, 1, 0);
@@ -163,10 +164,10 @@ void before_field(PerRadio& screen, int& field) {
     screen.texts_for = field;
     const FormField& f = FIELDS[std::size_t(field)].field;
     show_prompt(f.prompt);
-    // The range survives a visit to help, which draws texts.message.
-    if (field == TIME_OUT_FIELD) texts.message = TIME_OUT_RANGE;
-    show_message(f.message.empty() ? std::string_view(texts.message) : f.message);
-    show_status(texts.status);
+    // The range survives a visit to help, which draws screen.texts.message.
+    if (field == TIME_OUT_FIELD) screen.texts.message = TIME_OUT_RANGE;
+    show_message(f.message.empty() ? std::string_view(screen.texts.message) : f.message);
+    show_status(screen.texts.status);
 }
 
 // The arrows have changed the value, an undefined key has said so and a
@@ -177,10 +178,10 @@ FormStep act(PerRadio&, Action, int&) {
 
 void after_action(PerRadio& screen, Action, int, int field) {
     show_prompt(FIELDS[std::size_t(field)].field.prompt);
-    texts.message.clear();
-    texts.status.clear();
-    show_message(texts.message);
-    show_status(texts.status);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     screen.texts_for = -1;
 }
 
@@ -194,22 +195,17 @@ const FormDefinition<PerRadio> FORM{
 
 }  // namespace
 
-static ScreenResult run_per_radio_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_per_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
     PerRadio screen{make_title(title_prefix, "/PER-RADIO")};
-    texts.message.clear();
-    texts.status.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     draw_screen(screen);
-    const ScreenResult result = run_form(texts, FORM, screen, screen.title, 0);
+    const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, 0);
     // The time-out range is this screen's own; it must not show on the menu.
-    texts.message.clear();
-    texts.status.clear();
-    return result;
-}
-
-ScreenOutcome run_per_radio_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_per_radio_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

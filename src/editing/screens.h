@@ -23,10 +23,10 @@ ScreenOutcome run_per_channel_screen(std::string_view title_prefix, ScreenTexts 
 // The per-channel screen's field editors, for the screen itself and its
 // tests. The frequency entry returns the action that ended it, or 0 when
 // the value was refused (the cursor stays on the field).
-Action edit_channel_frequency(int row, int slot, bool transmit);
+Action edit_channel_frequency(ScreenTexts& texts, int row, int slot, bool transmit);
 Action select_cg_pointer(int row, int column, int slot);
-Action select_sx_pointer(int row, int column, int slot);
-Action select_rx_squelch_type(int slot);
+Action select_sx_pointer(ScreenTexts& texts, int row, int column, int slot);
+Action select_rx_squelch_type(ScreenTexts& texts, int slot);
 
 // Channels added on the per-channel screen that never got a receive
 // frequency (their text begins "00"): the first one's slot, or 0; and
@@ -44,7 +44,7 @@ ScreenOutcome run_sx_table_screen(std::string_view title_prefix, ScreenTexts tex
 // One tone of the screen (field 0 or 1: code 1, 3 or 4: code 2, tone A
 // first): typed in Hz or stepped with the arrows. Returns the action that
 // ended it, or 0 when a tone typed was refused.
-Action edit_sx_tone(int field);
+Action edit_sx_tone(ScreenTexts& texts, int field);
 
 // The scan features and the eight scan-list positions; talk-back scan and a
 // fixed priority channel exclude each other.
@@ -56,12 +56,12 @@ ScreenOutcome run_cg_table_screen(std::string_view title_prefix, ScreenTexts tex
 // One entry of the table (index 0..15 on page 1, 0..13 on page 2): its kind,
 // then its tones or its code; the action that ended it. The entry is in the
 // workspace as left, whatever key ended it.
-Action edit_cg_table_row(int index, int last_index, int page);
+Action edit_cg_table_row(ScreenTexts& texts, int index, int last_index, int page);
 // The two tones of a TCG entry, or the code of a DCG entry, in the working
 // copy of that kind; Shift-Tab from the first field gives 0 (back on the
 // entry's kind).
-Action edit_tcg_entry(int entry, CgWorkingCopies& copies);
-Action edit_dcg_entry(int entry, CgWorkingCopies& copies);
+Action edit_tcg_entry(ScreenTexts& texts, int entry, CgWorkingCopies& copies);
+Action edit_dcg_entry(ScreenTexts& texts, int entry, CgWorkingCopies& copies);
 
 // The signalling menu and the singletone screen.
 
@@ -81,7 +81,7 @@ ScreenOutcome open_digital_signalling(ScreenFunction screen, std::string_view ti
 ScreenOutcome run_singletone_screen(std::string_view title_prefix, ScreenTexts texts);
 // One pass of field 0..15 (3 the duration, 4 + k the tone of key k); the
 // action that ended it.
-Action edit_singletone_field(int field);
+Action edit_singletone_field(ScreenTexts& texts, int field);
 
 // DTMF, opened from the signalling menu. The options screen edits whether
 // and how the radio dials; the phone numbers screen the nine numbers it
@@ -89,7 +89,7 @@ Action edit_singletone_field(int field);
 // once; the field editors return the action that ended them.
 ScreenOutcome run_dtmf_options_screen(std::string_view title_prefix, ScreenTexts texts);
 ScreenOutcome run_phone_numbers_screen(std::string_view title_prefix, ScreenTexts texts);
-Action edit_dtmf_option(int field);  // 0..7, in the screen's order
+Action edit_dtmf_option(ScreenTexts& texts, int field);  // 0..7, in the screen's order
 
 // Digital signalling: the signalling type, the unit ID, emergency and its
 // options, emergency channel revert and man down.

@@ -103,7 +103,8 @@ const KeyActionTables& tables() {
 
 struct ScreenState {
     std::string title;
-    int field = 0;  // for the redraw after help
+    int field = 0;           // for the redraw after help
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 void show_values() {
@@ -121,7 +122,7 @@ void draw_singletone_screen(ScreenState& screen, int field) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(field)].prompt);
-    show_message(texts.message);
+    show_message(screen.texts.message);
     for (int k = SINGLETONE_FIELD; k <= DURATION_FIELD; ++k)
         show_field_labels(FIELDS[std::size_t(k)].row, LABEL_COLUMN, &FIELDS[std::size_t(k)].label,
                           1, 0);
@@ -137,7 +138,7 @@ std::string copy_of(Field f) {
     return std::string(field_text(*workspace, f));
 }
 
-Action edit_duration() {
+Action edit_duration(ScreenTexts& texts) {
     show_message(DURATION_RANGE);
     texts.message = DURATION_RANGE;
     std::string digits = copy_of(wsf::singletone_duration);
@@ -160,7 +161,7 @@ Action edit_duration() {
     return action;
 }
 
-Action edit_key_tone(int k) {
+Action edit_key_tone(ScreenTexts& texts, int k) {
     const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
     const Field tone = wsf::singletone_tone(k);
     show_message(FREQUENCY_RANGE);
@@ -209,36 +210,36 @@ void before_field(ScreenState& screen, int& field) {
 // The message rows keep the field's range while the cursor stays on it.
 // Without one they are left alone: clearing them would also wipe a refusal
 // from the status line, which is their second row.
-Action edit_field(ScreenState&, int field) {
-    const Action action = edit_singletone_field(field);
-    if (!texts.message.empty()) show_message(texts.message);
-    texts.message.clear();
+Action edit_field(ScreenState& s, int field) {
+    const Action action = edit_singletone_field(s.texts, field);
+    if (!s.texts.message.empty()) show_message(s.texts.message);
+    s.texts.message.clear();
     return action;
 }
 
-void clear_texts() {
+void clear_texts(ScreenTexts& texts) {
     texts.status.clear();
     texts.message.clear();
     show_message(texts.message);
     show_status(texts.status);
 }
 
-bool may_leave(ScreenState&, Action, int&) {
+bool may_leave(ScreenState& s, Action, int&) {
     show_values();
-    clear_texts();
+    clear_texts(s.texts);
     return true;
 }
 
-void after_action(ScreenState&, Action, int, int field) {
+void after_action(ScreenState& s, Action, int, int field) {
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
-    clear_texts();
+    clear_texts(s.texts);
 }
 
 void draw_screen(ScreenState& screen);
 
-FormStep act_all(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(texts, action, field);
+FormStep act_all(ScreenState& s, Action action, int& field) {
+    return refuse_all_but_editor_actions(s.texts, action, field);
 }
 
 const FormDefinition<ScreenState, FormField> FORM{FIELDS,
@@ -259,7 +260,7 @@ void draw_screen(ScreenState& screen) {
 
 }  // namespace
 
-Action edit_singletone_field(int field) {
+Action edit_singletone_field(ScreenTexts& texts, int field) {
     if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
         return toggle_choice_field(texts,
                                    {.row = FIELDS[std::size_t(field)].row,
@@ -267,26 +268,22 @@ Action edit_singletone_field(int field) {
                                     .offset = SWITCH_FIELDS[field].offset,
                                     .choices = switch_choices(field)},
                                    tables());
-    if (field == DURATION_FIELD) return edit_duration();
+    if (field == DURATION_FIELD) return edit_duration(texts);
     if (field >= FIRST_KEY_FIELD && field < FIELD_COUNT)
-        return edit_key_tone(field - FIRST_KEY_FIELD);
+        return edit_key_tone(texts, field - FIRST_KEY_FIELD);
     return Action::not_defined;
 }
 
-static ScreenResult run_singletone_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_singletone_screen(std::string_view title_prefix, ScreenTexts texts) {
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     ScreenState screen{make_title(kept, "/SINGLETONE")};
-    texts.message.clear();
-    texts.status.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     draw_singletone_screen(screen, SINGLETONE_FIELD);
-    return run_form(texts, FORM, screen, screen.title, SINGLETONE_FIELD);
-}
-
-ScreenOutcome run_singletone_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_singletone_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    const ScreenResult ended = run_form(screen.texts, FORM, screen, screen.title, SINGLETONE_FIELD);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

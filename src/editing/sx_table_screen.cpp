@@ -97,6 +97,7 @@ const KeyActionTables& key_tables() {
 struct ScreenState {
     std::string title;
     Action last_move = Action::next_field;  // carries the cursor over hidden fields
+    ScreenTexts texts = {};                 // the run's message and status
 };
 
 void show_values() {
@@ -115,7 +116,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_key_labels(LABELS);
-    show_status(texts.status);
+    show_status(screen.texts.status);
     for (const CodeLayout& c : CODES) {
         print_at(HEADING_ROW, c.heading_column, c.heading);
         print_at(COLUMN_HEADING_ROW, c.heading_column, "FREQUENCY     HALVERIN");
@@ -129,24 +130,24 @@ void draw_screen(ScreenState& screen) {
     show_prompt(SCROLL_PROMPT);
 }
 
-void before_field(ScreenState&, int&) {
+void before_field(ScreenState& s, int&) {
     show_values();
     show_prompt(SCROLL_PROMPT);
-    show_message(texts.message);
-    texts.message.clear();
+    show_message(s.texts.message);
+    s.texts.message.clear();
 }
 
 Action edit_field(ScreenState& screen, int field) {
     Action action;
     if (!is_group_call(field)) {
-        action = edit_sx_tone(field);
+        action = edit_sx_tone(screen.texts, field);
     } else if (dual_call()) {
         // Not shown: the move that led here goes on past it.
         action = screen.last_move;
     } else {
         const CodeLayout& c = CODES[code_of(field) - 1];
         action =
-            toggle_choice_field(texts,
+            toggle_choice_field(screen.texts,
                                 {.row = GROUP_CALL_ROW,
                                  .column = c.group_call_column,
                                  .offset = SX_CODE_FIELDS[code_of(field) - 1].group_call.offset,
@@ -169,13 +170,13 @@ int missing_tone_field(int code) {
 
 // Every way out of the screen, help's Esc included, comes here: a code
 // with one tone is either completed or both codes are cleared.
-bool may_leave(ScreenState&, Action, int& field) {
+bool may_leave(ScreenState& s, Action, int& field) {
     const bool code1 = sx_code_incomplete(ws(), 1);
     const bool code2 = sx_code_incomplete(ws(), 2);
     if (!code1 && !code2) return true;
     const std::string keys = {char(key::ENTER), char(key::F10)};
     int pressed = 0;
-    show_message_box(texts, INCOMPLETE_BOX, keys, &pressed);
+    show_message_box(s.texts, INCOMPLETE_BOX, keys, &pressed);
     if (pressed == key::F10) {
         clear_sx_tones(ws());
         return true;
@@ -185,7 +186,7 @@ bool may_leave(ScreenState&, Action, int& field) {
     return false;
 }
 
-FormStep act(ScreenState&, Action action, int&) {
+FormStep act(ScreenState& s, Action action, int&) {
     switch (action) {
         case Action::none:
         case Action::up:
@@ -194,7 +195,7 @@ FormStep act(ScreenState&, Action action, int&) {
         case Action::page_down:
             break;
         default:
-            texts.message = NOT_VALID_ENTRY;
+            s.texts.message = NOT_VALID_ENTRY;
             break;
     }
     return FormStep::stay;
@@ -234,7 +235,7 @@ int typed_tenths(const char* digits) {
 
 }  // namespace
 
-Action edit_sx_tone(int field) {
+Action edit_sx_tone(ScreenTexts& texts, int field) {
     const int code = code_of(field);
     const CodeLayout& c = CODES[code - 1];
     const int row = row_of(field);
@@ -286,21 +287,16 @@ Action edit_sx_tone(int field) {
     }
 }
 
-static ScreenResult run_sx_table_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_sx_table_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{make_title(title_prefix, "/SEQUITONE-XT")};
-    texts.message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
     draw_screen(screen);
     const ScreenResult result =
-        run_form(texts, sx_table_form(), screen, screen.title, CODE1_TONE_A);
-    texts.message.clear();
-    texts.status.clear();
-    return result;
-}
-
-ScreenOutcome run_sx_table_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_sx_table_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+        run_form(screen.texts, sx_table_form(), screen, screen.title, CODE1_TONE_A);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn
