@@ -58,7 +58,7 @@ void show_value_slider(int value, int minimum, int maximum) {
     put_text_raw(SLIDER_LABEL_ROW, last - 2, "MAX");
 }
 
-Action edit_alignment_value(const AlignmentField& field, int* value,
+Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int* value,
                             const KeyActionTables& tables) {
     const auto [row, column, width, minimum, maximum, text] = field;
     show_status(texts.status);
@@ -118,7 +118,7 @@ bool AlignmentPoll::wait_for_key() const {
     return key_arrives_before(next_us);
 }
 
-void AlignmentPoll::show_result(BusResult result) {
+void AlignmentPoll::show_result(ScreenTexts& texts, BusResult result) {
     if (result != BUS_OK) {
         show_serial_bus_error(texts, qn::bus_code(result));
         error_shown = true;

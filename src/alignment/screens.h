@@ -14,7 +14,7 @@ ScreenOutcome run_service_menu(std::string_view title_prefix, ScreenTexts texts)
 
 ScreenOutcome run_squelch_volume_screen(std::string_view title_prefix, ScreenTexts texts);
 // F8 of the squelch and volume screen: 0, RADIO_CANCELLED or a bus code.
-int program_squelch_volume();
+int program_squelch_volume(ScreenTexts& texts);
 // The squelch and volume bytes of the workspace, with the two checks over
 // them, into a controller image.
 void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image);
@@ -22,7 +22,7 @@ void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image);
 ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTexts texts);
 // F6 and F8 of the radio-wide deviation screen.
 BusResult read_wide_deviation_values();
-int program_wide_deviation_values();
+int program_wide_deviation_values(ScreenTexts& texts);
 // Every slot's transmit and CG deviation level from the seven radio-wide
 // values, into the workspace and the image's deviation pairs.
 void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image);
@@ -38,7 +38,7 @@ ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot);
 // next poll.
 void tune_channel_frequency(int slot);
 // F8 of the channel deviation screen: 0, RADIO_CANCELLED or a bus code.
-int program_channel_deviation(int slot);
+int program_channel_deviation(ScreenTexts& texts, int slot);
 // The slot's deviation pair and the checks over it, into a controller image.
 void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* image);
 

@@ -9,7 +9,7 @@
 
 namespace qn {
 
-Action edit_archive_path(int row, int column, Flags<TextFlag> flags,
+Action edit_archive_path(ScreenTexts& texts, int row, int column, Flags<TextFlag> flags,
                          const KeyActionTables& tables) {
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;

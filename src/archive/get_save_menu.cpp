@@ -27,15 +27,13 @@ void show_program_radio_result(ScreenResult result, ScreenTexts& texts) {
 namespace {
 
 // The flows return bus codes; the menu hands them to the displays above.
-ScreenOutcome read_radio_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = screen_result(read_radio(title_prefix));
-    return {result, texts};
+ScreenOutcome read_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
+    const ScreenResult result = screen_result(read_radio(texts, title_prefix));
+    return {result, std::move(texts)};
 }
-ScreenOutcome program_radio_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = screen_result(program_radio(title_prefix));
-    return {result, texts};
+ScreenOutcome program_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
+    const ScreenResult result = screen_result(program_radio(texts, title_prefix));
+    return {result, std::move(texts)};
 }
 
 MenuDefinition get_save_menu() {

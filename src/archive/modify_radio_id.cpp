@@ -85,9 +85,9 @@ void draw_screen(ScreenState& screen);
 void before_field(ScreenState& screen, int& field);
 Action edit_id_field(ScreenState& screen, int field);
 int last_field(ScreenState& screen);
-bool may_leave(ScreenState&, Action, int&);
+bool may_leave(ScreenState& s, Action, int&);
 FormStep act(ScreenState& screen, Action action, int&);
-void after_action(ScreenState&, Action, int, int);
+void after_action(ScreenState& s, Action, int, int);
 
 const FormDefinition<ScreenState, FormField> FORM{FORM_FIELDS,
                                                   "MODIFYM.HLP",
@@ -124,8 +124,8 @@ int text_end(const std::string& text) {
     return end == std::string::npos ? 0 : int(end + 1);
 }
 
-Action edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
-                  const CharacterClass& characters, const KeyActionTables& tables) {
+Action edit_field(ScreenTexts& texts, int k, std::string& buffer, std::string_view initial,
+                  int cursor, const CharacterClass& characters, const KeyActionTables& tables) {
     return edit_text_field(texts,
                            {.row = FIELDS[k].row,
                             .column = VALUE_COLUMN,
@@ -137,10 +137,10 @@ Action edit_field(int k, std::string& buffer, std::string_view initial, int curs
 
 // An invalid serial number holds the cursor until it has ten characters and
 // no blank, whatever key ended the edit; its prefix is then checked by F8.
-Action correct_serial(std::string& serial, const KeyActionTables& tables) {
+Action correct_serial(ScreenTexts& texts, std::string& serial, const KeyActionTables& tables) {
     for (;;) {
-        const Action action =
-            edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
+        const Action action = edit_field(texts, SERIAL, serial, serial, SERIAL_PREFIX_LENGTH,
+                                         LETTER_DIGIT_CHARS, tables);
         if (serial.find(' ') != std::string::npos) {
             show_message(SERIAL_HAS_BLANKS);
         } else if (serial.size() != std::size_t(FIELDS[SERIAL].field.width)) {
@@ -158,9 +158,9 @@ void finish_radio_use() {
     reset_radio();
 }
 
-void program_radio_id(Buffers& buffers) {
+void program_radio_id(ScreenTexts& texts, Buffers& buffers) {
     show_message("");
-    if (!flow_ask(Question::program_radio_id)) return;
+    if (!flow_ask(texts, Question::program_radio_id)) return;
 
     if (BusResult r = read_controller_block(3); r != BUS_OK) {
         texts.message.clear();
@@ -189,12 +189,12 @@ void program_radio_id(Buffers& buffers) {
         texts.message = "Radio ID Programmed OK.";
         return;
     }
-    flow_tell(Notice::radio_id_not_programmed);
+    flow_tell(texts, Notice::radio_id_not_programmed);
     texts.message = "SERIAL BUS ACCESS ERROR!!!";
     texts.status = "Data Transfer Not Completed.";
 }
 
-void clear_texts() {
+void clear_texts(ScreenTexts& texts) {
     texts.message.clear();
     texts.status.clear();
 }
@@ -205,6 +205,7 @@ struct ScreenState {
     const KeyActionTables* tables = nullptr;
     Buffers buffers;
     bool serial_valid = false;
+    ScreenTexts texts;  // the run's message and status
 };
 
 void draw_screen(ScreenState& screen) {
@@ -222,8 +223,8 @@ void before_field(ScreenState& screen, int& field) {
         put_text_raw(FIELDS[k].row, VALUE_COLUMN, screen.buffers[k]);
     show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
     show_prompt(FIELDS[field].prompt);
-    show_message(texts.message);
-    show_status(texts.status);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
 }
 
 Action edit_id_field(ScreenState& screen, int field) {
@@ -231,17 +232,18 @@ Action edit_id_field(ScreenState& screen, int field) {
     const KeyActionTables& tables = *screen.tables;
     Action action;
     if (field == CUSTOMER) {
-        action = edit_field(CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
+        action = edit_field(screen.texts, CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
                             PRINTABLE_CHARS, tables);
     } else if (field == MODEL) {
-        action = edit_field(MODEL, b[MODEL], b[MODEL], text_end(b[MODEL]), PRINTABLE_CHARS, tables);
+        action = edit_field(screen.texts, MODEL, b[MODEL], b[MODEL], text_end(b[MODEL]),
+                            PRINTABLE_CHARS, tables);
         b[MODEL] = upper_case(b[MODEL]);
     } else if (!screen.serial_valid) {
-        action = correct_serial(b[SERIAL], tables);
+        action = correct_serial(screen.texts, b[SERIAL], tables);
     } else {
         std::string ignored;
-        action = edit_field(SERIAL, ignored, b[SERIAL], SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS,
-                            tables);
+        action = edit_field(screen.texts, SERIAL, ignored, b[SERIAL], SERIAL_PREFIX_LENGTH,
+                            LETTER_DIGIT_CHARS, tables);
     }
     store_buffers(*workspace, b);
     return action;
@@ -251,22 +253,22 @@ int last_field(ScreenState& screen) {
     return screen.serial_valid ? MODEL : SERIAL;
 }
 
-bool may_leave(ScreenState&, Action, int&) {
-    clear_texts();
+bool may_leave(ScreenState& s, Action, int&) {
+    clear_texts(s.texts);
     return true;
 }
 
 FormStep act(ScreenState& screen, Action action, int&) {
     if (action == Action::commit)
-        program_radio_id(screen.buffers);
+        program_radio_id(screen.texts, screen.buffers);
     else
-        texts.status = NOT_VALID_ENTRY;
+        screen.texts.status = NOT_VALID_ENTRY;
     // Both are shown before the next pass.
     return FormStep::stay;
 }
 
-void after_action(ScreenState&, Action, int, int) {
-    clear_texts();
+void after_action(ScreenState& s, Action, int, int) {
+    clear_texts(s.texts);
 }
 
 }  // namespace
@@ -279,22 +281,18 @@ bool serial_number_valid(std::string_view text) {
     return is_band_serial_prefix(prefix);
 }
 
-static ScreenResult run_modify_radio_id_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_modify_radio_id(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = make_tables();
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
-    texts.message.clear();
-    texts.status.clear();
     ScreenState screen{};
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     screen.title = title;
     screen.tables = &tables;
     draw_modify_radio_id(title);
-    return run_form(texts, FORM, screen, title, CUSTOMER);
-}
-
-ScreenOutcome run_modify_radio_id(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_modify_radio_id_on_shared_texts(title_prefix);
-    return {result, texts};
+    const ScreenResult ended = run_form(screen.texts, FORM, screen, title, CUSTOMER);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -79,13 +79,13 @@ void show_archive_path() {
     put_text_raw(PATH_ROW, PATH_COLUMN, shown);
 }
 
-void save(const std::string& file_name) {
+void save(ScreenTexts& texts, const std::string& file_name) {
     const std::string keys = {char(key::F8), char(key::F10)};
     int key_code = 0;
     if (show_message_box(texts, SAVE_BOX, keys, &key_code) != ScreenResult::ok ||
         key_code != key::F8)
         return;
-    const ScreenResult r = store_archive(file_name);
+    const ScreenResult r = store_archive(texts, file_name);
     if (r == ScreenResult::file_error) {
         texts.message = "Archive NOT Updated.";
         show_message_box(texts, box_with_reason(SAVE_ERROR_BOX, archive_file_error()), "*");
@@ -97,7 +97,7 @@ void save(const std::string& file_name) {
 
 }  // namespace
 
-static ScreenResult run_save_file_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_save_file_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = field_tables(false);
     static const KeyActionTables path_tables = field_tables(true);
     const std::string title = make_title(title_prefix, "/SAVE FILE");
@@ -166,9 +166,10 @@ static ScreenResult run_save_file_screen_on_shared_texts(std::string_view title_
                 action = open_help();
                 break;
             case ACTION_CHANGE_ARCHIVE: {
-                const Action ended = edit_archive_path(PATH_ROW, PATH_COLUMN, {}, path_tables);
+                const Action ended =
+                    edit_archive_path(texts, PATH_ROW, PATH_COLUMN, {}, path_tables);
                 if (ended == Action::commit)
-                    save(file_name);
+                    save(texts, file_name);
                 else if (ended == Action::help)
                     action = open_help();
                 else if (ended == Action::exit || ended == Action::escape)
@@ -176,7 +177,7 @@ static ScreenResult run_save_file_screen_on_shared_texts(std::string_view title_
                 break;
             }
             case Action::commit:
-                save(file_name);
+                save(texts, file_name);
                 break;
             case Action::exit:
             case Action::escape:
@@ -189,13 +190,7 @@ static ScreenResult run_save_file_screen_on_shared_texts(std::string_view title_
         if ((action == Action::exit || action == Action::escape) && texts.message.empty())
             texts.message = shown;
     }
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
-}
-
-ScreenOutcome run_save_file_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_save_file_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok, std::move(texts)};
 }
 
 }  // namespace qn

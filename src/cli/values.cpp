@@ -445,9 +445,9 @@ std::string feature_list_text(const Workspace& ws, bool full) {
                            : feature_list::abbreviated_page_count(channels);
     std::string out;
     for (int page = 1; page <= pages; ++page) {
-        texts.message.clear();
+        ScreenTexts texts;  // what the page leaves in the message rows
         clear_work_area();
-        feature_list::draw_page(view, page);
+        feature_list::draw_page(texts, view, page);
         if (page > 1) out += "\n";
         out += "--- page " + std::to_string(page) + " of " + std::to_string(pages) + " ---\n";
         std::vector<std::string> lines;
@@ -465,7 +465,6 @@ std::string feature_list_text(const Workspace& ws, bool full) {
         for (const std::string& line : lines) out += line + "\n";
         if (!texts.message.empty()) out += texts.message + "\n";
     }
-    texts.message.clear();
     return out;
 }
 

@@ -82,7 +82,7 @@ std::string bandsplit_line(char code) {
 }
 
 // The second header line is the screen's own; the help viewer has its own
-// use for texts.message, so it is handed over again at every drawing.
+// use for the message, so it is handed over again at every drawing.
 void draw_bandsplit_screen(ScreenTexts& texts, const std::string& title,
                            const std::string& header_line) {
     draw_screen_frame();

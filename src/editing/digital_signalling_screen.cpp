@@ -363,8 +363,8 @@ std::string_view signalling_or_emergency_lock() {
 
 // A number field over the workspace digits: refused entries beep and keep
 // the stored value.
-Action edit_number(int field, Field f, int width, int minimum, int maximum, int step,
-                   std::string_view message, std::string_view step_message = {}) {
+Action edit_number(ScreenTexts& texts, int field, Field f, int width, int minimum, int maximum,
+                   int step, std::string_view message, std::string_view step_message = {}) {
     show_message(message);
     std::string digits(field_text(ws(), f));
     digits.resize(std::size_t(width), '0');
@@ -476,7 +476,7 @@ Action edit_unit_id(ScreenTexts& texts) {
     Action action;
     if (is_nova_type(value(wsf::signalling_type))) {
         const bool portable = value(wsf::nova_variant) == 'P';
-        action = edit_number(UNIT_ID_FIELD, wsf::unit_id, 4, 1,
+        action = edit_number(texts, UNIT_ID_FIELD, wsf::unit_id, 4, 1,
                              portable ? MAX_PORTABLE_NOVA_UNIT_ID : MAX_EXTENDED_NOVA_UNIT_ID, 1,
                              portable ? PORTABLE_UNIT_ID_RANGE : EXTENDED_UNIT_ID_RANGE);
     } else {
@@ -604,8 +604,8 @@ Action edit_field(ScreenState& s, int field) {
         case UNIT_ID_FIELD:
             return edit_unit_id(s.texts);
         case PRETIME_FIELD:
-            return edit_number(PRETIME_FIELD, wsf::pretime, 4, 100, 2500, 10, PRETIME_RANGE,
-                               PRETIME_STEP);
+            return edit_number(s.texts, PRETIME_FIELD, wsf::pretime, 4, 100, 2500, 10,
+                               PRETIME_RANGE, PRETIME_STEP);
         case TX_UNIT_ID_FIELD:
             return edit_tx_unit_id(s.texts);
         case UNIT_ID_SIDETONES_FIELD:
@@ -632,7 +632,8 @@ Action edit_field(ScreenState& s, int field) {
             if (!on(wsf::emergency)) return locked(s.texts, field, wsf::live_mic, NEEDS_EMERGENCY);
             return toggle(s.texts, field, wsf::live_mic);
         case LIVE_MIC_TIME_FIELD:
-            return edit_number(field, wsf::live_mic_time, 3, 1, 300, 1, LIVE_MIC_TIME_RANGE);
+            return edit_number(s.texts, field, wsf::live_mic_time, 3, 1, 300, 1,
+                               LIVE_MIC_TIME_RANGE);
         case TX_LIGHT_FIELD:
         case REENABLE_FIELD: {
             const Field f =
@@ -644,13 +645,13 @@ Action edit_field(ScreenState& s, int field) {
             return edit_priority(s.texts);
         case IMPOLITES_FIELD: {
             const int minimum = impolite_minimum();
-            return edit_number(field, IMPOLITES, 2, minimum, 99, 1,
+            return edit_number(s.texts, field, IMPOLITES, 2, minimum, 99, 1,
                                minimum ? "NUMBER OF IMPOLITES Range:  1 - 99."
                                        : "NUMBER OF IMPOLITES Range:  0 - 99.");
         }
         case POLITES_FIELD: {
             const int minimum = polite_minimum();
-            return edit_number(field, POLITES, 2, minimum, 99, 1,
+            return edit_number(s.texts, field, POLITES, 2, minimum, 99, 1,
                                minimum ? "NUMBER OF POLITES Range:  1 - 99."
                                        : "NUMBER OF POLITES Range:  0 - 99.");
         }

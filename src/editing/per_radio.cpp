@@ -164,7 +164,7 @@ void before_field(PerRadio& screen, int& field) {
     screen.texts_for = field;
     const FormField& f = FIELDS[std::size_t(field)].field;
     show_prompt(f.prompt);
-    // The range survives a visit to help, which draws screen.texts.message.
+    // The range survives a visit to help, which shows the message.
     if (field == TIME_OUT_FIELD) screen.texts.message = TIME_OUT_RANGE;
     show_message(f.message.empty() ? std::string_view(screen.texts.message) : f.message);
     show_status(screen.texts.status);

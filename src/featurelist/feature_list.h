@@ -36,9 +36,8 @@ constexpr int full_page_count(int channels) {
 inline constexpr int LEFT_CHANNEL_COLUMN = 30, RIGHT_CHANNEL_COLUMN = 56;
 
 // Draws the page into a cleared work area. An abbreviated page with no
-// channel in use leaves "No Valid Channel Data in Workspace." in
-// texts.message.
-void draw_page(View view, int page);
+// channel in use leaves "No Valid Channel Data in Workspace." as the message.
+void draw_page(ScreenTexts& texts, View view, int page);
 
 }  // namespace feature_list
 }  // namespace qn

@@ -207,7 +207,7 @@ std::string words_of(std::string_view text) {
     return words;
 }
 
-bool ask_on_screen(Question question, const FlowDetail& detail) {
+bool ask_on_screen(ScreenTexts& texts, Question question, const FlowDetail& detail) {
     const Box box = question_box(question);
     int key_code = 0;
     return show_message_box(texts, question_text(question, detail), box.keys, &key_code) ==
@@ -215,7 +215,7 @@ bool ask_on_screen(Question question, const FlowDetail& detail) {
            key_code == box.yes;
 }
 
-void tell_on_screen(Notice notice, const FlowDetail& detail) {
+void tell_on_screen(ScreenTexts& texts, Notice notice, const FlowDetail& detail) {
     if (notice == Notice::radio_backup_not_written) {
         // Not worth a box: the message row says it once the flow is over.
         texts.message = flow_box_text(notice, detail);
@@ -278,12 +278,12 @@ void flow_progress(const FlowProgress& progress) {
     presenter->progress(progress);
 }
 
-bool flow_ask(Question question, const FlowDetail& detail) {
-    return presenter->ask(question, detail);
+bool flow_ask(ScreenTexts& texts, Question question, const FlowDetail& detail) {
+    return presenter->ask(texts, question, detail);
 }
 
-void flow_tell(Notice notice, const FlowDetail& detail) {
-    presenter->tell(notice, detail);
+void flow_tell(ScreenTexts& texts, Notice notice, const FlowDetail& detail) {
+    presenter->tell(texts, notice, detail);
 }
 
 std::string flow_box_text(Question question, const FlowDetail& detail) {

@@ -85,8 +85,8 @@ void draw_setup(const std::string& title) {
 
 // The backup and help fields. Paths are kept as typed (this system's paths
 // are case-sensitive and have no drive letters); only tested, never created.
-Action edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
-                      const KeyActionTables& tables) {
+Action edit_directory(ScreenTexts& texts, int row, std::string& path, bool empty_is_missing,
+                      std::string_view warning, const KeyActionTables& tables) {
     const Action action =
         edit_path_field(texts, row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, {}, tables);
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
@@ -112,7 +112,7 @@ Action edit_port() {
     return action;
 }
 
-void com_test() {
+void com_test(ScreenTexts& texts) {
     bus_remeasure_round_trip();
     if (send_message_template(COM_TEST_MESSAGE) == BUS_OK) {
         // How late the echoes come: a USB adapter's latency timer shows here.
@@ -134,7 +134,7 @@ void com_test() {
                      "*");
 }
 
-void save_configuration() {
+void save_configuration(ScreenTexts& texts) {
     const std::string keys = {char(key::F8), char(key::F10), char(key::ESC)};
     int key_code = 0;
     if (show_message_box(texts, SAVE_BOX, keys, &key_code) != ScreenResult::ok ||
@@ -165,7 +165,7 @@ void propose_data_directories() {
     }
 }
 
-static ScreenResult run_setup_screen_on_shared_texts(std::string_view title_prefix) {
+ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = setup_tables();
     const std::string title = make_title(title_prefix, "SETUP COMPUTER CONFIGURATION");
     draw_setup(title);
@@ -182,15 +182,15 @@ static ScreenResult run_setup_screen_on_shared_texts(std::string_view title_pref
         texts.message.clear();
         switch (field) {
             case 0:
-                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
+                action = edit_archive_path(texts, ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
                 break;
             case 1:
-                action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
+                action = edit_directory(texts, BACKUP_ROW, configuration.backup_path, false,
                                         BACKUP_WARNING, tables);
                 break;
             case 2:
-                action =
-                    edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING, tables);
+                action = edit_directory(texts, HELP_ROW, configuration.help_path, true,
+                                        HELP_WARNING, tables);
                 break;
             default:
                 action = edit_port();
@@ -218,10 +218,10 @@ static ScreenResult run_setup_screen_on_shared_texts(std::string_view title_pref
                 break;
             }
             case ACTION_COM_TEST:
-                com_test();
+                com_test(texts);
                 break;
             case Action::commit:
-                save_configuration();
+                save_configuration(texts);
                 break;
             default:
                 break;  // PgUp, PgDn and the rest stay on the field
@@ -233,13 +233,7 @@ static ScreenResult run_setup_screen_on_shared_texts(std::string_view title_pref
             texts.message = shown;
     }
     texts.status.clear();
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
-}
-
-ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts opening) {
-    texts = std::move(opening);
-    const ScreenResult result = run_setup_screen_on_shared_texts(title_prefix);
-    return {result, texts};
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok, std::move(texts)};
 }
 
 }  // namespace qn

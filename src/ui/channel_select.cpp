@@ -224,7 +224,7 @@ int ask_new_channel_number(ScreenTexts& texts, int& slot) {
                                                .flags = TextFlag::keep_highlight,
                                                .blank_as_b = true},
                                               typed, label, tables);
-        // The rows show texts.status too: a refusal must not come back later.
+        // The rows show the status too: a refusal must not come back later.
         texts.status.clear();
         show_message("");
         if (action == Action::exit) {

@@ -11,8 +11,6 @@
 
 namespace qn {
 
-ScreenTexts texts;
-
 using namespace frame;
 
 namespace {

@@ -17,7 +17,6 @@ struct ScreenTexts {
     std::string message;
     std::string status;
 };
-extern ScreenTexts texts;
 
 // Where the frame puts things (rows 0-24, columns 0-79), for the screens
 // and their tests.

@@ -63,7 +63,7 @@ std::string displayed(const std::string& line) {
     return text;
 }
 
-void show_page(std::FILE* file, long start) {
+void show_page(ScreenTexts& texts, std::FILE* file, long start) {
     if (std::fseek(file, start, SEEK_SET) != 0) {
         show_message_box(texts, READ_ERROR_BOX, "*");
         return;
@@ -101,7 +101,7 @@ ScreenResult show_help(ScreenTexts& texts, std::string_view main_file, std::stri
         show_page_indicator(page, pages);
         show_screen_title(viewer_title);
         clear_work_area();
-        show_page(file, starts[page - 1]);
+        show_page(texts, file, starts[page - 1]);
         show_prompt("Use Pg Up / Pg Down Keys to View Help.|Press F10 to Return to Last Screen.");
         show_message(texts.message);
         texts.message.clear();

@@ -9,7 +9,8 @@ namespace qn {
 
 // ScreenResult::ok (left with F10), escape, file_error (main file unreadable)
 // or refused (nested too deeply).
-// The message rows show texts.message once, then the refusals of keys.
+// The message rows show the run's message once (cleared then), then the
+// refusals of keys.
 ScreenResult show_help(ScreenTexts& texts, std::string_view main_file, std::string_view more_file,
                        std::string_view keyboard_file, std::string_view other_file,
                        std::string_view suffix, std::string_view title);

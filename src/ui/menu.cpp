@@ -39,7 +39,6 @@ void draw_menu(const MenuDefinition& menu, const std::string& title, const Scree
 }
 
 // ScreenResult::ok without opening the screen when the note is not answered with F2.
-// The screen's texts take the place of the menu's.
 ScreenResult open_item(ScreenTexts& texts, const MenuItem& item, std::string_view prefix) {
     if (!item.note.empty()) {
         const std::string keys = {char(key::F2), char(key::F10)};
@@ -49,12 +48,16 @@ ScreenResult open_item(ScreenTexts& texts, const MenuItem& item, std::string_vie
             return ScreenResult::ok;
     }
     if (item.before_open) item.before_open();
-    ScreenOutcome outcome = item.open(prefix, std::move(texts));
-    texts = std::move(outcome.texts);
-    return outcome.result;
+    return open_screen(item.open, prefix, texts);
 }
 
 }  // namespace
+
+ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, ScreenTexts& texts) {
+    ScreenOutcome outcome = screen(title_prefix, std::move(texts));
+    texts = std::move(outcome.texts);
+    return outcome.result;
+}
 
 void show_pending_message(ScreenResult, ScreenTexts& texts) {
     show_message(texts.message);

@@ -59,6 +59,10 @@ struct MenuDefinition {
     bool root = false;
 };
 
+// Opens the screen from `texts`, as a menu does, and puts the texts it
+// leaves there.
+ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, ScreenTexts& texts);
+
 // The result F10 or Esc gives, with the texts the menu leaves.
 ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix);
 

@@ -40,7 +40,7 @@ Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint
     if (auto n = parse_number(old_text, radix); n && *n >= 0 && *n <= 0xFFFF)
         value = std::uint16_t(*n);
 
-    // The text field shows texts.status as it starts.
+    // The text field shows the status as it starts.
     std::string typed;
     // The number field's highlight flag is the text field's.
     Action action = edit_text_field(

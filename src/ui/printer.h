@@ -40,8 +40,8 @@ struct PrintBoxStyle {
 };
 
 // The boxes of the printing screens. Waits while the printer is not ready;
-// false when the user gave up with F10 (the printer's words are left in
-// texts.message).
+// false when the user gave up with F10 (the printer's words are left as
+// the message).
 bool wait_until_printer_ready(ScreenTexts& texts, const PrintBoxStyle& style = {});
 // One line with the stop and error boxes: 0 when it was sent, 20 when the
 // user stopped printing, 43 after a printer error (its box shown). After F2

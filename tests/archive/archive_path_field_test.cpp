@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 // The archive-path field, as the Setup screen uses it at (9, 14).
 class ArchivePathTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         old_cwd = fs::current_path();
         root = fs::temp_directory_path() / ("qn_path_" + std::to_string(std::random_device{}()));
@@ -33,7 +34,8 @@ protected:
     }
     Action edit() {
         Action action{-1};
-        EXPECT_TRUE(test::run_scripted([&] { action = edit_archive_path(9, 14, {}, tables); }));
+        EXPECT_TRUE(
+            test::run_scripted([&] { action = edit_archive_path(texts, 9, 14, {}, tables); }));
         return action;
     }
     void TearDown() override {

@@ -17,7 +17,7 @@ class GetSaveTest : public ArchiveScreenTest {
 protected:
     ScreenResult run() {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_get_save_menu("", texts).result; }));
+        EXPECT_TRUE(run_scripted([&] { result = open_screen(run_get_save_menu, "", texts); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }

@@ -65,13 +65,13 @@ protected:
     }
 
     int read() {
-        return run([] { return read_radio("GET-SAVE"); });
+        return run([this] { return read_radio(texts, "GET-SAVE"); });
     }
     // The confirmation, then the power-cycle box.
     int program() {
         answer_box(key::F8);
         answer_box(key::ENTER);
-        return run([] { return program_radio("GET-SAVE"); });
+        return run([this] { return program_radio(texts, "GET-SAVE"); });
     }
     fs::path radio_folder() const { return scratch.path() / "backups" / RADIO_SERIAL; }
     std::vector<std::string> backups() const { return sorted_names(radio_folder()); }

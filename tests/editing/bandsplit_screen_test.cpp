@@ -65,7 +65,7 @@ char highlighted_code() {
 class BandsplitScreenTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_bandsplit_screen("CHANGE", texts).result; });
+        return run([this] { return open_screen(run_bandsplit_screen, "CHANGE", texts); });
     }
     // A UHF workspace with channels and a scan list.
     void uhf_workspace() {

@@ -17,7 +17,7 @@ using namespace qn::test;
 class ChangeMenuTest : public EditingTest {
 protected:
     ScreenResult run_menu() {
-        return run([] { return run_change_menu("", texts).result; });
+        return run([this] { return open_screen(run_change_menu, "", texts); });
     }
 };
 

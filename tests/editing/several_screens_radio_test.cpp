@@ -51,7 +51,7 @@ protected:
     Workspace program_and_read_back() {
         answer_box(key::F8);     // the confirmation
         answer_box(key::ENTER);  // the power-cycle box
-        EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
+        EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
         const Workspace programmed = ws();
         init_workspace_defaults(ws());
         save_workspace_snapshot(workspace_snapshot, ws());

@@ -21,7 +21,7 @@ constexpr const char* SINGLETONE_IN_USE = "SINGLETONE must be disabled before";
 class SignallingMenuTest : public EditingTest {
 protected:
     ScreenResult run_menu() {
-        return run([] { return run_signalling_menu("CHANGE", texts).result; });
+        return run([this] { return open_screen(run_signalling_menu, "CHANGE", texts); });
     }
 };
 
@@ -109,7 +109,7 @@ TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
                           : "missing";
             });
         }
-        const ScreenResult r = run([] {
+        const ScreenResult r = run([this] {
             return open_digital_signalling(stand_in_screen, "CHANGE/SIGNALLING", texts).result;
         });
         if (c.opens) {
@@ -173,7 +173,8 @@ TEST_F(SignallingMenuTest, EscFromAnyDepthEndsTheMenuAndTheChangeMenu) {
         start_headless();
         script_keys({key::F4});
         for (int k : c.keys) script_keys({k});
-        EXPECT_EQ(run([] { return run_change_menu("", texts).result; }), ScreenResult::escape);
+        EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }),
+                  ScreenResult::escape);
     }
 }
 

@@ -79,7 +79,7 @@ RadioMemory encoded_for(Workspace ws, const RadioMemory& radio, int front_cover_
 class ProgramRadioTest : public FlowTest {
 protected:
     int program() {
-        return run([] { return program_radio("GET-SAVE"); });
+        return run([this] { return program_radio(texts, "GET-SAVE"); });
     }
     // Each key answers the next box; the boxes' texts are kept.
     void answer(std::initializer_list<int> keys) {
@@ -462,7 +462,7 @@ TEST_F(ProgramRadioTest, FittingChannelsToTheRadiosPositions) {
         }
         set_field(w, wsf::channel_capacity, "S");
         if (!c.warning.empty()) answer({key::ENTER});
-        EXPECT_TRUE(run_scripted([&] { fit_channels_to_small_radio(w); }));
+        EXPECT_TRUE(run_scripted([&] { fit_channels_to_small_radio(texts, w); }));
         EXPECT_EQ(boxes,
                   c.warning.empty() ? std::vector<std::string>{} : expected_boxes({c.warning}));
         for (std::size_t k = 1; k <= c.from.size(); ++k) {
@@ -587,7 +587,7 @@ TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
     boxes.clear();
     save_workspace_snapshot(workspace_snapshot, ws());
     answer({key::F10});
-    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
+    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }

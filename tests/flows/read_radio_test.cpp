@@ -31,7 +31,7 @@ Workspace decoded(const RadioMemory& radio, bool with_front_cover = true) {
 class ReadRadioTest : public FlowTest {
 protected:
     int read() {
-        return run([] { return read_radio("GET-SAVE"); });
+        return run([this] { return read_radio(texts, "GET-SAVE"); });
     }
     // Back to the state of SetUp, for the next case of a table.
     void fresh() {

@@ -55,6 +55,7 @@ int current_field_row() {
 
 class SetupScreenTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs its screens and editors with
     void SetUp() override {
         test::use_simulated_radio();
         serial_bus_init();
@@ -65,7 +66,8 @@ protected:
     }
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
-        EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix, texts).result; }));
+        EXPECT_TRUE(
+            test::run_scripted([&] { result = open_screen(run_setup_screen, prefix, texts); }));
         EXPECT_EQ(test::keys_left(), 0u);
         return result;
     }

@@ -30,6 +30,7 @@ constexpr int BOX_FIELD_COL = 47;
 
 class ChannelSelect : public testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         init_workspace_defaults(ws);
         workspace = &ws;

@@ -14,6 +14,7 @@ namespace {
 
 class FrameTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         init_workspace_defaults(ws);
         workspace = &ws;
@@ -91,15 +92,15 @@ TEST_F(FrameTest, BareFrameWithEveryText) {
 TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
     draw_screen_frame();
     show_key_labels(SAMPLE_LABELS);
-    test::script_action([] {
+    test::script_action([&] {
         test::expect_golden_screen("box_one_line");
         return int(key::F2);
     });
-    test::script_action([] {
+    test::script_action([&] {
         test::expect_golden_screen("box_eight_lines");
         return int(key::F10);
     });
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
         EXPECT_EQ(show_message_box(texts, "Press F2 to EXIT PROGRAM.", "*", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F2);
@@ -117,7 +118,7 @@ TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
 
 TEST_F(FrameTest, BoxGeometry) {
     draw_screen_frame();
-    test::script_action([] {
+    test::script_action([&] {
         // One line: 5 rows high from row 11; width = line + 4, centred.
         EXPECT_EQ(screen_cell(11, 36).ch, 0xC9);
         EXPECT_EQ(screen_cell(15, 36).ch, 0xC8);
@@ -126,7 +127,7 @@ TEST_F(FrameTest, BoxGeometry) {
         EXPECT_EQ(screen_cell(12, 38).attr, ATTR_BOX);
         return int('a');
     });
-    ASSERT_TRUE(test::run_scripted([] { show_message_box(texts, "ABCD", "*", nullptr); }));
+    ASSERT_TRUE(test::run_scripted([this] { show_message_box(texts, "ABCD", "*", nullptr); }));
 }
 
 // A box that holds a field is laid out and drawn as the message box of the
@@ -173,7 +174,7 @@ TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
     const auto before = platform::screen_state();
     const long bells = platform::bell_count();
     test::script_keys({key::ENTER, key::ESC, key::F8});
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
         EXPECT_EQ(show_message_box(texts, "Press F8 or F10.", "\xC2\xC4", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F8);
@@ -188,7 +189,7 @@ TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
 TEST_F(FrameTest, BoxKeysAreCompared_InUpperCase) {
     draw_screen_frame();
     test::script_keys({'n', 'y'});
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
         show_message_box(texts, "Sure?", "Y", &k);
         EXPECT_EQ(k, 'Y');
@@ -207,7 +208,7 @@ TEST_F(FrameTest, BoxTooLargeIsRefusedAndDrawsNothing) {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) ASSERT_EQ(after.cells[r][c], before.cells[r][c]);
     test::script_keys({'a'});
-    EXPECT_TRUE(test::run_scripted([] {  // eleven lines, the longest of 73, still fit
+    EXPECT_TRUE(test::run_scripted([&] {  // eleven lines, the longest of 73, still fit
         EXPECT_EQ(show_message_box(texts, "1|2|3|4|5|6|7|8|9|10|" + std::string(73, 'W'), "*"),
                   ScreenResult::ok);
     }));
