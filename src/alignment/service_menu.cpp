@@ -26,6 +26,8 @@ MenuDefinition service_menu() {
 
 }  // namespace
 
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
 ScreenOutcome run_service_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = service_menu();
     return run_menu(menu, title_prefix);

@@ -13,7 +13,7 @@ void show_read_radio_result(ScreenResult result, ScreenTexts& texts) {
     if (r != 0)
         show_serial_bus_error(texts, r);
     else
-        show_pending_message(result, texts);
+        show_screen_message(result, texts);
 }
 
 void show_program_radio_result(ScreenResult result, ScreenTexts& texts) {
@@ -21,7 +21,7 @@ void show_program_radio_result(ScreenResult result, ScreenTexts& texts) {
     if (r > 0)
         show_serial_bus_error(texts, r);
     else
-        show_pending_message(result, texts);
+        show_screen_message(result, texts);
 }
 
 namespace {
@@ -55,6 +55,8 @@ MenuDefinition get_save_menu() {
 
 }  // namespace
 
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
 ScreenOutcome run_get_save_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = get_save_menu();
     return run_menu(menu, title_prefix);

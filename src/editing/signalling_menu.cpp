@@ -76,6 +76,8 @@ ScreenOutcome open_digital_signalling(ScreenFunction screen, std::string_view ti
     return screen(title_prefix, std::move(texts));
 }
 
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
 ScreenOutcome run_signalling_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = signalling_menu();
     return run_menu(menu, title_prefix);

@@ -59,7 +59,7 @@ ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, S
     return outcome.result;
 }
 
-void show_pending_message(ScreenResult, ScreenTexts& texts) {
+void show_screen_message(ScreenResult, ScreenTexts& texts) {
     show_message(texts.message);
     texts.message.clear();
 }
@@ -95,7 +95,7 @@ ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix
         if (key_code == key::F1) {
             r = show_help(texts, menu.main_help, menu.more_help, menu.keyboard_help,
                           menu.other_help, help_suffix, handed_on);
-            if (!on_status_line) display = show_pending_message;
+            if (!on_status_line) display = show_screen_message;
         } else if (key_code == key::F10 || (menu.root && key_code == key::ESC)) {
             break;
         } else if (key_code == key::ESC) {
@@ -106,7 +106,7 @@ ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix
             const MenuItem& item = *found;
             r = open_item(texts, item, handed_on);
             if (!on_status_line)
-                display = item.show_result ? item.show_result : show_pending_message;
+                display = item.show_result ? item.show_result : show_screen_message;
         } else {
             if (on_status_line) {
                 texts.status = NOT_VALID_ENTRY;

@@ -67,6 +67,6 @@ ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, S
 ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix);
 
 // The default result display: the message in the message rows, then cleared.
-void show_pending_message(ScreenResult result, ScreenTexts& texts);
+void show_screen_message(ScreenResult result, ScreenTexts& texts);
 
 }  // namespace qn

@@ -89,6 +89,7 @@ ScreenOutcome leaf_screen(std::string_view prefix, ScreenTexts texts) {
 }
 
 int inner_draws = 0;
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a screen function, as the menu calls it
 ScreenOutcome inner_menu(std::string_view prefix, ScreenTexts) {
     MenuDefinition m{"/INNER",  {},          "INM.HLP",       "NOMORE.HLP",
                      "INK.HLP", "OTHER.HLP", ScreenResult::ok};
