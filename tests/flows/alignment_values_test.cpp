@@ -32,11 +32,14 @@ TEST_F(AlignmentValuesTest, AskedFirstAndNothingSentUnlessConfirmed) {
     sim::controller_memory()[0x74] = 0x40;
     ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
     sim::clear_logs();
+    texts.status = "Value Out of Range.";
     script_keys({key::F2});
     int r = -1;
     ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(texts, image); }));
     EXPECT_EQ(r, RADIO_CANCELLED);
     EXPECT_TRUE(sim::wire_log().empty());
+    // The question's box gives the screen's status line back.
+    EXPECT_EQ(status_line(), "Value Out of Range.");
 }
 
 TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) {

@@ -188,6 +188,38 @@ TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
     EXPECT_EQ(r, ScreenResult::exit);
 }
 
+// A status a screen leaves stays with a menu on the message rows until the
+// next screen opens with it; a menu on the status line clears it at the key.
+std::vector<std::string> opening_statuses;
+ScreenOutcome status_leaving_screen(std::string_view, ScreenTexts texts) {
+    texts.status = "SERIAL BUS ACCESS ERROR 005!!!";
+    return {ScreenResult::ok, std::move(texts)};
+}
+ScreenOutcome status_reading_screen(std::string_view, ScreenTexts texts) {
+    opening_statuses.push_back(texts.status);
+    return {ScreenResult::ok, std::move(texts)};
+}
+
+TEST_F(MenuTest, AStatusLeftReachesTheNextScreenOnlyOnTheMessageRows) {
+    const struct {
+        MenuTexts texts;
+        const char* opened_with;
+    } cases[] = {{MenuTexts::message_rows, "SERIAL BUS ACCESS ERROR 005!!!"},
+                 {MenuTexts::status_line, ""}};
+    for (const auto& c : cases) {
+        MenuDefinition m{"M", {}, "M.HLP", "NOMORE.HLP", "K.HLP", "OTHER.HLP", ScreenResult::exit};
+        m.texts = c.texts;
+        m.keys = {{key::F2, "Leaves a status", "LEAVE", status_leaving_screen},
+                  {key::F3, "Reads it", "READ", status_reading_screen}};
+        opening_statuses.clear();
+        test::script_keys({key::F2, key::F3, key::F10});
+        ScreenOutcome o{ScreenResult{-1}};
+        ASSERT_TRUE(test::run_scripted([&] { o = run_menu(m, ""); }));
+        EXPECT_EQ(opening_statuses, std::vector<std::string>{c.opened_with});
+        EXPECT_TRUE(o.texts.status.empty());  // not beyond the menu
+    }
+}
+
 // The variants: a root menu with texts on the status line, a hook before a
 // screen and a note in front of one.
 std::vector<std::string> events;
