@@ -61,8 +61,9 @@ const Directory& directory() {
 void BM_ScanArchiveDirectory(benchmark::State& state) {
     const std::string path = directory().path.string();
     qn::ArchiveTable table;
+    qn::ScreenTexts texts;
     for (auto _ : state) {
-        const int count = qn::scan_archive_directory(path, table);
+        const int count = qn::scan_archive_directory(texts, path, table);
         if (count != ARCHIVE_FILES) state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(table);
     }
@@ -101,7 +102,7 @@ void BM_GetFileFirstPage(benchmark::State& state) {
     qn::workspace = &ws;
     qn::configuration.archive_path = directory().path.string();
     for (auto _ : state) {
-        if (qn::run_get_file_screen("GET-SAVE") != qn::ScreenResult::ok)
+        if (qn::run_get_file_screen("GET-SAVE", {}).result != qn::ScreenResult::ok)
             state.SkipWithError("screen failed");
     }
     qn::workspace = nullptr;

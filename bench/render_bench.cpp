@@ -142,7 +142,8 @@ void message_box_open_and_close(benchmark::State& state) {
     box_open_bytes = box_cells = 0;
     for (auto _ : state) {
         before_box = qn::platform::screen_state();
-        qn::show_message_box("Radio is not answering now.", "*");  // a 5 x 31 box
+        qn::show_message_box(qn::ScreenTexts{}, "Radio is not answering now.",
+                             "*");  // a 5 x 31 box
         qn::platform::present_screen();
         close_bytes += drain_output();
     }

@@ -219,7 +219,10 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
 void BM_ReadRadio(benchmark::State& state) {
     measure(
         state, ROM_VERSION_PAUSE_MS, [](benchmark::State&) {},
-        [] { return qn::read_codeplug("") == qn::BUS_OK; });
+        [] {
+            qn::ScreenTexts texts;
+            return qn::read_codeplug(texts, "") == qn::BUS_OK;
+        });
 }
 
 // PROGRAM RADIO of what was just read, without and with the verify. The
@@ -230,11 +233,14 @@ void BM_ProgramRadio(benchmark::State& state) {
         state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
         [](benchmark::State& s) {
             qn::sim::keep_logs(false);
-            if (qn::read_codeplug("") != qn::BUS_OK) s.SkipWithError("read failed");
+            qn::ScreenTexts texts;
+            if (qn::read_codeplug(texts, "") != qn::BUS_OK) s.SkipWithError("read failed");
         },
         [] {
             qn::verify_after_programming = VERIFY;
-            const bool ok = qn::program_codeplug("").code == qn::result_code(qn::ScreenResult::ok);
+            qn::ScreenTexts texts;
+            const bool ok =
+                qn::program_codeplug(texts, "").code == qn::result_code(qn::ScreenResult::ok);
             qn::verify_after_programming = true;
             return ok;
         });

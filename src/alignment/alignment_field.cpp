@@ -58,13 +58,14 @@ void show_value_slider(int value, int minimum, int maximum) {
     put_text_raw(SLIDER_LABEL_ROW, last - 2, "MAX");
 }
 
-Action edit_alignment_value(const AlignmentField& field, int* value,
+Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int* value,
                             const KeyActionTables& tables) {
     const auto [row, column, width, minimum, maximum, text] = field;
-    show_status(status_text);
+    show_status(texts.status);
     const std::string old_digits = format_number(unsigned(std::max(*value, 0)), 10, width);
     std::string typed;
-    Action action = edit_text_field({.row = row,
+    Action action = edit_text_field(texts,
+                                    {.row = row,
                                      .column = column,
                                      .max_length = width,
                                      .characters = DECIMAL_DIGIT_CHARS,
@@ -105,7 +106,7 @@ Action edit_alignment_value(const AlignmentField& field, int* value,
         action = Action::out_of_range;
         beep();
     }
-    show_number_status(action);
+    show_number_status(texts, action);
     return action;
 }
 
@@ -117,12 +118,12 @@ bool AlignmentPoll::wait_for_key() const {
     return key_arrives_before(next_us);
 }
 
-void AlignmentPoll::show_result(BusResult result) {
+void AlignmentPoll::show_result(ScreenTexts& texts, BusResult result) {
     if (result != BUS_OK) {
-        show_serial_bus_error(qn::bus_code(result));
+        show_serial_bus_error(texts, qn::bus_code(result));
         error_shown = true;
     } else if (error_shown) {
-        status_text.clear();
+        texts.status.clear();
         clear_status();
         error_shown = false;
     }

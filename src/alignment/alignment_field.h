@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "radiolink/serial_bus.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "workspace/record.h"
 
@@ -57,7 +58,8 @@ struct AlignmentField {
 // the screen and on the slider. A typed number out of
 // range keeps the old value, beeps, says "Value Out of Range." and returns
 // Action::out_of_range. The caller sends the value on Up and Down.
-Action edit_alignment_value(const AlignmentField& field, int* value, const KeyActionTables& tables);
+Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int* value,
+                            const KeyActionTables& tables);
 
 // The poll of an idle field: when the radio is next to be asked.
 struct AlignmentPoll {
@@ -70,7 +72,7 @@ struct AlignmentPoll {
     // due (false). Never spins: the wait blocks with the poll as deadline.
     bool wait_for_key() const;
     // Shows a failing poll's bus error, or clears one shown before.
-    void show_result(BusResult result);
+    void show_result(ScreenTexts& texts, BusResult result);
 };
 
 // Row 20: blanked from column 20 over 39 cells, then the text centred on

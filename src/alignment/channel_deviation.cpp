@@ -69,6 +69,7 @@ struct ScreenState {
     int prepared_slot = 0;
     AlignmentPoll poll;
     std::string line = std::string(TX_FREQUENCY_TEMPLATE);
+    ScreenTexts texts;  // the run's message and status
 };
 
 // The transmit frequency line the screen last showed: it comes back on
@@ -146,7 +147,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_alignment_line(screen.line);
-    show_message(pending_message);
+    show_message(screen.texts.message);
     static constexpr std::string_view labels[] = {"CHANNEL.........", "TRANSMIT DEV....",
                                                   "REFERENCE DEV..."};
     for (int f = CHANNEL_FIELD; f <= REFERENCE_FIELD; ++f) {
@@ -199,15 +200,15 @@ void show_slider(ScreenState& screen, int field) {
 }
 
 void program_sequence(ScreenState& screen, int field) {
-    const int r = program_channel_deviation(screen.slot);
+    const int r = program_channel_deviation(screen.texts, screen.slot);
     if (field != CHANNEL_FIELD) show_prompt(ALIGNMENT_PROMPT);  // the selector shows its own
     show_alignment_line(screen.line);
     show_message(" ");
     if (r == 0) {
-        status_text = DEVIATION_PROGRAMMED_OK;
-        show_status(status_text);
+        screen.texts.status = DEVIATION_PROGRAMMED_OK;
+        show_status(screen.texts.status);
     } else if (r != RADIO_CANCELLED) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(screen.texts, r);
     }
     pause_hundredths(AFTER_PROGRAMMING_PAUSE);
     highlight_field(row_of(field), VALUE_COLUMN - 1, 4);
@@ -215,8 +216,8 @@ void program_sequence(ScreenState& screen, int field) {
 
 // The help viewer's result: 46 leaves the screen as Esc would.
 ScreenResult help_sequence(ScreenState& screen) {
-    const ScreenResult r =
-        show_help("SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP", "OTHER.HLP", "/HELP", screen.title);
+    const ScreenResult r = show_help(screen.texts, "SVCCDM.HLP", "NOMORE.HLP", "SVCCDK.HLP",
+                                     "OTHER.HLP", "/HELP", screen.title);
     draw_screen(screen);
     return r;
 }
@@ -242,8 +243,8 @@ ScreenResult run_channel_field(ScreenState& screen) {
         show_values(screen);
     }
     for (;;) {
-        const Action action =
-            select_transmit_channel(CHANNEL_ROW, VALUE_COLUMN, screen.slot, key_tables());
+        const Action action = select_transmit_channel(screen.texts, CHANNEL_ROW, VALUE_COLUMN,
+                                                      screen.slot, key_tables());
         show_alignment_line(screen.line);
         show_message(" ");
         if (can_transmit(screen.slot)) {
@@ -283,8 +284,8 @@ ScreenResult run_channel_field(ScreenState& screen) {
             case Action::escape:
                 return as_result(action);
             default:
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+                screen.texts.status = NOT_VALID_ENTRY;
+                show_status(screen.texts.status);
                 highlight_field(CHANNEL_ROW, VALUE_COLUMN - 1, 4);
         }
     }
@@ -308,7 +309,7 @@ void wait_watching_key(ScreenState& screen, int field) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
         const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
-        screen.poll.show_result(r);
+        screen.poll.show_result(screen.texts, r);
         if (r != BUS_OK) continue;
         if (!keyed) {
             screen.poll.restart(NOT_KEYED_POLL_US);
@@ -331,7 +332,8 @@ ScreenResult run_deviation_field(ScreenState& screen) {
     wait_watching_key(screen, field);
     const Field text = channel_level(
         screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
-    const Action action = edit_alignment_value({.row = row_of(field),
+    const Action action = edit_alignment_value(screen.texts,
+                                               {.row = row_of(field),
                                                 .column = VALUE_COLUMN,
                                                 .width = 2,
                                                 .minimum = 0,
@@ -384,8 +386,8 @@ ScreenResult run_deviation_field(ScreenState& screen) {
         default:
             break;
     }
-    status_text = NOT_VALID_ENTRY;
-    show_status(status_text);
+    screen.texts.status = NOT_VALID_ENTRY;
+    show_status(screen.texts.status);
     return ScreenResult::ok;
 }
 
@@ -431,8 +433,8 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
     }
 }
 
-int program_channel_deviation(int slot) {
-    if (!flow_ask(Question::program_channel_deviation)) return RADIO_CANCELLED;
+int program_channel_deviation(ScreenTexts& texts, int slot) {
+    if (!flow_ask(texts, Question::program_channel_deviation)) return RADIO_CANCELLED;
     BusResult r = BUS_OK;
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);
@@ -460,13 +462,14 @@ int program_channel_deviation(int slot) {
     return bus_code(r);
 }
 
-ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
+ScreenOutcome run_channel_deviation_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{};
+    screen.texts = std::move(texts);
     screen.line = kept_line;
     screen.title = make_title(title_prefix, "/CHAN DEV ALIGNMENT");
     if (count_transmit_channels(*workspace) == 0 || (screen.slot = first_channel()) == 0) {
-        pending_message = NO_VALID_CHANNELS;
-        return ScreenResult::refused;
+        screen.texts.message = NO_VALID_CHANNELS;
+        return {ScreenResult::refused, std::move(screen.texts)};
     }
     draw_screen(screen);
     ScreenResult result = ScreenResult::ok;
@@ -474,12 +477,12 @@ ScreenResult run_channel_deviation_screen(std::string_view title_prefix) {
         result =
             screen.field == CHANNEL_FIELD ? run_channel_field(screen) : run_deviation_field(screen);
     if (result == ScreenResult::escape) {
-        pending_message.clear();
+        screen.texts.message.clear();
         kept_line.clear();
-        return ScreenResult::escape;
+        return {ScreenResult::escape, std::move(screen.texts)};
     }
     kept_line = screen.line;
-    return ScreenResult::ok;
+    return {ScreenResult::ok, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -5,28 +5,29 @@
 
 #include "core/results.h"
 #include "radiolink/serial_bus.h"
+#include "ui/menu.h"
 #include "workspace/record.h"
 
 namespace qn {
 
-ScreenResult run_service_menu(std::string_view title_prefix);
+ScreenOutcome run_service_menu(std::string_view title_prefix, ScreenTexts texts);
 
-ScreenResult run_squelch_volume_screen(std::string_view title_prefix);
+ScreenOutcome run_squelch_volume_screen(std::string_view title_prefix, ScreenTexts texts);
 // F8 of the squelch and volume screen: 0, RADIO_CANCELLED or a bus code.
-int program_squelch_volume();
+int program_squelch_volume(ScreenTexts& texts);
 // The squelch and volume bytes of the workspace, with the two checks over
 // them, into a controller image.
 void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image);
 
-ScreenResult run_wide_deviation_screen(std::string_view title_prefix);
+ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTexts texts);
 // F6 and F8 of the radio-wide deviation screen.
 BusResult read_wide_deviation_values();
-int program_wide_deviation_values();
+int program_wide_deviation_values(ScreenTexts& texts);
 // Every slot's transmit and CG deviation level from the seven radio-wide
 // values, into the workspace and the image's deviation pairs.
 void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image);
 
-ScreenResult run_channel_deviation_screen(std::string_view title_prefix);
+ScreenOutcome run_channel_deviation_screen(std::string_view title_prefix, ScreenTexts texts);
 // The synthesizer parameters of a channel's transmit frequency.
 struct ChannelSynthesizer {
     double mhz = 0;
@@ -37,14 +38,14 @@ ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot);
 // next poll.
 void tune_channel_frequency(int slot);
 // F8 of the channel deviation screen: 0, RADIO_CANCELLED or a bus code.
-int program_channel_deviation(int slot);
+int program_channel_deviation(ScreenTexts& texts, int slot);
 // The slot's deviation pair and the checks over it, into a controller image.
 void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* image);
 
 // What the signalling deviation screen's steps return when the radio
 // answers with a reply of the wrong kind.
 inline constexpr int SIGNALLING_WRONG_REPLY = 36;
-ScreenResult run_signalling_deviation_screen(std::string_view title_prefix);
+ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, ScreenTexts texts);
 // The largest offset the screen allows: below the lowest channel transmit
 // level (so that programming keeps it), at most 15.
 int signalling_offset_limit(const Workspace& ws);

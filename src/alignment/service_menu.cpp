@@ -26,11 +26,11 @@ MenuDefinition service_menu() {
 
 }  // namespace
 
-ScreenResult run_service_menu(std::string_view title_prefix) {
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
+ScreenOutcome run_service_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = service_menu();
-    const ScreenResult result = run_menu(menu, title_prefix);
-    status_text.clear();
-    return result;
+    return run_menu(menu, title_prefix);
 }
 
 }  // namespace qn

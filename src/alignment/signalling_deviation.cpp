@@ -93,6 +93,7 @@ struct ScreenState {
     bool transmitting = false;
     std::array<std::uint8_t, 4> kept_reply{};
     std::array<std::uint8_t, 4> value_message{0x00, 0x00, 0x00, 0x32};
+    ScreenTexts texts;  // the run's message and status
 };
 
 Field offset_field(int field) {
@@ -171,7 +172,8 @@ void show_slider(ScreenState& screen, int value) {
     put_text_raw(SLIDER_ROW + 2, 9, "MIN");
     put_text_raw(SLIDER_ROW + 2, 69, "MAX");
     // A bus error stays on the status line.
-    if (value == screen.largest && status_text.empty()) status_text = LOWEST_ALLOWED;
+    if (value == screen.largest && screen.texts.status.empty())
+        screen.texts.status = LOWEST_ALLOWED;
 }
 
 void show_transmitter(ScreenState& screen) {
@@ -199,7 +201,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(PROMPT);
-    show_message(pending_message);
+    show_message(screen.texts.message);
     show_alignment_line(screen.line);
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[SIG_FIELD], "SIG DEV ADJUST........");
     put_text_raw(VALUE_ROW, LABEL_COLUMNS[DTMF_FIELD], "DTMF DEV ADJUST.......");
@@ -254,7 +256,7 @@ int stop_signalling_transmit(ScreenState& screen) {
 int switch_signalling_tone(ScreenState& screen) {
     const int other = 1 - screen.field;
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
-        status_text = DTMF_NOT_ENABLED;
+        screen.texts.status = DTMF_NOT_ENABLED;
     unhighlight_field(VALUE_ROW, DIGIT_COLUMNS[other] - 1, 4);
     if (!screen.transmitting) return bus_code(BUS_OK);
     int r = send(0x00, 0x00, tone_off(other), 0x55);
@@ -309,8 +311,9 @@ int signalling_offset_limit(const Workspace& ws) {
     return std::clamp(lowest - 1, 0, LARGEST_OFFSET);
 }
 
-ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
+ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{};
+    screen.texts = std::move(texts);
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
     screen.lowest = channel_deviation_bounds(ws).lowest;
@@ -319,8 +322,8 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
     screen.replacement = std::min(screen.largest, REPLACEMENT_OFFSET);
     screen.frequency_line = frequency_text(screen.slot);
     screen.line = screen.frequency_line;
-    pending_message = BLANK;
-    status_text.clear();
+    screen.texts.message = BLANK;
+    screen.texts.status.clear();
     const std::string limit_text = three_digits(screen.largest);
     for (int f : {SIG_FIELD, DTMF_FIELD}) {
         const std::string stored(field_text(ws, offset_field(f)));
@@ -332,13 +335,13 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
         }
     }
     draw_screen(screen);
-    show_message_box(MATCH_WARNING, "*");
+    show_message_box(screen.texts, MATCH_WARNING, "*");
 
     Action action = Action::none;
     while (action != Action::exit && action != Action::escape) {
-        show_message(pending_message);
+        show_message(screen.texts.message);
         show_alignment_line(screen.line);
-        pending_message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
+        screen.texts.message = screen.slot != 0 ? std::string(BLANK) : screen.frequency_line;
         screen.line = screen.frequency_line;
 
         const int f = screen.field;
@@ -348,6 +351,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
         std::uint16_t value = std::uint16_t(offset);
         highlight_field(VALUE_ROW, DIGIT_COLUMNS[f] - 1, 4);
         action = edit_number_field(
+            screen.texts,
             {.row = VALUE_ROW,
              .column = DIGIT_COLUMNS[f],
              .width = 2,
@@ -393,7 +397,7 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 if (screen.slot == 0) {
                     beep();
                     screen.line = NO_TRANSMIT_CHANNEL;
-                    pending_message = NO_TRANSMIT_CHANNEL;
+                    screen.texts.message = NO_TRANSMIT_CHANNEL;
                     break;
                 }
                 screen.transmitting = !screen.transmitting;
@@ -402,18 +406,18 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                     if (r != bus_code(BUS_OK)) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
-                        pending_message = KEY_UP_FAILED;
-                        show_serial_bus_error(r);
+                        screen.texts.message = KEY_UP_FAILED;
+                        show_serial_bus_error(screen.texts, r);
                     }
                 } else if (const int r = stop_signalling_transmit(screen); r != bus_code(BUS_OK)) {
                     screen.transmitting = true;
-                    show_serial_bus_error(r);
+                    show_serial_bus_error(screen.texts, r);
                 }
                 break;
             case Action::commit: {
-                if (!flow_ask(Question::program_whole_codeplug) || screen.transmitting) {
+                if (!flow_ask(texts, Question::program_whole_codeplug) || screen.transmitting) {
                     if (screen.transmitting) {
-                        status_text = CANNOT_PROGRAM;
+                        screen.texts.status = CANNOT_PROGRAM;
                         beep();
                     }
                     break;
@@ -421,16 +425,16 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
                 const int r = program_signalling_deviation(screen.offset[SIG_FIELD],
                                                            screen.offset[DTMF_FIELD]);
                 if (r == bus_code(BUS_OK))
-                    status_text = PROGRAMMED_OK;
+                    screen.texts.status = PROGRAMMED_OK;
                 else
-                    show_serial_bus_error(r);
+                    show_serial_bus_error(screen.texts, r);
                 break;
             }
             case Action::help: {
                 const bool sig = f == SIG_FIELD;
-                action = as_action(
-                    show_help(sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
-                              "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
+                action = as_action(show_help(
+                    screen.texts, sig ? "SIGDEV0.HLP" : "SIGDEV1.HLP", "SIGDEVM.HLP", "SIGDEVK.HLP",
+                    "OTHER.HLP", sig ? "/HELP DIG ADJ" : "/HELP DTMF ADJ", screen.title));
                 draw_screen(screen);
                 break;
             }
@@ -438,16 +442,17 @@ ScreenResult run_signalling_deviation_screen(std::string_view title_prefix) {
             case Action::escape:
                 break;
             default:
-                status_text = NOT_VALID_ENTRY;
+                screen.texts.status = NOT_VALID_ENTRY;
                 display = false;
         }
-        if (bus != bus_code(BUS_OK)) show_serial_bus_error(bus);
+        if (bus != bus_code(BUS_OK)) show_serial_bus_error(screen.texts, bus);
         if (display) display_step(screen);
     }
     if (screen.transmitting) stop_signalling_transmit(screen);
     show_message(RESETTING);
     reset_radio();
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok,
+            std::move(screen.texts)};
 }
 
 }  // namespace qn

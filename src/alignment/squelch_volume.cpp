@@ -97,6 +97,7 @@ struct ScreenState {
     char cg_on_entry = 0;  // CG deviation when its field was entered
     int current = -1;      // the field of the last pass
     AlignmentPoll poll;
+    ScreenTexts texts;  // the run's message and status
 };
 
 Choices cg_choices() {
@@ -152,8 +153,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     for (int k = 0; k < FIELD_COUNT; ++k) {
         const FormField& f = FIELDS[std::size_t(k)];
         const int column = k < VOLUME ? LEFT_LABEL_COLUMN : RIGHT_LABEL_COLUMN;
@@ -202,7 +203,7 @@ bool take_channel(ScreenState& screen, int channel) {
 }
 
 void prepare_numeric(ScreenState& screen, int field) {
-    show_status(status_text);
+    show_status(screen.texts.status);
     screen.prepared = field;
     send_field_values(field, false);
     screen.poll.restart();
@@ -214,7 +215,7 @@ void prepare_numeric(ScreenState& screen, int field) {
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
         if (r != BUS_OK)
-            show_serial_bus_error(bus_code(r));
+            show_serial_bus_error(screen.texts, bus_code(r));
         else if (take_channel(screen, channel))
             show_channel_line();
     }
@@ -229,7 +230,7 @@ void wait_watching_knob(ScreenState& screen, int field) {
         screen.poll.restart();
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
-        screen.poll.show_result(r);
+        screen.poll.show_result(screen.texts, r);
         if (r == BUS_OK && take_channel(screen, channel)) {
             send_field_values(field, true);
             show_channel_line();
@@ -244,7 +245,8 @@ Action edit_numeric(ScreenState& screen, int field) {
     const NumericField& n = NUMERIC[std::size_t(field)];
     const FormField& f = FIELDS[std::size_t(field)];
     int value = value_of(field);
-    const Action action = edit_alignment_value({.row = f.row,
+    const Action action = edit_alignment_value(screen.texts,
+                                               {.row = f.row,
                                                 .column = f.column,
                                                 .width = n.width,
                                                 .minimum = n.minimum,
@@ -274,17 +276,19 @@ Action edit_choice(ScreenState& screen, int field) {
         highlight_only(-1);
         clear_work_rows(SLIDER_NUMBER_ROW, 3);
         if (field == MIC_GAIN) {
-            status_text = NOT_IN_A_MODELS;
-            show_status(status_text);
+            screen.texts.status = NOT_IN_A_MODELS;
+            show_status(screen.texts.status);
         }
     }
     if (field == MIC_GAIN)
-        return cycle_choice_field({.row = f.row,
+        return cycle_choice_field(screen.texts,
+                                  {.row = f.row,
                                    .column = f.column,
                                    .offset = wsf::mic_gain.offset,
                                    .choices = MIC_GAIN_CHOICES},
                                   key_tables());
-    const Action action = cycle_choice_field({.row = f.row,
+    const Action action = cycle_choice_field(screen.texts,
+                                             {.row = f.row,
                                               .column = f.column,
                                               .offset = wsf::cg_deviation.offset,
                                               .choices = cg_choices()},
@@ -292,7 +296,7 @@ Action edit_choice(ScreenState& screen, int field) {
     const char now = field_char(*workspace, wsf::cg_deviation);
     if (warns_on_leaving(action) && now != screen.cg_on_entry) {
         int key = 0;
-        show_message_box(CG_DEVIATION_WARNING, "\xC4\x0D", &key);
+        show_message_box(screen.texts, CG_DEVIATION_WARNING, "\xC4\x0D", &key);
         if (key == key::F10) set_field_char(*workspace, wsf::cg_deviation, screen.cg_on_entry);
         screen.cg_on_entry = field_char(*workspace, wsf::cg_deviation);
         show_choice_value(f.row, f.column, wsf::cg_deviation.offset, cg_choices());
@@ -312,28 +316,28 @@ void before_field(ScreenState& screen, int& field) {
     screen.current = field;
 }
 
-FormStep act(ScreenState&, Action action, int&) {
+FormStep act(ScreenState& s, Action action, int&) {
     if (action != Action::commit) return FormStep::stay;  // out of range: said so already
-    const int r = program_squelch_volume();
+    const int r = program_squelch_volume(s.texts);
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
+    show_message(s.texts.message);
     show_channel_line();
     if (r == RADIO_CANCELLED) {
-        status_text.clear();
+        s.texts.status.clear();
         clear_status();
     } else if (r != 0) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(s.texts, r);
     } else {
-        status_text = PROGRAMMED_OK;
-        show_status(status_text);
+        s.texts.status = PROGRAMMED_OK;
+        show_status(s.texts.status);
     }
     return FormStep::stay;
 }
 
 // A move leaves the mic gain's note behind it.
-void after_action(ScreenState&, Action, int from, int field) {
+void after_action(ScreenState& s, Action, int from, int field) {
     if (from == MIC_GAIN && field != MIC_GAIN) {
-        status_text.clear();
+        s.texts.status.clear();
         clear_status();
     }
 }
@@ -349,9 +353,9 @@ const FormDefinition<ScreenState, FormField> FORM{FIELDS,
                                                    .act = act,
                                                    .after_action = after_action}};
 
-void redraw_after_box() {
+void redraw_after_box(ScreenTexts& texts) {
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
+    show_message(texts.message);
     show_channel_line();
 }
 
@@ -375,9 +379,9 @@ void put_squelch_volume_bytes(const Workspace& ws, std::uint8_t* image) {
     image[LOW_DEVIATION_CHECK] = low_deviation_check(image);
 }
 
-int program_squelch_volume() {
-    if (!flow_ask(Question::program_whole_codeplug)) {
-        redraw_after_box();
+int program_squelch_volume(ScreenTexts& texts) {
+    if (!flow_ask(texts, Question::program_whole_codeplug)) {
+        redraw_after_box(texts);
         return RADIO_CANCELLED;
     }
     show_prompt(PLEASE_WAIT);
@@ -386,8 +390,8 @@ int program_squelch_volume() {
     if (r != BUS_OK) {
         pause_hundredths(BEFORE_BLOCK_READ_RESET);
         reset_radio();
-        redraw_after_box();
-        show_serial_bus_error(bus_code(r));
+        redraw_after_box(texts);
+        show_serial_bus_error(texts, bus_code(r));
         log_alignment_write(bus_code(r));
         return bus_code(r);
     }
@@ -405,14 +409,15 @@ int program_squelch_volume() {
     return bus_code(r);
 }
 
-ScreenResult run_squelch_volume_screen(std::string_view title_prefix) {
+ScreenOutcome run_squelch_volume_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{};
+    screen.texts = std::move(texts);
     screen.title = make_title(title_prefix, "/SQUELCH-VOLUME ALIGNMENT");
     draw_screen(screen);
-    const ScreenResult result = run_form(FORM, screen, screen.title, CARRIER);
-    pending_message.clear();
+    const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, CARRIER);
+    screen.texts.message.clear();
     show_alignment_line("");
-    return result;
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

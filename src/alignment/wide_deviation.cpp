@@ -79,6 +79,7 @@ struct ScreenState {
     Action last_action = Action::none;  // of the pass before, for skipping point 5
     std::array<int, WIDE_DEVIATION_COUNT> baseline{};
     AlignmentPoll poll;
+    ScreenTexts texts;  // the run's message and status
 };
 
 char bandsplit() {
@@ -161,8 +162,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(ALIGNMENT_PROMPT);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     put_text_raw(HEADING_ROW, 11, "TRANSMIT DEVIATION");
     put_text_raw(HEADING_ROW, 49, "REFERENCE DEVIATION");
     for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -226,7 +227,7 @@ void wait_watching_key(ScreenState& screen, int field) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
         const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
-        screen.poll.show_result(r);
+        screen.poll.show_result(screen.texts, r);
         if (r != BUS_OK) continue;
         if (!keyed)
             screen.poll.restart(NOT_KEYED_POLL_US);
@@ -247,6 +248,7 @@ Action edit_field(ScreenState& screen, int field) {
     const FormField& f = FIELDS[std::size_t(field)];
     int value = wide_deviation_values[std::size_t(field)];
     const Action action = edit_alignment_value(
+        screen.texts,
         {.row = f.row, .column = f.column, .width = 2, .minimum = 0, .maximum = maximum_of(field)},
         &value, key_tables());
     wide_deviation_values[std::size_t(field)] = value;
@@ -263,14 +265,14 @@ Action edit_field(ScreenState& screen, int field) {
     return action;
 }
 
-void show_program_result(int r) {
+void show_program_result(ScreenTexts& texts, int r) {
     if (r == 0) {
-        status_text = DEVIATION_PROGRAMMED_OK;
-        show_status(status_text);
+        texts.status = DEVIATION_PROGRAMMED_OK;
+        show_status(texts.status);
     } else if (r != RADIO_CANCELLED) {
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     } else {
-        status_text.clear();
+        texts.status.clear();
         clear_status();
     }
 }
@@ -278,8 +280,8 @@ void show_program_result(int r) {
 // Programs from F8 or from the leave warning; only values that reached the
 // radio become the baseline.
 int program_values(ScreenState& screen) {
-    const int r = program_wide_deviation_values();
-    show_program_result(r);
+    const int r = program_wide_deviation_values(screen.texts);
+    show_program_result(screen.texts, r);
     if (r == 0) screen.baseline = wide_deviation_values;
     return r;
 }
@@ -290,14 +292,14 @@ FormStep act(ScreenState& screen, Action action, int& field) {
         reset_radio();
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
-        show_message(pending_message);
+        show_message(screen.texts.message);
         if (r == BUS_OK) {
             show_values();
             show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
-            status_text = READ_OK;
-            show_status(status_text);
+            screen.texts.status = READ_OK;
+            show_status(screen.texts.status);
         } else {
-            show_serial_bus_error(bus_code(r));
+            show_serial_bus_error(screen.texts, bus_code(r));
         }
         return FormStep::stay;
     }
@@ -307,8 +309,8 @@ FormStep act(ScreenState& screen, Action action, int& field) {
         put_text_raw(INSTRUCTION_ROW, INSTRUCTION_COLUMN, instruction(field));
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
-        show_message(pending_message);
-        show_status(status_text);
+        show_message(screen.texts.message);
+        show_status(screen.texts.status);
         show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
         pause_hundredths(AFTER_PROGRAMMING_PAUSE);
         apply_point(screen, field, true);
@@ -320,12 +322,12 @@ FormStep act(ScreenState& screen, Action action, int& field) {
 bool may_leave(ScreenState& screen, Action, int&) {
     if (wide_deviation_values == screen.baseline) return true;
     int key = 0;
-    show_message_box(LEAVE_WARNING, "\x0D\xBC\xC4", &key);
+    show_message_box(screen.texts, LEAVE_WARNING, "\x0D\xBC\xC4", &key);
     if (key != key::ENTER) return true;
     program_values(screen);
     show_values();
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     screen.prepared = -1;  // the radio was reset: the point is applied again
     return false;
 }
@@ -376,7 +378,7 @@ void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
 // Blocks 3 and, on a 99-slot radio, 10 and 11 are written whole from the
 // image, so they must first be the radio's own: after a failed read nothing
 // is written.
-int program_wide_deviation_values() {
+int program_wide_deviation_values(ScreenTexts& texts) {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     if (const BusResult read = read_alignment_blocks(controller_image); read != BUS_OK) {
@@ -390,20 +392,21 @@ int program_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     show_alignment_line("");
-    const int r = program_alignment_values(controller_image);
+    const int r = program_alignment_values(texts, controller_image);
     log_alignment_write(r);
     return r;
 }
 
-ScreenResult run_wide_deviation_screen(std::string_view title_prefix) {
+ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{};
+    screen.texts = std::move(texts);
     screen.title = make_title(title_prefix, "/RADIO WIDE DEV ALIGNMENT");
     screen.baseline = wide_deviation_values;
     draw_screen(screen);
-    const ScreenResult result = run_form(FORM, screen, screen.title, 0);
-    pending_message.clear();
+    const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, 0);
+    screen.texts.message.clear();
     show_alignment_line("");
-    return result;
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

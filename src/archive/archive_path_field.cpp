@@ -9,17 +9,17 @@
 
 namespace qn {
 
-Action edit_archive_path(int row, int column, Flags<TextFlag> flags,
+Action edit_archive_path(ScreenTexts& texts, int row, int column, Flags<TextFlag> flags,
                          const KeyActionTables& tables) {
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;
     const Action action =
-        edit_path_field(row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
+        edit_path_field(texts, row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
     if (path.empty()) path = start_directory;
     // Only a test: the path stays as typed, and nothing is created.
     if (!platform::directory_exists(path)) {
         beep();
-        pending_message = "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.";
+        texts.message = "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.";
     }
     std::string shown = path_for_screen(path).substr(0, CONFIGURATION_VALUE_LIMIT);
     shown.resize(CONFIGURATION_VALUE_LIMIT, ' ');

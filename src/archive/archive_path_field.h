@@ -9,6 +9,7 @@ inline constexpr int ARCHIVE_PATH_FIELD_SIZE = 64;
 // Edits configuration.archive_path, completes an empty one with the start
 // directory and warns when no such directory exists. Returns the action that
 // ended the edit.
-Action edit_archive_path(int row, int column, Flags<TextFlag> flags, const KeyActionTables& tables);
+Action edit_archive_path(ScreenTexts& texts, int row, int column, Flags<TextFlag> flags,
+                         const KeyActionTables& tables);
 
 }  // namespace qn

@@ -46,15 +46,15 @@ std::string stamp_time_text(const platform::FileStamp& stamp) {
 }
 
 // False when the user declined to replace the file at the path.
-bool confirm_replacing(const std::string& path) {
+bool confirm_replacing(ScreenTexts& texts, const std::string& path) {
     if (!platform::path_exists(path)) return true;
     platform::FileStamp now;
     if (path == origin_path && platform::file_stamp(path, now) && !(now == origin_stamp)) {
         const std::string then_text = stamp_time_text(origin_stamp);
         const std::string now_text = stamp_time_text(now);
-        return flow_ask(Question::replace_changed_archive, {then_text, now_text});
+        return flow_ask(texts, Question::replace_changed_archive, {then_text, now_text});
     }
-    return flow_ask(Question::replace_archive);
+    return flow_ask(texts, Question::replace_archive);
 }
 
 }  // namespace
@@ -145,10 +145,10 @@ ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable
     return ArchiveListing{true, table.count};
 }
 
-int scan_archive_directory(const std::string& directory, ArchiveTable& table) {
+int scan_archive_directory(ScreenTexts& texts, const std::string& directory, ArchiveTable& table) {
     const ArchiveListing listing = list_archive_directory(directory, table);
     if (!listing.listed) {
-        flow_tell(Notice::archive_path_not_found);
+        flow_tell(texts, Notice::archive_path_not_found);
         return 0;
     }
     return table.count;
@@ -169,27 +169,28 @@ ArchiveSummary read_archive_summary(const std::string& path) {
     return summary;
 }
 
-ScreenResult store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
-                           const std::string& backup_path) {
+ScreenResult store_archive(ScreenTexts& texts, Workspace& ws, std::string_view serial,
+                           const std::string& archive_path, const std::string& backup_path) {
     const std::string main_path = platform::join_path(archive_path, archive_file_name(serial));
-    if (!confirm_replacing(main_path)) return RESULT_NOT_STORED;
+    if (!confirm_replacing(texts, main_path)) return RESULT_NOT_STORED;
     // Says so when the archive path does not exist.
     ArchiveTable table;
-    scan_archive_directory(archive_path, table);
+    scan_archive_directory(texts, archive_path, table);
     if (write_archive_file(ws, main_path) != ScreenResult::ok) return ScreenResult::file_error;
     remember_archive_origin(main_path);
     if (!backup_path.empty() && is_printable(static_cast<unsigned char>(backup_path[0]))) {
         const std::string copy_path =
             platform::join_path(backup_path, archive_file_name(serial, BACKUP_COPY));
         if (write_archive_file(ws, copy_path) != ScreenResult::ok) {
-            flow_tell(Notice::archive_backup_not_written);
+            flow_tell(texts, Notice::archive_backup_not_written);
         }
     }
     return ScreenResult::ok;
 }
 
-ScreenResult store_archive(std::string_view serial) {
-    return store_archive(*workspace, serial, configuration.archive_path, configuration.backup_path);
+ScreenResult store_archive(ScreenTexts& texts, std::string_view serial) {
+    return store_archive(texts, *workspace, serial, configuration.archive_path,
+                         configuration.backup_path);
 }
 
 ScreenResult load_setup_file(Workspace& ws, const std::string& program_directory) {

@@ -16,6 +16,7 @@
 
 #include "core/results.h"
 #include "platform/files.h"
+#include "ui/frame.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -81,7 +82,7 @@ ArchiveListing list_archive_directory(const std::string& directory, ArchiveTable
 // The scan: fills the table and returns its count (0..200). A directory that
 // cannot be read beeps and shows the Path Not Found box (result 0); more
 // than 200 archive files beep and show the Directory Full box.
-int scan_archive_directory(const std::string& directory, ArchiveTable& table);
+int scan_archive_directory(ScreenTexts& texts, const std::string& directory, ArchiveTable& table);
 
 struct ArchiveSummary {
     ScreenResult result;       // 0, 23 (cannot be opened or read), 28 (shorter than 52 bytes)
@@ -97,10 +98,10 @@ ArchiveSummary read_archive_summary(const std::string& path);
 // written (a failed backup only shows its box), 23 when it was not, 42 when
 // the user declined or the directory is full. Sorts the workspace's channel
 // table.
-ScreenResult store_archive(Workspace& ws, std::string_view serial, const std::string& archive_path,
-                           const std::string& backup_path);
+ScreenResult store_archive(ScreenTexts& texts, Workspace& ws, std::string_view serial,
+                           const std::string& archive_path, const std::string& backup_path);
 // The same for the global workspace and the configured directories.
-ScreenResult store_archive(std::string_view serial);
+ScreenResult store_archive(ScreenTexts& texts, std::string_view serial);
 
 // Start-up's load of W38SETUP.HLV: by its bare name (the current directory),
 // else from the program directory. 0 when one was read; 23 when neither

@@ -86,6 +86,7 @@ struct GetFile {
     std::string path_of(const ArchiveEntry& entry) const {
         return archive_entry_path(configuration.archive_path, entry);
     }
+    ScreenTexts texts;  // the run's message and status
 };
 
 int list_row(int k) {
@@ -155,8 +156,8 @@ Action action_of_key(int key_code) {
 }
 
 void scan(GetFile& s) {
-    if (scan_archive_directory(configuration.archive_path, s.table) == 0)
-        show_message_box(EMPTY_BOX, "*");
+    if (scan_archive_directory(s.texts, configuration.archive_path, s.table) == 0)
+        show_message_box(s.texts, EMPTY_BOX, "*");
     s.page = 1;
     s.selection = 0;
 }
@@ -179,12 +180,13 @@ void find_file(GetFile& s) {
     const BoxLayout box = box_layout(FIND_BOX);
     open_box(box);
     std::string text;
-    const Action action = edit_text_field({.row = box.text_row(0),
+    const Action action = edit_text_field(s.texts,
+                                          {.row = box.text_row(0),
                                            .column = box.text_column() + FIND_FIELD_OFFSET,
                                            .max_length = int(SERIAL_NUMBER_LENGTH),
                                            .characters = LETTER_DIGIT_CHARS},
                                           text, s.find_text, tables);
-    show_status(status_text);
+    show_status(s.texts.status);
     close_box(box);
     if (action != Action::next_field) return;
     for (int i = 0; i < s.table.count; ++i) {
@@ -196,7 +198,7 @@ void find_file(GetFile& s) {
         }
     }
     beep();
-    show_message_box(NOT_FOUND_BOX, "*");
+    show_message_box(s.texts, NOT_FOUND_BOX, "*");
 }
 
 // --- The printed archive list ---
@@ -214,7 +216,7 @@ void print_archive_list(GetFile& s) {
     s.page = 1;
     s.selection = 0;
     show_list_page(s);
-    if (!wait_until_printer_ready()) return;
+    if (!wait_until_printer_ready(s.texts)) return;
 
     begin_print_job();
     ScreenResult result = ScreenResult::ok;
@@ -222,9 +224,9 @@ void print_archive_list(GetFile& s) {
     auto send = [&](std::string line) {
         if (result != ScreenResult::ok) return;
         line += '\n';
-        result = print_line_with_boxes(line);
+        result = print_line_with_boxes(s.texts, line);
         if (result == ScreenResult::ok && ++lines % PRINTED_LINES_PER_PAGE == 0)
-            result = print_line_with_boxes("\f");
+            result = print_line_with_boxes(s.texts, "\f");
     };
     send("  ARCHIVE FILE LIST");
     send("  -----------------");
@@ -256,7 +258,7 @@ void print_archive_list(GetFile& s) {
     // What was sent before a stop is printed; a job the spooler refuses is
     // reported here.
     if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error)
-        report_printer_error();
+        report_printer_error(s.texts);
 }
 
 // --- Show Info and Get Selected ---
@@ -264,13 +266,13 @@ void print_archive_list(GetFile& s) {
 void show_info(GetFile& s) {
     if (s.table.count == 0) return;
     if (!s.has_selection()) {
-        status_text = NOT_VALID_ENTRY;
+        s.texts.status = NOT_VALID_ENTRY;
         return;
     }
     const ArchiveSummary summary = read_archive_summary(s.path_of(s.selected()));
     if (summary.result != ScreenResult::ok) {
         beep();
-        show_message_box(INVALID_FILE_BOX, "*");
+        show_message_box(s.texts, INVALID_FILE_BOX, "*");
         return;
     }
     s.model = summary.model_number;
@@ -282,11 +284,11 @@ void show_info(GetFile& s) {
 bool get_selected(GetFile& s) {
     if (s.table.count == 0) {
         beep();
-        show_message_box(EMPTY_BOX, "*");
+        show_message_box(s.texts, EMPTY_BOX, "*");
         return false;
     }
     if (!s.has_selection()) {
-        status_text = NOT_VALID_ENTRY;
+        s.texts.status = NOT_VALID_ENTRY;
         return false;
     }
     Workspace image;
@@ -297,19 +299,19 @@ bool get_selected(GetFile& s) {
     const bool stamped = platform::file_stamp(s.path_of(s.selected()), stamp);
     if (read_archive_file(image, s.path_of(s.selected()), &whole) != ScreenResult::ok) {
         beep();
-        show_message_box(box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
+        show_message_box(s.texts, box_with_reason(READ_ERROR_BOX, archive_file_error()), "*");
         return false;
     }
     // A file cut short, or with a damaged channel line, would load as the
     // defaults or drop channels without a word.
     if (!whole || validate_archive_image(image) != ScreenResult::ok) {
         beep();
-        show_message_box(INVALID_FILE_BOX, "*");
+        show_message_box(s.texts, INVALID_FILE_BOX, "*");
         return false;
     }
     if (workspace_changed(workspace_snapshot, *workspace)) {
         int key_code = 0;
-        show_message_box(UNSAVED_WARNING, "*", &key_code);
+        show_message_box(s.texts, UNSAVED_WARNING, "*", &key_code);
         if (key_code != key::F2) return false;
     }
     copy_workspace_record(workspace_snapshot, image);
@@ -318,7 +320,7 @@ bool get_selected(GetFile& s) {
         remember_archive_origin(s.path_of(s.selected()), stamp);
     else
         forget_archive_origin();
-    pending_message = "Archive File Loaded OK.";
+    s.texts.message = "Archive File Loaded OK.";
     return true;
 }
 
@@ -328,16 +330,17 @@ KeyActionTables archive_path_tables() {
 
 }  // namespace
 
-ScreenResult run_get_file_screen(std::string_view title_prefix) {
+ScreenOutcome run_get_file_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables path_tables = archive_path_tables();
     GetFile s;
+    s.texts = std::move(texts);
     s.title = make_title(title_prefix, "/GET FILE");
     draw_get_file(s);
     scan(s);
 
     auto open_help = [&] {
-        const ScreenResult r =
-            show_help("GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP", "OTHER.HLP", "/HELP", s.title);
+        const ScreenResult r = show_help(s.texts, "GETSVGFM.HLP", "NOMORE.HLP", "GETSVGFK.HLP",
+                                         "OTHER.HLP", "/HELP", s.title);
         draw_get_file(s);
         return r == ScreenResult::escape ? Action::escape : Action::none;
     };
@@ -345,11 +348,11 @@ ScreenResult run_get_file_screen(std::string_view title_prefix) {
     Action action = Action::none;
     while (action != Action::exit && action != Action::escape) {
         show_list_page(s);
-        const std::string shown = pending_message;
+        const std::string shown = s.texts.message;
         show_message(shown);
-        show_status(status_text);
-        pending_message.clear();
-        status_text.clear();
+        show_status(s.texts.status);
+        s.texts.message.clear();
+        s.texts.status.clear();
         show_prompt("Use <ENTER> Key to Go to Next File.|Select Function Key F1 - F10.");
         show_summary(s.model, s.customer,
                      s.has_selection() ? archive_date_text(s.selected()) : std::string());
@@ -390,7 +393,8 @@ ScreenResult run_get_file_screen(std::string_view title_prefix) {
                 find_file(s);
                 break;
             case ACTION_CHANGE_ARCHIVE: {
-                const Action ended = edit_archive_path(PATH_ROW, PATH_COLUMN, {}, path_tables);
+                const Action ended =
+                    edit_archive_path(s.texts, PATH_ROW, PATH_COLUMN, {}, path_tables);
                 if (ended == Action::exit || ended == Action::escape) {
                     action = ended;
                     break;
@@ -420,14 +424,14 @@ ScreenResult run_get_file_screen(std::string_view title_prefix) {
             case Action::escape:
                 break;
             default:
-                status_text = NOT_VALID_ENTRY;
+                s.texts.status = NOT_VALID_ENTRY;
                 break;
         }
         // Leaving at once, the message just shown is the menu's to show too.
-        if ((action == Action::exit || action == Action::escape) && pending_message.empty())
-            pending_message = shown;
+        if ((action == Action::exit || action == Action::escape) && s.texts.message.empty())
+            s.texts.message = shown;
     }
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok, std::move(s.texts)};
 }
 
 }  // namespace qn

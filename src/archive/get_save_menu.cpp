@@ -8,30 +8,32 @@
 
 namespace qn {
 
-void show_read_radio_result(ScreenResult result) {
+void show_read_radio_result(ScreenResult result, ScreenTexts& texts) {
     const int r = result_code(result);
     if (r != 0)
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     else
-        show_pending_message(result);
+        show_screen_message(result, texts);
 }
 
-void show_program_radio_result(ScreenResult result) {
+void show_program_radio_result(ScreenResult result, ScreenTexts& texts) {
     const int r = result_code(result);
     if (r > 0)
-        show_serial_bus_error(r);
+        show_serial_bus_error(texts, r);
     else
-        show_pending_message(result);
+        show_screen_message(result, texts);
 }
 
 namespace {
 
 // The flows return bus codes; the menu hands them to the displays above.
-ScreenResult read_radio_screen(std::string_view title_prefix) {
-    return screen_result(read_radio(title_prefix));
+ScreenOutcome read_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
+    const ScreenResult result = screen_result(read_radio(texts, title_prefix));
+    return {result, std::move(texts)};
 }
-ScreenResult program_radio_screen(std::string_view title_prefix) {
-    return screen_result(program_radio(title_prefix));
+ScreenOutcome program_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
+    const ScreenResult result = screen_result(program_radio(texts, title_prefix));
+    return {result, std::move(texts)};
 }
 
 MenuDefinition get_save_menu() {
@@ -53,7 +55,9 @@ MenuDefinition get_save_menu() {
 
 }  // namespace
 
-ScreenResult run_get_save_menu(std::string_view title_prefix) {
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
+ScreenOutcome run_get_save_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = get_save_menu();
     return run_menu(menu, title_prefix);
 }

@@ -85,9 +85,9 @@ void draw_screen(ScreenState& screen);
 void before_field(ScreenState& screen, int& field);
 Action edit_id_field(ScreenState& screen, int field);
 int last_field(ScreenState& screen);
-bool may_leave(ScreenState&, Action, int&);
+bool may_leave(ScreenState& s, Action, int&);
 FormStep act(ScreenState& screen, Action action, int&);
-void after_action(ScreenState&, Action, int, int);
+void after_action(ScreenState& s, Action, int, int);
 
 const FormDefinition<ScreenState, FormField> FORM{FORM_FIELDS,
                                                   "MODIFYM.HLP",
@@ -124,9 +124,10 @@ int text_end(const std::string& text) {
     return end == std::string::npos ? 0 : int(end + 1);
 }
 
-Action edit_field(int k, std::string& buffer, std::string_view initial, int cursor,
-                  const CharacterClass& characters, const KeyActionTables& tables) {
-    return edit_text_field({.row = FIELDS[k].row,
+Action edit_field(ScreenTexts& texts, int k, std::string& buffer, std::string_view initial,
+                  int cursor, const CharacterClass& characters, const KeyActionTables& tables) {
+    return edit_text_field(texts,
+                           {.row = FIELDS[k].row,
                             .column = VALUE_COLUMN,
                             .max_length = int(FIELDS[k].field.width),
                             .cursor = cursor,
@@ -136,10 +137,10 @@ Action edit_field(int k, std::string& buffer, std::string_view initial, int curs
 
 // An invalid serial number holds the cursor until it has ten characters and
 // no blank, whatever key ended the edit; its prefix is then checked by F8.
-Action correct_serial(std::string& serial, const KeyActionTables& tables) {
+Action correct_serial(ScreenTexts& texts, std::string& serial, const KeyActionTables& tables) {
     for (;;) {
-        const Action action =
-            edit_field(SERIAL, serial, serial, SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS, tables);
+        const Action action = edit_field(texts, SERIAL, serial, serial, SERIAL_PREFIX_LENGTH,
+                                         LETTER_DIGIT_CHARS, tables);
         if (serial.find(' ') != std::string::npos) {
             show_message(SERIAL_HAS_BLANKS);
         } else if (serial.size() != std::size_t(FIELDS[SERIAL].field.width)) {
@@ -157,13 +158,13 @@ void finish_radio_use() {
     reset_radio();
 }
 
-void program_radio_id(Buffers& buffers) {
+void program_radio_id(ScreenTexts& texts, Buffers& buffers) {
     show_message("");
-    if (!flow_ask(Question::program_radio_id)) return;
+    if (!flow_ask(texts, Question::program_radio_id)) return;
 
     if (BusResult r = read_controller_block(3); r != BUS_OK) {
-        pending_message.clear();
-        show_serial_bus_error(bus_code(r));
+        texts.message.clear();
+        show_serial_bus_error(texts, bus_code(r));
         finish_radio_use();
         return;
     }
@@ -172,10 +173,10 @@ void program_radio_id(Buffers& buffers) {
         FIELDS[SERIAL].field.width);
     if (serial_number_valid(radio_serial)) {
         buffers[SERIAL] = radio_serial;
-        status_text = "Serial Number Not Programmed.";
+        texts.status = "Serial Number Not Programmed.";
     }
     if (!serial_number_valid(buffers[SERIAL])) {
-        pending_message = INVALID_SERIAL;
+        texts.message = INVALID_SERIAL;
         finish_radio_use();
         return;
     }
@@ -185,17 +186,17 @@ void program_radio_id(Buffers& buffers) {
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
                          field_text(*workspace, wsf::model_number), "", bus_code(r)});
     if (r == BUS_OK) {
-        pending_message = "Radio ID Programmed OK.";
+        texts.message = "Radio ID Programmed OK.";
         return;
     }
-    flow_tell(Notice::radio_id_not_programmed);
-    pending_message = "SERIAL BUS ACCESS ERROR!!!";
-    status_text = "Data Transfer Not Completed.";
+    flow_tell(texts, Notice::radio_id_not_programmed);
+    texts.message = "SERIAL BUS ACCESS ERROR!!!";
+    texts.status = "Data Transfer Not Completed.";
 }
 
-void clear_texts() {
-    pending_message.clear();
-    status_text.clear();
+void clear_texts(ScreenTexts& texts) {
+    texts.message.clear();
+    texts.status.clear();
 }
 
 // The screen's state while it runs; run_modify_radio_id starts it afresh.
@@ -204,6 +205,7 @@ struct ScreenState {
     const KeyActionTables* tables = nullptr;
     Buffers buffers;
     bool serial_valid = false;
+    ScreenTexts texts;  // the run's message and status
 };
 
 void draw_screen(ScreenState& screen) {
@@ -221,8 +223,8 @@ void before_field(ScreenState& screen, int& field) {
         put_text_raw(FIELDS[k].row, VALUE_COLUMN, screen.buffers[k]);
     show_model_and_serial(field_text(ws, wsf::model_number), field_text(ws, wsf::serial_number));
     show_prompt(FIELDS[field].prompt);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
 }
 
 Action edit_id_field(ScreenState& screen, int field) {
@@ -230,17 +232,18 @@ Action edit_id_field(ScreenState& screen, int field) {
     const KeyActionTables& tables = *screen.tables;
     Action action;
     if (field == CUSTOMER) {
-        action = edit_field(CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
+        action = edit_field(screen.texts, CUSTOMER, b[CUSTOMER], b[CUSTOMER], text_end(b[CUSTOMER]),
                             PRINTABLE_CHARS, tables);
     } else if (field == MODEL) {
-        action = edit_field(MODEL, b[MODEL], b[MODEL], text_end(b[MODEL]), PRINTABLE_CHARS, tables);
+        action = edit_field(screen.texts, MODEL, b[MODEL], b[MODEL], text_end(b[MODEL]),
+                            PRINTABLE_CHARS, tables);
         b[MODEL] = upper_case(b[MODEL]);
     } else if (!screen.serial_valid) {
-        action = correct_serial(b[SERIAL], tables);
+        action = correct_serial(screen.texts, b[SERIAL], tables);
     } else {
         std::string ignored;
-        action = edit_field(SERIAL, ignored, b[SERIAL], SERIAL_PREFIX_LENGTH, LETTER_DIGIT_CHARS,
-                            tables);
+        action = edit_field(screen.texts, SERIAL, ignored, b[SERIAL], SERIAL_PREFIX_LENGTH,
+                            LETTER_DIGIT_CHARS, tables);
     }
     store_buffers(*workspace, b);
     return action;
@@ -250,22 +253,22 @@ int last_field(ScreenState& screen) {
     return screen.serial_valid ? MODEL : SERIAL;
 }
 
-bool may_leave(ScreenState&, Action, int&) {
-    clear_texts();
+bool may_leave(ScreenState& s, Action, int&) {
+    clear_texts(s.texts);
     return true;
 }
 
 FormStep act(ScreenState& screen, Action action, int&) {
     if (action == Action::commit)
-        program_radio_id(screen.buffers);
+        program_radio_id(screen.texts, screen.buffers);
     else
-        status_text = NOT_VALID_ENTRY;
+        screen.texts.status = NOT_VALID_ENTRY;
     // Both are shown before the next pass.
     return FormStep::stay;
 }
 
-void after_action(ScreenState&, Action, int, int) {
-    clear_texts();
+void after_action(ScreenState& s, Action, int, int) {
+    clear_texts(s.texts);
 }
 
 }  // namespace
@@ -278,16 +281,18 @@ bool serial_number_valid(std::string_view text) {
     return is_band_serial_prefix(prefix);
 }
 
-ScreenResult run_modify_radio_id(std::string_view title_prefix) {
+ScreenOutcome run_modify_radio_id(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = make_tables();
     const std::string title = make_title(title_prefix, "/MODIFY RADIO ID");
-    pending_message.clear();
-    status_text.clear();
     ScreenState screen{};
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     screen.title = title;
     screen.tables = &tables;
     draw_modify_radio_id(title);
-    return run_form(FORM, screen, title, CUSTOMER);
+    const ScreenResult ended = run_form(screen.texts, FORM, screen, title, CUSTOMER);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/menu.h"
 
 namespace qn {
 
 // Returns 46 when left with Esc (or Esc in its help), otherwise 0.
-ScreenResult run_modify_radio_id(std::string_view title_prefix);
+ScreenOutcome run_modify_radio_id(std::string_view title_prefix, ScreenTexts texts);
 
 // Ten letters or digits beginning "749", "751" or "546".
 bool serial_number_valid(std::string_view text);

@@ -12,9 +12,9 @@
 #include "codeplug/front_cover_codec.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "flows/radio_hooks.h"
 #include "platform/files.h"
 #include "radiolink/radio_commands.h"
-#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"
 #include "ui/frame.h"
@@ -95,33 +95,34 @@ std::string radio_text(const Workspace& ws, Field f) {
 
 // Keeps what the process buffers hold for the workspace, prunes the radio's
 // folder, and says so on the message row when it failed.
-std::string keep_backup(std::string_view kind, bool front_cover, Workspace& ws) {
+std::string keep_backup(ScreenTexts& texts, std::string_view kind, bool front_cover,
+                        Workspace& ws) {
     const std::string root = backups_directory(backup_settings);
     const BackupOutcome outcome =
         write_radio_backup(root, kind, std::time(nullptr),
                            ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                            front_cover ? front_cover_image : nullptr, ws);
-    if (!outcome.written) flow_tell(Notice::radio_backup_not_written, {outcome.error});
+    if (!outcome.written) flow_tell(texts, Notice::radio_backup_not_written, {outcome.error});
     prune_radio_backups(
         platform::join_path(root, backup_folder_name(field_text(ws, wsf::serial_number))),
         std::time(nullptr), backup_settings);
     return outcome.path;
 }
 
-void after_read(BusResult result, bool front_cover) {
+void after_read(ScreenTexts& texts, BusResult result, bool front_cover) {
     std::string serial, model, path;
     if (result == BUS_OK) {
         serial = radio_text(*workspace, wsf::serial_number);
         model = radio_text(*workspace, wsf::model_number);
         // A copy: the archive file sorts the channel table.
         auto copy = std::make_unique<Workspace>(*workspace);
-        path = keep_backup(READ_BACKUP, front_cover, *copy);
+        path = keep_backup(texts, READ_BACKUP, front_cover, *copy);
         radios_read[serial] = path;
     }
     log_radio_operation({"read", serial, model, path, bus_code(result)});
 }
 
-BusResult before_program() {
+BusResult before_program(ScreenTexts& texts) {
     programming_serial.clear();
     programming_model.clear();
     programming_backup.clear();
@@ -137,7 +138,7 @@ BusResult before_program() {
     }
 
     bool front_cover = false;
-    if (BusResult r = read_radio_images(&front_cover); r != BUS_OK) return r;
+    if (BusResult r = read_radio_images(texts, &front_cover); r != BUS_OK) return r;
     auto old = std::make_unique<Workspace>();
     init_workspace_defaults(*old);
     const ConstControllerImage controller(controller_image, CONTROLLER_IMAGE_SIZE);
@@ -145,7 +146,7 @@ BusResult before_program() {
     if (front_cover)
         decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
                                     controller, *old);
-    programming_backup = keep_backup(BEFORE_PROGRAM_BACKUP, front_cover, *old);
+    programming_backup = keep_backup(texts, BEFORE_PROGRAM_BACKUP, front_cover, *old);
     return BUS_OK;
 }
 

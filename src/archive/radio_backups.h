@@ -72,7 +72,7 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
 int prune_radio_backups(const std::string& radio_directory, std::time_t now,
                         const BackupSettings& settings);
 
-// The hooks of radiolink/radio_hooks.h: backups, the read before programming
+// The hooks of flows/radio_hooks.h: backups, the read before programming
 // and the service log, with backup_settings.
 void install_radio_backups();
 // For tests: no radio counts as read in this run.

@@ -79,24 +79,25 @@ void show_archive_path() {
     put_text_raw(PATH_ROW, PATH_COLUMN, shown);
 }
 
-void save(const std::string& file_name) {
+void save(ScreenTexts& texts, const std::string& file_name) {
     const std::string keys = {char(key::F8), char(key::F10)};
     int key_code = 0;
-    if (show_message_box(SAVE_BOX, keys, &key_code) != ScreenResult::ok || key_code != key::F8)
+    if (show_message_box(texts, SAVE_BOX, keys, &key_code) != ScreenResult::ok ||
+        key_code != key::F8)
         return;
-    const ScreenResult r = store_archive(file_name);
+    const ScreenResult r = store_archive(texts, file_name);
     if (r == ScreenResult::file_error) {
-        pending_message = "Archive NOT Updated.";
-        show_message_box(box_with_reason(SAVE_ERROR_BOX, archive_file_error()), "*");
+        texts.message = "Archive NOT Updated.";
+        show_message_box(texts, box_with_reason(SAVE_ERROR_BOX, archive_file_error()), "*");
     } else if (r == ScreenResult::ok) {
         save_workspace_snapshot(workspace_snapshot, *workspace);
-        pending_message = "Archive Updated OK.";
+        texts.message = "Archive Updated OK.";
     }
 }
 
 }  // namespace
 
-ScreenResult run_save_file_screen(std::string_view title_prefix) {
+ScreenOutcome run_save_file_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = field_tables(false);
     static const KeyActionTables path_tables = field_tables(true);
     const std::string title = make_title(title_prefix, "/SAVE FILE");
@@ -104,8 +105,8 @@ ScreenResult run_save_file_screen(std::string_view title_prefix) {
     int field = 0;
 
     auto open_help = [&] {
-        const ScreenResult r =
-            show_help("SAV_FLM.HLP", "NOMORE.HLP", "SAV_FLK.HLP", "OTHER.HLP", "/HELP", title);
+        const ScreenResult r = show_help(texts, "SAV_FLM.HLP", "NOMORE.HLP", "SAV_FLK.HLP",
+                                         "OTHER.HLP", "/HELP", title);
         draw_save_file(title);
         return r == ScreenResult::escape ? Action::escape : Action::none;
     };
@@ -116,16 +117,17 @@ ScreenResult run_save_file_screen(std::string_view title_prefix) {
         show_archive_path();
         put_text_raw(CUSTOMER_ROW, VALUE_COLUMN, field_text(*workspace, wsf::customer_id));
         put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
-        const std::string shown = pending_message;
+        const std::string shown = texts.message;
         show_message(shown);
-        pending_message.clear();
-        status_text.clear();
+        texts.message.clear();
+        texts.status.clear();
         show_prompt(field == 0 ? "Enter Customer ID (Optional).|Press F8 to Save File."
                                : "Enter Filename (Serial Number).|Press F8 to Save File.");
         if (field == 0) {
             const std::string_view current = field_text(*workspace, wsf::customer_id);
             std::string text;
-            action = edit_text_field({.row = CUSTOMER_ROW,
+            action = edit_text_field(texts,
+                                     {.row = CUSTOMER_ROW,
                                       .column = VALUE_COLUMN,
                                       .max_length = int(wsf::customer_id.width),
                                       .cursor = int(current.find_last_not_of(' ') + 1)},
@@ -138,7 +140,8 @@ ScreenResult run_save_file_screen(std::string_view title_prefix) {
             put_text_raw(NAME_ROW, VALUE_COLUMN, file_name);
             highlight_field(NAME_ROW, VALUE_COLUMN - 1, int(PREFIX_LENGTH) + 1);
             std::string part;
-            action = edit_text_field({.row = NAME_ROW,
+            action = edit_text_field(texts,
+                                     {.row = NAME_ROW,
                                       .column = VALUE_COLUMN + int(PREFIX_LENGTH),
                                       .max_length = NAME_PART_LENGTH,
                                       .characters = LETTER_DIGIT_CHARS},
@@ -163,9 +166,10 @@ ScreenResult run_save_file_screen(std::string_view title_prefix) {
                 action = open_help();
                 break;
             case ACTION_CHANGE_ARCHIVE: {
-                const Action ended = edit_archive_path(PATH_ROW, PATH_COLUMN, {}, path_tables);
+                const Action ended =
+                    edit_archive_path(texts, PATH_ROW, PATH_COLUMN, {}, path_tables);
                 if (ended == Action::commit)
-                    save(file_name);
+                    save(texts, file_name);
                 else if (ended == Action::help)
                     action = open_help();
                 else if (ended == Action::exit || ended == Action::escape)
@@ -173,20 +177,20 @@ ScreenResult run_save_file_screen(std::string_view title_prefix) {
                 break;
             }
             case Action::commit:
-                save(file_name);
+                save(texts, file_name);
                 break;
             case Action::exit:
             case Action::escape:
                 break;
             default:
-                status_text = NOT_VALID_ENTRY;
+                texts.status = NOT_VALID_ENTRY;
                 break;
         }
         // Leaving at once, the message just shown is the menu's to show too.
-        if ((action == Action::exit || action == Action::escape) && pending_message.empty())
-            pending_message = shown;
+        if ((action == Action::exit || action == Action::escape) && texts.message.empty())
+            texts.message = shown;
     }
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok, std::move(texts)};
 }
 
 }  // namespace qn

@@ -5,20 +5,21 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/menu.h"
 
 namespace qn {
 
 // Each returns 46 after Esc; the menu returns 20 after F10, the file
 // screens 0.
-ScreenResult run_get_save_menu(std::string_view title_prefix);
-ScreenResult run_get_file_screen(std::string_view title_prefix);
-ScreenResult run_save_file_screen(std::string_view title_prefix);
+ScreenOutcome run_get_save_menu(std::string_view title_prefix, ScreenTexts texts);
+ScreenOutcome run_get_file_screen(std::string_view title_prefix, ScreenTexts texts);
+ScreenOutcome run_save_file_screen(std::string_view title_prefix, ScreenTexts texts);
 
 // What the menu shows after the read-radio screen returned r: a non-zero r
-// as a serial bus error, otherwise the screen's pending_message.
-void show_read_radio_result(ScreenResult result);
+// as a serial bus error, otherwise the message the screen left.
+void show_read_radio_result(ScreenResult result, ScreenTexts& texts);
 // After the program-radio screen: a positive r as a serial bus error,
-// otherwise the pending_message it left (why nothing was programmed).
-void show_program_radio_result(ScreenResult result);
+// otherwise the message it left (why nothing was programmed).
+void show_program_radio_result(ScreenResult result, ScreenTexts& texts);
 
 }  // namespace qn

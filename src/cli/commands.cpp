@@ -127,7 +127,7 @@ bool replace_archive(Question question, const FlowDetail& detail) {
     return false;
 }
 
-bool answer(Question question, const FlowDetail& detail) {
+bool answer(ScreenTexts&, Question question, const FlowDetail& detail) {
     switch (question) {
         // The commands read into a workspace of their own, and program has
         // asked already or was given --yes.
@@ -153,7 +153,7 @@ bool answer(Question question, const FlowDetail& detail) {
     return unanswered(question);
 }
 
-void tell(Notice notice, const FlowDetail& detail) {
+void tell(ScreenTexts&, Notice notice, const FlowDetail& detail) {
     switch (notice) {
         case Notice::fatal_read_error:
         case Notice::no_signalling_front_cover:
@@ -200,8 +200,6 @@ public:
         session.options = &options;
         use_flow_presenter(&HEADLESS_PRESENTER);
         platform::use_keyboard(NO_KEYBOARD);
-        status_text.clear();
-        pending_message.clear();
     }
     ~Headless() {
         end_bar();
@@ -270,7 +268,8 @@ BusResult read_from_radio(RadioContents& radio) {
     init_workspace_defaults(*workspace);
     // Nothing here is unsaved: the read replaces a scratch workspace.
     save_workspace_snapshot(workspace_snapshot, *workspace);
-    const BusResult r = read_codeplug(TITLE_PREFIX);
+    ScreenTexts texts;  // no screen to show them on
+    const BusResult r = read_codeplug(texts, TITLE_PREFIX);
     end_bar();
     radio.ws = *workspace;
     std::memcpy(radio.controller, controller_image, CONTROLLER_IMAGE_SIZE);
@@ -297,7 +296,8 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
     const char size_class = ctl::has_twelve_blocks(radio.controller) ? 'N' : 'S';
     set_field_char(expected, wsf::channel_capacity, size_class);
     const int blocks = size_class == 'S' ? SMALL_CONTROLLER_BLOCKS : CONTROLLER_BLOCKS;
-    if (size_class == 'S') fit_channels_to_small_radio(expected);
+    ScreenTexts texts;  // no screen to show them on
+    if (size_class == 'S') fit_channels_to_small_radio(texts, expected);
     std::uint8_t image[CONTROLLER_IMAGE_SIZE]{};
     std::memcpy(image + ctl::RADIO_KEPT_FIRST, radio.controller + ctl::RADIO_KEPT_FIRST,
                 ctl::RADIO_KEPT_LAST - ctl::RADIO_KEPT_FIRST + 1);
@@ -342,8 +342,9 @@ int command_read(const Options& options, Io& io) {
             std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
         const std::string path =
             platform::join_path(configuration.archive_path, archive_file_name(name));
-        switch (
-            store_archive(radio.ws, name, configuration.archive_path, configuration.backup_path)) {
+        ScreenTexts texts;  // no screen to show them on
+        switch (store_archive(texts, radio.ws, name, configuration.archive_path,
+                              configuration.backup_path)) {
             case ScreenResult::ok:
                 io.out << "Saved the radio's codeplug as " << path << ".\n";
                 break;
@@ -390,7 +391,8 @@ int command_program(const Options& options, Io& io) {
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
     verify_after_programming = options.verify;
-    const ProgramResult result = program_codeplug(TITLE_PREFIX);
+    ScreenTexts texts;  // no screen to show them on
+    const ProgramResult result = program_codeplug(texts, TITLE_PREFIX);
     const int r = result.code;
     end_bar();
     if (session.unanswered) return EXIT_REFUSED;

@@ -445,9 +445,9 @@ std::string feature_list_text(const Workspace& ws, bool full) {
                            : feature_list::abbreviated_page_count(channels);
     std::string out;
     for (int page = 1; page <= pages; ++page) {
-        pending_message.clear();
+        ScreenTexts texts;  // what the page leaves in the message rows
         clear_work_area();
-        feature_list::draw_page(view, page);
+        feature_list::draw_page(texts, view, page);
         if (page > 1) out += "\n";
         out += "--- page " + std::to_string(page) + " of " + std::to_string(pages) + " ---\n";
         std::vector<std::string> lines;
@@ -463,9 +463,8 @@ std::string feature_list_text(const Workspace& ws, bool full) {
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
         for (const std::string& line : lines) out += line + "\n";
-        if (!pending_message.empty()) out += pending_message + "\n";
+        if (!texts.message.empty()) out += texts.message + "\n";
     }
-    pending_message.clear();
     return out;
 }
 

@@ -82,14 +82,15 @@ std::string bandsplit_line(char code) {
 }
 
 // The second header line is the screen's own; the help viewer has its own
-// use for pending_message, so it is handed over again at every drawing.
-void draw_bandsplit_screen(const std::string& title, const std::string& header_line) {
+// use for the message, so it is handed over again at every drawing.
+void draw_bandsplit_screen(ScreenTexts& texts, const std::string& title,
+                           const std::string& header_line) {
     draw_screen_frame();
     show_screen_title(title);
     show_prompt("Use <ENTER> Key to Change Bandsplit.|Press F5 to Select Bandsplit.");
-    pending_message = header_line;
-    show_message(pending_message);
-    show_status(status_text);
+    texts.message = header_line;
+    show_message(texts.message);
+    show_status(texts.status);
     print_at(7, LOWBAND_COLUMN, "     LOWBAND");
     print_at(7, VHF_COLUMN, "        VHF");
     print_at(7, UHF_COLUMN, "        UHF");
@@ -121,14 +122,14 @@ void apply_bandsplit(Workspace& ws, int position) {
 
 }  // namespace
 
-ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
+ScreenOutcome run_bandsplit_screen(std::string_view title_prefix, ScreenTexts texts) {
     Workspace& ws = *workspace;
     const std::string title = make_title(title_prefix, "/BANDSPLIT");
-    status_text.clear();
+    texts.status.clear();
     int current = position_of(field_char(ws, wsf::bandsplit));
     int cursor = current == NO_POSITION ? FIRST_VHF : current;
     std::string header_line = bandsplit_line(field_char(ws, wsf::bandsplit));
-    draw_bandsplit_screen(title, header_line);
+    draw_bandsplit_screen(texts, title, header_line);
 
     ScreenResult result = ScreenResult::ok;
     for (bool running = true; running;) {
@@ -139,14 +140,14 @@ ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
                              key_code == key::END || key_code == key::F1 || key_code == key::F5 ||
                              key_code == key::F10 || key_code == key::ESC;
         if (!defined) {
-            status_text = NOT_VALID_ENTRY;
-            show_status(status_text);
+            texts.status = NOT_VALID_ENTRY;
+            show_status(texts.status);
             continue;
         }
         set_highlight(cursor, false);
-        if (!status_text.empty()) {
-            status_text.clear();
-            show_status(status_text);
+        if (!texts.status.empty()) {
+            texts.status.clear();
+            show_status(texts.status);
         }
 
         switch (key_code) {
@@ -164,13 +165,13 @@ ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
                 cursor = BOTTOM_OF_UHF;
                 break;
             case key::F1: {
-                const ScreenResult r = show_help("CHGBSPLM.HLP", "CHGBSPLM.HLP", "CHGBSPLK.HLP",
-                                                 "OTHER.HLP", "/HELP", title);
+                const ScreenResult r = show_help(texts, "CHGBSPLM.HLP", "CHGBSPLM.HLP",
+                                                 "CHGBSPLK.HLP", "OTHER.HLP", "/HELP", title);
                 if (r == ScreenResult::escape) {
                     result = ScreenResult::escape;
                     running = false;
                 } else {
-                    draw_bandsplit_screen(title, header_line);
+                    draw_bandsplit_screen(texts, title, header_line);
                 }
                 break;
             }
@@ -178,13 +179,13 @@ ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
                 if (cursor == current) break;
                 const std::string keys = {char(key::F5), char(key::F10)};
                 int pressed = 0;
-                if (show_message_box(CONFIRM_BOX, keys, &pressed) != ScreenResult::ok ||
+                if (show_message_box(texts, CONFIRM_BOX, keys, &pressed) != ScreenResult::ok ||
                     pressed != key::F5)
                     break;
                 apply_bandsplit(ws, cursor);
                 header_line = bandsplit_line(POSITIONS[cursor].code);
-                pending_message = header_line;
-                show_message(pending_message);
+                texts.message = header_line;
+                show_message(texts.message);
                 current = cursor;
                 break;
             }
@@ -197,8 +198,8 @@ ScreenResult run_bandsplit_screen(std::string_view title_prefix) {
                 break;
         }
     }
-    pending_message.clear();
-    return result;
+    texts.message.clear();
+    return {result, std::move(texts)};
 }
 
 }  // namespace qn

@@ -71,8 +71,8 @@ bool leaves_the_entry(Action action) {
     return action == Action::exit || action == Action::escape || action == Action::help;
 }
 
-void refuse_value() {
-    pending_message = VALUE_OUT_OF_RANGE;
+void refuse_value(ScreenTexts& texts) {
+    texts.message = VALUE_OUT_OF_RANGE;
     beep();
 }
 
@@ -88,18 +88,19 @@ void show_codes(int row, int c, const std::string& entry) {
 }
 
 // One tone of a TCG entry until a key leaves it; the action.
-Action edit_tone(int row, int k, char* half) {
+Action edit_tone(ScreenTexts& texts, int row, int k, char* half) {
     for (;;) {
         highlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
         const std::string remembered(half, 4);
         for (;;) {
-            show_message(pending_message);
-            pending_message.clear();
+            show_message(texts.message);
+            texts.message.clear();
             show_tone(row, k, half);
             double number = 0;
             char digits[4];
             const Action action =
-                edit_decimal_field({.row = row,
+                edit_decimal_field(texts,
+                                   {.row = row,
                                     .column = k,
                                     .integer_digits = 3,
                                     .fraction_digits = 1,
@@ -110,7 +111,7 @@ Action edit_tone(int row, int k, char* half) {
             if (number > 0.1) std::copy(digits, digits + 4, half);
             if (parse_cg_tone(std::string_view(half, 4)) == 0) {
                 std::copy(remembered.begin(), remembered.end(), half);
-                refuse_value();
+                refuse_value(texts);
                 continue;
             }
             if (action == Action::down || action == Action::up) {
@@ -126,6 +127,7 @@ struct TableScreen {
     std::string title;
     int page = 1;
     int last_index = 15;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 void draw_table_screen(TableScreen& screen) {
@@ -136,14 +138,14 @@ void draw_table_screen(TableScreen& screen) {
     show_cg_table_page(first_entry_of(screen.page));
 }
 
-void before_row(TableScreen&, int&) {
+void before_row(TableScreen& s, int&) {
     show_prompt(KIND_PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
+    show_message(s.texts.message);
+    s.texts.message.clear();
 }
 
 Action edit_row(TableScreen& screen, int index) {
-    return edit_cg_table_row(index, screen.last_index, screen.page);
+    return edit_cg_table_row(screen.texts, index, screen.last_index, screen.page);
 }
 
 int last_row(TableScreen& screen) {
@@ -197,7 +199,7 @@ const FormDefinition<TableScreen, FormField> FORM{ROWS,
 
 }  // namespace
 
-Action edit_cg_table_row(int index, int, int page) {
+Action edit_cg_table_row(ScreenTexts& texts, int index, int, int page) {
     Workspace& ws = *workspace;
     const int entry = first_entry_of(page) + index;
     const Field field = wsf::cg_entry(entry);
@@ -228,8 +230,8 @@ Action edit_cg_table_row(int index, int, int page) {
                 }
                 unhighlight_field(row, c + KIND_HIGHLIGHT, KIND_HIGHLIGHT_WIDTH);
                 show_prompt(VALUE_PROMPT);
-                action = kind == CgKind::tcg ? edit_tcg_entry(entry, copies)
-                                             : edit_dcg_entry(entry, copies);
+                action = kind == CgKind::tcg ? edit_tcg_entry(texts, entry, copies)
+                                             : edit_dcg_entry(texts, entry, copies);
                 set_field(ws, field, copies.of(kind));
                 break;
             case key::SHIFT_TAB:
@@ -258,7 +260,7 @@ Action edit_cg_table_row(int index, int, int page) {
                 action = Action::page_down;
                 break;
             default:
-                pending_message = NOT_VALID_ENTRY;
+                texts.message = NOT_VALID_ENTRY;
                 action = Action::none;
                 break;
         }
@@ -267,14 +269,14 @@ Action edit_cg_table_row(int index, int, int page) {
     return action;
 }
 
-Action edit_tcg_entry(int entry, CgWorkingCopies& copies) {
+Action edit_tcg_entry(ScreenTexts& texts, int entry, CgWorkingCopies& copies) {
     const auto [row, c] = entry_place(entry);
     std::string& text = copies.of(CgKind::tcg);
     bool receive = false;
     for (;;) {
         const int k = c + (receive ? RX_TONE : TX_TONE);
         char* const half = text.data() + (receive ? 4 : 0);
-        const Action action = edit_tone(row, k, half);
+        const Action action = edit_tone(texts, row, k, half);
         unhighlight_field(row, k - 1, TONE_HIGHLIGHT_WIDTH);
         unhighlight_field(row, k + TONE_CODE, TONE_CODE_WIDTH);
         show_tone(row, k, half);
@@ -298,19 +300,20 @@ Action edit_tcg_entry(int entry, CgWorkingCopies& copies) {
     }
 }
 
-Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
+Action edit_dcg_entry(ScreenTexts& texts, int entry, CgWorkingCopies& copies) {
     const auto [row, c] = entry_place(entry);
     std::string& text = copies.of(CgKind::dcg);
     highlight_field(row, c + RX_CODE - 1, RX_CODE_HIGHLIGHT_WIDTH);
     std::string remembered = text;
     Action action;
     for (;;) {
-        show_message(pending_message);
-        pending_message.clear();
+        show_message(texts.message);
+        texts.message.clear();
         show_codes(row, c, text);
         std::uint16_t value = 0;
         action =
-            edit_number_field({.row = row,
+            edit_number_field(texts,
+                              {.row = row,
                                .column = c + TX_CODE,
                                .width = 3,
                                .minimum = 0,
@@ -326,7 +329,7 @@ Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
         const bool valid = parse_dcg_code(std::string_view(text).substr(1, 3)) != 0;
         if (!valid) {
             text = remembered;
-            refuse_value();
+            refuse_value(texts);
             if (leaves_the_entry(action)) break;
             continue;
         }
@@ -345,11 +348,13 @@ Action edit_dcg_entry(int entry, CgWorkingCopies& copies) {
     return action;
 }
 
-ScreenResult run_cg_table_screen(std::string_view title_prefix) {
+ScreenOutcome run_cg_table_screen(std::string_view title_prefix, ScreenTexts texts) {
     TableScreen screen{make_title(title_prefix, "/CG TABLE"), 1, last_index_of(1)};
-    pending_message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
     draw_table_screen(screen);
-    return run_form(FORM, screen, screen.title, 0);
+    const ScreenResult ended = run_form(screen.texts, FORM, screen, screen.title, 0);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

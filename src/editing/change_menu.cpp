@@ -42,7 +42,9 @@ MenuDefinition change_menu() {
 
 }  // namespace
 
-ScreenResult run_change_menu(std::string_view title_prefix) {
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
+ScreenOutcome run_change_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = change_menu();
     return run_menu(menu, title_prefix);
 }

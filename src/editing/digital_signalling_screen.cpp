@@ -231,18 +231,18 @@ const KeyActionTables& keys() {
 }
 
 // The key that closed the box, or 0 when the box could not be shown.
-int ask(std::string_view text, std::initializer_list<int> allowed) {
+int ask(ScreenTexts& texts, std::string_view text, std::initializer_list<int> allowed) {
     std::string codes;
     for (int k : allowed) codes.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, codes, &pressed) != ScreenResult::ok) return 0;
+    if (show_message_box(texts, text, codes, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
-int ask_choice(std::string_view text) {
-    return ask(text, {key::ENTER, key::F2, key::F10});
+int ask_choice(ScreenTexts& texts, std::string_view text) {
+    return ask(texts, text, {key::ENTER, key::F2, key::F10});
 }
-void tell(std::string_view text) {
-    ask(text, {'*'});
+void tell(ScreenTexts& texts, std::string_view text) {
+    ask(texts, text, {'*'});
 }
 
 // Any action but the arrows, a refused key or none takes the cursor off
@@ -260,6 +260,7 @@ struct ScreenState {
     std::string title;
     int field = TYPE_FIELD;
     Action last_action = Action::none;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 // The count that must not be zero is the one the priority names.
@@ -325,26 +326,28 @@ void draw(ScreenState& screen) {
     print_at(17, RIGHT_LABEL_COLUMN, "MAN DOWN EMERGENCY");
     print_at(FIELDS[PRETIME_FIELD].row, 34, "ms");
     show_key_labels(LABELS);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     show_values();
 }
 
 // A field that cannot be changed now: the reason, and the arrows change
 // nothing.
-Action locked(int field, Field f, Choices choices, std::string_view reason) {
+Action locked(ScreenTexts& texts, int field, Field f, Choices choices, std::string_view reason) {
     show_message(reason);
-    return edit_choice_field({.row = FIELDS[field].row,
+    return edit_choice_field(texts,
+                             {.row = FIELDS[field].row,
                               .column = FIELDS[field].column,
                               .offset = f.offset,
                               .choices = choices},
                              keys());
 }
-Action locked(int field, Field f, std::string_view reason) {
-    return locked(field, f, SWITCH_CHOICES, reason);
+Action locked(ScreenTexts& texts, int field, Field f, std::string_view reason) {
+    return locked(texts, field, f, SWITCH_CHOICES, reason);
 }
-Action toggle(int field, Field f, Choices choices = SWITCH_CHOICES) {
-    return toggle_choice_field({.row = FIELDS[field].row,
+Action toggle(ScreenTexts& texts, int field, Field f, Choices choices = SWITCH_CHOICES) {
+    return toggle_choice_field(texts,
+                               {.row = FIELDS[field].row,
                                 .column = FIELDS[field].column,
                                 .offset = f.offset,
                                 .choices = choices},
@@ -360,13 +363,14 @@ std::string_view signalling_or_emergency_lock() {
 
 // A number field over the workspace digits: refused entries beep and keep
 // the stored value.
-Action edit_number(int field, Field f, int width, int minimum, int maximum, int step,
-                   std::string_view message, std::string_view step_message = {}) {
+Action edit_number(ScreenTexts& texts, int field, Field f, int width, int minimum, int maximum,
+                   int step, std::string_view message, std::string_view step_message = {}) {
     show_message(message);
     std::string digits(field_text(ws(), f));
     digits.resize(std::size_t(width), '0');
     std::uint16_t number = 0;
-    const Action action = edit_number_field({.row = FIELDS[field].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[field].row,
                                              .column = FIELDS[field].column,
                                              .width = width,
                                              .minimum = std::uint16_t(minimum),
@@ -384,7 +388,7 @@ Action edit_number(int field, Field f, int width, int minimum, int maximum, int 
     return action;
 }
 
-Action edit_signalling_type() {
+Action edit_signalling_type(ScreenTexts& texts) {
     Workspace& w = ws();
     const int row = FIELDS[TYPE_FIELD].row;
     const char entry_type = value(wsf::signalling_type);
@@ -406,14 +410,14 @@ Action edit_signalling_type() {
     }
     unhighlight_field(row, TYPE_HIGHLIGHT_COLUMN, TYPE_HIGHLIGHT_WIDTH);
     if (action == Action::none) action = Action::not_defined;
-    status_text = action == Action::not_defined ? std::string(NOT_VALID_ENTRY) : std::string();
-    show_status(status_text);
+    texts.status = action == Action::not_defined ? std::string(NOT_VALID_ENTRY) : std::string();
+    show_status(texts.status);
 
     const bool changed =
         value(wsf::signalling_type) != entry_type || value(wsf::nova_variant) != entry_variant;
     if (changed && !unit_id_valid_for_type(w, field_text(w, wsf::unit_id))) {
         action = stay_instead_of_leaving(action);
-        if (ask_choice(UNIT_ID_RANGE_BOX) == key::F2) {
+        if (ask_choice(texts, UNIT_ID_RANGE_BOX) == key::F2) {
             set_field(w, wsf::unit_id, FIRST_UNIT_ID);
             action = Action::next_field;
         } else {
@@ -425,7 +429,7 @@ Action edit_signalling_type() {
     update_signalling_derived(w);
 
     if (value(wsf::signalling_type) == 'N' && any_on(SIGNALLING_DEPENDENTS)) {
-        if (ask_choice(NO_SIGNALLING_BOX) == key::ENTER) {
+        if (ask_choice(texts, NO_SIGNALLING_BOX) == key::ENTER) {
             switch_off(SIGNALLING_DEPENDENTS);
         } else {
             // Signalling stays on as ZKB600, with ZKB600's own parameters.
@@ -436,12 +440,13 @@ Action edit_signalling_type() {
     return action;
 }
 
-Action edit_hex_unit_id() {
+Action edit_hex_unit_id(ScreenTexts& texts) {
     Workspace& w = ws();
     const int row = FIELDS[UNIT_ID_FIELD].row;
     const std::string old(field_text(w, wsf::unit_id));
     std::string typed;
-    const Action action = edit_text_field({.row = row,
+    const Action action = edit_text_field(texts,
+                                          {.row = row,
                                            .column = LEFT_VALUE_COLUMN,
                                            .max_length = 4,
                                            .characters = HEX_DIGIT_EXCEPT_F_CHARS},
@@ -454,43 +459,46 @@ Action edit_hex_unit_id() {
     if (typed.size() < 4) typed.insert(0, 4 - typed.size(), '0');
     if (!hex_unit_id_valid(typed)) {
         beep();
-        status_text = VALUE_OUT_OF_RANGE;
-        show_status(status_text);
+        texts.status = VALUE_OUT_OF_RANGE;
+        show_status(texts.status);
         put_text_raw(row, LEFT_VALUE_COLUMN, old);
         return Action::out_of_range;
     }
     set_field(w, wsf::unit_id, typed);
     show_workspace_text(row, LEFT_VALUE_COLUMN, wsf::unit_id);
-    status_text.clear();
-    show_status(status_text);
+    texts.status.clear();
+    show_status(texts.status);
     return action;
 }
 
-Action edit_unit_id() {
+Action edit_unit_id(ScreenTexts& texts) {
     Workspace& w = ws();
     Action action;
     if (is_nova_type(value(wsf::signalling_type))) {
         const bool portable = value(wsf::nova_variant) == 'P';
-        action = edit_number(UNIT_ID_FIELD, wsf::unit_id, 4, 1,
+        action = edit_number(texts, UNIT_ID_FIELD, wsf::unit_id, 4, 1,
                              portable ? MAX_PORTABLE_NOVA_UNIT_ID : MAX_EXTENDED_NOVA_UNIT_ID, 1,
                              portable ? PORTABLE_UNIT_ID_RANGE : EXTENDED_UNIT_ID_RANGE);
     } else {
         show_message(HEX_UNIT_ID_RANGE);
-        action = edit_hex_unit_id();
+        action = edit_hex_unit_id(texts);
     }
     update_signalling_words(w);
     update_high_rate_signalling(w);
     return action;
 }
 
-Action edit_tx_unit_id() {
+Action edit_tx_unit_id(ScreenTexts& texts) {
     Action action;
     if (value(wsf::signalling_type) == 'N')
-        action = locked(TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, NEEDS_SIGNALLING);
+        action =
+            locked(texts, TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, NEEDS_SIGNALLING);
     else if (on(wsf::dtmf))
-        action = locked(TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, TX_UNIT_ID_LOCKED);
+        action =
+            locked(texts, TX_UNIT_ID_FIELD, wsf::tx_unit_id, TX_UNIT_ID_CHOICES, TX_UNIT_ID_LOCKED);
     else
-        action = cycle_choice_field({.row = FIELDS[TX_UNIT_ID_FIELD].row,
+        action = cycle_choice_field(texts,
+                                    {.row = FIELDS[TX_UNIT_ID_FIELD].row,
                                      .column = LEFT_VALUE_COLUMN,
                                      .offset = wsf::tx_unit_id.offset,
                                      .choices = TX_UNIT_ID_CHOICES},
@@ -499,12 +507,12 @@ Action edit_tx_unit_id() {
     return action;
 }
 
-Action edit_emergency() {
+Action edit_emergency(ScreenTexts& texts) {
     if (value(wsf::signalling_type) == 'N')
-        return locked(EMERGENCY_FIELD, wsf::emergency, NEEDS_SIGNALLING);
-    const Action action = toggle(EMERGENCY_FIELD, wsf::emergency);
+        return locked(texts, EMERGENCY_FIELD, wsf::emergency, NEEDS_SIGNALLING);
+    const Action action = toggle(texts, EMERGENCY_FIELD, wsf::emergency);
     if (leaves_field(action) && !on(wsf::emergency) && any_on(EMERGENCY_DEPENDENTS)) {
-        if (ask_choice(NO_EMERGENCY_BOX) == key::ENTER)
+        if (ask_choice(texts, NO_EMERGENCY_BOX) == key::ENTER)
             switch_off(EMERGENCY_DEPENDENTS);
         else
             set_field_char(ws(), wsf::emergency, 'E');
@@ -512,16 +520,16 @@ Action edit_emergency() {
     return action;
 }
 
-Action edit_priority() {
+Action edit_priority(ScreenTexts& texts) {
     if (auto reason = signalling_or_emergency_lock(); !reason.empty())
-        return locked(PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES, reason);
-    Action action = toggle(PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES);
+        return locked(texts, PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES, reason);
+    Action action = toggle(texts, PRIORITY_FIELD, wsf::emergency_priority, PRIORITY_CHOICES);
     if (!leaves_field(action)) return action;
     const bool impolite = on(wsf::emergency_priority);
     const Field count = impolite ? IMPOLITES : POLITES;
     if (field_number(ws(), count) >= 1) return action;
     action = stay_instead_of_leaving(action);
-    if (ask_choice(impolite ? ZERO_IMPOLITES_BOX : ZERO_POLITES_BOX) == key::ENTER)
+    if (ask_choice(texts, impolite ? ZERO_IMPOLITES_BOX : ZERO_POLITES_BOX) == key::ENTER)
         set_field(ws(), count, "01");
     else
         set_field_char(ws(), wsf::emergency_priority, impolite ? 'D' : 'E');
@@ -537,17 +545,17 @@ bool check_revert_channel(bool& changed) {
     return disabled;
 }
 
-Action edit_revert() {
+Action edit_revert(ScreenTexts& texts) {
     if (auto reason = signalling_or_emergency_lock(); !reason.empty())
-        return locked(REVERT_FIELD, wsf::emergency_revert, reason);
+        return locked(texts, REVERT_FIELD, wsf::emergency_revert, reason);
     if (count_transmit_channels(ws()) == 0)
-        return locked(REVERT_FIELD, wsf::emergency_revert, NO_VALID_CHANNELS);
-    Action action = toggle(REVERT_FIELD, wsf::emergency_revert);
+        return locked(texts, REVERT_FIELD, wsf::emergency_revert, NO_VALID_CHANNELS);
+    Action action = toggle(texts, REVERT_FIELD, wsf::emergency_revert);
     bool changed = false;
     if (on(wsf::emergency_revert)) check_revert_channel(changed);
     if (leaves_field(action) && on(wsf::revert_warning_tone) && !on(wsf::emergency_revert)) {
         action = stay_instead_of_leaving(action);
-        if (ask_choice(REVERT_TONE_BOX) == key::ENTER) {
+        if (ask_choice(texts, REVERT_TONE_BOX) == key::ENTER) {
             set_field_char(ws(), wsf::revert_warning_tone, 'D');
         } else {
             set_field_char(ws(), wsf::emergency_revert, 'E');
@@ -558,7 +566,7 @@ Action edit_revert() {
     return action;
 }
 
-Action edit_man_down_delay() {
+Action edit_man_down_delay(ScreenTexts& texts) {
     Workspace& w = ws();
     const int param = std::max(0, field_number(w, wsf::man_down_param));
     const int stored = field_number(w, wsf::man_down_delay);
@@ -570,7 +578,8 @@ Action edit_man_down_delay() {
     // The stored value is the delay less the parameter, so the delay cannot
     // go below the parameter.
     const int minimum = std::max(4, param);
-    const Action action = edit_number_field({.row = FIELDS[MAN_DOWN_DELAY_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[MAN_DOWN_DELAY_FIELD].row,
                                              .column = REVERT_VALUE_COLUMN,
                                              .width = 2,
                                              .minimum = std::uint16_t(minimum),
@@ -587,82 +596,84 @@ Action edit_man_down_delay() {
     return action;
 }
 
-Action edit_field(ScreenState&, int field) {
+Action edit_field(ScreenState& s, int field) {
     const std::string_view locks = signalling_or_emergency_lock();
     switch (field) {
         case TYPE_FIELD:
-            return edit_signalling_type();
+            return edit_signalling_type(s.texts);
         case UNIT_ID_FIELD:
-            return edit_unit_id();
+            return edit_unit_id(s.texts);
         case PRETIME_FIELD:
-            return edit_number(PRETIME_FIELD, wsf::pretime, 4, 100, 2500, 10, PRETIME_RANGE,
-                               PRETIME_STEP);
+            return edit_number(s.texts, PRETIME_FIELD, wsf::pretime, 4, 100, 2500, 10,
+                               PRETIME_RANGE, PRETIME_STEP);
         case TX_UNIT_ID_FIELD:
-            return edit_tx_unit_id();
+            return edit_tx_unit_id(s.texts);
         case UNIT_ID_SIDETONES_FIELD:
         case DOS_FIELD: {
             const Field f =
                 field == DOS_FIELD ? wsf::data_operated_squelch : wsf::unit_id_sidetones;
-            if (value(wsf::signalling_type) == 'N') return locked(field, f, NEEDS_SIGNALLING);
-            return toggle(field, f);
+            if (value(wsf::signalling_type) == 'N')
+                return locked(s.texts, field, f, NEEDS_SIGNALLING);
+            return toggle(s.texts, field, f);
         }
         case EMERGENCY_FIELD:
-            return edit_emergency();
+            return edit_emergency(s.texts);
         case EMERGENCY_SIDETONES_FIELD:
-            if (!locks.empty()) return locked(field, wsf::emergency_sidetones, locks);
+            if (!locks.empty()) return locked(s.texts, field, wsf::emergency_sidetones, locks);
             if (on(wsf::silent_emergency))
-                return locked(field, wsf::emergency_sidetones, SIDETONES_LOCKED);
-            return toggle(field, wsf::emergency_sidetones);
+                return locked(s.texts, field, wsf::emergency_sidetones, SIDETONES_LOCKED);
+            return toggle(s.texts, field, wsf::emergency_sidetones);
         case SILENT_FIELD:
-            if (!locks.empty()) return locked(field, wsf::silent_emergency, locks);
+            if (!locks.empty()) return locked(s.texts, field, wsf::silent_emergency, locks);
             if (on(wsf::emergency_sidetones))
-                return locked(field, wsf::silent_emergency, SILENT_LOCKED);
-            return toggle(field, wsf::silent_emergency);
+                return locked(s.texts, field, wsf::silent_emergency, SILENT_LOCKED);
+            return toggle(s.texts, field, wsf::silent_emergency);
         case LIVE_MIC_FIELD:
-            if (!on(wsf::emergency)) return locked(field, wsf::live_mic, NEEDS_EMERGENCY);
-            return toggle(field, wsf::live_mic);
+            if (!on(wsf::emergency)) return locked(s.texts, field, wsf::live_mic, NEEDS_EMERGENCY);
+            return toggle(s.texts, field, wsf::live_mic);
         case LIVE_MIC_TIME_FIELD:
-            return edit_number(field, wsf::live_mic_time, 3, 1, 300, 1, LIVE_MIC_TIME_RANGE);
+            return edit_number(s.texts, field, wsf::live_mic_time, 3, 1, 300, 1,
+                               LIVE_MIC_TIME_RANGE);
         case TX_LIGHT_FIELD:
         case REENABLE_FIELD: {
             const Field f =
                 field == TX_LIGHT_FIELD ? wsf::transmit_light_emergency : wsf::reenable_on_revert;
-            if (!locks.empty()) return locked(field, f, locks);
-            return toggle(field, f);
+            if (!locks.empty()) return locked(s.texts, field, f, locks);
+            return toggle(s.texts, field, f);
         }
         case PRIORITY_FIELD:
-            return edit_priority();
+            return edit_priority(s.texts);
         case IMPOLITES_FIELD: {
             const int minimum = impolite_minimum();
-            return edit_number(field, IMPOLITES, 2, minimum, 99, 1,
+            return edit_number(s.texts, field, IMPOLITES, 2, minimum, 99, 1,
                                minimum ? "NUMBER OF IMPOLITES Range:  1 - 99."
                                        : "NUMBER OF IMPOLITES Range:  0 - 99.");
         }
         case POLITES_FIELD: {
             const int minimum = polite_minimum();
-            return edit_number(field, POLITES, 2, minimum, 99, 1,
+            return edit_number(s.texts, field, POLITES, 2, minimum, 99, 1,
                                minimum ? "NUMBER OF POLITES Range:  1 - 99."
                                        : "NUMBER OF POLITES Range:  0 - 99.");
         }
         case REVERT_FIELD:
-            return edit_revert();
+            return edit_revert(s.texts);
         case REVERT_CHANNEL_FIELD:
-            return edit_channel_reference(FIELDS[field].row, CH_COLUMN,
+            return edit_channel_reference(s.texts, FIELDS[field].row, CH_COLUMN,
                                           wsf::emergency_revert_channel, TRANSMIT_CHANNELS, keys());
         case REVERT_TONE_FIELD:
-            if (!locks.empty()) return locked(field, wsf::revert_warning_tone, locks);
+            if (!locks.empty()) return locked(s.texts, field, wsf::revert_warning_tone, locks);
             if (!on(wsf::emergency_revert))
-                return locked(field, wsf::revert_warning_tone, WARNING_TONE_LOCKED);
-            return toggle(field, wsf::revert_warning_tone);
+                return locked(s.texts, field, wsf::revert_warning_tone, WARNING_TONE_LOCKED);
+            return toggle(s.texts, field, wsf::revert_warning_tone);
         case MAN_DOWN_FIELD:
         case MAN_DOWN_TONE_FIELD: {
             const Field f = field == MAN_DOWN_FIELD ? wsf::man_down : wsf::man_down_warning_tone;
-            if (!locks.empty()) return locked(field, f, locks);
+            if (!locks.empty()) return locked(s.texts, field, f, locks);
             show_message(MAN_DOWN_NOTE);
-            return toggle(field, f);
+            return toggle(s.texts, field, f);
         }
         case MAN_DOWN_DELAY_FIELD:
-            return edit_man_down_delay();
+            return edit_man_down_delay(s.texts);
         default:
             return Action::exit;
     }
@@ -683,22 +694,22 @@ void after_action(ScreenState& screen, Action action, int, int field) {
     screen.last_action = action;
     screen.field = field;
     show_prompt(FIELDS[field].prompt);
-    pending_message.clear();
-    show_message(pending_message);
-    status_text.clear();
-    show_status(status_text);
+    screen.texts.message.clear();
+    show_message(screen.texts.message);
+    screen.texts.status.clear();
+    show_status(screen.texts.status);
 }
 
 // Leaving with the revert channel one that cannot be relied on to
 // transmit: that channel gives way, or revert does.
-bool may_leave(ScreenState&, Action, int&) {
+bool may_leave(ScreenState& s, Action, int&) {
     if (!on(wsf::emergency_revert)) return true;
     const int slot = revert_channel_slot();
     if (slot < 1) return true;
     const Field rx_only = channel_field(slot, chf::receive_only);
     const Field inhibit = channel_field(slot, chf::tx_inhibit_on_busy);
     if (!on(rx_only) && !on(inhibit)) return true;
-    if (ask_choice(REVERT_CHANNEL_BOX) == key::ENTER) {
+    if (ask_choice(s.texts, REVERT_CHANNEL_BOX) == key::ENTER) {
         set_field_char(ws(), rx_only, 'D');
         set_field_char(ws(), inhibit, 'D');
     } else {
@@ -734,32 +745,33 @@ void check_on_opening(ScreenState& screen) {
     const bool disabled = check_revert_channel(changed);
     draw(screen);
     if (disabled)
-        tell(REVERT_DISABLED_BOX);
+        tell(screen.texts, REVERT_DISABLED_BOX);
     else if (changed)
-        tell(REVERT_CHANGED_BOX);
+        tell(screen.texts, REVERT_CHANGED_BOX);
 
     if (value(wsf::tx_unit_id) == 'R' && on(wsf::dtmf)) {
         set_field_char(w, wsf::dtmf, 'D');
-        tell(DEKEY_DTMF_BOX);
+        tell(screen.texts, DEKEY_DTMF_BOX);
     }
     if (on(wsf::revert_warning_tone) && !on(wsf::emergency_revert)) {
         set_field_char(w, wsf::revert_warning_tone, 'D');
-        tell(WARNING_TONE_BOX);
+        tell(screen.texts, WARNING_TONE_BOX);
     }
 }
 
 }  // namespace
 
-ScreenResult run_digital_signalling_screen(std::string_view title_prefix) {
+ScreenOutcome run_digital_signalling_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{};
+    screen.texts = std::move(texts);
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     screen.title = make_title(kept, "/DIGITAL");
     check_on_opening(screen);
-    const ScreenResult result = run_form(form(), screen, screen.title, TYPE_FIELD);
-    status_text.clear();
-    pending_message.clear();
-    return result;
+    const ScreenResult result = run_form(screen.texts, form(), screen, screen.title, TYPE_FIELD);
+    screen.texts.status.clear();
+    screen.texts.message.clear();
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

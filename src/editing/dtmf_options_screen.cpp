@@ -119,14 +119,15 @@ void show_values() {
     }
 }
 
-Action edit_tone_time(const OptionLayout& o, Field f) {
+Action edit_tone_time(ScreenTexts& texts, const OptionLayout& o, Field f) {
     show_message(o.range_message);
-    pending_message = o.range_message;
+    texts.message = o.range_message;
     char digits[TIME_DIGITS];
     const std::string_view stored = field_text(ws(), f);
     for (int i = 0; i < TIME_DIGITS; ++i) digits[i] = i < int(stored.size()) ? stored[i] : '0';
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = o.row,
+    const Action action = edit_number_field(texts,
+                                            {.row = o.row,
                                              .column = o.column,
                                              .width = TIME_DIGITS,
                                              .minimum = DTMF_TONE_TIME_MIN,
@@ -146,20 +147,21 @@ Action edit_tone_time(const OptionLayout& o, Field f) {
 struct ScreenState {
     std::string title;
     std::string_view prompt = ENABLE_PROMPT;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
-void clear_texts() {
-    status_text.clear();
-    pending_message.clear();
-    show_message(pending_message);
-    show_status(status_text);
+void clear_texts(ScreenTexts& texts) {
+    texts.status.clear();
+    texts.message.clear();
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
 void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
-    show_message(pending_message);
+    show_message(screen.texts.message);
     for (const OptionLayout& o : OPTIONS) show_field_labels(o.row, o.label_column, &o.label, 1, 0);
     print_at(OPTIONS[int(DtmfOption::tone_on_time)].row, UNIT_COLUMN, "ms");
     print_at(OPTIONS[int(DtmfOption::tone_off_time)].row, UNIT_COLUMN, "ms");
@@ -172,28 +174,28 @@ void before_field(ScreenState&, int&) {
 
 // The pass's messages: the range text of a tone time stays up after a
 // refused value; the status line keeps what the editor left there.
-Action edit_field(ScreenState&, int field) {
-    const Action action = edit_dtmf_option(field);
-    show_message(pending_message);
-    pending_message.clear();
+Action edit_field(ScreenState& s, int field) {
+    const Action action = edit_dtmf_option(s.texts, field);
+    show_message(s.texts.message);
+    s.texts.message.clear();
     show_values();
-    show_status(status_text);
+    show_status(s.texts.status);
     return action;
 }
 
-bool may_leave(ScreenState&, Action, int&) {
-    clear_texts();
+bool may_leave(ScreenState& s, Action, int&) {
+    clear_texts(s.texts);
     return true;
 }
 
 void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = OPTIONS[std::size_t(field)].prompt;
     show_prompt(screen.prompt);
-    clear_texts();
+    clear_texts(screen.texts);
 }
 
-FormStep act(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(action, field);
+FormStep act(ScreenState& s, Action action, int& field) {
+    return refuse_all_but_editor_actions(s.texts, action, field);
 }
 
 std::array<FormField, DTMF_OPTION_COUNT> form_fields() {
@@ -223,29 +225,32 @@ const FormDefinition<ScreenState, FormField>& dtmf_options_form() {
 
 }  // namespace
 
-Action edit_dtmf_option(int field) {
+Action edit_dtmf_option(ScreenTexts& texts, int field) {
     const OptionLayout& o = OPTIONS[std::size_t(field)];
     const DtmfOption option = DtmfOption(field);
     const Field f = dtmf_option_field(option);
-    if (o.choices.empty()) return edit_tone_time(o, f);
+    if (o.choices.empty()) return edit_tone_time(texts, o, f);
     if (const DtmfLock lock = dtmf_option_lock(ws(), option); lock != DtmfLock::none) {
         show_message(lock_warning(lock));
         return edit_choice_field(
-            {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
+            texts, {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
             key_tables());
     }
     return toggle_choice_field(
-        {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices}, key_tables());
+        texts, {.row = o.row, .column = o.column, .offset = f.offset, .choices = o.choices},
+        key_tables());
 }
 
-ScreenResult run_dtmf_options_screen(std::string_view title_prefix) {
+ScreenOutcome run_dtmf_options_screen(std::string_view title_prefix, ScreenTexts texts) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     ScreenState screen{make_title(stem, "/DTMF OPT")};
-    status_text.clear();
-    pending_message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.status.clear();
+    screen.texts.message.clear();
     draw_screen(screen);
-    return run_form(dtmf_options_form(), screen, screen.title, 0);
+    const ScreenResult ended = run_form(screen.texts, dtmf_options_form(), screen, screen.title, 0);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

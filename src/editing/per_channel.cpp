@@ -97,6 +97,7 @@ struct ScreenState {
     int field = FIRST_FIELD;
     bool keep_warning = false;  // the bandsplit warning stays on the status line
     std::string kept_warning;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 const FormDefinition<ScreenState, FormField>& per_channel_form();
@@ -107,8 +108,8 @@ void draw_per_channel_screen(const ScreenState& s) {
     show_prompt(field_prompt(s.field));
     show_form_labels(per_channel_form(), LABEL_COLUMN, 0);
     show_key_labels(LABELS);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(s.texts.message);
+    show_status(s.texts.status);
     show_channel_values(s.slot);
 }
 
@@ -116,9 +117,9 @@ void draw_per_channel_screen(const ScreenState& s) {
 // receive frequency.
 void add_channel(ScreenState& s) {
     int slot = 0;
-    const int r = ask_new_channel_number(slot);
+    const int r = ask_new_channel_number(s.texts, slot);
     if (r == NO_FREE_CHANNEL) {
-        show_message_box(SPACE_FULL_BOX, "*");
+        show_message_box(s.texts, SPACE_FULL_BOX, "*");
         return;
     }
     if (r != NEW_CHANNEL_CREATED) return;
@@ -135,14 +136,14 @@ void add_channel(ScreenState& s) {
 void duplicate_channel(ScreenState& s) {
     if (lacks_rx_frequency(ws(), s.slot)) {
         beep();
-        show_message_box(CANNOT_DUPLICATE_BOX, "*");
+        show_message_box(s.texts, CANNOT_DUPLICATE_BOX, "*");
         return;
     }
     int slot = 0;
-    const int r = ask_new_channel_number(slot);
+    const int r = ask_new_channel_number(s.texts, slot);
     if (r == NO_FREE_CHANNEL) {
         beep();
-        show_message_box(SPACE_FULL_BOX, "*");
+        show_message_box(s.texts, SPACE_FULL_BOX, "*");
         return;
     }
     if (r != NEW_CHANNEL_CREATED) return;
@@ -160,14 +161,14 @@ void duplicate_channel(ScreenState& s) {
 // The receiver's second injection by hand. The injection switch follows as
 // the frequency rules set it: off for low side below 300 MHz and for high
 // side from 300 MHz.
-void change_injection(int slot) {
+void change_injection(ScreenTexts& texts, int slot) {
     const Field side = channel_field(slot, chf::second_injection);
     const Field switch_field = channel_field(slot, chf::injection_switch);
     const std::string keys = {char(key::F9), char(key::F10), char(key::UP), char(key::DOWN)};
     for (;;) {
         const bool high = field_char(ws(), side) == 'H';
         int pressed = 0;
-        if (show_message_box(high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) !=
+        if (show_message_box(texts, high ? HIGH_SIDE_BOX : LOW_SIDE_BOX, keys, &pressed) !=
                 ScreenResult::ok ||
             pressed == key::F10)
             return;
@@ -188,7 +189,7 @@ bool exit_check(ScreenState& s) {
     if (first != 0) {
         beep();
         int pressed = 0;
-        show_message_box(EXIT_BOX, "*", &pressed);
+        show_message_box(s.texts, EXIT_BOX, "*", &pressed);
         if (pressed == key::F10) {
             delete_channels_without_rx_frequency();
         } else {
@@ -207,9 +208,9 @@ bool exit_check(ScreenState& s) {
 // Leaving a frequency field that just warned of the bandsplit keeps the
 // warning in view; leaving it mended drops its own warning.
 void note_bandsplit_warning(ScreenState& s, int left_field) {
-    if (status_text == RX_OUTSIDE_BANDSPLIT || status_text == TX_OUTSIDE_BANDSPLIT) {
+    if (s.texts.status == RX_OUTSIDE_BANDSPLIT || s.texts.status == TX_OUTSIDE_BANDSPLIT) {
         s.keep_warning = true;
-        s.kept_warning = status_text;
+        s.kept_warning = s.texts.status;
         return;
     }
     const std::string_view own =
@@ -237,14 +238,14 @@ void draw_screen(ScreenState& screen) {
 void before_field(ScreenState& screen, int& field) {
     screen.field = field;
     show_channel_values(screen.slot);
-    if (screen.keep_warning && status_text.empty()) {
-        status_text = screen.kept_warning;
-        show_status(status_text);
+    if (screen.keep_warning && screen.texts.status.empty()) {
+        screen.texts.status = screen.kept_warning;
+        show_status(screen.texts.status);
     }
 }
 
 Action edit_field(ScreenState& screen, int field) {
-    return run_field(field, screen.slot);
+    return run_field(screen.texts, field, screen.slot);
 }
 
 bool may_leave(ScreenState& screen, Action, int& field) {
@@ -269,18 +270,18 @@ FormStep act(ScreenState& screen, Action action, int& field) {
             add_channel(screen);
             break;
         case ACTION_DELETE_CHANNEL:
-            delete_channel(screen.slot);
+            delete_channel(screen.texts, screen.slot);
             screen.field = FIRST_FIELD;
             break;
         case ACTION_CHANGE_INJECTION:
-            change_injection(screen.slot);
+            change_injection(screen.texts, screen.slot);
             return FormStep::done;
         case Action::not_defined:
         case Action::page_up:
         case Action::page_down:
-            if (status_text != NOT_VALID_ENTRY) {
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+            if (screen.texts.status != NOT_VALID_ENTRY) {
+                screen.texts.status = NOT_VALID_ENTRY;
+                show_status(screen.texts.status);
             }
             return FormStep::stay;
         default:
@@ -301,13 +302,13 @@ void after_action(ScreenState& screen, Action action, int from, int field) {
         note_bandsplit_warning(screen, from);
     if (action == Action::end) screen.keep_warning = false;
     show_prompt(field_prompt(field));
-    pending_message.clear();
-    show_message(pending_message);
+    screen.texts.message.clear();
+    show_message(screen.texts.message);
     if (screen.keep_warning)
-        status_text = screen.kept_warning;
+        screen.texts.status = screen.kept_warning;
     else
-        status_text.clear();
-    show_status(status_text);
+        screen.texts.status.clear();
+    show_status(screen.texts.status);
 }
 
 const FormDefinition<ScreenState, FormField>& per_channel_form() {
@@ -328,13 +329,14 @@ const FormDefinition<ScreenState, FormField>& per_channel_form() {
 
 }  // namespace
 
-ScreenResult run_per_channel_screen(std::string_view title_prefix) {
+ScreenOutcome run_per_channel_screen(std::string_view title_prefix, ScreenTexts texts) {
     Workspace& w = ws();
     ScreenState screen{};
     ScreenState& s = screen;
+    s.texts = std::move(texts);
     s.title = make_title(title_prefix, "/PER-CHANNEL");
-    status_text.clear();
-    pending_message.clear();
+    s.texts.status.clear();
+    s.texts.message.clear();
 
     s.slot = nth_programmed_channel(w, 1);
     if (s.slot == 0) {
@@ -343,12 +345,12 @@ ScreenResult run_per_channel_screen(std::string_view title_prefix) {
         set_field(w, channel_field(1, chf::rx_frequency), NO_RX_FREQUENCY);
     }
     draw_per_channel_screen(s);
-    enforce_tx_inhibit_rule(s.slot);
+    enforce_tx_inhibit_rule(s.texts, s.slot);
 
-    const ScreenResult result = run_form(per_channel_form(), s, s.title, FIRST_FIELD);
-    status_text.clear();
-    pending_message.clear();
-    return result;
+    const ScreenResult result = run_form(s.texts, per_channel_form(), s, s.title, FIRST_FIELD);
+    s.texts.status.clear();
+    s.texts.message.clear();
+    return {result, std::move(s.texts)};
 }
 
 int first_channel_without_rx_frequency() {

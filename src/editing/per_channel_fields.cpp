@@ -121,20 +121,21 @@ KeyActionTables make_key_tables() {
 }
 
 // The key that closed the box, or 0 when the box could not be shown.
-int ask(std::string_view text, std::initializer_list<int> keys) {
+int ask(ScreenTexts& texts, std::string_view text, std::initializer_list<int> keys) {
     std::string allowed;
     for (int k : keys) allowed.push_back(char(k));
     int pressed = 0;
-    if (show_message_box(text, allowed, &pressed) != ScreenResult::ok) return 0;
+    if (show_message_box(texts, text, allowed, &pressed) != ScreenResult::ok) return 0;
     return pressed;
 }
 
-void tell(std::string_view text) {
-    ask(text, {'*'});
+void tell(ScreenTexts& texts, std::string_view text) {
+    ask(texts, text, {'*'});
 }
 
-Action toggle(const ChannelField& field, int slot, Field f) {
-    return toggle_choice_field({.row = field.row,
+Action toggle(ScreenTexts& texts, const ChannelField& field, int slot, Field f) {
+    return toggle_choice_field(texts,
+                               {.row = field.row,
                                 .column = VALUE_COLUMN,
                                 .offset = channel_field(slot, f).offset,
                                 .choices = ENABLED_DISABLED_CHOICES},
@@ -143,8 +144,9 @@ Action toggle(const ChannelField& field, int slot, Field f) {
 
 // A field that cannot be changed now: its value shows, the arrows change
 // nothing.
-Action view_only(const ChannelField& field, int slot, Field f) {
-    return edit_choice_field({.row = field.row,
+Action view_only(ScreenTexts& texts, const ChannelField& field, int slot, Field f) {
+    return edit_choice_field(texts,
+                             {.row = field.row,
                               .column = VALUE_COLUMN,
                               .offset = channel_field(slot, f).offset,
                               .choices = ENABLED_DISABLED_CHOICES},
@@ -226,25 +228,26 @@ std::string_view frequency_prompt(char bandsplit) {
 // A frequency about to be stored: the range, the bandsplit warning and, for a new
 // value, the frequency rules. Returns false when refused, with the reason
 // on the status line.
-bool check_and_store(int slot, bool transmit, std::string_view text, char bandsplit) {
+bool check_and_store(ScreenTexts& texts, int slot, bool transmit, std::string_view text,
+                     char bandsplit) {
     Workspace& w = ws();
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
     const Frequency frequency = frequency_of_text(text);
     const FrequencyRange range = frequency_range(frequency, bandsplit);
     if (range == FrequencyRange::out_of_range) {
         beep();
-        status_text = OUT_OF_RANGE;
+        texts.status = OUT_OF_RANGE;
         return false;
     }
     if (range == FrequencyRange::outside_bandsplit)
-        status_text = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
+        texts.status = transmit ? TX_OUTSIDE_BANDSPLIT : RX_OUTSIDE_BANDSPLIT;
     else
-        status_text.clear();
+        texts.status.clear();
     if (text == field_text(w, f)) return true;
     if (check_frequency_rules(frequency.mhz(), text, transmit, channel_record(w, slot),
                               bandsplit) != FREQUENCY_ACCEPTED) {
         beep();
-        status_text = NOT_ON_STEP;
+        texts.status = NOT_ON_STEP;
         return false;
     }
     set_field(w, f, text);
@@ -254,13 +257,13 @@ bool check_and_store(int slot, bool transmit, std::string_view text, char bandsp
 // A channel feature that the radio-wide emergency revert excludes (receive
 // only, transmit inhibit): the toggle, and while both are on a box that
 // switches one off (or, with F2, changes nothing and toggles again).
-Action toggle_against_emergency_revert(const ChannelField& field, int slot, Field feature,
-                                       std::string_view box) {
+Action toggle_against_emergency_revert(ScreenTexts& texts, const ChannelField& field, int slot,
+                                       Field feature, std::string_view box) {
     for (;;) {
-        const Action action = toggle(field, slot, feature);
+        const Action action = toggle(texts, field, slot, feature);
         if (field_char(ws(), wsf::emergency_revert) != 'E' || channel_char(slot, feature) != 'E')
             return action;
-        const int pressed = ask(box, {key::ENTER, key::F2, key::F10});
+        const int pressed = ask(texts, box, {key::ENTER, key::F2, key::F10});
         if (pressed == key::ENTER)
             set_field_char(ws(), wsf::emergency_revert, 'D');
         else if (pressed != key::F2)
@@ -269,8 +272,8 @@ Action toggle_against_emergency_revert(const ChannelField& field, int slot, Fiel
     }
 }
 
-Action run_transmit_cg(const ChannelField& field, int& slot) {
-    Action action = toggle(field, slot, chf::tx_cg);
+Action run_transmit_cg(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    Action action = toggle(texts, field, slot, chf::tx_cg);
     if (action == Action::next_field && channel_char(slot, chf::tx_cg) == 'E') {
         show_transmit_cg(slot);
         show_prompt(SELECT_PROMPT);
@@ -282,7 +285,7 @@ Action run_transmit_cg(const ChannelField& field, int& slot) {
     }
     if (channel_char(slot, chf::tx_cg) == 'D' && channel_char(slot, chf::pac_rt) == 'E') {
         show_transmit_cg(slot);
-        if (ask(PAC_RT_BOX, {key::F10, key::ENTER}) == key::ENTER)
+        if (ask(texts, PAC_RT_BOX, {key::F10, key::ENTER}) == key::ENTER)
             set_channel_char(slot, chf::pac_rt, 'D');
         else
             set_channel_char(slot, chf::tx_cg, 'E');
@@ -290,8 +293,8 @@ Action run_transmit_cg(const ChannelField& field, int& slot) {
     return action;
 }
 
-Action run_rx_squelch(const ChannelField&, int& slot) {
-    Action action = select_rx_squelch_type(slot);
+Action run_rx_squelch(ScreenTexts& texts, const ChannelField&, int& slot) {
+    Action action = select_rx_squelch_type(texts, slot);
     if (action == Action::next_field) {
         const char type = channel_char(slot, chf::rx_squelch);
         bool pointer = true;
@@ -300,7 +303,7 @@ Action run_rx_squelch(const ChannelField&, int& slot) {
             action = select_cg_pointer(RX_SQUELCH_ROW, CG_POINTER_COLUMN, slot);
         } else if (type == 'Q' && field_char(ws(), wsf::sx_dual_call) != 'E') {
             show_prompt(SELECT_PROMPT);
-            action = select_sx_pointer(RX_SQUELCH_ROW, VALUE_COLUMN, slot);
+            action = select_sx_pointer(texts, RX_SQUELCH_ROW, VALUE_COLUMN, slot);
         } else {
             pointer = false;
         }
@@ -312,7 +315,7 @@ Action run_rx_squelch(const ChannelField&, int& slot) {
     }
     if (leaves_field(action) && channel_char(slot, chf::rx_squelch) != 'P' &&
         channel_char(slot, chf::tx_inhibit_on_busy) == 'E') {
-        if (ask(RX_SQUELCH_BOX, {key::F10, key::ENTER}) == key::ENTER)
+        if (ask(texts, RX_SQUELCH_BOX, {key::F10, key::ENTER}) == key::ENTER)
             set_channel_char(slot, chf::tx_inhibit_on_busy, 'D');
         else
             set_channel_char(slot, chf::rx_squelch, 'P');
@@ -336,74 +339,74 @@ void show_channel_values(int slot) {
     for (const ChannelField& f : FIELDS) f.show(f, slot);
 }
 
-void enforce_tx_inhibit_rule(int slot) {
+void enforce_tx_inhibit_rule(ScreenTexts& texts, int slot) {
     if (channel_char(slot, chf::tx_inhibit_on_busy) != 'E' ||
         channel_char(slot, chf::rx_squelch) == 'P')
         return;
     set_channel_char(slot, chf::tx_inhibit_on_busy, 'D');
     show_channel_values(slot);
-    tell(TX_INHIBIT_DISABLED_BOX);
+    tell(texts, TX_INHIBIT_DISABLED_BOX);
 }
 
-Action run_field(int field, int& slot) {
+Action run_field(ScreenTexts& texts, int field, int& slot) {
     const ChannelField& f = FIELDS[field];
-    return f.edit(f, slot);
+    return f.edit(texts, f, slot);
 }
 
 namespace {
 
-Action edit_channel(const ChannelField& field, int& slot) {
+Action edit_channel(ScreenTexts& texts, const ChannelField& field, int& slot) {
     Action action =
-        select_channel_field(field.row, VALUE_COLUMN, slot, CHANNELS_IN_USE, key_tables());
+        select_channel_field(texts, field.row, VALUE_COLUMN, slot, CHANNELS_IN_USE, key_tables());
     // A typed number that names no channel: the reason is on the status
     // line and the cursor stays.
     if (action == Action::not_defined) action = Action::none;
-    enforce_tx_inhibit_rule(slot);
+    enforce_tx_inhibit_rule(texts, slot);
     return action;
 }
 
-Action edit_rx_frequency(const ChannelField& field, int& slot) {
-    const Action action = edit_channel_frequency(field.row, slot, false);
+Action edit_rx_frequency(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    const Action action = edit_channel_frequency(texts, field.row, slot, false);
     if (field_text(ws(), channel_field(slot, field.value)).starts_with("0336"))
-        tell(KIT_WARNING_BOX);
+        tell(texts, KIT_WARNING_BOX);
     return action;
 }
 
-Action edit_tx_frequency(const ChannelField& field, int& slot) {
-    return edit_channel_frequency(field.row, slot, true);
+Action edit_tx_frequency(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    return edit_channel_frequency(texts, field.row, slot, true);
 }
 
-Action edit_switch(const ChannelField& field, int& slot) {
-    return toggle(field, slot, field.value);
+Action edit_switch(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    return toggle(texts, field, slot, field.value);
 }
 
-Action edit_receive_only(const ChannelField& field, int& slot) {
-    return toggle_against_emergency_revert(field, slot, field.value, RECEIVE_ONLY_BOX);
+Action edit_receive_only(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    return toggle_against_emergency_revert(texts, field, slot, field.value, RECEIVE_ONLY_BOX);
 }
 
-Action edit_pac_rt(const ChannelField& field, int& slot) {
-    if (channel_char(slot, chf::tx_cg) == 'E') return toggle(field, slot, field.value);
+Action edit_pac_rt(ScreenTexts& texts, const ChannelField& field, int& slot) {
+    if (channel_char(slot, chf::tx_cg) == 'E') return toggle(texts, field, slot, field.value);
     show_message(PAC_RT_VIEW_ONLY);
-    return view_only(field, slot, field.value);
+    return view_only(texts, field, slot, field.value);
 }
 
-Action edit_tx_inhibit(const ChannelField& field, int& slot) {
+Action edit_tx_inhibit(ScreenTexts& texts, const ChannelField& field, int& slot) {
     if (channel_char(slot, chf::rx_squelch) != 'P') {
         show_message(TX_INHIBIT_VIEW_ONLY);
-        return view_only(field, slot, field.value);
+        return view_only(texts, field, slot, field.value);
     }
-    return toggle_against_emergency_revert(field, slot, field.value, TX_INHIBIT_BOX);
+    return toggle_against_emergency_revert(texts, field, slot, field.value, TX_INHIBIT_BOX);
 }
 
-Action edit_scan_lockout(const ChannelField& field, int& slot) {
+Action edit_scan_lockout(ScreenTexts& texts, const ChannelField& field, int& slot) {
     // Not over a "Not a Valid Entry." just given: that stays until the next key.
-    if (status_text != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
-    return toggle(field, slot, field.value);
+    if (texts.status != NOT_VALID_ENTRY) show_status(NOT_IN_A_MODELS);
+    return toggle(texts, field, slot, field.value);
 }
 
-Action edit_signalling(const ChannelField& field, int& slot) {
+Action edit_signalling(ScreenTexts& texts, const ChannelField& field, int& slot) {
     if (field_char(ws(), wsf::signalling_type) == 'N') show_message(NO_SIGNALLING_TYPE);
-    return toggle(field, slot, field.value);
+    return toggle(texts, field, slot, field.value);
 }
 
 void show_label(const ChannelField& field, int slot) {
@@ -476,7 +479,7 @@ const ChannelField FIELDS[FIELD_COUNT] = {
 
 using namespace per_channel;
 
-Action edit_channel_frequency(int row, int slot, bool transmit) {
+Action edit_channel_frequency(ScreenTexts& texts, int row, int slot, bool transmit) {
     Workspace& w = ws();
     const char bandsplit = field_char(w, wsf::bandsplit);
     const BandsplitRow* split = bandsplit_row(bandsplit);
@@ -485,8 +488,8 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
     show_message(message);
     // The status left for this field, once; "Not a Valid Entry." is on the
     // line already and would only beep again.
-    if (status_text != NOT_VALID_ENTRY) show_status(status_text);
-    status_text.clear();
+    if (texts.status != NOT_VALID_ENTRY) show_status(texts.status);
+    texts.status.clear();
 
     const Field f = channel_field(slot, transmit ? chf::tx_frequency : chf::rx_frequency);
     const std::string stored{field_text(w, f)};
@@ -494,7 +497,8 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
     double typed = -1;  // stays negative unless a number was entered
     char digits[8] = {};
     const Action action =
-        edit_decimal_field({.row = row,
+        edit_decimal_field(texts,
+                           {.row = row,
                             .column = VALUE_COLUMN,
                             .integer_digits = integer_digits,
                             .fraction_digits = FREQUENCY_DECIMALS,
@@ -507,10 +511,10 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
         // Passing through re-checks the stored value of a channel that has
         // its receive frequency.
         if (split && all_digits(stored) && !lacks_rx_frequency(slot))
-            refused = !check_and_store(slot, transmit, stored, bandsplit);
+            refused = !check_and_store(texts, slot, transmit, stored, bandsplit);
     } else if (!split) {
         beep();
-        status_text = NO_BANDSPLIT;
+        texts.status = NO_BANDSPLIT;
         refused = true;
     } else {
         // A low-band text keeps its hundreds digit, "0".
@@ -519,14 +523,14 @@ Action edit_channel_frequency(int row, int slot, bool transmit) {
             std::string(digits, std::size_t(integer_digits + FREQUENCY_DECIMALS));
         if (transmit && frequency_of_text(text).units == 0) {
             set_field(w, f, "NONE");
-            status_text.clear();
+            texts.status.clear();
         } else {
-            refused = !check_and_store(slot, transmit, text, bandsplit);
+            refused = !check_and_store(texts, slot, transmit, text, bandsplit);
         }
     }
 
     show_message(message);
-    show_status(status_text);
+    show_status(texts.status);
     if (transmit)
         show_tx_frequency(row, VALUE_COLUMN, slot);
     else
@@ -561,7 +565,7 @@ Action select_cg_pointer(int row, int column, int slot) {
     }
 }
 
-Action select_sx_pointer(int row, int column, int slot) {
+Action select_sx_pointer(ScreenTexts& texts, int row, int column, int slot) {
     const int start = column + SX_POINTER_OFFSET;
     for (;;) {
         highlight_field(row, start, SX_POINTER_WIDTH);
@@ -575,15 +579,15 @@ Action select_sx_pointer(int row, int column, int slot) {
         unhighlight_field(row, start, SX_POINTER_WIDTH);
         const Action action = pointer_key_action(key_code);
         if (action == Action::not_defined) {
-            pending_message = NOT_VALID_ENTRY;
-            show_message(pending_message);
+            texts.message = NOT_VALID_ENTRY;
+            show_message(texts.message);
             return Action::none;
         }
         return action;
     }
 }
 
-Action select_rx_squelch_type(int slot) {
+Action select_rx_squelch_type(ScreenTexts& texts, int slot) {
     highlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);
     const Action action = key_to_action(get_key(), key_tables());
     const char type = channel_char(slot, chf::rx_squelch);
@@ -599,8 +603,8 @@ Action select_rx_squelch_type(int slot) {
         return action;
     }
     if (action == Action::none || action == Action::not_defined) {
-        status_text = NOT_VALID_ENTRY;
-        show_status(status_text);
+        texts.status = NOT_VALID_ENTRY;
+        show_status(texts.status);
         return Action::not_defined;
     }
     unhighlight_field(RX_SQUELCH_ROW, SQUELCH_TYPE_COLUMN, SQUELCH_TYPE_WIDTH);

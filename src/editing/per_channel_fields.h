@@ -43,7 +43,7 @@ struct ChannelField {
     std::string_view prompt;  // empty: the frequency prompt of the bandsplit
     Field value;              // of the channel
     // One pass for the channel in `slot`, which the channel field may change.
-    Action (*edit)(const ChannelField& field, int& slot);
+    Action (*edit)(ScreenTexts& texts, const ChannelField& field, int& slot);
     void (*show)(const ChannelField& field, int slot);
 };
 extern const ChannelField FIELDS[FIELD_COUNT];
@@ -59,10 +59,10 @@ void show_channel_values(int slot);
 // One pass of the field for the channel in `slot`; the channel field may
 // change the slot. Returns the action the loop acts on: 0, Up or Down (and
 // 28 with its status already shown) keep the cursor on the field.
-Action run_field(int field, int& slot);
+Action run_field(ScreenTexts& texts, int field, int& slot);
 
 // Transmit inhibit on busy channel needs CG squelch: switched off, with a
 // box saying so, on a channel that has it without.
-void enforce_tx_inhibit_rule(int slot);
+void enforce_tx_inhibit_rule(ScreenTexts& texts, int slot);
 
 }  // namespace qn::per_channel

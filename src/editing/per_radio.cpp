@@ -44,12 +44,14 @@ struct PerRadio {
     // The field whose prompt and message are in view; -1 after a drawing
     // or a move, when they are to be shown again.
     int texts_for = -1;
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 using PerRadioField = StateField<PerRadio>;
 
-Action edit_switch(PerRadio&, const PerRadioField& f) {
-    return toggle_choice_field({.row = f.field.row,
+Action edit_switch(PerRadio& s, const PerRadioField& f) {
+    return toggle_choice_field(s.texts,
+                               {.row = f.field.row,
                                 .column = f.field.column,
                                 .offset = f.value.offset,
                                 .choices = ENABLED_DISABLED_CHOICES},
@@ -58,14 +60,15 @@ Action edit_switch(PerRadio&, const PerRadioField& f) {
 
 // The number is edited on a copy of its digits: a refused entry leaves the
 // workspace as it was.
-Action edit_time_out(PerRadio&, const PerRadioField& f) {
+Action edit_time_out(PerRadio& s, const PerRadioField& f) {
     Workspace& ws = *workspace;
     const std::string_view stored = field_text(ws, f.value);
     std::array<char, TIME_OUT_DIGITS> digits{};
     for (int i = 0; i < TIME_OUT_DIGITS; ++i)
         digits[std::size_t(i)] = i < int(stored.size()) ? stored[std::size_t(i)] : '0';
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = f.field.row,
+    const Action action = edit_number_field(s.texts,
+                                            {.row = f.field.row,
                                              .column = f.field.column,
                                              .width = TIME_OUT_DIGITS,
                                              .minimum = 0,
@@ -143,8 +146,8 @@ void draw_screen(PerRadio& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(screen.field)].field.prompt);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     for (int k = 0; k < FIELD_COUNT; ++k) {
         const FormField& f = FIELDS[std::size_t(k)].field;
         show_field_labels(f.row, label_column(k), &f.label, 1, 0);
@@ -161,10 +164,10 @@ void before_field(PerRadio& screen, int& field) {
     screen.texts_for = field;
     const FormField& f = FIELDS[std::size_t(field)].field;
     show_prompt(f.prompt);
-    // The range survives a visit to help, which draws pending_message.
-    if (field == TIME_OUT_FIELD) pending_message = TIME_OUT_RANGE;
-    show_message(f.message.empty() ? std::string_view(pending_message) : f.message);
-    show_status(status_text);
+    // The range survives a visit to help, which shows the message.
+    if (field == TIME_OUT_FIELD) screen.texts.message = TIME_OUT_RANGE;
+    show_message(f.message.empty() ? std::string_view(screen.texts.message) : f.message);
+    show_status(screen.texts.status);
 }
 
 // The arrows have changed the value, an undefined key has said so and a
@@ -175,10 +178,10 @@ FormStep act(PerRadio&, Action, int&) {
 
 void after_action(PerRadio& screen, Action, int, int field) {
     show_prompt(FIELDS[std::size_t(field)].field.prompt);
-    pending_message.clear();
-    status_text.clear();
-    show_message(pending_message);
-    show_status(status_text);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     screen.texts_for = -1;
 }
 
@@ -192,16 +195,17 @@ const FormDefinition<PerRadio> FORM{
 
 }  // namespace
 
-ScreenResult run_per_radio_screen(std::string_view title_prefix) {
+ScreenOutcome run_per_radio_screen(std::string_view title_prefix, ScreenTexts texts) {
     PerRadio screen{make_title(title_prefix, "/PER-RADIO")};
-    pending_message.clear();
-    status_text.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     draw_screen(screen);
-    const ScreenResult result = run_form(FORM, screen, screen.title, 0);
+    const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, 0);
     // The time-out range is this screen's own; it must not show on the menu.
-    pending_message.clear();
-    status_text.clear();
-    return result;
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -57,6 +57,7 @@ const KeyActionTables& key_tables() {
 struct ScreenState {
     std::string title;
     std::array<std::string, DIALLED_NUMBER_COUNT> numbers;  // what the screen shows
+    ScreenTexts texts = {};                                 // the run's message and status
 };
 
 void load_number(ScreenState& screen, int index) {
@@ -78,15 +79,15 @@ void before_field(ScreenState& screen, int&) {
         put_text_raw(FIRST_ROW + i, VALUE_COLUMN, screen.numbers[std::size_t(i)]);
     }
     show_prompt(PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
-    status_text.clear();
+    show_message(screen.texts.message);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
 }
 
 // Said through the next pass: shown now, the pass would wipe it before the
 // user could read it.
-FormStep act(ScreenState&, Action action, int&) {
-    if (action != Action::none) pending_message = NOT_VALID_ENTRY;
+FormStep act(ScreenState& s, Action action, int&) {
+    if (action != Action::none) s.texts.message = NOT_VALID_ENTRY;
     return FormStep::stay;
 }
 
@@ -94,7 +95,8 @@ Action edit_phone_number(ScreenState& screen, int index) {
     std::string& number = screen.numbers[std::size_t(index)];
     load_number(screen, index);
     std::string edited;
-    const Action action = edit_text_field({.row = FIRST_ROW + index,
+    const Action action = edit_text_field(screen.texts,
+                                          {.row = FIRST_ROW + index,
                                            .column = VALUE_COLUMN,
                                            .max_length = PHONE_NUMBER_LENGTH,
                                            .characters = TYPED_CHARACTERS},
@@ -127,14 +129,17 @@ const FormDefinition<ScreenState, FormField>& phone_numbers_form() {
 
 }  // namespace
 
-ScreenResult run_phone_numbers_screen(std::string_view title_prefix) {
+ScreenOutcome run_phone_numbers_screen(std::string_view title_prefix, ScreenTexts texts) {
     const std::string_view stem =
         title_prefix.substr(0, title_prefix.size() - std::min(title_prefix.size(), OPENER_CUT));
     ScreenState screen{make_title(stem, "/PHONE NUMBERS"), {}};
-    status_text.clear();
-    pending_message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.status.clear();
+    screen.texts.message.clear();
     draw_screen(screen);
-    return run_form(phone_numbers_form(), screen, screen.title, 0);
+    const ScreenResult ended =
+        run_form(screen.texts, phone_numbers_form(), screen, screen.title, 0);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

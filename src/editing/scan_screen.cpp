@@ -130,6 +130,7 @@ struct ScreenState {
     int channels_in_use = 0;  // counted on opening: nothing here adds or deletes channels
     int previous_field = SCAN_TYPE_FIELD;
     bool refusal_shown = false;  // the field has put its own refusal on the status line
+    ScreenTexts texts = {};      // the run's message and status
 };
 
 void show_priority_channel() {
@@ -159,8 +160,8 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(screen.prompt);
-    show_message(pending_message);
-    show_status(status_text);
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
     print_at(HEADING_ROW, FEATURES_HEADING_COLUMN, "SCAN FEATURES");
     print_at(HEADING_ROW, CHANNELS_HEADING_COLUMN, "SCAN CHANNELS");
     for (int k = 0; k < FIELD_COUNT; ++k) {
@@ -174,10 +175,10 @@ void draw_screen(ScreenState& screen) {
 }
 
 // Both on at once is refused: the user chooses which one goes.
-void check_exclusion() {
+void check_exclusion(ScreenTexts& texts) {
     if (!fixed_priority_on() || field_char(ws(), wsf::talkback_scan) != 'E') return;
     int pressed = 0;
-    show_message_box(EXCLUSION_BOX, std::string_view(EXCLUSION_KEYS, 2), &pressed);
+    show_message_box(texts, EXCLUSION_BOX, std::string_view(EXCLUSION_KEYS, 2), &pressed);
     // A box that could not be shown still leaves only one of them on.
     if (pressed == key::F10)
         set_field_char(ws(), wsf::fixed_priority, 'D');
@@ -186,13 +187,14 @@ void check_exclusion() {
     show_values();
 }
 
-void show_model_note() {
-    status_text = NOT_IN_A_MODELS;
-    show_status(status_text);
+void show_model_note(ScreenTexts& texts) {
+    texts.status = NOT_IN_A_MODELS;
+    show_status(texts.status);
 }
 
 Action toggle(ScreenState& screen, int field, Field f) {
-    const Action action = toggle_choice_field({.row = FIELDS[field].row,
+    const Action action = toggle_choice_field(screen.texts,
+                                              {.row = FIELDS[field].row,
                                                .column = FEATURE_VALUE_COLUMN,
                                                .offset = f.offset,
                                                .choices = ENABLED_DISABLED_CHOICES},
@@ -202,9 +204,9 @@ Action toggle(ScreenState& screen, int field, Field f) {
 }
 
 Action edit_talkback(ScreenState& screen) {
-    show_model_note();
+    show_model_note(screen.texts);
     const Action action = toggle(screen, TALKBACK_FIELD, wsf::talkback_scan);
-    check_exclusion();
+    check_exclusion(screen.texts);
     return action;
 }
 
@@ -214,15 +216,16 @@ Action edit_fixed_priority(ScreenState& screen) {
     Action action;
     if (!fixed_priority_on() && screen.channels_in_use == 0) {
         show_message(NO_VALID_CHANNELS);
-        show_model_note();
-        action = edit_choice_field({.row = PRIORITY_ROW,
+        show_model_note(screen.texts);
+        action = edit_choice_field(screen.texts,
+                                   {.row = PRIORITY_ROW,
                                     .column = FEATURE_VALUE_COLUMN,
                                     .offset = wsf::fixed_priority.offset,
                                     .choices = ENABLED_DISABLED_CHOICES},
                                    key_tables());
         if (action == Action::none) action = Action::not_defined;
     } else {
-        show_model_note();
+        show_model_note(screen.texts);
         const bool was_on = fixed_priority_on();
         action = toggle(screen, FIXED_PRIORITY_FIELD, wsf::fixed_priority);
         if (!was_on && fixed_priority_on()) {
@@ -232,17 +235,18 @@ Action edit_fixed_priority(ScreenState& screen) {
         }
     }
     show_priority_channel();
-    check_exclusion();
+    check_exclusion(screen.texts);
     return action;
 }
 
 // A refused number keeps the stored hang time; anything else stores the
 // field's digits, the arrows' steps included.
-Action edit_hang_time() {
+Action edit_hang_time(ScreenTexts& texts) {
     const Field hang = wsf::scan_hang_time;
     std::string digits(field_text(ws(), hang));
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = FIELDS[HANG_TIME_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[HANG_TIME_FIELD].row,
                                              .column = FEATURE_VALUE_COLUMN,
                                              .width = hang.width,
                                              .minimum = 0,
@@ -263,7 +267,8 @@ Action edit_field(ScreenState& screen, int field) {
     const FormField& f = FIELDS[field];
     switch (field) {
         case SCAN_TYPE_FIELD: {
-            const Action action = cycle_choice_field({.row = f.row,
+            const Action action = cycle_choice_field(screen.texts,
+                                                     {.row = f.row,
                                                       .column = f.column,
                                                       .offset = wsf::scan_type.offset,
                                                       .choices = SCAN_TYPE_CHOICES},
@@ -277,15 +282,16 @@ Action edit_field(ScreenState& screen, int field) {
         case FIXED_PRIORITY_FIELD:
             return edit_fixed_priority(screen);
         case PRIORITY_CHANNEL_FIELD: {
-            const Action action = edit_channel_reference(f.row, f.column, wsf::priority_channel,
-                                                         CHANNELS_IN_USE, key_tables());
+            const Action action =
+                edit_channel_reference(screen.texts, f.row, f.column, wsf::priority_channel,
+                                       CHANNELS_IN_USE, key_tables());
             screen.refusal_shown = action == Action::not_defined;
             return action;
         }
         case HANG_TIME_FIELD:
-            return edit_hang_time();
+            return edit_hang_time(screen.texts);
         default:
-            return edit_scan_list_entry(f.row, f.column,
+            return edit_scan_list_entry(screen.texts, f.row, f.column,
                                         wsf::scan_list_entry(field - FIRST_SCAN_CHANNEL_FIELD + 1));
     }
 }
@@ -312,8 +318,8 @@ FormStep act(ScreenState& screen, Action action, int&) {
             return FormStep::stay;
         default:
             if (!screen.refusal_shown) {
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+                screen.texts.status = NOT_VALID_ENTRY;
+                show_status(screen.texts.status);
             }
             return FormStep::stay;
     }
@@ -322,10 +328,10 @@ FormStep act(ScreenState& screen, Action action, int&) {
 void after_action(ScreenState& screen, Action, int, int field) {
     screen.prompt = FIELDS[field].prompt;
     show_prompt(screen.prompt);
-    pending_message.clear();
-    status_text.clear();
-    show_message(pending_message);
-    show_status(status_text);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    show_message(screen.texts.message);
+    show_status(screen.texts.status);
 }
 
 const FormDefinition<ScreenState, FormField> FORM{FIELDS,
@@ -347,20 +353,21 @@ void check_priority_channel(ScreenState& screen) {
                                                  disabled, CHANNELS_IN_USE);
     draw_screen(screen);
     if (disabled)
-        show_message_box(PRIORITY_DISABLED_BOX, "*");
+        show_message_box(screen.texts, PRIORITY_DISABLED_BOX, "*");
     else if (changed)
-        show_message_box(PRIORITY_CHANGED_BOX, "*");
+        show_message_box(screen.texts, PRIORITY_CHANGED_BOX, "*");
 }
 
 }  // namespace
 
-Action edit_scan_list_entry(int row, int column, Field entry) {
+Action edit_scan_list_entry(ScreenTexts& texts, int row, int column, Field entry) {
     Workspace& w = ws();
     const std::string old(field_text(w, entry));
     if (count_programmed_channels(w) == 0) show_message(NO_VALID_CHANNELS);
 
     std::string typed;
-    Action action = edit_text_field({.row = row,
+    Action action = edit_text_field(texts,
+                                    {.row = row,
                                      .column = column,
                                      .max_length = entry.width,
                                      .characters = CHANNEL_LABEL_CHARS,
@@ -392,11 +399,13 @@ Action edit_scan_list_entry(int row, int column, Field entry) {
     return action;
 }
 
-ScreenResult run_scan_screen(std::string_view title_prefix) {
+ScreenOutcome run_scan_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{make_title(title_prefix, "/SCAN")};
+    screen.texts = std::move(texts);
     screen.channels_in_use = count_programmed_channels(ws());
     check_priority_channel(screen);
-    return run_form(FORM, screen, screen.title, SCAN_TYPE_FIELD);
+    const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, SCAN_TYPE_FIELD);
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

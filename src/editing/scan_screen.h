@@ -1,5 +1,6 @@
 // The scan screen's scan-list position, for the screen and its tests.
 #pragma once
+#include "ui/frame.h"
 #include "ui/keys.h"
 #include "workspace/record.h"
 
@@ -10,6 +11,6 @@ namespace qn {
 // typed label is taken when it names a channel in use ("00" empties the
 // position), otherwise the old entry comes back with the reason. Returns
 // the action that ended the entry; Up, Down, 28 and 0 keep it highlighted.
-Action edit_scan_list_entry(int row, int column, Field entry);
+Action edit_scan_list_entry(ScreenTexts& texts, int row, int column, Field entry);
 
 }  // namespace qn

@@ -32,12 +32,12 @@ bool signalling_type_set() {
 // A menu entry for a screen behind an interlock: the menu's table holds
 // plain screen functions.
 template <ScreenFunction screen>
-ScreenResult unless_signalling_type(std::string_view title_prefix) {
-    return open_singletone(screen, title_prefix);
+ScreenOutcome unless_signalling_type(std::string_view title_prefix, ScreenTexts texts) {
+    return open_singletone(screen, title_prefix, std::move(texts));
 }
 template <ScreenFunction screen>
-ScreenResult unless_singletone(std::string_view title_prefix) {
-    return open_digital_signalling(screen, title_prefix);
+ScreenOutcome unless_singletone(std::string_view title_prefix, ScreenTexts texts) {
+    return open_digital_signalling(screen, title_prefix, std::move(texts));
 }
 
 MenuDefinition signalling_menu() {
@@ -58,23 +58,27 @@ MenuDefinition signalling_menu() {
 
 }  // namespace
 
-ScreenResult open_singletone(ScreenFunction screen, std::string_view title_prefix) {
+ScreenOutcome open_singletone(ScreenFunction screen, std::string_view title_prefix,
+                              ScreenTexts texts) {
     if (signalling_type_set() && !singletone_on()) {
-        show_message_box(SIGNALLING_IN_USE_BOX, "*");
-        return ScreenResult::ok;
+        show_message_box(texts, SIGNALLING_IN_USE_BOX, "*");
+        return {ScreenResult::ok, std::move(texts)};
     }
-    return screen(title_prefix);
+    return screen(title_prefix, std::move(texts));
 }
 
-ScreenResult open_digital_signalling(ScreenFunction screen, std::string_view title_prefix) {
+ScreenOutcome open_digital_signalling(ScreenFunction screen, std::string_view title_prefix,
+                                      ScreenTexts texts) {
     if (singletone_on() && !signalling_type_set()) {
-        show_message_box(SINGLETONE_IN_USE_BOX, "*");
-        return ScreenResult::ok;
+        show_message_box(texts, SINGLETONE_IN_USE_BOX, "*");
+        return {ScreenResult::ok, std::move(texts)};
     }
-    return screen(title_prefix);
+    return screen(title_prefix, std::move(texts));
 }
 
-ScreenResult run_signalling_menu(std::string_view title_prefix) {
+// A menu starts with no texts of its own, whatever its opener shows.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the screens' common signature
+ScreenOutcome run_signalling_menu(std::string_view title_prefix, ScreenTexts) {
     static const MenuDefinition menu = signalling_menu();
     return run_menu(menu, title_prefix);
 }

@@ -103,7 +103,8 @@ const KeyActionTables& tables() {
 
 struct ScreenState {
     std::string title;
-    int field = 0;  // for the redraw after help
+    int field = 0;           // for the redraw after help
+    ScreenTexts texts = {};  // the run's message and status
 };
 
 void show_values() {
@@ -121,7 +122,7 @@ void draw_singletone_screen(ScreenState& screen, int field) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_prompt(FIELDS[std::size_t(field)].prompt);
-    show_message(pending_message);
+    show_message(screen.texts.message);
     for (int k = SINGLETONE_FIELD; k <= DURATION_FIELD; ++k)
         show_field_labels(FIELDS[std::size_t(k)].row, LABEL_COLUMN, &FIELDS[std::size_t(k)].label,
                           1, 0);
@@ -137,12 +138,13 @@ std::string copy_of(Field f) {
     return std::string(field_text(*workspace, f));
 }
 
-Action edit_duration() {
+Action edit_duration(ScreenTexts& texts) {
     show_message(DURATION_RANGE);
-    pending_message = DURATION_RANGE;
+    texts.message = DURATION_RANGE;
     std::string digits = copy_of(wsf::singletone_duration);
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = FIELDS[DURATION_FIELD].row,
+    const Action action = edit_number_field(texts,
+                                            {.row = FIELDS[DURATION_FIELD].row,
                                              .column = VALUE_COLUMN,
                                              .width = DIGITS,
                                              .minimum = SINGLETONE_DURATION_MIN,
@@ -159,14 +161,15 @@ Action edit_duration() {
     return action;
 }
 
-Action edit_key_tone(int k) {
+Action edit_key_tone(ScreenTexts& texts, int k) {
     const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
     const Field tone = wsf::singletone_tone(k);
     show_message(FREQUENCY_RANGE);
-    pending_message = FREQUENCY_RANGE;
+    texts.message = FREQUENCY_RANGE;
     std::string digits = copy_of(tone);
     std::uint16_t value = 0;
-    const Action action = edit_number_field({.row = f.row,
+    const Action action = edit_number_field(texts,
+                                            {.row = f.row,
                                              .column = f.column,
                                              .width = DIGITS,
                                              .minimum = SINGLETONE_TONE_MIN,
@@ -189,7 +192,7 @@ Action edit_key_tone(int k) {
             const std::string nearest = singletone_text(nearest_singletone_index(digits));
             if (nearest != digits) {
                 digits = nearest;
-                show_message_box(ROUNDED_BOX, "*");
+                show_message_box(texts, ROUNDED_BOX, "*");
             }
         }
     }
@@ -207,36 +210,36 @@ void before_field(ScreenState& screen, int& field) {
 // The message rows keep the field's range while the cursor stays on it.
 // Without one they are left alone: clearing them would also wipe a refusal
 // from the status line, which is their second row.
-Action edit_field(ScreenState&, int field) {
-    const Action action = edit_singletone_field(field);
-    if (!pending_message.empty()) show_message(pending_message);
-    pending_message.clear();
+Action edit_field(ScreenState& s, int field) {
+    const Action action = edit_singletone_field(s.texts, field);
+    if (!s.texts.message.empty()) show_message(s.texts.message);
+    s.texts.message.clear();
     return action;
 }
 
-void clear_texts() {
-    status_text.clear();
-    pending_message.clear();
-    show_message(pending_message);
-    show_status(status_text);
+void clear_texts(ScreenTexts& texts) {
+    texts.status.clear();
+    texts.message.clear();
+    show_message(texts.message);
+    show_status(texts.status);
 }
 
-bool may_leave(ScreenState&, Action, int&) {
+bool may_leave(ScreenState& s, Action, int&) {
     show_values();
-    clear_texts();
+    clear_texts(s.texts);
     return true;
 }
 
-void after_action(ScreenState&, Action, int, int field) {
+void after_action(ScreenState& s, Action, int, int field) {
     show_values();
     show_prompt(FIELDS[std::size_t(field)].prompt);
-    clear_texts();
+    clear_texts(s.texts);
 }
 
 void draw_screen(ScreenState& screen);
 
-FormStep act_all(ScreenState&, Action action, int& field) {
-    return refuse_all_but_editor_actions(action, field);
+FormStep act_all(ScreenState& s, Action action, int& field) {
+    return refuse_all_but_editor_actions(s.texts, action, field);
 }
 
 const FormDefinition<ScreenState, FormField> FORM{FIELDS,
@@ -257,27 +260,30 @@ void draw_screen(ScreenState& screen) {
 
 }  // namespace
 
-Action edit_singletone_field(int field) {
+Action edit_singletone_field(ScreenTexts& texts, int field) {
     if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
-        return toggle_choice_field({.row = FIELDS[std::size_t(field)].row,
+        return toggle_choice_field(texts,
+                                   {.row = FIELDS[std::size_t(field)].row,
                                     .column = VALUE_COLUMN,
                                     .offset = SWITCH_FIELDS[field].offset,
                                     .choices = switch_choices(field)},
                                    tables());
-    if (field == DURATION_FIELD) return edit_duration();
+    if (field == DURATION_FIELD) return edit_duration(texts);
     if (field >= FIRST_KEY_FIELD && field < FIELD_COUNT)
-        return edit_key_tone(field - FIRST_KEY_FIELD);
+        return edit_key_tone(texts, field - FIRST_KEY_FIELD);
     return Action::not_defined;
 }
 
-ScreenResult run_singletone_screen(std::string_view title_prefix) {
+ScreenOutcome run_singletone_screen(std::string_view title_prefix, ScreenTexts texts) {
     const std::string_view kept =
         title_prefix.substr(0, title_prefix.size() > 7 ? title_prefix.size() - 7 : 0);
     ScreenState screen{make_title(kept, "/SINGLETONE")};
-    pending_message.clear();
-    status_text.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     draw_singletone_screen(screen, SINGLETONE_FIELD);
-    return run_form(FORM, screen, screen.title, SINGLETONE_FIELD);
+    const ScreenResult ended = run_form(screen.texts, FORM, screen, screen.title, SINGLETONE_FIELD);
+    return {ended, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -97,6 +97,7 @@ const KeyActionTables& key_tables() {
 struct ScreenState {
     std::string title;
     Action last_move = Action::next_field;  // carries the cursor over hidden fields
+    ScreenTexts texts = {};                 // the run's message and status
 };
 
 void show_values() {
@@ -115,7 +116,7 @@ void draw_screen(ScreenState& screen) {
     draw_screen_frame();
     show_screen_title(screen.title);
     show_key_labels(LABELS);
-    show_status(status_text);
+    show_status(screen.texts.status);
     for (const CodeLayout& c : CODES) {
         print_at(HEADING_ROW, c.heading_column, c.heading);
         print_at(COLUMN_HEADING_ROW, c.heading_column, "FREQUENCY     HALVERIN");
@@ -129,24 +130,25 @@ void draw_screen(ScreenState& screen) {
     show_prompt(SCROLL_PROMPT);
 }
 
-void before_field(ScreenState&, int&) {
+void before_field(ScreenState& s, int&) {
     show_values();
     show_prompt(SCROLL_PROMPT);
-    show_message(pending_message);
-    pending_message.clear();
+    show_message(s.texts.message);
+    s.texts.message.clear();
 }
 
 Action edit_field(ScreenState& screen, int field) {
     Action action;
     if (!is_group_call(field)) {
-        action = edit_sx_tone(field);
+        action = edit_sx_tone(screen.texts, field);
     } else if (dual_call()) {
         // Not shown: the move that led here goes on past it.
         action = screen.last_move;
     } else {
         const CodeLayout& c = CODES[code_of(field) - 1];
         action =
-            toggle_choice_field({.row = GROUP_CALL_ROW,
+            toggle_choice_field(screen.texts,
+                                {.row = GROUP_CALL_ROW,
                                  .column = c.group_call_column,
                                  .offset = SX_CODE_FIELDS[code_of(field) - 1].group_call.offset,
                                  .choices = ENABLED_DISABLED_CHOICES},
@@ -168,13 +170,13 @@ int missing_tone_field(int code) {
 
 // Every way out of the screen, help's Esc included, comes here: a code
 // with one tone is either completed or both codes are cleared.
-bool may_leave(ScreenState&, Action, int& field) {
+bool may_leave(ScreenState& s, Action, int& field) {
     const bool code1 = sx_code_incomplete(ws(), 1);
     const bool code2 = sx_code_incomplete(ws(), 2);
     if (!code1 && !code2) return true;
     const std::string keys = {char(key::ENTER), char(key::F10)};
     int pressed = 0;
-    show_message_box(INCOMPLETE_BOX, keys, &pressed);
+    show_message_box(s.texts, INCOMPLETE_BOX, keys, &pressed);
     if (pressed == key::F10) {
         clear_sx_tones(ws());
         return true;
@@ -184,7 +186,7 @@ bool may_leave(ScreenState&, Action, int& field) {
     return false;
 }
 
-FormStep act(ScreenState&, Action action, int&) {
+FormStep act(ScreenState& s, Action action, int&) {
     switch (action) {
         case Action::none:
         case Action::up:
@@ -193,7 +195,7 @@ FormStep act(ScreenState&, Action action, int&) {
         case Action::page_down:
             break;
         default:
-            pending_message = NOT_VALID_ENTRY;
+            s.texts.message = NOT_VALID_ENTRY;
             break;
     }
     return FormStep::stay;
@@ -233,7 +235,7 @@ int typed_tenths(const char* digits) {
 
 }  // namespace
 
-Action edit_sx_tone(int field) {
+Action edit_sx_tone(ScreenTexts& texts, int field) {
     const int code = code_of(field);
     const CodeLayout& c = CODES[code - 1];
     const int row = row_of(field);
@@ -241,10 +243,10 @@ Action edit_sx_tone(int field) {
     // Older controllers have no code 2, but a workspace may be made for a
     // newer radio, so the tone is taken all the same.
     if (code == 2 && !sx_code2_available(ws()))
-        status_text = NOT_IN_A_MODELS;
-    else if (status_text == NOT_IN_A_MODELS)
-        status_text.clear();
-    show_status(status_text);
+        texts.status = NOT_IN_A_MODELS;
+    else if (texts.status == NOT_IN_A_MODELS)
+        texts.status.clear();
+    show_status(texts.status);
 
     for (;;) {
         show_sx_tone(row, c.heading_column, field_text(ws(), tone));
@@ -253,7 +255,8 @@ Action edit_sx_tone(int field) {
         char digits[TONE_DIGITS];
         std::memset(digits, '0', sizeof digits);
         Action action =
-            edit_decimal_field({.row = row,
+            edit_decimal_field(texts,
+                               {.row = row,
                                 .column = c.heading_column,
                                 .integer_digits = TONE_INTEGER_DIGITS,
                                 .fraction_digits = TONE_FRACTION_DIGITS,
@@ -267,7 +270,7 @@ Action edit_sx_tone(int field) {
             action == Action::exit || action == Action::escape || action == Action::help;
         if (typed > 1 || !leaving) {
             if (parse_sx_tone(text) < 0) {
-                pending_message = VALUE_OUT_OF_RANGE;
+                texts.message = VALUE_OUT_OF_RANGE;
                 beep();
                 action = Action::none;
             } else {
@@ -284,14 +287,16 @@ Action edit_sx_tone(int field) {
     }
 }
 
-ScreenResult run_sx_table_screen(std::string_view title_prefix) {
+ScreenOutcome run_sx_table_screen(std::string_view title_prefix, ScreenTexts texts) {
     ScreenState screen{make_title(title_prefix, "/SEQUITONE-XT")};
-    pending_message.clear();
+    screen.texts = std::move(texts);
+    screen.texts.message.clear();
     draw_screen(screen);
-    const ScreenResult result = run_form(sx_table_form(), screen, screen.title, CODE1_TONE_A);
-    pending_message.clear();
-    status_text.clear();
-    return result;
+    const ScreenResult result =
+        run_form(screen.texts, sx_table_form(), screen, screen.title, CODE1_TONE_A);
+    screen.texts.message.clear();
+    screen.texts.status.clear();
+    return {result, std::move(screen.texts)};
 }
 
 }  // namespace qn

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/menu.h"
 
 namespace qn {
 
 // Returns 0 when left with F10 from the abbreviated list, 46 when left with
 // Esc from either list (or when the help viewer gave 46).
-ScreenResult run_feature_list(std::string_view title_prefix);
+ScreenOutcome run_feature_list(std::string_view title_prefix, ScreenTexts texts);
 
 namespace feature_list {
 
@@ -35,9 +36,8 @@ constexpr int full_page_count(int channels) {
 inline constexpr int LEFT_CHANNEL_COLUMN = 30, RIGHT_CHANNEL_COLUMN = 56;
 
 // Draws the page into a cleared work area. An abbreviated page with no
-// channel in use leaves "No Valid Channel Data in Workspace." in
-// pending_message.
-void draw_page(View view, int page);
+// channel in use leaves "No Valid Channel Data in Workspace." as the message.
+void draw_page(ScreenTexts& texts, View view, int page);
 
 }  // namespace feature_list
 }  // namespace qn

@@ -81,14 +81,14 @@ void show_channel_line(int row, int slot) {
     show_rx_squelch_text(row, 50, slot, 0);
 }
 
-void draw_abbreviated_page(int page) {
+void draw_abbreviated_page(ScreenTexts& texts, int page) {
     const bool first = page == 1;
     if (first) draw_identity_block();
     const int heading_row = first ? 13 : 6;
     print_at(heading_row, 1, CHANNEL_HEADINGS[0]);
     print_at(heading_row + 1, 1, CHANNEL_HEADINGS[1]);
     if (count_programmed_channels(ws()) == 0) {
-        pending_message = NO_CHANNEL_DATA;
+        texts.message = NO_CHANNEL_DATA;
         return;
     }
     // Page 2 starts with the sixth channel in use, page 3 with the 18th.
@@ -491,11 +491,11 @@ void draw_full_page(int page) {
 
 }  // namespace
 
-void draw_page(View view, int page) {
+void draw_page(ScreenTexts& texts, View view, int page) {
     clear_work_area();
     if (!workspace) return;
     if (view == View::abbreviated)
-        draw_abbreviated_page(page);
+        draw_abbreviated_page(texts, page);
     else
         draw_full_page(page);
 }

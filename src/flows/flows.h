@@ -12,6 +12,7 @@
 #include "codeplug/controller_layout.h"
 #include "core/results.h"
 #include "radiolink/serial_bus.h"
+#include "ui/frame.h"
 #include "workspace/record.h"
 
 namespace qn {
@@ -36,14 +37,14 @@ inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 // result for the caller to show with show_serial_bus_error. A front cover that does not
 // answer is no failure; a front-cover word that fails returns its code, and
 // the workspace then holds the decoded controller data, counted as saved.
-BusResult read_codeplug(std::string_view title_prefix);
+BusResult read_codeplug(ScreenTexts& texts, std::string_view title_prefix);
 // The same for the Get/Save menu, the code as a number.
-int read_radio(std::string_view title_prefix);
+int read_radio(ScreenTexts& texts, std::string_view title_prefix);
 
 // The read flow's transfer alone, into controller_image and
 // front_cover_image with the progress bar, nothing decoded. *front_cover is
 // false when none answered (no failure).
-BusResult read_radio_images(bool* front_cover);
+BusResult read_radio_images(ScreenTexts& texts, bool* front_cover);
 
 // The read flow's decoding of a controller image it has read: the 2.5 s
 // pause, the radio's ROM version asked for over the bus, then the image.
@@ -65,15 +66,15 @@ struct ProgramResult {
 // fitted channel table in the workspace; takes no snapshot. After writing,
 // the controller blocks and the front-cover words are read back and
 // compared with what was sent, unless verify_after_programming is off.
-ProgramResult program_codeplug(std::string_view title_prefix);
+ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix);
 extern bool verify_after_programming;
-// The same for the Get/Save menu: the code, the message left in
-// pending_message for the menu to show.
-int program_radio(std::string_view title_prefix);
+// The same for the Get/Save menu: the code, the message put in the screen's
+// texts for the menu to show.
+int program_radio(ScreenTexts& texts, std::string_view title_prefix);
 
 // PROGRAM VALUES of the alignment screens: asks first (RADIO_CANCELLED,
 // nothing sent, unless confirmed), then write_alignment_blocks.
-int program_alignment_values(std::uint8_t* image);
+int program_alignment_values(ScreenTexts& texts, std::uint8_t* image);
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.
@@ -93,6 +94,6 @@ int small_radio_slot_count(const Workspace& ws);
 // a copy of the nearest channel below it, leading gaps the first channel),
 // the table is sorted and labelled 1, 2, 3, ...; when channels remain beyond
 // those slots the presenter is told they will not be programmed.
-void fit_channels_to_small_radio(Workspace& ws);
+void fit_channels_to_small_radio(ScreenTexts& texts, Workspace& ws);
 
 }  // namespace qn

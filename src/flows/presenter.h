@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/frame.h"
+
 namespace qn {
 
 enum class Phase : std::uint8_t {
@@ -71,11 +73,13 @@ struct FlowDetail {
     std::string_view first = {}, second = {};
 };
 
+// Questions and notices come with the texts of the screen the flow runs on:
+// the status line it keeps under a box, the message left for after the flow.
 struct FlowPresenter {
     void (*progress)(const FlowProgress& progress);
     // True for the answer that goes on.
-    bool (*ask)(Question question, const FlowDetail& detail);
-    void (*tell)(Notice notice, const FlowDetail& detail);
+    bool (*ask)(ScreenTexts& texts, Question question, const FlowDetail& detail);
+    void (*tell)(ScreenTexts& texts, Notice notice, const FlowDetail& detail);
 };
 
 // nullptr puts the screen presenter back.
@@ -83,8 +87,8 @@ void use_flow_presenter(const FlowPresenter* presenter);
 
 // The calls the flows make.
 void flow_progress(const FlowProgress& progress);
-bool flow_ask(Question question, const FlowDetail& detail = {});
-void flow_tell(Notice notice, const FlowDetail& detail = {});
+bool flow_ask(ScreenTexts& texts, Question question, const FlowDetail& detail = {});
+void flow_tell(ScreenTexts& texts, Notice notice, const FlowDetail& detail = {});
 
 // The screen presenter's box texts ('|' between lines), for a presenter that
 // words them otherwise.

@@ -10,9 +10,9 @@
 #include "codeplug/front_cover_codec.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "flows/radio_hooks.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
-#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/prompts.h"
@@ -51,20 +51,22 @@ bool enabled(const Workspace& ws, Field f) {
 
 // False when the user cancelled at a warning. A radio whose checks cannot be
 // read is programmed without them.
-bool check_before_programming(const Workspace& ws) {
+bool check_before_programming(ScreenTexts& texts, const Workspace& ws) {
     std::uint8_t version = 0, second_byte = 0;
     if (read_rom_version(&version, &second_byte) != BUS_OK) return true;
     if (version >= 0xF5 && second_byte != 0) {
         // These ROMs know their own programmer; the other checks do not apply.
         if (second_byte == 1) return true;
-        return flow_ask(Question::kx_programmer_needed);
+        return flow_ask(texts, Question::kx_programmer_needed);
     }
-    if (enabled(ws, wsf::sx_dual_call) && !flow_ask(Question::dual_call_not_fitted)) return false;
-    if (enabled(ws, wsf::man_down) && !flow_ask(Question::man_down_needs_front_cover)) return false;
+    if (enabled(ws, wsf::sx_dual_call) && !flow_ask(texts, Question::dual_call_not_fitted))
+        return false;
+    if (enabled(ws, wsf::man_down) && !flow_ask(texts, Question::man_down_needs_front_cover))
+        return false;
     std::uint8_t radio_bandsplit = 0;
     if (read_radio_bandsplit(&radio_bandsplit) != BUS_OK) return true;
     if (bandsplit_number(field_char(ws, wsf::bandsplit)) != radio_bandsplit)
-        return flow_ask(Question::bandsplit_mismatch);
+        return flow_ask(texts, Question::bandsplit_mismatch);
     return true;
 }
 
@@ -73,7 +75,8 @@ int channel_count_to_program(const Workspace& ws) {
     return count >= 1 && count <= MAX_CHANNEL_SLOTS ? count : 0;
 }
 
-int program_controller(Workspace& ws, int* blocks_written, std::string* message) {
+int program_controller(ScreenTexts& texts, Workspace& ws, int* blocks_written,
+                       std::string* message) {
     const int count = channel_count_to_program(ws);
     if (count == 0) {
         *message = NO_CHANNEL_DATA;
@@ -95,7 +98,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
     int blocks = CONTROLLER_BLOCKS;
     if (size_class == 'S') {
         blocks = SMALL_CONTROLLER_BLOCKS;
-        fit_channels_to_small_radio(ws);
+        fit_channels_to_small_radio(texts, ws);
     }
 
     // The serial number, model number and wide deviations are the radio's own.
@@ -126,7 +129,7 @@ int program_controller(Workspace& ws, int* blocks_written, std::string* message)
 
 // *words_sent: the front cover answered and its words were sent (all or
 // some), so that the power-cycle box is due.
-BusResult program_front_cover(const Workspace& ws, bool* words_sent) {
+BusResult program_front_cover(ScreenTexts& texts, const Workspace& ws, bool* words_sent) {
     *words_sent = false;
     send_fe_58_pair();
     std::uint8_t version = 0;
@@ -134,14 +137,14 @@ BusResult program_front_cover(const Workspace& ws, bool* words_sent) {
         // No front cover: the controller is programmed, the features that
         // need one are only pointed out.
         if (field_char(ws, wsf::signalling_type) != 'N')
-            flow_tell(Notice::no_signalling_front_cover);
-        if (enabled(ws, wsf::singletone)) flow_tell(Notice::no_singletone_front_cover);
-        if (enabled(ws, wsf::dtmf)) flow_tell(Notice::no_dtmf_front_cover);
+            flow_tell(texts, Notice::no_signalling_front_cover);
+        if (enabled(ws, wsf::singletone)) flow_tell(texts, Notice::no_singletone_front_cover);
+        if (enabled(ws, wsf::dtmf)) flow_tell(texts, Notice::no_dtmf_front_cover);
         return BUS_OK;
     }
     if (version < LIVE_MIC_FRONT_COVER) {
-        if (enabled(ws, wsf::singletone)) flow_tell(Notice::no_singletone_front_cover);
-        if (enabled(ws, wsf::live_mic)) flow_tell(Notice::no_live_mic_front_cover);
+        if (enabled(ws, wsf::singletone)) flow_tell(texts, Notice::no_singletone_front_cover);
+        if (enabled(ws, wsf::live_mic)) flow_tell(texts, Notice::no_live_mic_front_cover);
     }
     encode_front_cover_codeplug(version, ws,
                                 FrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE));
@@ -217,7 +220,7 @@ int small_radio_slot_count(const Workspace& ws) {
     return field_char(ws, wsf::band) == 'L' ? LOW_BAND_SMALL_RADIO_SLOTS : SMALL_RADIO_SLOTS;
 }
 
-void fit_channels_to_small_radio(Workspace& ws) {
+void fit_channels_to_small_radio(ScreenTexts& texts, Workspace& ws) {
     const int slots = small_radio_slot_count(ws);
     auto in_use = [&](int slot) { return channel_has_rx_frequency(ws, slot); };
     auto copy_slot = [&](int from, int to) {
@@ -255,11 +258,12 @@ void fit_channels_to_small_radio(Workspace& ws) {
     const int beyond = nth_programmed_channel(ws, slots + 1);
     set_field_char(ws, wsf::channel_capacity, 'S');
     if (beyond > slots)
-        flow_tell(field_char(ws, wsf::band) == 'L' ? Notice::low_band_channels_not_programmed
-                                                   : Notice::small_radio_channels_not_programmed);
+        flow_tell(texts, field_char(ws, wsf::band) == 'L'
+                             ? Notice::low_band_channels_not_programmed
+                             : Notice::small_radio_channels_not_programmed);
 }
 
-ProgramResult program_codeplug(std::string_view title_prefix) {
+ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
     ProgramResult result;
     Workspace& ws = *workspace;
@@ -268,18 +272,19 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
         result.message = NO_CHANNEL_DATA;
         return result;
     }
-    if (!flow_ask(Question::program_whole_codeplug)) return result;
+    if (!flow_ask(texts, Question::program_whole_codeplug)) return result;
     draw_transfer_screen(make_title(title_prefix, "/PROGRAM RADIO"));
-    if (!check_before_programming(ws)) return result;  // the radio is left as it is, unreset
+    if (!check_before_programming(texts, ws)) return result;  // the radio is left as it is, unreset
 
     // A bus code or one of the refusals.
-    int r = bus_code(radio_program_starting());
+    int r = bus_code(radio_program_starting(texts));
     int blocks = 0;
     bool words_sent = false;
     if (r == result_code(ScreenResult::ok)) {
-        r = program_controller(ws, &blocks, &result.message);
+        r = program_controller(texts, ws, &blocks, &result.message);
         wait_for_deadline(deadline_after(FRONT_COVER_GAP));
-        if (r == result_code(ScreenResult::ok)) r = bus_code(program_front_cover(ws, &words_sent));
+        if (r == result_code(ScreenResult::ok))
+            r = bus_code(program_front_cover(texts, ws, &words_sent));
         result.written = r == result_code(ScreenResult::ok);
         if (r == result_code(ScreenResult::ok) && verify_after_programming) {
             r = verify_programming(blocks, words_sent, &result.message);
@@ -287,24 +292,24 @@ ProgramResult program_codeplug(std::string_view title_prefix) {
         }
     }
     // Told whether or not every word went through.
-    if (words_sent) flow_tell(Notice::power_cycle_radio);
+    if (words_sent) flow_tell(texts, Notice::power_cycle_radio);
     reset_radio();
     radio_program_finished(result.verify_failed ? PROGRAM_VERIFY_FAILED : r);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();
-    if (r > 0 && !reason.empty()) flow_tell(Notice::serial_port_error, {reason});
+    if (r > 0 && !reason.empty()) flow_tell(texts, Notice::serial_port_error, {reason});
     result.code = r;
     return result;
 }
 
-int program_radio(std::string_view title_prefix) {
-    ProgramResult result = program_codeplug(title_prefix);
-    if (!result.message.empty()) pending_message = std::move(result.message);
+int program_radio(ScreenTexts& texts, std::string_view title_prefix) {
+    ProgramResult result = program_codeplug(texts, title_prefix);
+    if (!result.message.empty()) texts.message = std::move(result.message);
     return result.code;
 }
 
-int program_alignment_values(std::uint8_t* image) {
-    if (!flow_ask(Question::program_alignment_values)) return RADIO_CANCELLED;
+int program_alignment_values(ScreenTexts& texts, std::uint8_t* image) {
+    if (!flow_ask(texts, Question::program_alignment_values)) return RADIO_CANCELLED;
     return bus_code(write_alignment_blocks(image));
 }
 

@@ -8,9 +8,9 @@
 #include "codeplug/front_cover_codec.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "flows/radio_hooks.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
-#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -43,43 +43,43 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 
 // After a block failed its three attempts: the user may have the request,
 // still in the transmit buffer, tried seven times more.
-BusResult ask_retry_read(BusResult code) {
-    show_serial_bus_error(bus_code(code));
+BusResult ask_retry_read(ScreenTexts& texts, BusResult code) {
+    show_serial_bus_error(texts, bus_code(code));
     // A port that failed says why, as COM TEST does.
     const std::string reason = platform::serial_last_error();
-    if (!flow_ask(Question::retry_read, {reason})) return code;
+    if (!flow_ask(texts, Question::retry_read, {reason})) return code;
     const BusResult r = send_with_retries(RETRY_ATTEMPTS);
     if (r == BUS_OK) {
         // The error is overcome; the status line should not go on saying otherwise.
-        status_text.clear();
+        texts.status.clear();
         clear_status();
         return BUS_OK;
     }
-    flow_tell(Notice::fatal_read_error);
+    flow_tell(texts, Notice::fatal_read_error);
     return r;
 }
 
 // The reply lands in the second image first, then in block b of the image.
-BusResult read_block(int b) {
+BusResult read_block(ScreenTexts& texts, int b) {
     set_block_header(b, BLOCK_READ);
     BusResult r = send_with_retries(BLOCK_ATTEMPTS);
-    if (r != BUS_OK && (r = ask_retry_read(r)) != BUS_OK) return r;
+    if (r != BUS_OK && (r = ask_retry_read(texts, r)) != BUS_OK) return r;
     copy_block_reply(bus_reply, second_controller_image);
     std::memcpy(controller_image + b * CONTROLLER_BLOCK_SIZE, second_controller_image,
                 CONTROLLER_BLOCK_SIZE);
     return BUS_OK;
 }
 
-BusResult read_controller() {
+BusResult read_controller(ScreenTexts& texts) {
     flow_progress({Phase::reading_controller, 0, 0, 1});
-    if (BusResult r = read_block(0); r != BUS_OK) return r;
+    if (BusResult r = read_block(texts, 0); r != BUS_OK) return r;
     // Block 0 says whether the codeplug has 12 blocks or only 4.
     const int count =
         ctl::has_twelve_blocks(controller_image) ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
     flow_progress({Phase::reading_controller, 0, 1, count});
     for (int b = 1; b < count; ++b) {
         flow_progress({Phase::reading_controller, b, b, count});
-        if (BusResult r = read_block(b); r != BUS_OK) return r;
+        if (BusResult r = read_block(texts, b); r != BUS_OK) return r;
         flow_progress({Phase::reading_controller, b, b + 1, count});
     }
     return BUS_OK;
@@ -116,24 +116,24 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
     decode_controller_image(image, version, ws);
 }
 
-BusResult read_radio_images(bool* front_cover) {
+BusResult read_radio_images(ScreenTexts& texts, bool* front_cover) {
     *front_cover = false;
-    BusResult r = read_controller();
+    BusResult r = read_controller(texts);
     if (r == BUS_OK) r = read_front_cover(front_cover);
     if (r != BUS_OK) *front_cover = false;
     return r;
 }
 
-BusResult read_codeplug(std::string_view title_prefix) {
+BusResult read_codeplug(ScreenTexts& texts, std::string_view title_prefix) {
     const KeysTypedMeanwhileDropped keys;
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
     if (workspace_changed(workspace_snapshot, *workspace)) {
-        if (!flow_ask(Question::read_over_unsaved_workspace))
+        if (!flow_ask(texts, Question::read_over_unsaved_workspace))
             return BUS_OK;  // nothing sent, not even the reset
     }
 
     bool front_cover = false;
-    BusResult r = read_controller();
+    BusResult r = read_controller(texts);
     if (r == BUS_OK) {
         decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                                      *workspace);
@@ -144,12 +144,12 @@ BusResult read_codeplug(std::string_view title_prefix) {
         save_workspace_snapshot(workspace_snapshot, *workspace);
     }
     reset_radio();
-    radio_read_finished(r, front_cover);
+    radio_read_finished(texts, r, front_cover);
     return r;
 }
 
-int read_radio(std::string_view title_prefix) {
-    return bus_code(read_codeplug(title_prefix));
+int read_radio(ScreenTexts& texts, std::string_view title_prefix) {
+    return bus_code(read_codeplug(texts, title_prefix));
 }
 
 }  // namespace qn

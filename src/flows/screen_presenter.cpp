@@ -207,23 +207,23 @@ std::string words_of(std::string_view text) {
     return words;
 }
 
-bool ask_on_screen(Question question, const FlowDetail& detail) {
+bool ask_on_screen(ScreenTexts& texts, Question question, const FlowDetail& detail) {
     const Box box = question_box(question);
     int key_code = 0;
-    return show_message_box(question_text(question, detail), box.keys, &key_code) ==
+    return show_message_box(texts, question_text(question, detail), box.keys, &key_code) ==
                ScreenResult::ok &&
            key_code == box.yes;
 }
 
-void tell_on_screen(Notice notice, const FlowDetail& detail) {
+void tell_on_screen(ScreenTexts& texts, Notice notice, const FlowDetail& detail) {
     if (notice == Notice::radio_backup_not_written) {
         // Not worth a box: the message row says it once the flow is over.
-        pending_message = flow_box_text(notice, detail);
+        texts.message = flow_box_text(notice, detail);
         return;
     }
     const Box box = notice_box(notice);
     if (box.beep) beep();
-    show_message_box(flow_box_text(notice, detail), box.keys);
+    show_message_box(texts, flow_box_text(notice, detail), box.keys);
 }
 
 void show_block(int column, std::string_view text, std::string_view format, int block) {
@@ -278,12 +278,12 @@ void flow_progress(const FlowProgress& progress) {
     presenter->progress(progress);
 }
 
-bool flow_ask(Question question, const FlowDetail& detail) {
-    return presenter->ask(question, detail);
+bool flow_ask(ScreenTexts& texts, Question question, const FlowDetail& detail) {
+    return presenter->ask(texts, question, detail);
 }
 
-void flow_tell(Notice notice, const FlowDetail& detail) {
-    presenter->tell(notice, detail);
+void flow_tell(ScreenTexts& texts, Notice notice, const FlowDetail& detail) {
+    presenter->tell(texts, notice, detail);
 }
 
 std::string flow_box_text(Question question, const FlowDetail& detail) {

@@ -2,19 +2,17 @@
 
 #include "codeplug/reset.h"
 #include "radiolink/alignment_commands.h"
-#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {
 
-// COM1, empty bus buffers, the timer as calibration leaves it, no radio hooks.
+// COM1, empty bus buffers, the timer as calibration leaves it.
 void reset_radiolink_state() {
     bus_message = {};
     bus_reply = {};
     bus_result = BUS_OK;
     bus_port = 1;
     timer_calibrate();
-    install_radio_hooks({});
     reset_alignment_rom_versions();
     reset_codeplug_state();
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "radiolink/radio_hooks.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {

@@ -22,7 +22,11 @@ struct ServiceRecord {
     int result;             // a bus result code, or -1 when nothing was done
 };
 
-// "OK", "NOTHING DONE", or the bus code's meaning.
+// What the program flow tells its finishing hook (the service log) when the
+// read-back after programming found the radio not holding what was sent.
+inline constexpr int PROGRAM_VERIFY_FAILED = -2;
+
+// "OK", "NOTHING DONE", the verify failure, or the bus code's meaning.
 std::string_view result_meaning(int result);
 
 // The line for the record at local time `when`, without its newline.

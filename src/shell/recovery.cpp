@@ -73,7 +73,8 @@ bool offer_workspace_recovery(const std::string& directory) {
     std::string bytes;
     if (!platform::read_file_start(path, WORKSPACE_SIZE + 1, bytes)) return false;
     int key_code = 0;
-    show_message_box(RECOVERY_BOX, "*", &key_code);
+    // Before any screen: no status to keep under the box.
+    show_message_box(ScreenTexts{}, RECOVERY_BOX, "*", &key_code);
     const bool restore = key_code == key::F2;
     // Read as any archive file: the bytes are from outside the program now.
     if (restore) load_archive_bytes(*workspace, bytes);

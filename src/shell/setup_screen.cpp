@@ -85,13 +85,13 @@ void draw_setup(const std::string& title) {
 
 // The backup and help fields. Paths are kept as typed (this system's paths
 // are case-sensitive and have no drive letters); only tested, never created.
-Action edit_directory(int row, std::string& path, bool empty_is_missing, std::string_view warning,
-                      const KeyActionTables& tables) {
+Action edit_directory(ScreenTexts& texts, int row, std::string& path, bool empty_is_missing,
+                      std::string_view warning, const KeyActionTables& tables) {
     const Action action =
-        edit_path_field(row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, {}, tables);
+        edit_path_field(texts, row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, {}, tables);
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
         beep();
-        pending_message = warning;
+        texts.message = warning;
     }
     show_path(row, path);
     return action;
@@ -112,7 +112,7 @@ Action edit_port() {
     return action;
 }
 
-void com_test() {
+void com_test(ScreenTexts& texts) {
     bus_remeasure_round_trip();
     if (send_message_template(COM_TEST_MESSAGE) == BUS_OK) {
         // How late the echoes come: a USB adapter's latency timer shows here.
@@ -124,26 +124,28 @@ void com_test() {
         std::string text = head;
         if (round_trip > SLOW_ADAPTER_US) text += SLOW_ADAPTER_WARNING;
         text += "|Press Any Key To Continue";
-        show_message_box(text, "*");
+        show_message_box(texts, text, "*");
         return;
     }
     // A port that would not open says why, in words.
-    show_message_box(box_with_reason("COM TEST Failed!|Check Setup||Press Any Key To Continue",
+    show_message_box(texts,
+                     box_with_reason("COM TEST Failed!|Check Setup||Press Any Key To Continue",
                                      platform::serial_last_error()),
                      "*");
 }
 
-void save_configuration() {
+void save_configuration(ScreenTexts& texts) {
     const std::string keys = {char(key::F8), char(key::F10), char(key::ESC)};
     int key_code = 0;
-    if (show_message_box(SAVE_BOX, keys, &key_code) != ScreenResult::ok || key_code != key::F8)
+    if (show_message_box(texts, SAVE_BOX, keys, &key_code) != ScreenResult::ok ||
+        key_code != key::F8)
         return;
     if (write_configuration(CONFIGURATION_FILE_NAME) != ScreenResult::ok) {
         show_message("Config File NOT Saved.");
-        show_message_box(box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
+        show_message_box(texts, box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
         return;
     }
-    pending_message = SAVED_MESSAGE;
+    texts.message = SAVED_MESSAGE;
 }
 
 }  // namespace
@@ -163,32 +165,32 @@ void propose_data_directories() {
     }
 }
 
-ScreenResult run_setup_screen(std::string_view title_prefix) {
+ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = setup_tables();
     const std::string title = make_title(title_prefix, "SETUP COMPUTER CONFIGURATION");
     draw_setup(title);
-    pending_message.clear();
-    status_text.clear();
+    texts.message.clear();
+    texts.status.clear();
     start_directory = platform::current_directory();
 
     int field = 0;
     Action action = Action::none;
     while (action != Action::exit && action != Action::escape) {
         show_prompt("Use <ENTER> to Advance to Next Field.|Or Use Edit Keys to Change Entry.");
-        const std::string shown = pending_message;
+        const std::string shown = texts.message;
         show_message(shown);
-        pending_message.clear();
+        texts.message.clear();
         switch (field) {
             case 0:
-                action = edit_archive_path(ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
+                action = edit_archive_path(texts, ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
                 break;
             case 1:
-                action = edit_directory(BACKUP_ROW, configuration.backup_path, false,
+                action = edit_directory(texts, BACKUP_ROW, configuration.backup_path, false,
                                         BACKUP_WARNING, tables);
                 break;
             case 2:
-                action =
-                    edit_directory(HELP_ROW, configuration.help_path, true, HELP_WARNING, tables);
+                action = edit_directory(texts, HELP_ROW, configuration.help_path, true,
+                                        HELP_WARNING, tables);
                 break;
             default:
                 action = edit_port();
@@ -209,29 +211,29 @@ ScreenResult run_setup_screen(std::string_view title_prefix) {
                 field = FIELD_COUNT - 1;
                 break;
             case Action::help: {
-                const ScreenResult r = show_help("SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP",
+                const ScreenResult r = show_help(texts, "SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP",
                                                  "OTHER.HLP", "/HELP", title);
                 if (r != ScreenResult::ok) action = as_action(r);
                 if (r != ScreenResult::escape) draw_setup(title);
                 break;
             }
             case ACTION_COM_TEST:
-                com_test();
+                com_test(texts);
                 break;
             case Action::commit:
-                save_configuration();
+                save_configuration(texts);
                 break;
             default:
                 break;  // PgUp, PgDn and the rest stay on the field
         }
         // Leaving at once after a save, the main menu shows "Config File
         // Saved OK." too; a warning already seen is not passed on.
-        if ((action == Action::exit || action == Action::escape) && pending_message.empty() &&
+        if ((action == Action::exit || action == Action::escape) && texts.message.empty() &&
             shown == SAVED_MESSAGE)
-            pending_message = shown;
+            texts.message = shown;
     }
-    status_text.clear();
-    return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
+    texts.status.clear();
+    return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok, std::move(texts)};
 }
 
 }  // namespace qn

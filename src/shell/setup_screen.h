@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/menu.h"
 
 namespace qn {
 
 // Edits take effect at once; only F8 writes the file. Returns 46 after Esc,
 // else 0 (its callers use neither).
-ScreenResult run_setup_screen(std::string_view title_prefix);
+ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts);
 
 // For a first start: empty archive and backup paths (the start directory,
 // wherever that is) become per-user data directories, made here, for the

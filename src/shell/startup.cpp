@@ -37,7 +37,8 @@ void run_main_loop() {
             // Unsaved changes are warned of, and leaving then takes F10.
             const bool changed = workspace_changed(workspace_snapshot, *workspace);
             int key_code = 0;
-            show_message_box(changed ? UNSAVED_EXIT_BOX : EXIT_BOX, "*", &key_code);
+            // The main menu leaves no status to keep under the box.
+            show_message_box(ScreenTexts{}, changed ? UNSAVED_EXIT_BOX : EXIT_BOX, "*", &key_code);
             state = key_code == (changed ? key::F10 : key::F2) ? State::Leave : State::Menu;
         }
     }
@@ -76,7 +77,8 @@ int run_workbench() {
     if (read_configuration(CONFIGURATION_FILE_NAME) != ScreenResult::ok) {
         propose_data_directories();
         timer_calibrate();
-        run_setup_screen("");
+        // What the screen leaves is not shown: the main menu starts without texts.
+        run_setup_screen("", {});
     }
     bus_port = std::uint8_t(configured_port());
     serial_bus_init();

@@ -110,13 +110,14 @@ int first_free_slot(const Workspace& ws) {
 
 }  // namespace
 
-Action select_channel_field(int row, int column, int& slot, int mode,
+Action select_channel_field(ScreenTexts& texts, int row, int column, int& slot, int mode,
                             const KeyActionTables& tables) {
     const Workspace& ws = *workspace;
     const int qualifying = channel_count_for(ws, mode);
 
     std::string typed;
-    Action action = edit_text_field({.row = row,
+    Action action = edit_text_field(texts,
+                                    {.row = row,
                                      .column = column,
                                      .max_length = 2,
                                      .characters = CHANNEL_LABEL_CHARS,
@@ -144,24 +145,24 @@ Action select_channel_field(int row, int column, int& slot, int mode,
         }
     }
 
-    status_text = qualifying == 1 ? NO_MORE_VALID_CHANNELS : refusal;
+    texts.status = qualifying == 1 ? NO_MORE_VALID_CHANNELS : refusal;
     if (taken != 0) slot = taken;
     show_channel_label(row, column, slot);
     if (field_stays(action))
-        show_status(status_text);
+        show_status(texts.status);
     else
         unhighlight_field(row, column - 1, 4);
     return action;
 }
 
-Action edit_channel_reference(int row, int column, Field reference, int mode,
+Action edit_channel_reference(ScreenTexts& texts, int row, int column, Field reference, int mode,
                               const KeyActionTables& tables) {
     Workspace& ws = *workspace;
     const Field label_field = field_at(reference.offset, 2);
     int slot = slot_of_label(ws, field_text(ws, label_field));
     Action action;
     do {
-        action = select_channel_field(row, column, slot, mode, tables);
+        action = select_channel_field(texts, row, column, slot, mode, tables);
         if (action != Action::not_defined && slot >= 1)
             set_field(ws, label_field,
                       std::string(field_text(ws, channel_field(slot, chf::label))));
@@ -169,36 +170,38 @@ Action edit_channel_reference(int row, int column, Field reference, int mode,
     return action;
 }
 
-Action select_transmit_channel(int row, int column, int& slot, const KeyActionTables& tables) {
+Action select_transmit_channel(ScreenTexts& texts, int row, int column, int& slot,
+                               const KeyActionTables& tables) {
     show_prompt(CHANNEL_PROMPT);
-    status_text.clear();
+    texts.status.clear();
     clear_status();
     Action action;
     do {
         int chosen = slot;
-        action = select_channel_field(row, column, chosen, TRANSMIT_CHANNELS, tables);
+        action = select_channel_field(texts, row, column, chosen, TRANSMIT_CHANNELS, tables);
         if (action != Action::not_defined) slot = chosen;
     } while (action == Action::not_defined);
     return action;
 }
 
-bool delete_channel(int& slot) {
+bool delete_channel(ScreenTexts& texts, int& slot) {
     Workspace& ws = *workspace;
     if (count_programmed_channels(ws) <= 1) {
-        show_message_box(LAST_CHANNEL_BOX, "*");
+        show_message_box(texts, LAST_CHANNEL_BOX, "*");
         return false;
     }
     const std::string_view text =
         deleting_disables_features(ws, slot) ? DELETE_FEATURE_CHANNEL_BOX : DELETE_CHANNEL_BOX;
     int pressed = 0;
     // A box that cannot be shown confirms nothing.
-    if (show_message_box(text, std::string_view(DELETE_KEYS, 2), &pressed) != ScreenResult::ok)
+    if (show_message_box(texts, text, std::string_view(DELETE_KEYS, 2), &pressed) !=
+        ScreenResult::ok)
         return false;
     if (pressed != key::F7) return false;
     return remove_channel(ws, slot);
 }
 
-int ask_new_channel_number(int& slot) {
+int ask_new_channel_number(ScreenTexts& texts, int& slot) {
     Workspace& ws = *workspace;
     int index = step_to_free_label(ws, -1, +1);
     if (index < 0) return NO_FREE_CHANNEL;
@@ -213,15 +216,16 @@ int ask_new_channel_number(int& slot) {
     int result;
     for (;;) {
         std::string typed;
-        const Action action = edit_text_field({.row = field_row,
+        const Action action = edit_text_field(texts,
+                                              {.row = field_row,
                                                .column = field_column,
                                                .max_length = 2,
                                                .characters = CHANNEL_LABEL_CHARS,
                                                .flags = TextFlag::keep_highlight,
                                                .blank_as_b = true},
                                               typed, label, tables);
-        // The rows show status_text too: a refusal must not come back later.
-        status_text.clear();
+        // The rows show the status too: a refusal must not come back later.
+        texts.status.clear();
         show_message("");
         if (action == Action::exit) {
             result = NEW_CHANNEL_CANCELLED;

@@ -47,19 +47,21 @@ int show_choice_value(int row, int column, std::size_t offset, Choices choices) 
     return index;
 }
 
-Action edit_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+Action edit_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                         const KeyActionTables& tables) {
     const auto [row, column, offset, choices, flags] = field;
     if (!flags.has(ChoiceFlag::no_highlight))
         highlight_field(row, column - 1, field_width(choices));
     show_choice_value(row, column, offset, choices);
     const Action action = key_to_action(get_key(), tables);
-    status_text.clear();
+    texts.status.clear();
     if (!keeps_highlight(action) && !flags.has(ChoiceFlag::keep_highlight))
         unhighlight_field(row, column - 1, field_width(choices));
     return action;
 }
 
-Action toggle_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+Action toggle_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                           const KeyActionTables& tables) {
     const auto [row, column, offset, choices, flags] = field;
     if (!flags.has(ChoiceFlag::no_highlight))
         highlight_field(row, column - 1, field_width(choices));
@@ -72,16 +74,17 @@ Action toggle_choice_field(const ChoiceField& field, const KeyActionTables& tabl
     }
     if (action == Action::none) action = Action::not_defined;
     if (action == Action::not_defined)
-        status_text = NOT_VALID_ENTRY;
+        texts.status = NOT_VALID_ENTRY;
     else
-        status_text.clear();
-    show_status(status_text);
+        texts.status.clear();
+    show_status(texts.status);
     if (!keeps_highlight(action) && !flags.has(ChoiceFlag::keep_highlight))
         unhighlight_field(row, column - 1, field_width(choices));
     return action;
 }
 
-Action cycle_choice_field(const ChoiceField& field, const KeyActionTables& tables) {
+Action cycle_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                          const KeyActionTables& tables) {
     const int row = field.row, column = field.column;
     const std::size_t offset = field.offset;
     const Choices choices = field.choices;
@@ -102,9 +105,9 @@ Action cycle_choice_field(const ChoiceField& field, const KeyActionTables& table
         show_choice_value(row, column, offset, choices);
     }
     if (action == Action::none || action == Action::not_defined)
-        status_text = NOT_VALID_ENTRY;
+        texts.status = NOT_VALID_ENTRY;
     else
-        status_text.clear();
+        texts.status.clear();
     if (action != Action::none && action != Action::not_defined)
         unhighlight_field(row, column - 1, field_width(choices));
     return action;

@@ -34,7 +34,8 @@ bool reads_number(Action action) {
 
 }  // namespace
 
-Action edit_decimal_field(const DecimalField& decimal, double& number, char* digit_text) {
+Action edit_decimal_field(ScreenTexts& texts, const DecimalField& decimal, double& number,
+                          char* digit_text) {
     const int row = decimal.row, column = decimal.column;
     const Flags<DecimalFlag> flags = decimal.flags;
     const int integer_digits = std::clamp(decimal.integer_digits, 0, MAX_DIGITS);
@@ -72,8 +73,8 @@ Action edit_decimal_field(const DecimalField& decimal, double& number, char* dig
         const bool status_was_set = status_set;
         status_set = false;
         auto show = [&](std::string_view text) {
-            status_text = text;
-            show_status(status_text);
+            texts.status = text;
+            show_status(texts.status);
             status_set = true;
         };
 
@@ -107,8 +108,8 @@ Action edit_decimal_field(const DecimalField& decimal, double& number, char* dig
         }
         // A message stays only until the next key.
         if (status_was_set && !status_set) {
-            status_text.clear();
-            show_status(status_text);
+            texts.status.clear();
+            show_status(texts.status);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/flags.h"
+#include "ui/frame.h"
 #include "ui/keys.h"
 
 namespace qn {
@@ -18,7 +19,7 @@ inline constexpr std::string_view VALUE_OUT_OF_RANGE = "Value Out of Range.";
 
 // The status line after a number field: why the number was refused, or
 // nothing (the step message for Action::not_a_step).
-void show_number_status(Action action, std::string_view step_message = {});
+void show_number_status(ScreenTexts& texts, Action action, std::string_view step_message = {});
 
 // Each editor has its own family of flags; the values are the bits the
 // editors have always been given.
@@ -157,13 +158,13 @@ struct TextField {
 // string as initial). Keys of the two key lists end the edit with their
 // action, except that Action::not_defined shows "Not a Valid Entry." and
 // editing goes on.
-Action edit_text_field(const TextField& field, std::string& buffer, std::string_view initial,
-                       const KeyActionTables& tables);
+Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& buffer,
+                       std::string_view initial, const KeyActionTables& tables);
 
 // A path (kept in UTF-8) edited as the screen's characters, cursor at its
 // end. A path left unchanged stays exactly as it was, also when the screen
 // lacks some of its characters.
-Action edit_path_field(int row, int column, int max_length, std::string& path,
+Action edit_path_field(ScreenTexts& texts, int row, int column, int max_length, std::string& path,
                        Flags<TextFlag> flags, const KeyActionTables& tables);
 
 // A number of width digits in the radix, taken only inside
@@ -180,8 +181,8 @@ struct NumberField {
 // written). A number refused brings the old text back and gives
 // Action::out_of_range (the status line shows "Value Out of Range.") or
 // Action::not_a_step (the step message).
-Action edit_number_field(const NumberField& field, std::uint16_t& value, char* digit_text,
-                         const KeyActionTables& tables);
+Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint16_t& value,
+                         char* digit_text, const KeyActionTables& tables);
 
 // A fixed-point number typed digit by digit over dashes (frequencies, tones).
 struct DecimalField {
@@ -193,7 +194,8 @@ struct DecimalField {
 // "."; a field left untouched fills it with zeros. number is read only when
 // Enter, Tab, Shift-Tab (or F3/F4 with their flag) end a changed field.
 // Takes its keys directly, not through a screen's tables.
-Action edit_decimal_field(const DecimalField& field, double& number, char* digit_text);
+Action edit_decimal_field(ScreenTexts& texts, const DecimalField& field, double& number,
+                          char* digit_text);
 
 // Up and Down step through the choices, value following; any key that ends
 // the field returns its action.
@@ -209,13 +211,16 @@ struct ChoiceField {
 
 // Shows the choice and returns the action of one key; the screen changes
 // the value on Action::up and Action::down and calls again.
-Action edit_choice_field(const ChoiceField& field, const KeyActionTables& tables);
+Action edit_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                         const KeyActionTables& tables);
 // Two choices: Up or Down swaps the byte between them; any other key that
 // is not a screen key gives Action::not_defined with "Not a Valid Entry.".
-Action toggle_choice_field(const ChoiceField& field, const KeyActionTables& tables);
+Action toggle_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                           const KeyActionTables& tables);
 // Up and Down step the byte through the choices at once, wrapping; returns
 // on any other key with its action. The flags are not used.
-Action cycle_choice_field(const ChoiceField& field, const KeyActionTables& tables);
+Action cycle_choice_field(ScreenTexts& texts, const ChoiceField& field,
+                          const KeyActionTables& tables);
 // Writes the text of the workspace byte's choice, or as many "?" as the
 // first text is long when it is none of them. Returns the index, or -1.
 int show_choice_value(int row, int column, std::size_t offset, Choices choices);

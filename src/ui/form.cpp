@@ -7,15 +7,15 @@
 
 namespace qn {
 
-FormStep refuse_undefined_key(Action action) {
+FormStep refuse_undefined_key(ScreenTexts& texts, Action action) {
     if (action == Action::not_defined || action == Action::page_up || action == Action::page_down) {
-        status_text = NOT_VALID_ENTRY;
-        show_status(status_text);
+        texts.status = NOT_VALID_ENTRY;
+        show_status(texts.status);
     }
     return FormStep::stay;
 }
 
-FormStep refuse_all_but_editor_actions(Action action, int&) {
+FormStep refuse_all_but_editor_actions(ScreenTexts& texts, Action action, int&) {
     switch (action) {
         case Action::none:
         case Action::not_defined:
@@ -25,14 +25,15 @@ FormStep refuse_all_but_editor_actions(Action action, int&) {
         case Action::not_a_step:
             break;
         default:
-            status_text = NOT_VALID_ENTRY;
-            show_status(status_text);
+            texts.status = NOT_VALID_ENTRY;
+            show_status(texts.status);
             break;
     }
     return FormStep::stay;
 }
 
-ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field) {
+ScreenResult run_form_calls(ScreenTexts& texts, const FormCalls& form, std::string_view title,
+                            int field) {
     auto may_leave = [&](Action action, int& f) {
         return !form.may_leave || form.may_leave(action, f);
     };
@@ -59,9 +60,9 @@ ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int f
                 break;
             case Action::help: {
                 const FormField& f = form.field(field);
-                const ScreenResult r =
-                    show_help(f.help_file.empty() ? form.main_help : f.help_file, form.more_help,
-                              form.keyboard_help, form.other_help, f.help_suffix, title);
+                const ScreenResult r = show_help(
+                    texts, f.help_file.empty() ? form.main_help : f.help_file, form.more_help,
+                    form.keyboard_help, form.other_help, f.help_suffix, title);
                 if (form.draw) form.draw();
                 // Esc from help leaves as Esc here does.
                 if (r == ScreenResult::escape && may_leave(Action::escape, field))
@@ -74,7 +75,7 @@ ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int f
                     return action == Action::escape ? ScreenResult::escape : ScreenResult::ok;
                 break;
             default:
-                switch (form.act ? form.act(action, field) : refuse_undefined_key(action)) {
+                switch (form.act ? form.act(action, field) : refuse_undefined_key(texts, action)) {
                     case FormStep::stay:
                         continue;
                     case FormStep::done:

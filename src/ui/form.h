@@ -78,12 +78,12 @@ struct FormDefinition {
 
 // The default act: keys the screen has given no meaning say "Not a Valid
 // Entry." on the status line; the cursor stays.
-FormStep refuse_undefined_key(Action action);
+FormStep refuse_undefined_key(ScreenTexts& texts, Action action);
 // An act for screens that give no action a meaning of their own: what the
 // editors already answered (a value stepped or refused, a key they pass
 // over) leaves the prompt, message and status as they are; anything else
 // says "Not a Valid Entry.". The cursor stays either way.
-FormStep refuse_all_but_editor_actions(Action action, int& field);
+FormStep refuse_all_but_editor_actions(ScreenTexts& texts, Action action, int& field);
 
 // What the runner needs of a form, whatever state its rules work on.
 struct FormCalls {
@@ -98,7 +98,8 @@ struct FormCalls {
     std::function<FormStep(Action, int&)> act = {};
     std::function<void(Action, int, int)> after_action = {};
 };
-ScreenResult run_form_calls(const FormCalls& form, std::string_view title, int field);
+ScreenResult run_form_calls(ScreenTexts& texts, const FormCalls& form, std::string_view title,
+                            int field);
 
 template <class FieldT>
 const FormField& form_field_of(const FieldT& f) {
@@ -110,8 +111,9 @@ const FormField& form_field_of(const FieldT& f) {
 
 // Runs the form on `state` from `field` until F10 or Esc leaves it;
 // ScreenResult::ok or ScreenResult::escape. The help viewer gets `title`.
+// `texts` are the screen's, which its rules and editors share.
 template <class State, class FieldT>
-ScreenResult run_form(const FormDefinition<State, FieldT>& form, State& state,
+ScreenResult run_form(ScreenTexts& texts, const FormDefinition<State, FieldT>& form, State& state,
                       std::string_view title, int field = 0) {
     const FormRules<State>& r = form.rules;
     FormCalls calls{
@@ -140,7 +142,7 @@ ScreenResult run_form(const FormDefinition<State, FieldT>& form, State& state,
     if (r.act) calls.act = [&](Action a, int& f) { return r.act(state, a, f); };
     if (r.after_action)
         calls.after_action = [&](Action a, int from, int f) { r.after_action(state, a, from, f); };
-    return run_form_calls(calls, title, field);
+    return run_form_calls(texts, calls, title, field);
 }
 
 // The labels of every field at label_column; a colon at colon_column when

@@ -11,9 +11,6 @@
 
 namespace qn {
 
-std::string status_text;
-std::string pending_message;
-
 using namespace frame;
 
 namespace {
@@ -183,13 +180,13 @@ void clear_status() {
     clear_window(STATUS_ROW, TEXT_COLUMN, 1, TEXT_WIDTH, ATTR_BRIGHT);
 }
 
-void show_serial_bus_error(int code) {
+void show_serial_bus_error(ScreenTexts& texts, int code) {
     std::string text = "SERIAL BUS ACCESS ERROR !!!!!!";
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", code);
     for (int i = 0; i < 3 && digits[i]; ++i) text[24 + i] = digits[i];
     show_status(text);
-    status_text = text;
+    texts.status = text;
     beep();
 }
 
@@ -225,7 +222,8 @@ void close_box(const BoxLayout& box) {
     restore_screen_area(box.row, box.column, box.height, box.width);
 }
 
-ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys, int* key) {
+ScreenResult show_message_box(const ScreenTexts& texts, std::string_view text,
+                              std::string_view allowed_keys, int* key) {
     const BoxLayout box = box_layout(text);
     if (!box_fits(box)) return ScreenResult::refused;
     show_cursor();
@@ -242,7 +240,7 @@ ScreenResult show_message_box(std::string_view text, std::string_view allowed_ke
         if (allowed_keys.find(char(pressed)) != std::string_view::npos) break;
         show_status(NOT_VALID_ENTRY);
     }
-    show_status(status_text);
+    show_status(texts.status);
     close_box(box);
     if (key) *key = pressed;
     return ScreenResult::ok;

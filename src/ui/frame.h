@@ -10,9 +10,13 @@
 
 namespace qn {
 
-// Carried across screen changes; both empty at start.
-extern std::string status_text;
-extern std::string pending_message;
+// What a run shows in the header's text rows besides its prompt: the two
+// message rows' text for the next drawing, and the status line as last set
+// (the second message row). Each menu run and screen run owns one.
+struct ScreenTexts {
+    std::string message;
+    std::string status;
+};
 
 // Where the frame puts things (rows 0-24, columns 0-79), for the screens
 // and their tests.
@@ -62,7 +66,8 @@ void show_prompt(std::string_view text);
 void show_message(std::string_view text);
 void show_status(std::string_view text);
 void clear_status();
-void show_serial_bus_error(int code);
+// "SERIAL BUS ACCESS ERROR nnn", kept as the status.
+void show_serial_bus_error(ScreenTexts& texts, int code);
 // A box in the work area around '|'-separated lines: two cells of border
 // and margin on each side, centred. Message boxes and boxes that hold a
 // field are placed alike.
@@ -84,8 +89,9 @@ void close_box(const BoxLayout& box);
 // ScreenResult::ok with the closing key in *key, or ScreenResult::refused
 // when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
-ScreenResult show_message_box(std::string_view text, std::string_view allowed_keys,
-                              int* key = nullptr);
+// The status line shows texts.status again once the box is answered.
+ScreenResult show_message_box(const ScreenTexts& texts, std::string_view text,
+                              std::string_view allowed_keys, int* key = nullptr);
 
 // A screen's title: the opener's prefix and the screen's name, 39 characters at most.
 std::string make_title(std::string_view prefix, std::string_view name);

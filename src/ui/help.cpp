@@ -63,9 +63,9 @@ std::string displayed(const std::string& line) {
     return text;
 }
 
-void show_page(std::FILE* file, long start) {
+void show_page(ScreenTexts& texts, std::FILE* file, long start) {
     if (std::fseek(file, start, SEEK_SET) != 0) {
-        show_message_box(READ_ERROR_BOX, "*");
+        show_message_box(texts, READ_ERROR_BOX, "*");
         return;
     }
     std::string line;
@@ -75,11 +75,11 @@ void show_page(std::FILE* file, long start) {
 
 }  // namespace
 
-ScreenResult show_help(std::string_view main_file, std::string_view more_file,
+ScreenResult show_help(ScreenTexts& texts, std::string_view main_file, std::string_view more_file,
                        std::string_view keyboard_file, std::string_view other_file,
                        std::string_view suffix, std::string_view title) {
     if (open_viewers >= MAX_OPEN_VIEWERS) return ScreenResult::refused;
-    const OpenViewer viewer(open_help_file(main_file));
+    const OpenViewer viewer(open_help_file(texts, main_file));
     std::FILE* const file = viewer.file;
     if (!file) return ScreenResult::file_error;
 
@@ -96,15 +96,15 @@ ScreenResult show_help(std::string_view main_file, std::string_view more_file,
 
     int page = 1;
     ScreenResult result = ScreenResult::ok;
-    pending_message.clear();
+    texts.message.clear();
     for (;;) {
         show_page_indicator(page, pages);
         show_screen_title(viewer_title);
         clear_work_area();
-        show_page(file, starts[page - 1]);
+        show_page(texts, file, starts[page - 1]);
         show_prompt("Use Pg Up / Pg Down Keys to View Help.|Press F10 to Return to Last Screen.");
-        show_message(pending_message);
-        pending_message.clear();
+        show_message(texts.message);
+        texts.message.clear();
         show_key_labels(labels);
 
         const int key_code = get_key();
@@ -117,13 +117,13 @@ ScreenResult show_help(std::string_view main_file, std::string_view more_file,
         } else if (key_code == key::END) {
             page = pages;
         } else if (key_code == key::F1 && !more_file.empty()) {
-            result = show_help(more_file, "", "", "", "/MORE", viewer_title);
+            result = show_help(texts, more_file, "", "", "", "/MORE", viewer_title);
         } else if (key_code == key::F2 && !keyboard_file.empty()) {
-            result = show_help(keyboard_file, "", "", "", "/KEYBOARD", viewer_title);
+            result = show_help(texts, keyboard_file, "", "", "", "/KEYBOARD", viewer_title);
         } else if (key_code == key::F9 && !other_file.empty()) {
-            result = show_help(other_file, "", "", "", "/OTHER", viewer_title);
+            result = show_help(texts, other_file, "", "", "", "/OTHER", viewer_title);
         } else if (key_code == key::F5) {
-            print_help_file(main_file);
+            print_help_file(texts, main_file);
         } else if (key_code == key::F10) {
             result = ScreenResult::ok;
             break;
@@ -132,7 +132,7 @@ ScreenResult show_help(std::string_view main_file, std::string_view more_file,
             break;
         } else {
             // Shown by the next pass, so that it stays until the next key.
-            pending_message = NOT_VALID_ENTRY;
+            texts.message = NOT_VALID_ENTRY;
         }
         if (result == ScreenResult::escape) break;
     }

@@ -28,7 +28,7 @@ void set_shipped_help_directory(std::string directory) {
     warned_directory.clear();
 }
 
-std::FILE* open_help_file(std::string_view name) {
+std::FILE* open_help_file(const ScreenTexts& texts, std::string_view name) {
     const std::string configured = platform::join_path(configuration.help_path, name);
     if (std::FILE* f = platform::open_for_reading(configured)) return f;
     if (!shipped_help_directory.empty() && shipped_help_directory != configuration.help_path) {
@@ -36,7 +36,8 @@ std::FILE* open_help_file(std::string_view name) {
                 platform::open_for_reading(platform::join_path(shipped_help_directory, name))) {
             if (warned_directory != configuration.help_path) {
                 warned_directory = configuration.help_path;
-                show_message_box("Help File Not Found:|" + shortened(configured) +
+                show_message_box(texts,
+                                 "Help File Not Found:|" + shortened(configured) +
                                      "|Showing the Help That Came with the Program.|"
                                      "Check the Help Path on the SETUP Screen.||"
                                      "Press Any Key to Continue.",
@@ -46,7 +47,8 @@ std::FILE* open_help_file(std::string_view name) {
         }
     }
     show_message_box(
-        "ERROR Opening Help File.|" + shortened(configured) + "|Press Any Key to Continue.", "*");
+        texts, "ERROR Opening Help File.|" + shortened(configured) + "|Press Any Key to Continue.",
+        "*");
     return nullptr;
 }
 
@@ -71,10 +73,10 @@ bool is_page_mark(std::string_view line) {
     return line.size() >= 2 && line[0] == '.' && (line[1] == 'P' || line[1] == 'p');
 }
 
-ScreenResult print_help_file(std::string_view main_file) {
-    if (!wait_until_printer_ready()) return ScreenResult::printer_error;
+ScreenResult print_help_file(ScreenTexts& texts, std::string_view main_file) {
+    if (!wait_until_printer_ready(texts)) return ScreenResult::printer_error;
 
-    std::FILE* file = open_help_file(main_file);
+    std::FILE* file = open_help_file(texts, main_file);
     if (!file) return ScreenResult::file_error;
 
     begin_print_job();
@@ -82,15 +84,15 @@ ScreenResult print_help_file(std::string_view main_file) {
     int lines = 0;
     std::string line;
     while (result == ScreenResult::ok && read_help_line(file, line)) {
-        result = print_line_with_boxes(line);
+        result = print_line_with_boxes(texts, line);
         if (result == ScreenResult::ok && ++lines % PRINTED_LINES_PER_PAGE == 0)
-            result = print_line_with_boxes("\f");
+            result = print_line_with_boxes(texts, "\f");
     }
     std::fclose(file);
     // What was sent before a stop is printed, as it would be on a printer
     // attached to the port; a job the spooler refuses is reported here.
     if (end_print_job() != ScreenResult::ok && result != ScreenResult::printer_error) {
-        report_printer_error();
+        report_printer_error(texts);
         result = ScreenResult::printer_error;
     }
     return result;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/frame.h"
 
 namespace qn {
 
@@ -20,7 +21,7 @@ void set_shipped_help_directory(std::string directory);
 // Opens a help file from the configured help path, else from the shipped
 // help, saying once which path failed; else shows the error box naming the
 // path. nullptr when neither holds it.
-std::FILE* open_help_file(std::string_view name);
+std::FILE* open_help_file(const ScreenTexts& texts, std::string_view name);
 
 // Reads the next line, its line end kept; false at the end of the file.
 bool read_help_line(std::FILE* file, std::string& line);
@@ -31,6 +32,6 @@ bool is_page_mark(std::string_view line);
 // included, with a form feed after every 55 lines, as one print job. Returns
 // 0 when done, 20 when the user cancelled, 23 when the file could not be
 // opened, 43 after a printer error or when the printer was not ready.
-ScreenResult print_help_file(std::string_view main_file);
+ScreenResult print_help_file(ScreenTexts& texts, std::string_view main_file);
 
 }  // namespace qn

@@ -18,14 +18,14 @@ const MenuItem* item_of(const MenuDefinition& menu, int key_code) {
     return nullptr;
 }
 
-void draw_menu(const MenuDefinition& menu, const std::string& title) {
+void draw_menu(const MenuDefinition& menu, const std::string& title, const ScreenTexts& texts) {
     draw_screen_frame();
     show_screen_title(title);
     const bool left_texts = menu.texts == MenuTexts::status_line;
     if (left_texts) {
         show_prompt(MENU_PROMPT);
-        show_message(pending_message);
-        show_status(status_text);
+        show_message(texts.message);
+        show_status(texts.status);
     }
     KeyTexts descriptions, labels;
     for (const MenuItem& item : menu.keys) {
@@ -39,28 +39,34 @@ void draw_menu(const MenuDefinition& menu, const std::string& title) {
 }
 
 // ScreenResult::ok without opening the screen when the note is not answered with F2.
-ScreenResult open_item(const MenuItem& item, std::string_view prefix) {
+ScreenResult open_item(ScreenTexts& texts, const MenuItem& item, std::string_view prefix) {
     if (!item.note.empty()) {
         const std::string keys = {char(key::F2), char(key::F10)};
         int pressed = 0;
-        if (show_message_box(item.note, keys, &pressed) != ScreenResult::ok || pressed != key::F2)
+        if (show_message_box(texts, item.note, keys, &pressed) != ScreenResult::ok ||
+            pressed != key::F2)
             return ScreenResult::ok;
     }
     if (item.before_open) item.before_open();
-    return item.open(prefix);
+    return open_screen(item.open, prefix, texts);
 }
 
 }  // namespace
 
-void show_pending_message(ScreenResult) {
-    show_message(pending_message);
-    pending_message.clear();
+ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, ScreenTexts& texts) {
+    ScreenOutcome outcome = screen(title_prefix, std::move(texts));
+    texts = std::move(outcome.texts);
+    return outcome.result;
 }
 
-ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
+void show_screen_message(ScreenResult, ScreenTexts& texts) {
+    show_message(texts.message);
+    texts.message.clear();
+}
+
+ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix) {
     const bool on_status_line = menu.texts == MenuTexts::status_line;
-    pending_message.clear();
-    status_text.clear();
+    ScreenTexts texts;
     const std::string title = make_title(title_prefix, menu.name);
     const std::string handed_on = menu.root ? "" : title;
     const std::string help_suffix = menu.root ? std::string(menu.name) + "/HELP" : "/HELP";
@@ -70,29 +76,26 @@ ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix)
     ScreenResult shown_result = ScreenResult::ok;
     for (;;) {
         if (redraw) {
-            draw_menu(menu, title);
-            if (display) display(shown_result);
+            draw_menu(menu, title, texts);
+            if (display) display(shown_result, texts);
             // The main menu shows its status line once more before each key.
-            if (menu.root) show_status(status_text);
+            if (menu.root) show_status(texts.status);
         }
-        if (menu.root) {
-            pending_message.clear();
-            status_text.clear();
-        }
+        if (menu.root) texts = {};
         redraw = true;
         display = nullptr;
         const int key_code = get_key();
-        pending_message.clear();
+        texts.message.clear();
         if (on_status_line)
-            status_text.clear();
+            texts.status.clear();
         else
-            show_message(pending_message);
+            show_message(texts.message);
 
         ScreenResult r;
         if (key_code == key::F1) {
-            r = show_help(menu.main_help, menu.more_help, menu.keyboard_help, menu.other_help,
-                          help_suffix, handed_on);
-            if (!on_status_line) display = show_pending_message;
+            r = show_help(texts, menu.main_help, menu.more_help, menu.keyboard_help,
+                          menu.other_help, help_suffix, handed_on);
+            if (!on_status_line) display = show_screen_message;
         } else if (key_code == key::F10 || (menu.root && key_code == key::ESC)) {
             break;
         } else if (key_code == key::ESC) {
@@ -101,16 +104,16 @@ ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix)
         } else if (const MenuItem* found = item_of(menu, key_code);
                    found && found->open && key_code >= key::F2 && key_code <= key::F9) {
             const MenuItem& item = *found;
-            r = open_item(item, handed_on);
+            r = open_item(texts, item, handed_on);
             if (!on_status_line)
-                display = item.show_result ? item.show_result : show_pending_message;
+                display = item.show_result ? item.show_result : show_screen_message;
         } else {
             if (on_status_line) {
-                status_text = NOT_VALID_ENTRY;
-                show_status(status_text);
+                texts.status = NOT_VALID_ENTRY;
+                show_status(texts.status);
             } else {
-                pending_message = NOT_VALID_ENTRY;
-                show_message(pending_message);
+                texts.message = NOT_VALID_ENTRY;
+                show_message(texts.message);
             }
             redraw = false;
             continue;
@@ -123,9 +126,9 @@ ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix)
         if (r == ScreenResult::exit) break;
         shown_result = r;
     }
-    if (on_status_line) pending_message.clear();
-    status_text.clear();
-    return result;
+    if (on_status_line) texts.message.clear();
+    texts.status.clear();
+    return {result, std::move(texts)};
 }
 
 }  // namespace qn

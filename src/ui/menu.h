@@ -9,10 +9,19 @@
 
 namespace qn {
 
-// Opens a screen; takes the title prefix and returns a result code.
-using ScreenFunction = ScreenResult (*)(std::string_view title_prefix);
+// What a screen hands back to the menu that opened it: its result and the
+// texts it leaves for the menu to show.
+struct ScreenOutcome {
+    ScreenResult result = ScreenResult::ok;
+    ScreenTexts texts = {};
+};
+
+// Opens a screen with the title prefix. The screen's run starts from the
+// texts the menu holds as it opens it (only a menu on the message rows
+// keeps a status across keys) and returns its own.
+using ScreenFunction = ScreenOutcome (*)(std::string_view title_prefix, ScreenTexts texts);
 // Shows what the screen left behind, after the menu has redrawn itself.
-using ResultDisplay = void (*)(ScreenResult result);
+using ResultDisplay = void (*)(ScreenResult result, ScreenTexts& texts);
 
 // One key of a menu, F1..F10, declared with its key.
 struct MenuItem {
@@ -20,7 +29,7 @@ struct MenuItem {
     std::string_view description;         // in the key list
     std::string_view label;               // under the key; '|' separates its two lines
     ScreenFunction open = nullptr;        // F2..F9 only; nullptr: not a valid entry
-    ResultDisplay show_result = nullptr;  // nullptr: the screen's pending_message
+    ResultDisplay show_result = nullptr;  // nullptr: the message the screen left
     // Runs just before the screen opens; ui cannot reach the layers that
     // need it (the main menu calibrates the bus timer this way).
     void (*before_open)() = nullptr;
@@ -33,8 +42,8 @@ enum class MenuTexts {
     // Each key clears the message rows; a key the menu does not list says
     // "Not a Valid Entry." there; a screen's texts come through show_result.
     message_rows,
-    // Each drawing shows pending_message and status_text as the screens left
-    // them, then both are cleared; an unlisted key says so on the status line.
+    // Each drawing shows the message and status as the screens left them,
+    // then both are cleared; an unlisted key says so on the status line.
     status_line,
 };
 
@@ -50,9 +59,14 @@ struct MenuDefinition {
     bool root = false;
 };
 
-ScreenResult run_menu(const MenuDefinition& menu, std::string_view title_prefix);
+// Opens the screen from `texts`, as a menu does, and puts the texts it
+// leaves there.
+ScreenResult open_screen(ScreenFunction screen, std::string_view title_prefix, ScreenTexts& texts);
 
-// The default result display: pending_message in the message rows, then cleared.
-void show_pending_message(ScreenResult result);
+// The result F10 or Esc gives, with the texts the menu leaves.
+ScreenOutcome run_menu(const MenuDefinition& menu, std::string_view title_prefix);
+
+// The default result display: the message in the message rows, then cleared.
+void show_screen_message(ScreenResult result, ScreenTexts& texts);
 
 }  // namespace qn

@@ -29,8 +29,8 @@ std::uint16_t stepped(std::uint16_t value, long step, bool up, std::uint16_t min
 
 }  // namespace
 
-Action edit_number_field(const NumberField& field, std::uint16_t& value, char* digit_text,
-                         const KeyActionTables& tables) {
+Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint16_t& value,
+                         char* digit_text, const KeyActionTables& tables) {
     const int row = field.row, column = field.column, radix = field.radix;
     const std::uint16_t minimum = field.minimum, maximum = field.maximum;
     const Flags<NumberFlag> flags = field.flags;
@@ -40,10 +40,11 @@ Action edit_number_field(const NumberField& field, std::uint16_t& value, char* d
     if (auto n = parse_number(old_text, radix); n && *n >= 0 && *n <= 0xFFFF)
         value = std::uint16_t(*n);
 
-    // The text field shows status_text as it starts.
+    // The text field shows the status as it starts.
     std::string typed;
     // The number field's highlight flag is the text field's.
     Action action = edit_text_field(
+        texts,
         {.row = row,
          .column = column,
          .max_length = width,
@@ -72,20 +73,20 @@ Action edit_number_field(const NumberField& field, std::uint16_t& value, char* d
         }
     }
 
-    show_number_status(action, field.step_message);
+    show_number_status(texts, action, field.step_message);
     return action;
 }
 
-void show_number_status(Action action, std::string_view step_message) {
+void show_number_status(ScreenTexts& texts, Action action, std::string_view step_message) {
     if (action == Action::out_of_range)
-        status_text = VALUE_OUT_OF_RANGE;
+        texts.status = VALUE_OUT_OF_RANGE;
     else if (action == Action::not_a_step)
-        status_text = step_message;
+        texts.status = step_message;
     else if (action == Action::not_defined)
-        status_text = NOT_VALID_ENTRY;
+        texts.status = NOT_VALID_ENTRY;
     else
-        status_text.clear();
-    show_status(status_text);
+        texts.status.clear();
+    show_status(texts.status);
 }
 
 }  // namespace qn

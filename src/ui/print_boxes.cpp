@@ -31,30 +31,31 @@ void show_continue_exit_labels(const PrintBoxStyle& style) {
 
 }  // namespace
 
-bool wait_until_printer_ready(const PrintBoxStyle& style) {
+bool wait_until_printer_ready(ScreenTexts& texts, const PrintBoxStyle& style) {
     while (printer_ready() == ScreenResult::printer_error) {
         show_continue_exit_labels(style);
         show_message(printer_problem_text());
         int key_code = 0;
-        show_message_box(NOT_READY_BOX, continue_or_exit_keys(style), &key_code);
+        show_message_box(texts, NOT_READY_BOX, continue_or_exit_keys(style), &key_code);
         if (key_code != key::F2) {
-            pending_message = printer_problem_text();
+            texts.message = printer_problem_text();
             return false;
         }
     }
     return true;
 }
 
-void report_printer_error(const PrintBoxStyle& style) {
+void report_printer_error(ScreenTexts& texts, const PrintBoxStyle& style) {
     KeyTexts labels{};
     labels[9] = style.exit_label;
     show_key_labels(labels);
-    pending_message = printer_problem_text();
-    show_message(pending_message);
-    show_message_box(ERROR_BOX, "*");
+    texts.message = printer_problem_text();
+    show_message(texts.message);
+    show_message_box(texts, ERROR_BOX, "*");
 }
 
-ScreenResult print_line_with_boxes(std::string_view line, const PrintBoxStyle& style) {
+ScreenResult print_line_with_boxes(ScreenTexts& texts, std::string_view line,
+                                   const PrintBoxStyle& style) {
     for (;;) {
         show_prompt("Select F10 or ESC to Stop Printing.");
         show_message("Printing. Please wait.");
@@ -66,11 +67,11 @@ ScreenResult print_line_with_boxes(std::string_view line, const PrintBoxStyle& s
         if (result == PRINT_STOP_REQUESTED) {
             show_continue_exit_labels(style);
             int key_code = 0;
-            show_message_box(STOPPED_BOX, continue_or_exit_keys(style), &key_code);
+            show_message_box(texts, STOPPED_BOX, continue_or_exit_keys(style), &key_code);
             if (key_code == key::F2) continue;
             return PRINT_STOP_REQUESTED;
         }
-        report_printer_error(style);
+        report_printer_error(texts, style);
         return ScreenResult::printer_error;
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/results.h"
+#include "ui/frame.h"
 
 namespace qn {
 
@@ -39,14 +40,15 @@ struct PrintBoxStyle {
 };
 
 // The boxes of the printing screens. Waits while the printer is not ready;
-// false when the user gave up with F10 (the printer's words are left in
-// pending_message).
-bool wait_until_printer_ready(const PrintBoxStyle& style = {});
+// false when the user gave up with F10 (the printer's words are left as
+// the message).
+bool wait_until_printer_ready(ScreenTexts& texts, const PrintBoxStyle& style = {});
 // One line with the stop and error boxes: 0 when it was sent, 20 when the
 // user stopped printing, 43 after a printer error (its box shown). After F2
 // in the stopped box the same line goes again, so none is lost.
-ScreenResult print_line_with_boxes(std::string_view line, const PrintBoxStyle& style = {});
+ScreenResult print_line_with_boxes(ScreenTexts& texts, std::string_view line,
+                                   const PrintBoxStyle& style = {});
 // The error box with the printer's own words in the message rows.
-void report_printer_error(const PrintBoxStyle& style = {});
+void report_printer_error(ScreenTexts& texts, const PrintBoxStyle& style = {});
 
 }  // namespace qn

@@ -125,11 +125,11 @@ bool keeps_highlight(Action action) {
 
 }  // namespace
 
-Action edit_text_field(const TextField& field, std::string& buffer, std::string_view initial,
-                       const KeyActionTables& tables) {
+Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& buffer,
+                       std::string_view initial, const KeyActionTables& tables) {
     const int row = field.row, column = field.column;
     const CharacterClass& characters = field.characters;
-    show_status(status_text);
+    show_status(texts.status);
 
     Line line;
     line.text = std::string(initial);  // initial may be buffer itself
@@ -151,7 +151,7 @@ Action edit_text_field(const TextField& field, std::string& buffer, std::string_
         const int key = get_key();
         bool status_set = false;
         auto refuse = [&] {
-            status_text = NOT_VALID_ENTRY;
+            texts.status = NOT_VALID_ENTRY;
             status_set = true;
         };
         if (classify_key(key).kind != 0) {
@@ -176,8 +176,8 @@ Action edit_text_field(const TextField& field, std::string& buffer, std::string_
                 refuse();
         }
         show_line(row, column, line);
-        if (!status_set) status_text.clear();
-        show_status(status_text);
+        if (!status_set) texts.status.clear();
+        show_status(texts.status);
         move_cursor(row, column + line.cursor);
     }
 
@@ -192,11 +192,12 @@ Action edit_text_field(const TextField& field, std::string& buffer, std::string_
 
 namespace qn {
 
-Action edit_path_field(int row, int column, int max_length, std::string& path,
+Action edit_path_field(ScreenTexts& texts, int row, int column, int max_length, std::string& path,
                        Flags<TextFlag> flags, const KeyActionTables& tables) {
     const std::string shown = platform::utf8_to_cp437(path);
     std::string edited;
-    const Action action = edit_text_field({.row = row,
+    const Action action = edit_text_field(texts,
+                                          {.row = row,
                                            .column = column,
                                            .max_length = max_length,
                                            .cursor = int(shown.size()),

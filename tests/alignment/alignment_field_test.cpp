@@ -72,7 +72,8 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
         const long bells = platform::bell_count();
         Action action = Action::none;
         run([&] {
-            return action = edit_alignment_value({.row = 7,
+            return action = edit_alignment_value(texts,
+                                                 {.row = 7,
                                                   .column = 30,
                                                   .width = width,
                                                   .minimum = c.minimum,
@@ -107,7 +108,8 @@ TEST_F(AlignmentField, ArrowsStepAndStopAtTheLimits) {
         int value = c.start;
         run([&] {
             return edit_alignment_value(
-                {.row = 9, .column = 30, .width = 2, .minimum = 0, .maximum = 15}, &value, tables);
+                texts, {.row = 9, .column = 30, .width = 2, .minimum = 0, .maximum = 15}, &value,
+                tables);
         });
         EXPECT_EQ(value, c.expected);
         EXPECT_EQ(slider_marker_cell(value, 0, 15),

@@ -73,6 +73,9 @@ protected:
         return out;
     }
     static int count_of(int opcode) { return int(acted_on(opcode).size()); }
+    // The texts the test opens screens with, as a menu holds them, and what
+    // the screens leave.
+    ScreenTexts texts;
 };
 
 }  // namespace qn::test

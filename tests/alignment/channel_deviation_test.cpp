@@ -50,7 +50,7 @@ TEST(ChannelDeviationSynthesizer, ParametersFromTheChannelRecord) {
 class ChannelDeviation : public AlignmentTest {
 protected:
     ScreenResult open() {
-        return run([] { return run_channel_deviation_screen("SERVICE"); });
+        return run([this] { return open_screen(run_channel_deviation_screen, "SERVICE", texts); });
     }
     int last_slot() { return usable_slot_count(ws()); }
     void receive_only(int slot) {
@@ -81,7 +81,7 @@ TEST_F(ChannelDeviation, OpeningRules) {
     for (int s = 1; s <= last_slot(); ++s)
         if (channel_has_tx_frequency(ws(), s)) receive_only(s);
     EXPECT_EQ(open(), ScreenResult::refused);
-    EXPECT_EQ(pending_message, "No Valid Transmitting Channels.");
+    EXPECT_EQ(texts.message, "No Valid Transmitting Channels.");
     EXPECT_EQ(count_of(0x32), 0);
 
     // The first channels without a transmit frequency or receive only: the
@@ -198,7 +198,7 @@ TEST_F(ChannelDeviation, F8WritesOnlyTheChannelsPairAndItsChecks) {
                 EXPECT_TRUE(screen_shows("for the Current Channel."));
                 return int(key::F8);
             });
-            return program_channel_deviation(c.slot);
+            return program_channel_deviation(texts, c.slot);
         });
         EXPECT_EQ(r, bus_code(BUS_OK)) << c.slot;
         EXPECT_EQ(m[at], 0xC0 | 0x20 | 21) << c.slot;  // the radio's top bits kept
@@ -240,9 +240,9 @@ TEST_F(ChannelDeviation, AFailedBlockReadWritesNothingAndStillResets) {
     sim::faults().failing_blocks[3] = 3;
     std::uint8_t before[CONTROLLER_IMAGE_SIZE];
     std::memcpy(before, sim::controller_memory(), CONTROLLER_IMAGE_SIZE);
-    const int r = run([] {
+    const int r = run([this] {
         script_action([] { return int(key::F8); });
-        return program_channel_deviation(2);
+        return program_channel_deviation(texts, 2);
     });
     EXPECT_NE(r, bus_code(BUS_OK));
     EXPECT_EQ(count_of(0x43), 0);
@@ -252,9 +252,9 @@ TEST_F(ChannelDeviation, AFailedBlockReadWritesNothingAndStillResets) {
 
 TEST_F(ChannelDeviation, AHighSlotOnAnImageWithoutItsBlocksIsNoSuccess) {
     controller_image[0x74] &= ~0x40;
-    const int r = run([] {
+    const int r = run([this] {
         script_action([] { return int(key::F8); });
-        return program_channel_deviation(20);
+        return program_channel_deviation(texts, 20);
     });
     EXPECT_NE(r, bus_code(BUS_OK));
     EXPECT_EQ(count_of(0xC3) + count_of(0x43), 0);

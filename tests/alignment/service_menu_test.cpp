@@ -19,12 +19,13 @@ TEST_F(ServiceMenu, KeysOpenTheScreensAndLeave) {
     then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/SIG DEV ALIGN"); });
     then(key::F2, [] { EXPECT_EQ(title_text(), "SERVICE"); });
     then(key::F10, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
-    EXPECT_EQ(run([] { return run_service_menu(""); }), ScreenResult::ok);
-    EXPECT_EQ(status_text, "");
+    EXPECT_EQ(run([this] { return open_screen(run_service_menu, "", texts); }), ScreenResult::ok);
+    EXPECT_EQ(texts.status, "");
 
     // Esc from a screen goes through the menu at once.
     script_keys({key::F3, key::ESC});
-    EXPECT_EQ(run([] { return run_service_menu(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_service_menu, "", texts); }),
+              ScreenResult::escape);
 }
 
 TEST(ServiceHelpFiles, EveryFileTheScreensOpenIsShipped) {
@@ -44,7 +45,8 @@ TEST_F(ServiceMenu, FieldHelpOpensTheFieldsFileAndComesBack) {
         EXPECT_EQ(title_text().rfind("SERVICE/SQUELCH-VOLUME ALIGNMENT/HELP", 0), 0u);
     });
     then(key::F10, [] { EXPECT_EQ(title_text(), "SERVICE/SQUELCH-VOLUME ALIGNMENT"); });
-    EXPECT_EQ(run([] { return run_squelch_volume_screen("SERVICE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_squelch_volume_screen, "SERVICE", texts); }),
+              ScreenResult::ok);
 }
 
 }  // namespace

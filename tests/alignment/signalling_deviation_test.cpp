@@ -24,7 +24,8 @@ protected:
         script_keys({'x'});  // the opening box about the radio's values
     }
     ScreenResult open() {
-        return run([] { return run_signalling_deviation_screen("SERVICE"); });
+        return run(
+            [this] { return open_screen(run_signalling_deviation_screen, "SERVICE", texts); });
     }
     void level(int slot, const char* text) {
         set_field(ws(), channel_field(slot, chf::tx_deviation_level), text);

@@ -14,7 +14,7 @@ namespace {
 class SquelchVolume : public AlignmentTest {
 protected:
     ScreenResult open() {
-        return run([] { return run_squelch_volume_screen("SERVICE"); });
+        return run([this] { return open_screen(run_squelch_volume_screen, "SERVICE", texts); });
     }
     int value(Field f) const { return field_number(*workspace, f); }
     std::string rx_line(int slot) const {

@@ -70,7 +70,7 @@ TEST(WideDeviationPoints, PointTableAndSynthesizerParameters) {
 class WideDeviation : public AlignmentTest {
 protected:
     ScreenResult open() {
-        return run([] { return run_wide_deviation_screen("SERVICE"); });
+        return run([this] { return open_screen(run_wide_deviation_screen, "SERVICE", texts); });
     }
     static std::vector<std::string> deviation_messages() { return acted_on(0x32); }
 };
@@ -214,13 +214,15 @@ TEST_F(WideDeviation, ThePollNoticesKeyingAndTunesEachPoint) {
     });
     script_keys({key::ENTER});
     then(key::F10, [] { EXPECT_NEAR(sim::tuned_frequency_mhz(), 155.175, 1e-6); });  // point 3
-    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_wide_deviation_screen, "SERVICE", texts); }),
+              ScreenResult::ok);
     // Unkeyed, the radio is not tuned when a field is entered.
     reset_program_state();
     SetUp();
     script_keys({key::ENTER});
     then(key::F10, [] { EXPECT_EQ(sim::registers()[0x8D], 0); });
-    EXPECT_EQ(run([] { return run_wide_deviation_screen("SERVICE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_wide_deviation_screen, "SERVICE", texts); }),
+              ScreenResult::ok);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ using platform::PRINTER_STATUS_READY;
 class ArchiveListPrintTest : public ArchiveScreenTest {
 protected:
     void run() {
-        EXPECT_TRUE(
-            run_scripted([] { EXPECT_EQ(run_get_file_screen("GET-SAVE"), ScreenResult::ok); }));
+        EXPECT_TRUE(run_scripted([this] {
+            EXPECT_EQ(open_screen(run_get_file_screen, "GET-SAVE", texts), ScreenResult::ok);
+        }));
         EXPECT_EQ(keys_left(), 0u);
     }
     static std::string job() {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 // The archive-path field, as the Setup screen uses it at (9, 14).
 class ArchivePathTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         old_cwd = fs::current_path();
         root = fs::temp_directory_path() / ("qn_path_" + std::to_string(std::random_device{}()));
@@ -33,7 +34,8 @@ protected:
     }
     Action edit() {
         Action action{-1};
-        EXPECT_TRUE(test::run_scripted([&] { action = edit_archive_path(9, 14, {}, tables); }));
+        EXPECT_TRUE(
+            test::run_scripted([&] { action = edit_archive_path(texts, 9, 14, {}, tables); }));
         return action;
     }
     void TearDown() override {
@@ -60,7 +62,7 @@ TEST_F(ArchivePathTest, AnExistingDirectoryKeepsTheCaseTyped) {
     EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, typed);
     EXPECT_EQ(shown(typed.size() + 1), typed + " ");
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
     EXPECT_EQ(platform::bell_count(), bells);
     EXPECT_EQ(fs::current_path(), root / "cwd");
 }
@@ -72,7 +74,7 @@ TEST_F(ArchivePathTest, AMissingDirectoryStaysAsTypedWithAWarning) {
     const long bells = platform::bell_count();
     EXPECT_EQ(edit(), Action::exit);
     EXPECT_EQ(configuration.archive_path, "/No/Such/Dir");
-    EXPECT_EQ(pending_message, "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.");
+    EXPECT_EQ(texts.message, "WARNING: Archive Path Not Found|on Currently Mounted Disk Drive.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
     EXPECT_FALSE(fs::exists("/No/Such/Dir"));
     EXPECT_EQ(fs::current_path(), root / "cwd");
@@ -84,7 +86,7 @@ TEST_F(ArchivePathTest, ClearingTheFieldGivesTheStartDirectory) {
     EXPECT_EQ(edit(), Action::next_field);
     EXPECT_EQ(configuration.archive_path, start_directory);
     EXPECT_EQ(shown(start_directory.size()), start_directory);
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
 
     // A start directory longer than the field is kept whole; the field shows
     // what fits.

@@ -129,6 +129,7 @@ TEST(ArchiveNames, DatesAsTheListShowsThem) {
 
 // Every archive file is listed, sorted by name, however many there are.
 TEST(ArchiveScan, ListsEveryFileSortedByName) {
+    ScreenTexts texts;
     for (const int files : {0, 41, 250}) {
         start_headless();
         ScratchDirectory dir;
@@ -136,7 +137,7 @@ TEST(ArchiveScan, ListsEveryFileSortedByName) {
         const long bells = platform::bell_count();
         ArchiveTable table;
         int count = -1;
-        ASSERT_TRUE(run_scripted([&] { count = scan_archive_directory(dir.str(), table); }));
+        ASSERT_TRUE(run_scripted([&] { count = scan_archive_directory(texts, dir.str(), table); }));
         EXPECT_EQ(count, files);
         EXPECT_EQ(table.count, files);
         EXPECT_EQ(platform::bell_count(), bells);  // no box
@@ -154,6 +155,7 @@ TEST(ArchiveScan, ListsEveryFileSortedByName) {
 }
 
 TEST(ArchiveScan, AMissingDirectoryShowsPathNotFound) {
+    ScreenTexts texts;
     start_headless();
     ScratchDirectory dir;
     std::vector<std::string> seen;
@@ -161,7 +163,8 @@ TEST(ArchiveScan, AMissingDirectoryShowsPathNotFound) {
     ArchiveTable table;
     table.count = 7;
     int count = -1;
-    ASSERT_TRUE(run_scripted([&] { count = scan_archive_directory(dir.file("nowhere"), table); }));
+    ASSERT_TRUE(
+        run_scripted([&] { count = scan_archive_directory(texts, dir.file("nowhere"), table); }));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(table.count, 0);
     ASSERT_EQ(seen.size(), 1u);
@@ -254,12 +257,14 @@ Workspace workspace_with_channels(int channels) {
 }
 
 TEST(ArchiveStore, WritesTheMainAndTheBackupCopy) {
+    ScreenTexts texts;
     start_headless();
     StoreDirectories dirs;
     Workspace ws = workspace_with_channels(3);
     ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
-        result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string());
+        result =
+            store_archive(texts, ws, "7510000000", dirs.archive.string(), dirs.backup.string());
     }));
     EXPECT_EQ(result, ScreenResult::ok);
     const std::string expected = archive_file_bytes(ws);
@@ -271,6 +276,7 @@ TEST(ArchiveStore, WritesTheMainAndTheBackupCopy) {
 }
 
 TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
+    ScreenTexts texts;
     struct Case {
         int key;
         ScreenResult result;
@@ -286,7 +292,7 @@ TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
         answer_box(seen, c.key);
         ScreenResult result{-1};
         ASSERT_TRUE(run_scripted(
-            [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); }));
+            [&] { result = store_archive(texts, ws, "7510000000", dirs.archive.string(), ""); }));
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
@@ -298,6 +304,7 @@ TEST(ArchiveStore, AnExistingFileIsReplacedOnlyWithF8) {
 // A serial with small letters names the same file as the typed, upper-case
 // name of that radio, so the save asks before replacing it.
 TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
+    ScreenTexts texts;
     start_headless();
     StoreDirectories dirs;
     write_whole_file(dirs.archive / "A7510000.0AB", "old archive");
@@ -305,8 +312,8 @@ TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
     std::vector<std::string> seen;
     answer_box(seen, key::F10);
     ScreenResult result{-1};
-    ASSERT_TRUE(
-        run_scripted([&] { result = store_archive(ws, "75100000ab", dirs.archive.string(), ""); }));
+    ASSERT_TRUE(run_scripted(
+        [&] { result = store_archive(texts, ws, "75100000ab", dirs.archive.string(), ""); }));
     EXPECT_EQ(result, RESULT_NOT_STORED);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(shows(seen[0], "File Already Exists for this Radio."));
@@ -316,6 +323,7 @@ TEST(ArchiveStore, SmallLettersInTheSerialNameTheSameFile) {
 
 // A directory of many radios takes a new file and a replaced one alike.
 TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
+    ScreenTexts texts;
     for (const bool existing : {false, true}) {
         start_headless();
         ScratchDirectory archive;
@@ -325,7 +333,8 @@ TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
         if (existing) answer_box(seen, key::F8);
         Workspace ws = workspace_with_channels(1);
         ScreenResult result{-1};
-        ASSERT_TRUE(run_scripted([&] { result = store_archive(ws, serial, archive.str(), ""); }));
+        ASSERT_TRUE(
+            run_scripted([&] { result = store_archive(texts, ws, serial, archive.str(), ""); }));
         EXPECT_EQ(keys_left(), 0u);
         EXPECT_EQ(result, ScreenResult::ok);
         EXPECT_EQ(read_whole_file(archive.path() / archive_file_name(serial)),
@@ -334,6 +343,7 @@ TEST(ArchiveStore, ALargeDirectoryTakesEverySave) {
 }
 
 TEST(ArchiveStore, WithoutABackupPathNoBackupIsWritten) {
+    ScreenTexts texts;
     for (const char* backup : {"", "\x01/backup"}) {
         start_headless();
         StoreDirectories dirs;
@@ -341,8 +351,9 @@ TEST(ArchiveStore, WithoutABackupPathNoBackupIsWritten) {
         fs::current_path(dirs.root.path());
         Workspace ws = workspace_with_channels(1);
         ScreenResult result{-1};
-        ASSERT_TRUE(run_scripted(
-            [&] { result = store_archive(ws, "7510000000", dirs.archive.string(), backup); }));
+        ASSERT_TRUE(run_scripted([&] {
+            result = store_archive(texts, ws, "7510000000", dirs.archive.string(), backup);
+        }));
         EXPECT_EQ(result, ScreenResult::ok);
         EXPECT_EQ(tree_of(dirs.root.path()),
                   (std::set<std::string>{"one", "one/two", "one/two/archive", "one/two/backup",
@@ -351,6 +362,7 @@ TEST(ArchiveStore, WithoutABackupPathNoBackupIsWritten) {
 }
 
 TEST(ArchiveStore, AFailedBackupOnlyShowsItsBox) {
+    ScreenTexts texts;
     start_headless();
     StoreDirectories dirs;
     Workspace ws = workspace_with_channels(2);
@@ -359,7 +371,7 @@ TEST(ArchiveStore, AFailedBackupOnlyShowsItsBox) {
     const long bells = platform::bell_count();
     ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
-        result = store_archive(ws, "7510000000", dirs.archive.string(),
+        result = store_archive(texts, ws, "7510000000", dirs.archive.string(),
                                (dirs.backup / "absent").string());
     }));
     EXPECT_EQ(result, ScreenResult::ok);
@@ -370,6 +382,7 @@ TEST(ArchiveStore, AFailedBackupOnlyShowsItsBox) {
 }
 
 TEST(ArchiveStore, AMissingArchiveDirectoryFailsTheSave) {
+    ScreenTexts texts;
     start_headless();
     StoreDirectories dirs;
     Workspace ws = workspace_with_channels(1);
@@ -377,7 +390,7 @@ TEST(ArchiveStore, AMissingArchiveDirectoryFailsTheSave) {
     answer_box(seen, 'x');  // the scan's Path Not Found
     ScreenResult result{-1};
     ASSERT_TRUE(run_scripted([&] {
-        result = store_archive(ws, "7510000000", (dirs.archive / "absent").string(),
+        result = store_archive(texts, ws, "7510000000", (dirs.archive / "absent").string(),
                                dirs.backup.string());
     }));
     EXPECT_EQ(result, ScreenResult::file_error);
@@ -389,6 +402,7 @@ TEST(ArchiveStore, AMissingArchiveDirectoryFailsTheSave) {
 // The backup write fails at every byte in turn while the main copy is
 // written: the old backup stays whole, no stray file, the save succeeds.
 TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
+    ScreenTexts texts;
     StoreDirectories dirs;
     const std::string backup_file = (dirs.backup / "B7510000.000").string();
     write_whole_file(backup_file, "old backup");
@@ -406,7 +420,8 @@ TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
         });
         ScreenResult result{-1};
         const bool ran = run_scripted([&] {
-            result = store_archive(ws, "7510000000", dirs.archive.string(), dirs.backup.string());
+            result =
+                store_archive(texts, ws, "7510000000", dirs.archive.string(), dirs.backup.string());
         });
         platform::set_write_fault({});
         ASSERT_TRUE(ran) << fail_at;
@@ -423,6 +438,7 @@ TEST(ArchiveStore, ABackupFailingAtAnyByteLeavesTheOldBackupWhole) {
 // A file-size limit (ulimit -f, or a quota that acts the same) fails the
 // save with the system's reason; the old file and the program both survive.
 TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+    ScreenTexts texts;
     platform::make_failed_writes_return_errors();
     StoreDirectories dirs;
     const fs::path main_file = dirs.archive / "A7510000.000";
@@ -438,8 +454,8 @@ TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     limited.rlim_cur = 512;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     ScreenResult result{-1};
-    const bool ran =
-        run_scripted([&] { result = store_archive(ws, "7510000000", dirs.archive.string(), ""); });
+    const bool ran = run_scripted(
+        [&] { result = store_archive(texts, ws, "7510000000", dirs.archive.string(), ""); });
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_TRUE(ran);
     EXPECT_EQ(result, ScreenResult::file_error);
@@ -451,6 +467,7 @@ TEST(ArchiveStore, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
 // Serial numbers that hold path characters, control bytes or nothing at all
 // name files inside the two directories and nowhere else.
 TEST(ArchiveStore, SerialNumbersNeverLeaveTheirDirectories) {
+    ScreenTexts texts;
     for (const std::string& serial :
          {std::string("../../etc/x"), std::string("a/b"), std::string("\x01\xff"),
           std::string(10, ' '), std::string("/tmp/x/../"), std::string(".."),
@@ -460,7 +477,7 @@ TEST(ArchiveStore, SerialNumbersNeverLeaveTheirDirectories) {
         Workspace ws = workspace_with_channels(1);
         ScreenResult result{-1};
         ASSERT_TRUE(run_scripted([&] {
-            result = store_archive(ws, serial, dirs.archive.string(), dirs.backup.string());
+            result = store_archive(texts, ws, serial, dirs.archive.string(), dirs.backup.string());
         }));
         EXPECT_EQ(result, ScreenResult::ok);
         const std::string main_name = archive_file_name(serial, MAIN_COPY);

@@ -20,7 +20,7 @@ protected:
         sim::clear_logs();
     }
     ScreenResult menu() {
-        return run([] { return run_get_save_menu(""); });
+        return run([this] { return open_screen(run_get_save_menu, "", texts); });
     }
     // Back in the menu: its title, the message row and the status line.
     void in_menu_then(int key_code) {

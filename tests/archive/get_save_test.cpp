@@ -17,7 +17,7 @@ class GetSaveTest : public ArchiveScreenTest {
 protected:
     ScreenResult run() {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_get_save_menu(""); }));
+        EXPECT_TRUE(run_scripted([&] { result = open_screen(run_get_save_menu, "", texts); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }
@@ -46,7 +46,7 @@ TEST_F(GetSaveTest, TheMenuAndItsKeys) {
 
 TEST_F(GetSaveTest, ResultDisplaysOfTheRadioScreens) {
     struct Case {
-        void (*display)(ScreenResult);
+        void (*display)(ScreenResult, ScreenTexts&);
         int r;
         const char* status;   // row 4
         const char* message;  // row 3
@@ -63,13 +63,12 @@ TEST_F(GetSaveTest, ResultDisplaysOfTheRadioScreens) {
         SCOPED_TRACE(c.r);
         start_headless();
         draw_screen_frame();
-        pending_message = c.r == -1 ? "No Valid Channel Data in Workspace." : "Radio Read.";
-        status_text.clear();
-        c.display(screen_result(c.r));
+        ScreenTexts left{c.r == -1 ? "No Valid Channel Data in Workspace." : "Radio Read.", ""};
+        c.display(screen_result(c.r), left);
         EXPECT_EQ(status_line(), c.status);
         EXPECT_EQ(message_line(), c.message);
         if (*c.message) {
-            EXPECT_TRUE(pending_message.empty());
+            EXPECT_TRUE(left.message.empty());
         }
     }
 }

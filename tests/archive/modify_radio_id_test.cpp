@@ -49,7 +49,8 @@ protected:
     }
 
     ScreenResult modify() {
-        return run([] { return run_modify_radio_id("GET-SAVE"); });
+        return run(
+            [this] { return open_screen(run_modify_radio_id, "GET-SAVE", FlowTest::texts); });
     }
     // Notes where the editor is, then gives the key.
     void at(int key_code) {

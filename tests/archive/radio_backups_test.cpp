@@ -53,7 +53,7 @@ protected:
         install_radio_backups();
         radio = put_in_radio("default.img");
         sim::clear_logs();
-        pending_message.clear();
+        texts.message.clear();
     }
     void TearDown() override {
         platform::set_write_fault({});
@@ -65,13 +65,13 @@ protected:
     }
 
     int read() {
-        return run([] { return read_radio("GET-SAVE"); });
+        return run([this] { return read_radio(texts, "GET-SAVE"); });
     }
     // The confirmation, then the power-cycle box.
     int program() {
         answer_box(key::F8);
         answer_box(key::ENTER);
-        return run([] { return program_radio("GET-SAVE"); });
+        return run([this] { return program_radio(texts, "GET-SAVE"); });
     }
     fs::path radio_folder() const { return scratch.path() / "backups" / RADIO_SERIAL; }
     std::vector<std::string> backups() const { return sorted_names(radio_folder()); }
@@ -112,7 +112,7 @@ TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
               ScreenResult::ok);
     Workspace read_in = ws();
     EXPECT_EQ(archive_file_bytes(loaded), archive_file_bytes(read_in));
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
 }
 
 TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents) {
@@ -174,16 +174,16 @@ TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOpera
 
     EXPECT_EQ(read(), bus_code(BUS_OK));
     EXPECT_EQ(std::string(field_text(ws(), wsf::serial_number)), RADIO_SERIAL);
-    EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
+    EXPECT_TRUE(texts.message.starts_with(BACKUP_FAILED_MESSAGE)) << texts.message;
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
     EXPECT_EQ(backups(), std::vector<std::string>{});  // no empty backup left
 
     forget_radios_read();  // so that programming reads first
     put_in_radio("default.img");
     ws() = changed_codeplug();
-    pending_message.clear();
+    texts.message.clear();
     EXPECT_EQ(program(), bus_code(BUS_OK));
-    EXPECT_TRUE(pending_message.starts_with(BACKUP_FAILED_MESSAGE)) << pending_message;
+    EXPECT_TRUE(texts.message.starts_with(BACKUP_FAILED_MESSAGE)) << texts.message;
     EXPECT_NE(bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE),
               bytes_of(radio.controller.data(), radio.controller.size()));
 }

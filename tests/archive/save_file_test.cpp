@@ -16,7 +16,8 @@ class SaveFileTest : public ArchiveScreenTest {
 protected:
     ScreenResult run(std::string_view prefix = "GET-SAVE") {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_save_file_screen(prefix); }));
+        EXPECT_TRUE(
+            run_scripted([&] { result = open_screen(run_save_file_screen, prefix, texts); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }

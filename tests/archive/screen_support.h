@@ -74,6 +74,9 @@ protected:
     IsolatedFiles files;
     std::string archive;
     Workspace ws;
+    // The texts the test opens screens with, as a menu holds them, and what
+    // the screens leave.
+    ScreenTexts texts;
 };
 
 // Dates the file at noon, local time, of the day.

@@ -30,6 +30,7 @@ std::string local_time_text(long long mtime_ns) {
 
 class SharedArchiveTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs its screens and editors with
     void SetUp() override { start_headless(); }
     // This bench's save; the box it showed (if any) answered with the key.
     ScreenResult save(int key_code = 0) {
@@ -40,7 +41,8 @@ protected:
             });
         }
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = store_archive(ours, SERIAL, dir.str(), ""); }));
+        EXPECT_TRUE(
+            run_scripted([&] { result = store_archive(texts, ours, SERIAL, dir.str(), ""); }));
         return result;
     }
     // The other bench saves its workspace, an hour later by the file's time.

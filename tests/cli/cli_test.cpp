@@ -429,7 +429,6 @@ TEST_F(CliRadio, AWordTheRadioDidNotKeepIsReportedAsSuch) {
         << r.err;
     EXPECT_EQ(r.err.find("not programmed"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(pending_message, "");
 
     // Nothing to program is still refused, not a failed read-back.
     Workspace empty{};
@@ -512,7 +511,8 @@ TEST(CliPresenter, WhatNoCommandAnswersFailsTheCommand) {
     const Case cases[] = {
         {"a question of a screen's own",
          [](const Options&, cli::Io&) {
-             went_on = flow_ask(Question::program_radio_id);
+             ScreenTexts texts;
+             went_on = flow_ask(texts, Question::program_radio_id);
              return cli::EXIT_OK;
          },
          "qn3300: no answer for the question \"PROGRAM ID  Will Program the Radio ID in the "
@@ -520,7 +520,7 @@ TEST(CliPresenter, WhatNoCommandAnswersFailsTheCommand) {
         {"a box that missed the presenter",
          [](const Options&, cli::Io&) {
              int key = 0;
-             show_message_box("Press F8 to PROGRAM", "*", &key);
+             show_message_box(ScreenTexts{}, "Press F8 to PROGRAM", "*", &key);
              went_on = key == key::F8 || key == key::ENTER;
              return cli::EXIT_OK;
          },

@@ -65,7 +65,7 @@ char highlighted_code() {
 class BandsplitScreenTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_bandsplit_screen("CHANGE"); });
+        return run([this] { return open_screen(run_bandsplit_screen, "CHANGE", texts); });
     }
     // A UHF workspace with channels and a scan list.
     void uhf_workspace() {
@@ -83,7 +83,7 @@ TEST_F(BandsplitScreenTest, LayoutOfTheScreen) {
     set_field_char(ws, wsf::bandsplit, '2');
     then(key::F10, [] { expect_golden_screen("bandsplit_screen"); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);
-    EXPECT_TRUE(pending_message.empty());
+    EXPECT_TRUE(texts.message.empty());
 }
 
 TEST_F(BandsplitScreenTest, EnterWalksVhfThenUhfThenLowband) {
@@ -240,7 +240,7 @@ TEST_F(BandsplitScreenTest, HelpAndItsWayBack) {
     });
     script_keys({key::ESC});  // Esc in help leaves the screen too
     EXPECT_EQ(run_screen(), ScreenResult::escape);
-    EXPECT_TRUE(pending_message.empty());
+    EXPECT_TRUE(texts.message.empty());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
     put_in_radio("default.img");
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
     ASSERT_EQ(entry(2), "D023D023");
     ASSERT_EQ(entry(3), "12311230");
     ASSERT_EQ(entry(4), "NONENONE");
@@ -37,18 +37,19 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
     script_keys({key::UP, key::ENTER});  // entry 4 becomes DCG 251
     type("251");
     script_keys({key::ENTER, key::F10});
-    ASSERT_EQ(run([] { return run_cg_table_screen("CHANGE"); }), ScreenResult::ok);
+    ASSERT_EQ(run([this] { return open_screen(run_cg_table_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
     ASSERT_EQ(entry(2), "D754D754");
     ASSERT_EQ(entry(3), "13181273");
     ASSERT_EQ(entry(4), "D251D251");
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(entry(1), "10001000");
     EXPECT_EQ(entry(2), "D754D754");
     EXPECT_EQ(entry(4), "D251D251");
@@ -64,7 +65,8 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
         EXPECT_EQ(text_at(13, 2, 37), "03)   TCG   131.8    3B   127.3    3A");
         EXPECT_EQ(text_at(14, 2, 37), "04)   DCG           251           251");
     });
-    EXPECT_EQ(run([] { return run_cg_table_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_cg_table_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
 }
 
 }  // namespace

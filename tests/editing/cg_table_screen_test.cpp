@@ -65,7 +65,7 @@ std::string rx_code_text(int entry) {
 class CgTableTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_cg_table_screen("CHANGE"); });
+        return run([this] { return open_screen(run_cg_table_screen, "CHANGE", texts); });
     }
     void set_entry(int entry, std::string_view text) { set_field(ws, wsf::cg_entry(entry), text); }
     std::string entry(int e) const { return std::string(field_text(ws, wsf::cg_entry(e))); }
@@ -381,7 +381,7 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pending_message.clear();
+        texts.message.clear();
         const Outcome o = run_on_entry_1(c.initial, c.keys, codes);
         EXPECT_EQ(o.result, c.result);
         EXPECT_EQ(o.entry, c.entry);
@@ -398,7 +398,7 @@ TEST_F(CgTableValueTest, ARefusedCodeLeftWithF10SaysSoOnTheMenu) {
         EXPECT_EQ(title_text(), "CHANGE");
         EXPECT_EQ(message_line(), "Value Out of Range.");
     });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }), ScreenResult::ok);
     EXPECT_EQ(entry(1), "D023D023");
 }
 

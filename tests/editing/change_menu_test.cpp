@@ -17,7 +17,7 @@ using namespace qn::test;
 class ChangeMenuTest : public EditingTest {
 protected:
     ScreenResult run_menu() {
-        return run([] { return run_change_menu(""); });
+        return run([this] { return open_screen(run_change_menu, "", texts); });
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(ChangeMenuTest, DrawsItsKeysAndRefusesTheOnesWithoutAScreen) {
     const long bells = platform::bell_count();
     EXPECT_EQ(run_menu(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 1);
-    EXPECT_TRUE(status_text.empty());
+    EXPECT_TRUE(texts.status.empty());
 }
 
 TEST_F(ChangeMenuTest, BandsplitNoteLeadsToTheScreenOnlyWithF2) {

@@ -19,7 +19,9 @@ namespace {
 class DigitalSignallingRadioTest : public RadioWorkspaceTest {
 protected:
     ScreenResult screen() {
-        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
+        return run([this] {
+            return open_screen(run_digital_signalling_screen, "CHANGE/SIGNALLING", texts);
+        });
     }
     std::string text(Field f) { return std::string(field_text(ws(), f)); }
 
@@ -48,7 +50,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
 
     answer_box(key::F8, &boxes);     // the confirmation
     answer_box(key::ENTER, &boxes);  // power-cycle the radio
-    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
+    EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(boxes.size(), 3u);
     const Workspace programmed = ws();
 

@@ -23,7 +23,9 @@ public:
     }
 
     ScreenResult run_screen() {
-        return run([] { return run_digital_signalling_screen("CHANGE/SIGNALLING"); });
+        return run([this] {
+            return open_screen(run_digital_signalling_screen, "CHANGE/SIGNALLING", texts);
+        });
     }
     // Tab from field 0 to the field.
     void go_to(int field) {

@@ -50,7 +50,8 @@ protected:
         set(wsf::signalling_type, 'N');
     }
     ScreenResult run_screen() {
-        return run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); });
+        return run(
+            [this] { return open_screen(run_dtmf_options_screen, "CHANGE/SIGNALLING", texts); });
     }
     void set(Field f, char c) { set_field_char(ws, f, c); }
     char get(Field f) const { return field_char(ws, f); }
@@ -322,8 +323,8 @@ TEST_F(DtmfOptionsScreenTest, EscLeavesWithTheEscapeResultFromTheScreenAndFromHe
     go_to(6);
     script_keys({key::ESC});
     EXPECT_EQ(run_screen(), ScreenResult::escape);
-    EXPECT_TRUE(pending_message.empty());
-    EXPECT_TRUE(status_text.empty());
+    EXPECT_TRUE(texts.message.empty());
+    EXPECT_TRUE(texts.status.empty());
 }
 
 TEST_F(DtmfOptionsScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
@@ -338,7 +339,8 @@ TEST_F(DtmfOptionsScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
     };
     for (const auto& c : cases) {
         then(key::F10, [&] { EXPECT_EQ(title_text(), c.title) << c.prefix; });
-        EXPECT_EQ(run([&] { return run_dtmf_options_screen(c.prefix); }), ScreenResult::ok);
+        EXPECT_EQ(run([&] { return open_screen(run_dtmf_options_screen, c.prefix, texts); }),
+                  ScreenResult::ok);
     }
 }
 

@@ -23,7 +23,8 @@ protected:
         FlowTest::SetUp();
         configuration.help_path = QN_HELP_DIR;
         put_in_radio("default.img");
-        ASSERT_EQ(run([] { return read_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
+        ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }),
+                  result_code(ScreenResult::ok));
         ASSERT_EQ(field_char(ws(), wsf::dtmf), 'E');
     }
     std::string text(Field f) { return std::string(field_text(ws(), f)); }
@@ -34,12 +35,16 @@ protected:
 
 TEST_F(DtmfRadioTest, DtmfOptionsScreenLayout) {
     then(key::F10, [] { expect_golden_screen("dtmf_options_screen"); });
-    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(
+        run([this] { return open_screen(run_dtmf_options_screen, "CHANGE/SIGNALLING", texts); }),
+        ScreenResult::ok);
 }
 
 TEST_F(DtmfRadioTest, PhoneNumbersScreenLayout) {
     then(key::F10, [] { expect_golden_screen("phone_numbers_screen"); });
-    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(
+        run([this] { return open_screen(run_phone_numbers_screen, "CHANGE/SIGNALLING", texts); }),
+        ScreenResult::ok);
 }
 
 TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
@@ -58,7 +63,9 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
     script_keys(
         {key::SHIFT_TAB, key::UP, key::SHIFT_TAB, key::DOWN, key::SHIFT_TAB, key::UP, key::F10});
     const std::string on_time = text(wsf::dtmf_tone_on_time);
-    EXPECT_EQ(run([] { return run_dtmf_options_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(
+        run([this] { return open_screen(run_dtmf_options_screen, "CHANGE/SIGNALLING", texts); }),
+        ScreenResult::ok);
     const std::string stepped_on_time = std::to_string(std::stoi(on_time) + 50);
 
     // Phone numbers: ANI1 replaced, number 3 given every dialling character.
@@ -67,7 +74,9 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
     script_keys({key::ENTER, key::ENTER});
     type("0123p45*#9");
     script_keys({key::F10});
-    EXPECT_EQ(run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); }), ScreenResult::ok);
+    EXPECT_EQ(
+        run([this] { return open_screen(run_phone_numbers_screen, "CHANGE/SIGNALLING", texts); }),
+        ScreenResult::ok);
 
     const Workspace edited = ws();
     EXPECT_EQ(text(wsf::dtmf_tone_off_time), "400");
@@ -79,7 +88,8 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // power the radio off and on
-    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
+    EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }),
+              result_code(ScreenResult::ok));
     // All of it lives in the front cover.
     EXPECT_EQ(
         std::memcmp(controller_before.data(), sim::controller_memory(), controller_before.size()),
@@ -87,7 +97,7 @@ TEST_F(DtmfRadioTest, ChangesOnTheScreensGoIntoTheFrontCoverAndReadBack) {
 
     init_workspace_defaults(ws());
     answer_box(key::F2);  // the workspace differs from the last read: read all the same
-    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
+    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), result_code(ScreenResult::ok));
     for (int k = 0; k < DTMF_OPTION_COUNT; ++k) {
         const Field f = dtmf_option_field(DtmfOption(k));
         EXPECT_EQ(text(f), field_text(edited, f)) << k;

@@ -54,6 +54,9 @@ protected:
     }
 
     Workspace ws;
+    // The texts the test opens screens with, as a menu holds them, and what
+    // the screens leave.
+    ScreenTexts texts;
 };
 
 // On the workspace of the default simulated radio, as READ RADIO leaves it.
@@ -65,7 +68,7 @@ protected:
         put_in_radio("default.img");
     }
     int read() {
-        return run([] { return read_radio("GET-SAVE"); });
+        return run([this] { return read_radio(texts, "GET-SAVE"); });
     }
 };
 

@@ -180,8 +180,8 @@ TEST_F(PerChannelTest, BandsplitWarningStaysOnTheStatusLineUntilEndOrAChannelKey
     then(key::ENTER, warned);  // on the transmit frequency
     then(key::UP, warned);     // on the time-out timer, switched
     then(key::ENTER, warned);
-    then(key::END, warned);  // on receive only
-    then(key::SHIFT_TAB, [] { EXPECT_TRUE(status_text.empty()); });
+    then(key::END, warned);                                              // on receive only
+    then(key::SHIFT_TAB, [] { EXPECT_NE(status_line(), RX_OUTSIDE); });  // gone: not kept any more
     then(key::F10, [] { EXPECT_EQ(status_line(), "NOT AVAILABLE IN \"A\" MODEL RADIOS."); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);
 

@@ -44,7 +44,7 @@ inline std::string shown_channel() {
 class PerChannelTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_per_channel_screen("CHANGE"); });
+        return run([this] { return open_screen(run_per_channel_screen, "CHANGE", texts); });
     }
     // From field 0 to field n (3 and up) backwards from the last field,
     // which passes no frequency or pointer on the way.

@@ -63,7 +63,7 @@ std::string time_out_shown() {
 class PerRadioTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_per_radio_screen("CHANGE"); });
+        return run([this] { return open_screen(run_per_radio_screen, "CHANGE", texts); });
     }
     std::string time_out() const { return std::string(field_text(ws, wsf::time_out_timer)); }
     // Bytes that differ from `before`, by offset.
@@ -268,8 +268,8 @@ TEST_F(PerRadioTest, LeavingEndsWithTheResultAndLeavesNoTextsBehind) {
         start_headless();
         for (int k : c.keys) script_keys({k});
         EXPECT_EQ(run_screen(), c.result);
-        EXPECT_EQ(pending_message, "");
-        EXPECT_EQ(status_text, "");
+        EXPECT_EQ(texts.message, "");
+        EXPECT_EQ(texts.status, "");
     }
 }
 
@@ -286,7 +286,8 @@ TEST_F(PerRadioTest, ChangeMenuF5OpensTheScreen) {
         EXPECT_FALSE(screen_shows(TIME_OUT_RANGE));
     });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/PER-RADIO"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }),
+              ScreenResult::escape);
 }
 
 // On the workspace read from the simulated radio.
@@ -295,7 +296,8 @@ using PerRadioOnRadioTest = RadioWorkspaceTest;
 TEST_F(PerRadioOnRadioTest, LayoutOnTheRadiosWorkspace) {
     ASSERT_EQ(read(), bus_code(BUS_OK));
     then(key::F10, [] { expect_golden_screen("per_radio_screen"); });
-    EXPECT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_per_radio_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
 }
 
 TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
@@ -307,14 +309,15 @@ TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
     // TIME OUT TIMER to 135, then BATTERY SAVER switched.
     script_keys({key::END, '1', '3', '5', key::SHIFT_TAB, key::SHIFT_TAB, key::SHIFT_TAB,
                  key::SHIFT_TAB, key::UP, key::F10});
-    ASSERT_EQ(run([] { return run_per_radio_screen("CHANGE"); }), ScreenResult::ok);
+    ASSERT_EQ(run([this] { return open_screen(run_per_radio_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
     ASSERT_EQ(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     ASSERT_NE(field_char(ws(), wsf::battery_saver), saver);
     const Workspace edited = ws();
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
     EXPECT_EQ(sim::controller_memory()[ctl::TIME_OUT_TIMER], 135);
 
     // Read back into a fresh workspace.

@@ -28,7 +28,8 @@ int current_number() {
 class PhoneNumbersScreenTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_phone_numbers_screen("CHANGE/SIGNALLING"); });
+        return run(
+            [this] { return open_screen(run_phone_numbers_screen, "CHANGE/SIGNALLING", texts); });
     }
     // Screen number i (0..8) is workspace phone number i + 1.
     std::string number(int i) const {
@@ -206,7 +207,8 @@ TEST_F(PhoneNumbersScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
     };
     for (const auto& c : cases) {
         then(key::F10, [&] { EXPECT_EQ(title_text(), c.title) << c.prefix; });
-        EXPECT_EQ(run([&] { return run_phone_numbers_screen(c.prefix); }), ScreenResult::ok);
+        EXPECT_EQ(run([&] { return open_screen(run_phone_numbers_screen, c.prefix, texts); }),
+                  ScreenResult::ok);
     }
 }
 

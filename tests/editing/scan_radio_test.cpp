@@ -19,7 +19,8 @@ protected:
         put_in_radio("default.img");
     }
     void read() {
-        EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
+        EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }),
+                  result_code(ScreenResult::ok));
     }
     std::string value(Field f) { return std::string(field_text(ws(), f)); }
 };
@@ -27,7 +28,8 @@ protected:
 TEST_F(ScanRadioTest, LayoutOnTheRadiosWorkspace) {
     read();
     then(key::F10, [] { expect_golden_screen("scan_screen"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_scan_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
 }
 
 TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
@@ -48,13 +50,15 @@ TEST_F(ScanRadioTest, ScanValuesChangedOnTheScreenAreProgrammedAndReadBack) {
     script_keys({key::ENTER});
     script_keys({key::DOWN, key::TAB});  // scan channel 3: the last, 06
     then(key::F10, [] { expect_golden_screen("scan_screen_edited"); });
-    EXPECT_EQ(run([] { return run_scan_screen("CHANGE"); }), ScreenResult::ok);
+    EXPECT_EQ(run([this] { return open_screen(run_scan_screen, "CHANGE", texts); }),
+              ScreenResult::ok);
     const std::string scan_list = value(wsf::scan_list);
     ASSERT_EQ(scan_list, "0205060000000000");
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // turn the radio off and on
-    EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), result_code(ScreenResult::ok));
+    EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }),
+              result_code(ScreenResult::ok));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());

@@ -50,7 +50,7 @@ protected:
         set_field(ws, wsf::scan_hang_time, "03");
     }
     ScreenResult run_screen() {
-        return run([] { return run_scan_screen("CHANGE"); });
+        return run([this] { return open_screen(run_scan_screen, "CHANGE", texts); });
     }
     // Channels 01, 02, 04 and 05 in slots 1 to 4.
     void four_channels() {
@@ -560,7 +560,8 @@ TEST_F(ScanScreenTest, TheChangeMenusF8OpensTheScreen) {
     });
     script_keys({key::F8});
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/SCAN"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }),
+              ScreenResult::escape);
 }
 }  // namespace
 }  // namespace qn

@@ -26,7 +26,7 @@ namespace {
 struct Edit {
     const char* screen;
     std::function<void()> keys;
-    ScreenResult (*run)(std::string_view);
+    ScreenFunction run;
     Field field;
     const char* expected;
 };
@@ -42,7 +42,7 @@ protected:
             ASSERT_NE(text(e.field), e.expected) << "already so before the edit";
             e.keys();
             const std::string t(title);
-            ASSERT_EQ(run([&] { return e.run(t); }), ScreenResult::ok);
+            ASSERT_EQ(run([&] { return e.run(t, texts).result; }), ScreenResult::ok);
             ASSERT_EQ(text(e.field), e.expected);
         }
     }
@@ -51,7 +51,7 @@ protected:
     Workspace program_and_read_back() {
         answer_box(key::F8);     // the confirmation
         answer_box(key::ENTER);  // the power-cycle box
-        EXPECT_EQ(run([] { return program_radio("GET-SAVE"); }), bus_code(BUS_OK));
+        EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
         const Workspace programmed = ws();
         init_workspace_defaults(ws());
         save_workspace_snapshot(workspace_snapshot, ws());

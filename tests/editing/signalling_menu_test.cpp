@@ -21,7 +21,7 @@ constexpr const char* SINGLETONE_IN_USE = "SINGLETONE must be disabled before";
 class SignallingMenuTest : public EditingTest {
 protected:
     ScreenResult run_menu() {
-        return run([] { return run_signalling_menu("CHANGE"); });
+        return run([this] { return open_screen(run_signalling_menu, "CHANGE", texts); });
     }
 };
 
@@ -77,9 +77,9 @@ TEST_F(SignallingMenuTest, SingletoneOpensOnlyWithoutASignallingType) {
 // The digital signalling screen is opened through the interlock with the
 // screen given; a stand-in here records that it ran.
 std::vector<std::string> opened;
-ScreenResult stand_in_screen(std::string_view title_prefix) {
+ScreenOutcome stand_in_screen(std::string_view title_prefix, ScreenTexts texts) {
     opened.emplace_back(title_prefix);
-    return ScreenResult::escape;
+    return {ScreenResult::escape, std::move(texts)};
 }
 
 TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
@@ -109,8 +109,9 @@ TEST_F(SignallingMenuTest, DigitalSignallingOpensOnlyWithSingletoneOff) {
                           : "missing";
             });
         }
-        const ScreenResult r =
-            run([] { return open_digital_signalling(stand_in_screen, "CHANGE/SIGNALLING"); });
+        const ScreenResult r = run([this] {
+            return open_digital_signalling(stand_in_screen, "CHANGE/SIGNALLING", texts).result;
+        });
         if (c.opens) {
             EXPECT_EQ(r, ScreenResult::escape);  // the screen's own result
             EXPECT_EQ(opened, std::vector<std::string>{"CHANGE/SIGNALLING"});
@@ -135,7 +136,7 @@ TEST_F(SignallingMenuTest, KeysWithoutAScreenAreRefusedOnTheStatusLine) {
     const long bells = platform::bell_count();
     EXPECT_EQ(run_menu(), ScreenResult::ok);
     EXPECT_EQ(platform::bell_count(), bells + 5);
-    EXPECT_TRUE(status_text.empty());
+    EXPECT_TRUE(texts.status.empty());
 }
 
 TEST_F(SignallingMenuTest, HelpAndTheScreenBelowReturnToTheMenu) {
@@ -172,7 +173,8 @@ TEST_F(SignallingMenuTest, EscFromAnyDepthEndsTheMenuAndTheChangeMenu) {
         start_headless();
         script_keys({key::F4});
         for (int k : c.keys) script_keys({k});
-        EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
+        EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }),
+                  ScreenResult::escape);
     }
 }
 

@@ -30,7 +30,8 @@ int tone_column(int k) {
 class SingletoneTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_singletone_screen("CHANGE/SIGNALLING"); });
+        return run(
+            [this] { return open_screen(run_singletone_screen, "CHANGE/SIGNALLING", texts); });
     }
     // From field 0 to field n with Enter.
     static void go_to(int field) {

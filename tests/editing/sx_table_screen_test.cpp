@@ -41,7 +41,7 @@ int current_field() {
 class SxTableTest : public EditingTest {
 protected:
     ScreenResult run_screen() {
-        return run([] { return run_sx_table_screen("CHANGE"); });
+        return run([this] { return open_screen(run_sx_table_screen, "CHANGE", texts); });
     }
     std::string tone(int f) const { return std::string(field_text(ws, TONE_FIELDS[f])); }
     void set_tone(int f, std::string_view text) { set_field(ws, TONE_FIELDS[f], text); }
@@ -422,7 +422,8 @@ TEST_F(SxTableTest, TheChangeMenusF3OpensItF10ComesBackAndEscGoesOn) {
     });
     then(key::F3, [] { EXPECT_EQ(title_text(), "CHANGE"); });
     then(key::ESC, [] { EXPECT_EQ(title_text(), "CHANGE/SEQUITONE-XT"); });
-    EXPECT_EQ(run([] { return run_change_menu(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }),
+              ScreenResult::escape);
 }
 
 // Controllers before F5 have no code 2: its tones say so on the status line

@@ -167,7 +167,7 @@ protected:
     void TearDown() override { platform::on_captured_byte(nullptr); }
     ScreenResult run_list() {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_feature_list(""); }));
+        EXPECT_TRUE(run_scripted([&] { result = open_screen(run_feature_list, "", texts); }));
         EXPECT_TRUE(WaitingKeyboard::steps().empty());
         return result;
     }

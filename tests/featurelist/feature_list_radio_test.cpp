@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         configuration.help_path = QN_HELP_DIR;
-        ASSERT_EQ(run([] { return read_radio(""); }), result_code(ScreenResult::ok));
+        ASSERT_EQ(run([this] { return read_radio(texts, ""); }), result_code(ScreenResult::ok));
         ASSERT_EQ(count_programmed_channels(ws()), 6);
         // The screens from here on are the list's own.
         platform::use_renderer(nullptr);
@@ -31,7 +31,8 @@ TEST_F(SimulatedRadioList, GoldenPages) {
     then(key::PAGE_DOWN, [] { expect_golden_screen("feature_list_full_cg_table"); });
     script_keys({key::PAGE_DOWN});
     then(key::ESC, [] { expect_golden_screen("feature_list_full_channels"); });
-    EXPECT_EQ(run([] { return run_feature_list(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_feature_list, "", texts); }),
+              ScreenResult::escape);
 }
 
 // What one line of the printout showed on the screen as it went out.
@@ -62,7 +63,8 @@ TEST_F(SimulatedRadioList, FullListPrintoutIsTheScreenPageByPage) {
                 lit = work_rows(row, row)[0];
         sent.push_back({page_indicator(), key_label(10), lit});
     });
-    EXPECT_EQ(run([] { return run_feature_list(""); }), ScreenResult::escape);
+    EXPECT_EQ(run([this] { return open_screen(run_feature_list, "", texts); }),
+              ScreenResult::escape);
     platform::on_captured_byte(nullptr);
 
     ASSERT_EQ(platform::captured_print_jobs().size(), 1u);

@@ -82,12 +82,15 @@ protected:
     // Runs the list with the keys scripted so far; they must all be used.
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
-        EXPECT_TRUE(run_scripted([&] { result = run_feature_list(prefix); }));
+        EXPECT_TRUE(run_scripted([&] { result = open_screen(run_feature_list, prefix, texts); }));
         EXPECT_EQ(keys_left(), 0u);
         return result;
     }
 
     Workspace ws;
+    // The texts the test opens screens with, as a menu holds them, and what
+    // the screens leave.
+    ScreenTexts texts;
 };
 
 // A keyboard whose scripted steps come one per wait, and on which a key can

@@ -243,7 +243,7 @@ TEST_F(FeatureListTest, AnEmptyWorkspaceSaysSoOnEveryPage) {
     EXPECT_EQ(pages, (std::vector<std::string>{"PAGE 1  OF 1", "PAGE 1  OF 1", "PAGE 1  OF 8",
                                                "PAGE 8  OF 8"}));
     EXPECT_EQ(first_page_channel_rows, std::vector<std::string>(6, ""));
-    EXPECT_EQ(pending_message, "");
+    EXPECT_EQ(texts.message, "");
 }
 
 TEST_F(FeatureListTest, HelpOfEachViewAndEscFromIt) {

@@ -17,6 +17,7 @@ namespace {
 
 class AlignmentValuesTest : public SimBusTest {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     // The block numbers of the block writes (43) the radio acted on.
     static std::vector<int> blocks_moved(std::uint8_t opcode) {
         std::vector<int> out;
@@ -31,11 +32,14 @@ TEST_F(AlignmentValuesTest, AskedFirstAndNothingSentUnlessConfirmed) {
     sim::controller_memory()[0x74] = 0x40;
     ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
     sim::clear_logs();
+    texts.status = "Value Out of Range.";
     script_keys({key::F2});
     int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(image); }));
+    ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(texts, image); }));
     EXPECT_EQ(r, RADIO_CANCELLED);
     EXPECT_TRUE(sim::wire_log().empty());
+    // The question's box gives the screen's status line back.
+    EXPECT_EQ(status_line(), "Value Out of Range.");
 }
 
 TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) {
@@ -51,7 +55,7 @@ TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) 
         return key::F8;
     });
     int r = -1;
-    ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(image); }));
+    ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(texts, image); }));
     EXPECT_NE(box.find("PROGRAM VALUES Will Replace the Tx and Ref Dev Values in the Radio"),
               std::string::npos)
         << box;
@@ -84,7 +88,7 @@ TEST_F(AlignmentValuesTest, AQuestionWordedOtherwiseKeepsItsKey) {
             return key;
         });
         int r = -1;
-        ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(image); }));
+        ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(texts, image); }));
         EXPECT_NE(box.find("All deviations into the radio?"), std::string::npos) << box;
         EXPECT_EQ(box.find("PROGRAM VALUES"), std::string::npos) << box;
         EXPECT_EQ(r, key == key::F8 ? bus_code(BUS_OK) : RADIO_CANCELLED);

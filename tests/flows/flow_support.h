@@ -126,6 +126,9 @@ protected:
     static bool same_workspace(const Workspace& a, const Workspace& b) {
         return std::memcmp(a.bytes, b.bytes, WORKSPACE_SIZE) == 0;
     }
+    // The texts the test opens screens with, as a menu holds them, and what
+    // the screens leave.
+    ScreenTexts texts;
 };
 
 }  // namespace qn::test

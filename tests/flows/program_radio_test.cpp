@@ -79,7 +79,7 @@ RadioMemory encoded_for(Workspace ws, const RadioMemory& radio, int front_cover_
 class ProgramRadioTest : public FlowTest {
 protected:
     int program() {
-        return run([] { return program_radio("GET-SAVE"); });
+        return run([this] { return program_radio(texts, "GET-SAVE"); });
     }
     // Each key answers the next box; the boxes' texts are kept.
     void answer(std::initializer_list<int> keys) {
@@ -129,7 +129,7 @@ protected:
         sim::reset();
         put_in_radio(radio);
         sim::clear_logs();
-        pending_message.clear();
+        texts.message.clear();
         boxes.clear();
     }
 
@@ -192,7 +192,7 @@ TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPass
         ws() = programmable();
         answer({key::F8, key::ENTER});
         EXPECT_EQ(program(), bus_code(BUS_OK));
-        EXPECT_EQ(pending_message, "");
+        EXPECT_EQ(texts.message, "");
         const RadioMemory expected = encoded_for(ws(), radio);
         EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
                                sim::controller_memory()));
@@ -215,7 +215,7 @@ TEST_F(ProgramRadioTest, AHostHeldUpBeforeAHeaderStillPacesTheBlockWrites) {
         ws() = programmable();
         answer({key::F8, key::ENTER});
         EXPECT_EQ(program(), bus_code(BUS_OK));
-        EXPECT_EQ(pending_message, "");
+        EXPECT_EQ(texts.message, "");
         EXPECT_EQ(sim::pacing_violations(), 0);
         const RadioMemory expected = encoded_for(ws(), radio);
         EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
@@ -267,7 +267,7 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         ScreenRecorder::hook() = nullptr;
         EXPECT_EQ(r,
                   c.report.empty() ? bus_code(BUS_OK) : result_code(ScreenResult::nothing_to_do));
-        EXPECT_EQ(pending_message, c.report);
+        EXPECT_EQ(texts.message, c.report);
         EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
         EXPECT_TRUE(ends_with_reset());
     }
@@ -462,7 +462,7 @@ TEST_F(ProgramRadioTest, FittingChannelsToTheRadiosPositions) {
         }
         set_field(w, wsf::channel_capacity, "S");
         if (!c.warning.empty()) answer({key::ENTER});
-        EXPECT_TRUE(run_scripted([&] { fit_channels_to_small_radio(w); }));
+        EXPECT_TRUE(run_scripted([&] { fit_channels_to_small_radio(texts, w); }));
         EXPECT_EQ(boxes,
                   c.warning.empty() ? std::vector<std::string>{} : expected_boxes({c.warning}));
         for (std::size_t k = 1; k <= c.from.size(); ++k) {
@@ -524,7 +524,7 @@ TEST_F(ProgramRadioTest, Failures) {
     ws() = programmable();
     set_field(ws(), wsf::channel_count, "00");
     EXPECT_EQ(program(), result_code(ScreenResult::nothing_to_do));
-    EXPECT_EQ(pending_message, "No Valid Channel Data in Workspace.");
+    EXPECT_EQ(texts.message, "No Valid Channel Data in Workspace.");
     EXPECT_EQ(pc_bytes(), 0);
 
     // A ROM this program does not speak to.
@@ -533,7 +533,7 @@ TEST_F(ProgramRadioTest, Failures) {
     ws() = programmable();
     answer({key::F8});
     EXPECT_EQ(program(), result_code(ScreenResult::nothing_to_do));
-    EXPECT_EQ(pending_message, "Programmer Not Compatible|With This Radio.");
+    EXPECT_EQ(texts.message, "Programmer Not Compatible|With This Radio.");
     EXPECT_FALSE(sent(0x43));
     EXPECT_TRUE(ends_with_reset());
 
@@ -587,7 +587,7 @@ TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
     boxes.clear();
     save_workspace_snapshot(workspace_snapshot, ws());
     answer({key::F10});
-    EXPECT_EQ(run([] { return read_radio("GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
+    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }

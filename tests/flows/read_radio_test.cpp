@@ -31,7 +31,7 @@ Workspace decoded(const RadioMemory& radio, bool with_front_cover = true) {
 class ReadRadioTest : public FlowTest {
 protected:
     int read() {
-        return run([] { return read_radio("GET-SAVE"); });
+        return run([this] { return read_radio(texts, "GET-SAVE"); });
     }
     // Back to the state of SetUp, for the next case of a table.
     void fresh() {
@@ -39,7 +39,7 @@ protected:
         save_workspace_snapshot(workspace_snapshot, ws());
         sim::reset();
         sim::clear_logs();
-        status_text.clear();
+        texts.status.clear();
         ScreenRecorder::install();
     }
     // The texts of row 10 at column 31, in the order the screen showed them.

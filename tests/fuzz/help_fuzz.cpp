@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data + text),
                    static_cast<std::streamsize>(size - text));
     }
-    show_help("MAINM.HLP", "MOREM.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
+    show_help(texts, "MAINM.HLP", "MOREM.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
     check_frame();
     return 0;
 }

@@ -55,6 +55,7 @@ int current_field_row() {
 
 class SetupScreenTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs its screens and editors with
     void SetUp() override {
         test::use_simulated_radio();
         serial_bus_init();
@@ -65,7 +66,8 @@ protected:
     }
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
-        EXPECT_TRUE(test::run_scripted([&] { result = run_setup_screen(prefix); }));
+        EXPECT_TRUE(
+            test::run_scripted([&] { result = open_screen(run_setup_screen, prefix, texts); }));
         EXPECT_EQ(test::keys_left(), 0u);
         return result;
     }
@@ -231,8 +233,8 @@ TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
     EXPECT_EQ(read_file(file), configuration.archive_path + "\n" + configuration.backup_path +
                                    "\n" + std::string(QN_HELP_DIR) + "\nCOM1\n");
     // Left for the main menu, which shows it after the screen.
-    EXPECT_EQ(pending_message, "Config File Saved OK.");
-    EXPECT_EQ(status_text, "");
+    EXPECT_EQ(texts.message, "Config File Saved OK.");
+    EXPECT_EQ(texts.status, "");
 }
 
 TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
@@ -247,7 +249,7 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
     });
     then(key::ESC, [] { EXPECT_FALSE(screen_shows("ERROR OPENING SAVE FILE.")); });
     EXPECT_EQ(run(), ScreenResult::escape);
-    EXPECT_NE(pending_message, "Config File Saved OK.");
+    EXPECT_NE(texts.message, "Config File Saved OK.");
 }
 
 TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {

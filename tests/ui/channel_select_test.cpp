@@ -30,6 +30,7 @@ constexpr int BOX_FIELD_COL = 47;
 
 class ChannelSelect : public testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         init_workspace_defaults(ws);
         workspace = &ws;
@@ -96,7 +97,7 @@ TEST_F(ChannelSelect, ArrowsStepThroughTheChannelsThatQualify) {
         int slot = c.from;
         test::script_keys({c.key});
         ASSERT_TRUE(test::run_scripted([&] {
-            EXPECT_EQ(select_channel_field(ROW, COL, slot, c.mode, tables),
+            EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, c.mode, tables),
                       c.key == key::UP ? Action::up : Action::down);
         }));
         EXPECT_EQ(slot, c.to) << "mode " << c.mode << " from " << c.from;
@@ -111,11 +112,11 @@ TEST_F(ChannelSelect, ATypedLabelIsTaken) {
     int slot = 1;
     test::script_keys({'0', '5', key::ENTER, 'b', '0', key::TAB});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables),
+        EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, CHANNELS_IN_USE, tables),
                   Action::next_field);
         EXPECT_EQ(slot, 3);
         EXPECT_TRUE(unlit(ROW, COL - 1, 4)) << "leaving the field removes the highlight";
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, TRANSMIT_CHANNELS, tables),
+        EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, TRANSMIT_CHANNELS, tables),
                   Action::next_field);
         EXPECT_EQ(slot, 7);
     }));
@@ -148,7 +149,8 @@ TEST_F(ChannelSelect, ALabelNamingNoUsableChannelIsRefused) {
         test::script_text(c.typed);
         test::script_keys({key::F10});
         ASSERT_TRUE(test::run_scripted([&] {
-            EXPECT_EQ(select_channel_field(ROW, COL, slot, c.mode, tables), Action::not_defined)
+            EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, c.mode, tables),
+                      Action::not_defined)
                 << c.typed;
         }));
         EXPECT_EQ(slot, 1) << c.typed;
@@ -180,7 +182,8 @@ TEST_F(ChannelSelect, FunctionKeysLeaveTheChannelAsItWas) {
         int slot = 1;
         test::script_keys({'0', '5', c.key});
         ASSERT_TRUE(test::run_scripted([&] {
-            EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), c.action);
+            EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, CHANNELS_IN_USE, tables),
+                      c.action);
         }));
         EXPECT_EQ(slot, 1) << action_code(c.action);
         EXPECT_EQ(test::text_at(ROW, COL, 2), "01") << action_code(c.action);
@@ -196,10 +199,10 @@ TEST_F(ChannelSelect, ALoneChannelSaysThereIsNoOther) {
     test::script_text("50");
     test::script_keys({key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables), Action::up);
+        EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, CHANNELS_IN_USE, tables), Action::up);
         EXPECT_EQ(slot, 1);
         EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS);
-        EXPECT_EQ(select_channel_field(ROW, COL, slot, CHANNELS_IN_USE, tables),
+        EXPECT_EQ(select_channel_field(texts, ROW, COL, slot, CHANNELS_IN_USE, tables),
                   Action::not_defined);
     }));
     EXPECT_EQ(status_line(), NO_MORE_VALID_CHANNELS) << "instead of Channel Number Not Used.";
@@ -218,11 +221,13 @@ TEST_F(ChannelSelect, AReferenceFollowsTheSelector) {
     test::script_text("50");
     test::script_keys({key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
-                  Action::next_field);
+        EXPECT_EQ(
+            edit_channel_reference(texts, ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
+            Action::next_field);
         EXPECT_EQ(text(wsf::priority_channel), "05");
-        EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
-                  Action::not_defined);
+        EXPECT_EQ(
+            edit_channel_reference(texts, ROW, COL, wsf::priority_channel, CHANNELS_IN_USE, tables),
+            Action::not_defined);
     }));
     EXPECT_EQ(text(wsf::priority_channel), "05") << "a refused label is not written";
 
@@ -230,8 +235,8 @@ TEST_F(ChannelSelect, AReferenceFollowsTheSelector) {
     set_field(ws, wsf::emergency_revert_channel, "05");
     test::script_keys({key::UP, key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
-        EXPECT_EQ(edit_channel_reference(ROW, COL, wsf::emergency_revert_channel, TRANSMIT_CHANNELS,
-                                         tables),
+        EXPECT_EQ(edit_channel_reference(texts, ROW, COL, wsf::emergency_revert_channel,
+                                         TRANSMIT_CHANNELS, tables),
                   Action::next_field);
     }));
     EXPECT_EQ(text(wsf::emergency_revert_channel), "01");
@@ -240,7 +245,7 @@ TEST_F(ChannelSelect, AReferenceFollowsTheSelector) {
 TEST_F(ChannelSelect, TransmitChannelSelectorStaysUntilAChannelTransmits) {
     three_channels();
     int slot = 1;
-    status_text = "left by the screen";
+    texts.status = "left by the screen";
     test::script_action([] {
         EXPECT_EQ(test::text_at(1, 41, 31), "Enter or Scroll Channel Number.");
         EXPECT_EQ(test::text_at(2, 41, 36), "Press <ENTER> to Go to Next Feature.");
@@ -253,8 +258,9 @@ TEST_F(ChannelSelect, TransmitChannelSelectorStaysUntilAChannelTransmits) {
         return int('0');
     });
     test::script_keys({'5', key::ENTER});
-    ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(select_transmit_channel(7, 45, slot, tables), Action::next_field); }));
+    ASSERT_TRUE(test::run_scripted([&] {
+        EXPECT_EQ(select_transmit_channel(texts, 7, 45, slot, tables), Action::next_field);
+    }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(test::keys_left(), 0u);
 }
@@ -272,7 +278,7 @@ TEST_F(ChannelSelect, TheLastChannelCannotBeDeleted) {
                   "   Press Any Key to Return to Per-Channel Screen.");
         return int('x');
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_FALSE(delete_channel(slot)); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_FALSE(delete_channel(texts, slot)); }));
     EXPECT_EQ(slot, 4);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
 }
@@ -289,7 +295,7 @@ TEST_F(ChannelSelect, DeletingAsksFirstAndF10Cancels) {
         return int(key::ENTER);  // only F7 and F10 close the box
     });
     test::script_keys({key::F8, key::F10});
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_FALSE(delete_channel(slot)); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_FALSE(delete_channel(texts, slot)); }));
     EXPECT_EQ(platform::bell_count(), bells + 2);
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
@@ -302,7 +308,7 @@ TEST_F(ChannelSelect, F7DeletesAndTheNextChannelBecomesCurrent) {
     set_field(ws, wsf::scan_list, "0102050200000002");
     int slot = 2;
     test::script_keys({key::F7});
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(slot)); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(texts, slot)); }));
     EXPECT_EQ(count_programmed_channels(ws), 3);
     EXPECT_EQ(label_of(1) + label_of(2) + label_of(3), "010509");
     EXPECT_EQ(slot, 2) << "channel 05 followed the deleted one and now sits in slot 2";
@@ -321,7 +327,7 @@ TEST_F(ChannelSelect, DeletingAFeatureChannelWarnsAndDisablesTheFeatures) {
         test::expect_golden_screen("delete_feature_channel_box");
         return int(key::F7);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(slot)); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(texts, slot)); }));
     EXPECT_EQ(field_char(ws, wsf::fixed_priority), 'D');
     EXPECT_EQ(text(wsf::priority_channel), "01");
     EXPECT_EQ(field_char(ws, wsf::emergency_revert), 'D');
@@ -338,7 +344,7 @@ TEST_F(ChannelSelect, DeletingAFeatureChannelWarnsAndDisablesTheFeatures) {
         EXPECT_EQ(trimmed(test::text_at(11, 19, 42)), "DELETE Will Erase Channel from Workspace.");
         return int(key::F7);
     });
-    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(slot)); }));
+    ASSERT_TRUE(test::run_scripted([&] { EXPECT_TRUE(delete_channel(texts, slot)); }));
     EXPECT_EQ(text(wsf::priority_channel), "01");
 }
 
@@ -369,8 +375,8 @@ TEST_F(NewChannelBox, EnterCreatesTheProposedChannelInTheFirstFreeSlot) {
         test::expect_golden_screen("new_channel_box");
         return int(key::ENTER);
     });
-    ASSERT_TRUE(
-        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(label_of(3), "03");
     EXPECT_EQ(screen(), screen_before) << "the box leaves the screen as it found it";
@@ -382,8 +388,8 @@ TEST_F(NewChannelBox, ABlankIsTypedAsB) {
     test::script_keys({' '});
     expect_field("B3", '5');
     expect_field("B5", key::ENTER);
-    ASSERT_TRUE(
-        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 3);
     EXPECT_EQ(label_of(3), "B5");
 }
@@ -399,11 +405,11 @@ TEST_F(NewChannelBox, EscIsRefusedAndF10CancelsWithoutChange) {
         return int(key::F10);
     });
     ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CANCELLED); }));
     EXPECT_EQ(slot, 7);
     EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0);
     EXPECT_EQ(screen(), screen_before) << "the message rows are cleared too";
-    EXPECT_EQ(status_text, "") << "no stale refusal for the next field to show";
+    EXPECT_EQ(texts.status, "") << "no stale refusal for the next field to show";
 }
 
 TEST_F(NewChannelBox, ArrowsWalkTheFreeLabelsOfTheRadio) {
@@ -421,7 +427,7 @@ TEST_F(NewChannelBox, ArrowsWalkTheFreeLabelsOfTheRadio) {
     expect_field("50", key::UP);  // from the label typed
     expect_field("51", key::F10);
     ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CANCELLED); }));
 
     // A 16-slot radio knows only "01".."16".
     small_radio();
@@ -429,7 +435,7 @@ TEST_F(NewChannelBox, ArrowsWalkTheFreeLabelsOfTheRadio) {
     expect_field("16", key::UP);
     expect_field("03", key::F10);
     ASSERT_TRUE(test::run_scripted(
-        [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CANCELLED); }));
 }
 
 TEST_F(NewChannelBox, TheOnlyFreeLabelStaysProposed) {
@@ -441,8 +447,8 @@ TEST_F(NewChannelBox, TheOnlyFreeLabelStaysProposed) {
     expect_field("09", key::UP);
     expect_field("09", key::DOWN);
     expect_field("09", key::ENTER);
-    ASSERT_TRUE(
-        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CREATED); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CREATED); }));
     EXPECT_EQ(slot, 16);
     EXPECT_EQ(label_of(16), "09");
 }
@@ -471,7 +477,7 @@ TEST_F(NewChannelBox, EnterRefusesLabelsThatCannotBeCreated) {
             return int(key::F10);
         });
         ASSERT_TRUE(test::run_scripted(
-            [&] { EXPECT_EQ(ask_new_channel_number(slot), NEW_CHANNEL_CANCELLED); }));
+            [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NEW_CHANNEL_CANCELLED); }));
         EXPECT_EQ(std::memcmp(before.bytes, ws.bytes, WORKSPACE_SIZE), 0) << c.typed;
     }
 }
@@ -482,16 +488,16 @@ TEST_F(NewChannelBox, NoFreeLabelOrNoFreeSlotGives54) {
     for (int s = 1; s <= 16; ++s) add(s, std::string(channel_label(s - 1)));
     const std::string screen_before = screen();
     int slot = 0;
-    ASSERT_TRUE(
-        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NO_FREE_CHANNEL); }));
     EXPECT_EQ(screen(), screen_before);
 
     // 99 channels "01".."99": "B0" is free but no slot is.
     SetUp();
     for (int s = 1; s <= 99; ++s) add(s, std::string(channel_label(s - 1)));
     expect_field("B0", key::ENTER);
-    ASSERT_TRUE(
-        test::run_scripted([&] { EXPECT_EQ(ask_new_channel_number(slot), NO_FREE_CHANNEL); }));
+    ASSERT_TRUE(test::run_scripted(
+        [&] { EXPECT_EQ(ask_new_channel_number(texts, slot), NO_FREE_CHANNEL); }));
     EXPECT_EQ(slot, 0);
     EXPECT_EQ(screen(), screen_before);
 }

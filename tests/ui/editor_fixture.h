@@ -18,6 +18,7 @@ namespace qn::test {
 
 class EditorTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs its editors with
     void SetUp() override {
         init_function_key_actions(tables);
         init_special_key_actions(tables);

@@ -183,7 +183,7 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
     for (const Case& c : cases) {
         test::start_headless();
         ws.bytes[OFFSET] = 'D';
-        status_text = "old";
+        texts.status = "old";
         test::script_action([&] {
             EXPECT_TRUE(lit_exactly(ROW, COL - 1, 8 + 2));
             EXPECT_EQ(shown(8), "Disabled");
@@ -191,7 +191,8 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
         });
         Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
-            action = edit_choice_field({.row = ROW,
+            action = edit_choice_field(texts,
+                                       {.row = ROW,
                                         .column = COL,
                                         .offset = OFFSET,
                                         .choices = ENABLED_DISABLED_CHOICES,
@@ -201,7 +202,7 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
         EXPECT_EQ(action, c.action) << std::hex << c.key;
         EXPECT_EQ(lit_exactly(ROW, COL - 1, 10), c.kept) << std::hex << c.key;
         EXPECT_EQ(ws.bytes[OFFSET], 'D');  // the screen changes the value
-        EXPECT_TRUE(status_text.empty());
+        EXPECT_TRUE(texts.status.empty());
     }
 
     test::start_headless();
@@ -210,7 +211,8 @@ TEST_F(ChoiceTest, EditChoiceFieldReturnsOneKeysAction) {
         return int(key::UP);
     });
     ASSERT_TRUE(test::run_scripted([&] {
-        edit_choice_field({.row = ROW,
+        edit_choice_field(texts,
+                          {.row = ROW,
                            .column = COL,
                            .offset = OFFSET,
                            .choices = ENABLED_DISABLED_CHOICES,
@@ -240,18 +242,19 @@ TEST_F(ChoiceTest, ToggleSwapsOnTheArrows) {
         test::start_headless();
         const long bells = platform::bell_count();
         ws.bytes[OFFSET] = std::uint8_t(c.start);
-        status_text = "Feature Disabled.";
+        texts.status = "Feature Disabled.";
         keys({c.key});
         Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
             action = toggle_choice_field(
+                texts,
                 {.row = ROW, .column = COL, .offset = OFFSET, .choices = ENABLED_DISABLED_CHOICES},
                 tables);
         }));
         EXPECT_EQ(action, c.action) << c.start << std::hex << c.key;
         EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start << std::hex << c.key;
         EXPECT_EQ(shown(8), c.after == 'E' ? "Enabled " : "Disabled");
-        EXPECT_EQ(status_text, c.status);
+        EXPECT_EQ(texts.status, c.status);
         EXPECT_EQ(status_line(), c.status);  // shown at once
         EXPECT_EQ(platform::bell_count(), bells + !c.status.empty());
         const bool kept = c.action != Action::next_field && c.action != Action::exit;
@@ -282,7 +285,8 @@ TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
         Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
             action = cycle_choice_field(
-                {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+                texts, {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES},
+                tables);
         }));
         EXPECT_EQ(action, Action::next_field);
         EXPECT_EQ(ws.bytes[OFFSET], c.after) << c.start;
@@ -304,7 +308,7 @@ TEST_F(ChoiceTest, CycleStepsAndWritesAtOnce) {
     Action action{-1};
     ASSERT_TRUE(test::run_scripted([&] {
         action = cycle_choice_field(
-            {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+            texts, {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
     }));
     EXPECT_EQ(action, Action::escape);
 }
@@ -317,21 +321,23 @@ TEST_F(ChoiceTest, CycleKeyWithoutMeaning) {
         Action action{-1};
         ASSERT_TRUE(test::run_scripted([&] {
             action = cycle_choice_field(
-                {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables);
+                texts, {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES},
+                tables);
         }));
         EXPECT_EQ(action, k == 'x' ? Action::none : Action::not_defined);
-        EXPECT_EQ(status_text, NOT_VALID_ENTRY);
+        EXPECT_EQ(texts.status, NOT_VALID_ENTRY);
         EXPECT_TRUE(lit_exactly(ROW, COL - 1, 11));  // still lit: the screen calls again
         EXPECT_EQ(ws.bytes[OFFSET], 'M');
     }
-    status_text = "stale";
+    texts.status = "stale";
     keys({key::F1});
     ASSERT_TRUE(test::run_scripted([&] {
         EXPECT_EQ(cycle_choice_field(
-                      {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES}, tables),
+                      texts, {.row = ROW, .column = COL, .offset = OFFSET, .choices = SCAN_TYPES},
+                      tables),
                   Action::help);
     }));
-    EXPECT_TRUE(status_text.empty());
+    EXPECT_TRUE(texts.status.empty());
 }
 
 TEST_F(ChoiceTest, ScreenTablesDecideTheArrows) {
@@ -340,7 +346,7 @@ TEST_F(ChoiceTest, ScreenTablesDecideTheArrows) {
     ws.bytes[OFFSET] = 'L';
     keys({key::UP, key::ENTER});
     ASSERT_TRUE(test::run_scripted([&] {
-        cycle_choice_field({.row = ROW, .column = COL, .offset = OFFSET, .choices = LEVELS},
+        cycle_choice_field(texts, {.row = ROW, .column = COL, .offset = OFFSET, .choices = LEVELS},
                            tables);
     }));
     EXPECT_EQ(ws.bytes[OFFSET], 'H');

@@ -32,7 +32,8 @@ protected:
         e.value = 0xEEEE;
         put_text_raw(ROW, COL, digits);
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_number_field({.row = ROW,
+            e.action = edit_number_field(texts,
+                                         {.row = ROW,
                                           .column = COL,
                                           .width = n.width,
                                           .minimum = n.minimum,
@@ -88,7 +89,7 @@ TEST_F(NumberFieldTest, OutOfRangeRestoresTheOldValueWithoutBeep) {
     EXPECT_EQ(e.value, 100);  // read from the digit text on entry
     EXPECT_EQ(test::text_at(ROW, COL, 3), "100");
     EXPECT_EQ(status_line(), VALUE_OUT_OF_RANGE);
-    EXPECT_EQ(status_text, VALUE_OUT_OF_RANGE);
+    EXPECT_EQ(texts.status, VALUE_OUT_OF_RANGE);
     EXPECT_EQ(platform::bell_count(), bells);
 }
 
@@ -230,7 +231,8 @@ protected:
         e.digits = std::string(digits);
         e.number = number;
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_decimal_field({.row = FREQ_ROW,
+            e.action = edit_decimal_field(texts,
+                                          {.row = FREQ_ROW,
                                            .column = FREQ_COL,
                                            .integer_digits = integer_digits,
                                            .fraction_digits = fraction_digits,

@@ -127,7 +127,8 @@ protected:
               Flags<TextFlag> flags = {}, bool blank_as_b = false) {
         Edit e;
         EXPECT_TRUE(test::run_scripted([&] {
-            e.action = edit_text_field({.row = ROW,
+            e.action = edit_text_field(texts,
+                                       {.row = ROW,
                                         .column = COL,
                                         .max_length = max,
                                         .cursor = cursor,
@@ -192,8 +193,8 @@ TEST_F(TextFieldTest, PathsBeyondAsciiAreShownTypedAndKept) {
         keys({key::ENTER});
         std::string path = c.path;
         Action action{-1};
-        ASSERT_TRUE(
-            test::run_scripted([&] { action = edit_path_field(ROW, COL, 64, path, {}, tables); }));
+        ASSERT_TRUE(test::run_scripted(
+            [&] { action = edit_path_field(texts, ROW, COL, 64, path, {}, tables); }));
         EXPECT_EQ(action, Action::next_field) << c.name;
         EXPECT_EQ(test::text_at(ROW, COL, int(c.screen.size())), c.screen) << c.name;
         EXPECT_EQ(path, c.stored) << c.name;
@@ -349,8 +350,8 @@ TEST_F(TextFieldTest, PathFieldOfSixtyFourHoldsSixtyThree) {
     });
     std::string path;
     ASSERT_TRUE(test::run_scripted([&] {
-        edit_text_field({.row = 9, .column = 14, .max_length = 64, .characters = PATH_CHARS}, path,
-                        "", tables);
+        edit_text_field(texts, {.row = 9, .column = 14, .max_length = 64, .characters = PATH_CHARS},
+                        path, "", tables);
     }));
     EXPECT_EQ(path, std::string(63, 'a'));
 }
@@ -360,9 +361,9 @@ TEST_F(TextFieldTest, BufferMayBeTheInitialText) {
     keys({key::END});
     Action action{-1};
     ASSERT_TRUE(test::run_scripted([&] {
-        action =
-            edit_text_field({.row = ROW, .column = COL, .max_length = 16, .characters = PATH_CHARS},
-                            number, number, tables);
+        action = edit_text_field(
+            texts, {.row = ROW, .column = COL, .max_length = 16, .characters = PATH_CHARS}, number,
+            number, tables);
     }));
     EXPECT_EQ(action, Action::end);
     EXPECT_EQ(number, "555 12");
@@ -402,7 +403,7 @@ TEST_F(TextFieldTest, UndefinedKeyBeepsAndEditingGoesOn) {
     });
     test::script_action([&] {
         EXPECT_EQ(status_line(), "");  // cleared by the next good key
-        EXPECT_TRUE(status_text.empty());
+        EXPECT_TRUE(texts.status.empty());
         return int(key::ENTER);
     });
     const Edit e = edit(3, "", 0, DECIMAL_DIGIT_CHARS);
@@ -420,7 +421,7 @@ TEST_F(TextFieldTest, RefusedCharacterBeeps) {
 }
 
 TEST_F(TextFieldTest, StatusTextOnEntryShownUntilTheFirstKey) {
-    status_text = "Enter a name.";
+    texts.status = "Enter a name.";
     test::script_action([&] {
         EXPECT_EQ(status_line(), "Enter a name.");
         return int('a');

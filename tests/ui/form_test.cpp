@@ -38,6 +38,7 @@ struct Scripted {
     std::vector<After> after;
     std::size_t next = 0;
     int draws = 0, last = -1, refuse_leave = 0;
+    ScreenTexts texts = {};  // the run's, as a screen's state holds them
 };
 Scripted scripted;
 
@@ -63,12 +64,12 @@ const FormDefinition<Scripted, FormField> FORM{
          }
          return true;
      },
-     [](Scripted&, Action action, int& field) {
+     [](Scripted& s, Action action, int& field) {
          if (action == Action::commit) {
              field = 0;
              return FormStep::done;
          }
-         return refuse_undefined_key(action);
+         return refuse_undefined_key(s.texts, action);
      },
      [](Scripted& s, Action action, int from, int field) {
          s.after.push_back({action, from, field});
@@ -85,8 +86,8 @@ protected:
     void SetUp() override {
         test::start_headless();
         draw_screen_frame();
-        status_text.clear();
-        pending_message.clear();
+        scripted.texts.status.clear();
+        scripted.texts.message.clear();
     }
 };
 
@@ -116,12 +117,12 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
         SCOPED_TRACE(c.what);
         Scripted& form = start_script(c.script);
         form.last = c.last;
-        EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
+        EXPECT_EQ(run_form(scripted.texts, FORM, scripted, "T"), ScreenResult::ok);
         EXPECT_EQ(form.visited, c.visited);  // the last pass is the one F10 ends
         EXPECT_EQ(form.after.size(), c.script.size());
     }
     Scripted& form = start_script({Action::next_field});
-    run_form(FORM, scripted, "T", 2);
+    run_form(scripted.texts, FORM, scripted, "T", 2);
     EXPECT_EQ(form.visited, (std::vector<int>{2, 3}));
     EXPECT_EQ(form.after, (std::vector<Scripted::After>{{Action::next_field, 2, 3}}));
     EXPECT_EQ(test::text_at(1, 41, 8), "Fourth. ");  // the default shows the field's prompt
@@ -129,13 +130,13 @@ TEST_F(FormTest, MovesWrapAndStopAtTheLastField) {
 
 TEST_F(FormTest, LeavingAsksTheScreen) {
     Scripted& escape = start_script({Action::escape});
-    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::escape);
+    EXPECT_EQ(run_form(scripted.texts, FORM, scripted, "T"), ScreenResult::escape);
     EXPECT_EQ(escape.leave_requests, std::vector<Action>{Action::escape});
 
     // A refused leave goes on where the screen put the cursor.
     Scripted& refused = start_script({Action::escape, Action::exit});
     refused.refuse_leave = 1;
-    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
+    EXPECT_EQ(run_form(scripted.texts, FORM, scripted, "T"), ScreenResult::ok);
     EXPECT_EQ(refused.visited, (std::vector<int>{0, 2}));
     EXPECT_EQ(refused.after, (std::vector<Scripted::After>{{Action::escape, 0, 2}}));
 }
@@ -144,13 +145,13 @@ TEST_F(FormTest, ScreenActionsAndUnassignedKeys) {
     const long bells = platform::bell_count();
     Scripted& form =
         start_script({Action::next_field, Action::commit, Action::not_defined, Action::up});
-    EXPECT_EQ(run_form(FORM, scripted, "T"), ScreenResult::ok);
+    EXPECT_EQ(run_form(scripted.texts, FORM, scripted, "T"), ScreenResult::ok);
     // Commit was done and moved the cursor; the refused key and Up stay
     // without an after_action.
     EXPECT_EQ(form.visited, (std::vector<int>{0, 1, 0, 0, 0}));
     EXPECT_EQ(form.after,
               (std::vector<Scripted::After>{{Action::next_field, 0, 1}, {Action::commit, 1, 0}}));
-    EXPECT_EQ(status_text, NOT_VALID_ENTRY);
+    EXPECT_EQ(scripted.texts.status, NOT_VALID_ENTRY);
     EXPECT_EQ(test::text_at(4, 41, 18), "Not a Valid Entry.");
     EXPECT_EQ(platform::bell_count(), bells + 1);
 }
@@ -185,7 +186,7 @@ TEST_F(FormTest, TheStateOfTheRunReachesTheRulesAndTheFieldsEditors) {
          .after_action = [](Counts& c, Action, int, int) { ++c.moves; }}};
     Counts counts;
     counts.script = {Action::next_field, Action::next_field, Action::previous_field};
-    EXPECT_EQ(run_form(form, counts, "T"), ScreenResult::ok);
+    EXPECT_EQ(run_form(scripted.texts, form, counts, "T"), ScreenResult::ok);
     EXPECT_EQ(counts.edited, (std::vector<int>{7, 9, 7, 9}));  // wraps, back, then F10
     EXPECT_EQ(counts.moves, 3);
     EXPECT_EQ(counts.draws, 0);                     // only help redraws
@@ -222,7 +223,7 @@ TEST_F(FormHelpTest, HelpIsTheFieldsOrTheFormsAndEscFromItLeaves) {
         EXPECT_TRUE(test::screen_text().find("FORM HELP") != std::string::npos);
     });
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_form(FORM, scripted, "FORM"); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_form(scripted.texts, FORM, scripted, "FORM"); }));
     EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_EQ(form.draws, 2);  // redrawn after each visit
     EXPECT_EQ(form.leave_requests, std::vector<Action>{Action::escape});

@@ -14,6 +14,7 @@ namespace {
 
 class FrameTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         init_workspace_defaults(ws);
         workspace = &ws;
@@ -46,7 +47,7 @@ TEST_F(FrameTest, KeysTypedBeforeABoxDoNotAnswerIt) {
         int answered = 0;
         ASSERT_TRUE(test::run_scripted([&] {
             EXPECT_EQ(get_key(), 'x');
-            EXPECT_EQ(show_message_box("CONFIRM", c.allowed, &answered), ScreenResult::ok);
+            EXPECT_EQ(show_message_box(texts, "CONFIRM", c.allowed, &answered), ScreenResult::ok);
         })) << c.name;
         EXPECT_EQ(answered, c.answer) << c.name;
         EXPECT_EQ(test::keys_left(), 0u) << c.name;
@@ -91,19 +92,20 @@ TEST_F(FrameTest, BareFrameWithEveryText) {
 TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
     draw_screen_frame();
     show_key_labels(SAMPLE_LABELS);
-    test::script_action([] {
+    test::script_action([&] {
         test::expect_golden_screen("box_one_line");
         return int(key::F2);
     });
-    test::script_action([] {
+    test::script_action([&] {
         test::expect_golden_screen("box_eight_lines");
         return int(key::F10);
     });
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
-        EXPECT_EQ(show_message_box("Press F2 to EXIT PROGRAM.", "*", &k), ScreenResult::ok);
+        EXPECT_EQ(show_message_box(texts, "Press F2 to EXIT PROGRAM.", "*", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F2);
         EXPECT_EQ(show_message_box(
+                      texts,
                       " WARNING:  Workspace has Not Been Saved !!!||READING the Radio Will "
                       "Replace the Workspace| with the Contents of the Radio's Codeplug.||   "
                       "Press F2 to Read the Radio's Codeplug.|   Press Any Other Key to Cancel "
@@ -116,7 +118,7 @@ TEST_F(FrameTest, MessageBoxesOfOneAndEightLines) {
 
 TEST_F(FrameTest, BoxGeometry) {
     draw_screen_frame();
-    test::script_action([] {
+    test::script_action([&] {
         // One line: 5 rows high from row 11; width = line + 4, centred.
         EXPECT_EQ(screen_cell(11, 36).ch, 0xC9);
         EXPECT_EQ(screen_cell(15, 36).ch, 0xC8);
@@ -125,7 +127,7 @@ TEST_F(FrameTest, BoxGeometry) {
         EXPECT_EQ(screen_cell(12, 38).attr, ATTR_BOX);
         return int('a');
     });
-    ASSERT_TRUE(test::run_scripted([] { show_message_box("ABCD", "*", nullptr); }));
+    ASSERT_TRUE(test::run_scripted([this] { show_message_box(texts, "ABCD", "*", nullptr); }));
 }
 
 // A box that holds a field is laid out and drawn as the message box of the
@@ -140,7 +142,7 @@ TEST_F(FrameTest, FieldBoxIsTheMessageBoxOfItsText) {
         message_box = platform::screen_state();
         return int('a');
     });
-    ASSERT_TRUE(test::run_scripted([&] { show_message_box(TEXT, "*"); }));
+    ASSERT_TRUE(test::run_scripted([&] { show_message_box(texts, TEXT, "*"); }));
 
     const BoxLayout box = box_layout(TEXT);
     EXPECT_EQ(box.height, 6);
@@ -167,14 +169,14 @@ TEST_F(FrameTest, FieldBoxIsTheMessageBoxOfItsText) {
 TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
     draw_screen_frame();
     print_at(12, 30, "UNDER THE BOX");
-    status_text = "Previous status";
-    show_status(status_text);
+    texts.status = "Previous status";
+    show_status(texts.status);
     const auto before = platform::screen_state();
     const long bells = platform::bell_count();
     test::script_keys({key::ENTER, key::ESC, key::F8});
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
-        EXPECT_EQ(show_message_box("Press F8 or F10.", "\xC2\xC4", &k), ScreenResult::ok);
+        EXPECT_EQ(show_message_box(texts, "Press F8 or F10.", "\xC2\xC4", &k), ScreenResult::ok);
         EXPECT_EQ(k, key::F8);
     }));
     EXPECT_EQ(platform::bell_count(), bells + 2);
@@ -187,9 +189,9 @@ TEST_F(FrameTest, BoxAllowsOnlyItsKeysAndRestoresEverything) {
 TEST_F(FrameTest, BoxKeysAreCompared_InUpperCase) {
     draw_screen_frame();
     test::script_keys({'n', 'y'});
-    ASSERT_TRUE(test::run_scripted([] {
+    ASSERT_TRUE(test::run_scripted([&] {
         int k = 0;
-        show_message_box("Sure?", "Y", &k);
+        show_message_box(texts, "Sure?", "Y", &k);
         EXPECT_EQ(k, 'Y');
     }));
 }
@@ -198,15 +200,16 @@ TEST_F(FrameTest, BoxTooLargeIsRefusedAndDrawsNothing) {
     draw_screen_frame();
     const auto before = platform::screen_state();
     int k = -5;
-    EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|11|12", "*", &k), ScreenResult::refused);
-    EXPECT_EQ(show_message_box(std::string(75, 'W'), "*", &k), ScreenResult::refused);
+    EXPECT_EQ(show_message_box(texts, "1|2|3|4|5|6|7|8|9|10|11|12", "*", &k),
+              ScreenResult::refused);
+    EXPECT_EQ(show_message_box(texts, std::string(75, 'W'), "*", &k), ScreenResult::refused);
     EXPECT_EQ(k, -5);
     const auto& after = platform::screen_state();
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) ASSERT_EQ(after.cells[r][c], before.cells[r][c]);
     test::script_keys({'a'});
-    EXPECT_TRUE(test::run_scripted([] {  // eleven lines, the longest of 73, still fit
-        EXPECT_EQ(show_message_box("1|2|3|4|5|6|7|8|9|10|" + std::string(73, 'W'), "*"),
+    EXPECT_TRUE(test::run_scripted([&] {  // eleven lines, the longest of 73, still fit
+        EXPECT_EQ(show_message_box(texts, "1|2|3|4|5|6|7|8|9|10|" + std::string(73, 'W'), "*"),
                   ScreenResult::ok);
     }));
 }
@@ -262,9 +265,9 @@ TEST_F(FrameTest, SerialBusErrorShowsThreeDigits) {
     for (auto [code, text] : {std::pair{5, "SERIAL BUS ACCESS ERROR 005!!!"},
                               std::pair{12, "SERIAL BUS ACCESS ERROR 012!!!"}}) {
         const long bells = platform::bell_count();
-        show_serial_bus_error(code);
+        show_serial_bus_error(texts, code);
         EXPECT_EQ(test::text_at(4, 41, 30), text);
-        EXPECT_EQ(status_text, text);
+        EXPECT_EQ(texts.status, text);
         EXPECT_EQ(platform::bell_count(), bells + 1);
     }
 }

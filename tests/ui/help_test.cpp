@@ -36,6 +36,7 @@ std::string numbered_lines(int count, std::string_view prefix = "line ") {
 
 class HelpTest : public ::testing::Test {
 protected:
+    ScreenTexts texts;  // the texts the test runs the screen parts with
     void SetUp() override {
         directory = fs::temp_directory_path() /
                     ("qn_help_" +
@@ -51,7 +52,8 @@ protected:
     }
     // The request the main menu makes.
     ScreenResult open_main_help() {
-        return show_help("MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
+        return show_help(texts, "MAINM.HLP", "NOMORE.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP",
+                         "");
     }
 
     fs::path directory;
@@ -224,7 +226,7 @@ TEST_F(HelpTest, NestedViewers) {
         bells = platform::bell_count();
         // A third level is refused and shows nothing.
         const std::string before = test::screen_text();
-        EXPECT_EQ(show_help("OTHER.HLP", "", "", "", "/X", "T"), ScreenResult::refused);
+        EXPECT_EQ(show_help(texts, "OTHER.HLP", "", "", "", "/X", "T"), ScreenResult::refused);
         EXPECT_EQ(test::screen_text(), before);
         return int(key::F1);
     });
@@ -460,12 +462,12 @@ TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
         EXPECT_TRUE(test::screen_shows("/moved/MAINM.HLP"));
         return int(' ');
     });
-    test::script_action([] {
+    test::script_action([&] {
         EXPECT_TRUE(test::screen_shows("shipped help"));
         return int(key::F10);
     });
     // Told once for the path: the second time the help opens at once.
-    test::script_action([] {
+    test::script_action([&] {
         EXPECT_FALSE(test::screen_shows("Help File Not Found:"));
         EXPECT_TRUE(test::screen_shows("shipped help"));
         return int(key::F10);
@@ -477,22 +479,22 @@ TEST_F(HelpTest, AHelpPathWithoutTheFilesFallsBackToTheShippedHelpAndNamesIt) {
     EXPECT_EQ(test::keys_left(), 0u);
 
     // In neither: the error names the path that failed.
-    test::script_action([] {
+    test::script_action([&] {
         EXPECT_TRUE(test::screen_shows("ERROR Opening Help File."));
         EXPECT_TRUE(test::screen_shows("/moved/GONE.HLP"));
         return int('x');
     });
     ASSERT_TRUE(test::run_scripted(
-        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
+        [this] { EXPECT_EQ(print_help_file(texts, "GONE.HLP"), ScreenResult::file_error); }));
 }
 
 TEST_F(HelpTest, PrintingAMissingFile) {
-    test::script_action([] {
+    test::script_action([&] {
         EXPECT_NE(test::screen_text().find("ERROR Opening Help File."), std::string::npos);
         return int('x');
     });
     ASSERT_TRUE(test::run_scripted(
-        [] { EXPECT_EQ(print_help_file("GONE.HLP"), ScreenResult::file_error); }));
+        [this] { EXPECT_EQ(print_help_file(texts, "GONE.HLP"), ScreenResult::file_error); }));
     EXPECT_TRUE(platform::captured_print_jobs().empty());
 }
 

@@ -79,15 +79,18 @@ TEST(KeyTables, BindKeyChangesOnlyThatKey) {
 
 // A small tree of menus to drive: OUTER opens INNER on F2 and a screen on F3.
 int screen_calls = 0;
-ScreenResult leaf_screen(std::string_view prefix) {
+std::vector<std::string> leaf_openings;  // the message each run of the screen started with
+ScreenOutcome leaf_screen(std::string_view prefix, ScreenTexts texts) {
     ++screen_calls;
     EXPECT_EQ(prefix, "OUTER");
-    pending_message = "Archive File Loaded OK.";
-    return get_key() == key::ESC ? ScreenResult::escape : ScreenResult::ok;
+    leaf_openings.push_back(texts.message);
+    texts.message = "Archive File Loaded OK.";
+    return {get_key() == key::ESC ? ScreenResult::escape : ScreenResult::ok, std::move(texts)};
 }
 
 int inner_draws = 0;
-ScreenResult inner_menu(std::string_view prefix) {
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a screen function, as the menu calls it
+ScreenOutcome inner_menu(std::string_view prefix, ScreenTexts) {
     MenuDefinition m{"/INNER",  {},          "INM.HLP",       "NOMORE.HLP",
                      "INK.HLP", "OTHER.HLP", ScreenResult::ok};
     m.keys = {
@@ -112,7 +115,10 @@ MenuDefinition outer() {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { screen_calls = inner_draws = 0; }
+    void SetUp() override {
+        screen_calls = inner_draws = 0;
+        leaf_openings.clear();
+    }
 };
 
 TEST_F(MenuTest, DrawsNameKeysAndPrompt) {
@@ -124,14 +130,14 @@ TEST_F(MenuTest, DrawsNameKeysAndPrompt) {
         return int(key::F10);
     });
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "PRE/"); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "PRE/").result; }));
     EXPECT_EQ(r, ScreenResult::exit);
 }
 
 TEST_F(MenuTest, EscTwoMenusDownReturnsStraightUp) {
     test::script_keys({key::F2, key::ESC});
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "").result; }));
     EXPECT_EQ(r, ScreenResult::escape);
     EXPECT_EQ(inner_draws, 1);
     EXPECT_EQ(test::text_at(4, 1, 12), "OUTER/INNER ");  // the outer menu did not redraw
@@ -142,12 +148,14 @@ TEST_F(MenuTest, ScreenReturnRedrawsAndShowsItsMessage) {
     test::script_action([] {
         EXPECT_EQ(test::text_at(4, 1, 6), "OUTER ");
         EXPECT_EQ(test::text_at(3, 41, 23), "Archive File Loaded OK.");
-        EXPECT_TRUE(pending_message.empty());
-        return int(key::F10);
+        return int(key::F3);
     });
+    test::script_keys({key::F10, key::F10});
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
-    EXPECT_EQ(screen_calls, 1);
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "").result; }));
+    EXPECT_EQ(screen_calls, 2);
+    // Shown once, the message is gone: the screen opens again without it.
+    EXPECT_EQ(leaf_openings, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(r, ScreenResult::exit);
 }
 
@@ -163,10 +171,10 @@ TEST_F(MenuTest, UnlistedKeyBeepsAndTheMenuStays) {
         EXPECT_EQ(test::text_at(3, 41, 18), "Not a Valid Entry.");
         return int(key::ESC);
     });
-    ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
-    EXPECT_EQ(r, ScreenResult::escape);
-    EXPECT_TRUE(status_text.empty());
+    ScreenOutcome o{ScreenResult{-1}};
+    ASSERT_TRUE(test::run_scripted([&] { o = run_menu(outer(), ""); }));
+    EXPECT_EQ(o.result, ScreenResult::escape);
+    EXPECT_TRUE(o.texts.status.empty());
 }
 
 TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
@@ -176,18 +184,50 @@ TEST_F(MenuTest, InnerMenuExitReturnsZeroAndOuterRedraws) {
         return int(key::F10);
     });
     ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), ""); }));
+    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(outer(), "").result; }));
     EXPECT_EQ(r, ScreenResult::exit);
+}
+
+// A status a screen leaves stays with a menu on the message rows until the
+// next screen opens with it; a menu on the status line clears it at the key.
+std::vector<std::string> opening_statuses;
+ScreenOutcome status_leaving_screen(std::string_view, ScreenTexts texts) {
+    texts.status = "SERIAL BUS ACCESS ERROR 005!!!";
+    return {ScreenResult::ok, std::move(texts)};
+}
+ScreenOutcome status_reading_screen(std::string_view, ScreenTexts texts) {
+    opening_statuses.push_back(texts.status);
+    return {ScreenResult::ok, std::move(texts)};
+}
+
+TEST_F(MenuTest, AStatusLeftReachesTheNextScreenOnlyOnTheMessageRows) {
+    const struct {
+        MenuTexts texts;
+        const char* opened_with;
+    } cases[] = {{MenuTexts::message_rows, "SERIAL BUS ACCESS ERROR 005!!!"},
+                 {MenuTexts::status_line, ""}};
+    for (const auto& c : cases) {
+        MenuDefinition m{"M", {}, "M.HLP", "NOMORE.HLP", "K.HLP", "OTHER.HLP", ScreenResult::exit};
+        m.texts = c.texts;
+        m.keys = {{key::F2, "Leaves a status", "LEAVE", status_leaving_screen},
+                  {key::F3, "Reads it", "READ", status_reading_screen}};
+        opening_statuses.clear();
+        test::script_keys({key::F2, key::F3, key::F10});
+        ScreenOutcome o{ScreenResult{-1}};
+        ASSERT_TRUE(test::run_scripted([&] { o = run_menu(m, ""); }));
+        EXPECT_EQ(opening_statuses, std::vector<std::string>{c.opened_with});
+        EXPECT_TRUE(o.texts.status.empty());  // not beyond the menu
+    }
 }
 
 // The variants: a root menu with texts on the status line, a hook before a
 // screen and a note in front of one.
 std::vector<std::string> events;
-ScreenResult noisy_screen(std::string_view prefix) {
-    events.push_back("open:" + std::string(prefix));
-    pending_message = "Left Behind.";
-    status_text = "Status Left.";
-    return get_key() == key::ESC ? ScreenResult::escape : ScreenResult::exit;
+ScreenOutcome noisy_screen(std::string_view prefix, ScreenTexts texts) {
+    events.push_back("open:" + std::string(prefix) + texts.message + texts.status);
+    texts.message = "Left Behind.";
+    texts.status = "Status Left.";
+    return {get_key() == key::ESC ? ScreenResult::escape : ScreenResult::exit, std::move(texts)};
 }
 void hook() {
     events.push_back("hook");
@@ -225,7 +265,6 @@ TEST_F(MenuTest, RootMenuStaysWhateverItsScreensReturn) {
         // What the screen left shows once, then is cleared.
         EXPECT_EQ(test::text_at(3, 41, 12), "Left Behind.");
         EXPECT_EQ(test::text_at(4, 41, 12), "Status Left.");
-        EXPECT_TRUE(pending_message.empty());
     });
     long bells = 0;
     test::then(key::F10, [] {});
@@ -237,11 +276,12 @@ TEST_F(MenuTest, RootMenuStaysWhateverItsScreensReturn) {
         EXPECT_EQ(platform::bell_count(), bells + 1);
     });
     // Esc ends a root menu as F10 does.
-    ScreenResult r{-1};
-    ASSERT_TRUE(test::run_scripted([&] { r = run_menu(root_menu(), ""); }));
-    EXPECT_EQ(r, ScreenResult::exit);
+    ScreenOutcome o{ScreenResult{-1}};
+    ASSERT_TRUE(test::run_scripted([&] { o = run_menu(root_menu(), ""); }));
+    EXPECT_EQ(o.result, ScreenResult::exit);
+    // Shown once, what the first run left is gone: the second opens with no texts.
     EXPECT_EQ(events, (std::vector<std::string>{"hook", "open:", "hook", "open:"}));
-    EXPECT_TRUE(status_text.empty());
+    EXPECT_TRUE(o.texts.status.empty());
 }
 
 TEST_F(MenuTest, NoteOpensTheScreenOnlyWithF2) {

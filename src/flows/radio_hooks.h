@@ -3,21 +3,19 @@
 // the shell installs the table at start. An empty entry does nothing.
 #pragma once
 #include "radiolink/serial_bus.h"
+#include "radiolink/service_log.h"
+#include "ui/frame.h"
 
 namespace qn {
-
-// What the program flow tells its finishing hook (the service log) when the
-// read-back after programming found the radio not holding what was sent.
-inline constexpr int PROGRAM_VERIFY_FAILED = -2;
 
 struct RadioHooks {
     // After every read the user did not cancel, the radio reset: `result` as
     // read_radio returns it; on 0 controller_image and front_cover_image hold
     // what was read (`front_cover` false: the radio has none).
-    void (*after_read)(BusResult result, bool front_cover) = nullptr;
+    void (*after_read)(ScreenTexts& texts, BusResult result, bool front_cover) = nullptr;
     // Once the checks before programming passed, before the first byte is
     // written. Non-zero (a bus code) stops programming: nothing is written.
-    BusResult (*before_program)() = nullptr;
+    BusResult (*before_program)(ScreenTexts& texts) = nullptr;
     // After every program that got past its confirmation, with its result:
     // a bus code, or PROGRAM_VERIFY_FAILED.
     void (*after_program)(int result) = nullptr;
@@ -27,8 +25,8 @@ void install_radio_hooks(const RadioHooks& hooks);
 const RadioHooks& radio_hooks();
 
 // The calls the flows make; each does nothing when its entry is empty.
-void radio_read_finished(BusResult result, bool front_cover);
-BusResult radio_program_starting();
+void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover);
+BusResult radio_program_starting(ScreenTexts& texts);
 void radio_program_finished(int result);
 
 }  // namespace qn

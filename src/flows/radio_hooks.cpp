@@ -1,4 +1,4 @@
-#include "radiolink/radio_hooks.h"
+#include "flows/radio_hooks.h"
 
 namespace qn {
 namespace {
@@ -15,12 +15,12 @@ const RadioHooks& radio_hooks() {
     return installed;
 }
 
-void radio_read_finished(BusResult result, bool front_cover) {
-    if (installed.after_read) installed.after_read(result, front_cover);
+void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover) {
+    if (installed.after_read) installed.after_read(texts, result, front_cover);
 }
 
-BusResult radio_program_starting() {
-    return installed.before_program ? installed.before_program() : BUS_OK;
+BusResult radio_program_starting(ScreenTexts& texts) {
+    return installed.before_program ? installed.before_program(texts) : BUS_OK;
 }
 
 void radio_program_finished(int result) {
