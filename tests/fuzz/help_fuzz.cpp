@@ -100,7 +100,8 @@ void set_up() {
     configuration.help_path = directory + "/";
     platform::use_clock(platform::virtual_clock());
     // Both seams keep the backend they are given.
-    static const platform::KeyboardBackend keyboard{wait_key, key_waiting, discard_waiting};
+    static const platform::KeyboardBackend keyboard{wait_key, key_waiting, discard_waiting,
+                                                    nullptr};
     static const platform::PrinterBackend printer{printer_status, printer_send, printer_begin_job,
                                                   printer_end_job, printer_problem};
     platform::use_keyboard(keyboard);
@@ -128,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             .write(reinterpret_cast<const char*>(data + text),
                    static_cast<std::streamsize>(size - text));
     }
+    ScreenTexts texts;
     show_help(texts, "MAINM.HLP", "MOREM.HLP", "MAINK.HLP", "OTHER.HLP", "MAIN/HELP", "");
     check_frame();
     return 0;
