@@ -210,20 +210,6 @@ public:
     Headless& operator=(const Headless&) = delete;
 };
 
-// A flow's '|'-separated message as one line.
-std::string one_line(std::string_view text) {
-    std::string words;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('|', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string line = trim(text.substr(start, end - start));
-        if (!line.empty()) words += (words.empty() ? "" : " ") + line;
-        start = end + 1;
-    }
-    return words;
-}
-
 int bus_failure(std::string_view what, BusResult code) {
     message(std::string(what) + ": " + bus_error_text(code));
     return EXIT_BUS;
@@ -403,11 +389,11 @@ int command_program(const Options& options, Io& io) {
     if (r == result_code(ScreenResult::nothing_to_do) && result.verify_failed) {
         // Written, so not refused; and the radio needs programming again.
         message("programmed, but the radio does not hold what was sent: " +
-                one_line(result.message));
+                flow_message_line(result.message));
         return EXIT_BUS;
     }
     if (r == result_code(ScreenResult::nothing_to_do)) {
-        message("not programmed: " + one_line(result.message));
+        message("not programmed: " + flow_message_line(result.message));
         return EXIT_REFUSED;
     }
     if (session.cancelled) {

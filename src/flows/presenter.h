@@ -98,6 +98,8 @@ std::string flow_box_text(Notice notice, const FlowDetail& detail = {});
 // press: what a presenter without boxes prints.
 std::string flow_words(Question question, const FlowDetail& detail = {});
 std::string flow_words(Notice notice, const FlowDetail& detail = {});
+// A flow's '|'-separated message (a refusal, a verify difference) as one line.
+std::string flow_message_line(std::string_view message);
 // The phase as the transfer screen names it.
 std::string_view phase_name(Phase phase);
 

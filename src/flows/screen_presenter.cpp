@@ -190,7 +190,7 @@ std::string question_text(Question question, const FlowDetail& detail) {
     }
 }
 
-std::string words_of(std::string_view text) {
+std::string words_of(std::string_view text, bool keep_key_lines = false) {
     std::string words;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -198,7 +198,7 @@ std::string words_of(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         const std::string line = trim(text.substr(start, end - start));
         const bool key_line = line.starts_with("Press") || line.starts_with("press");
-        if (!line.empty() && !key_line) {
+        if (!line.empty() && (keep_key_lines || !key_line)) {
             if (!words.empty()) words += ' ';
             words += line;
         }
@@ -309,6 +309,10 @@ std::string flow_words(Question question, const FlowDetail& detail) {
 std::string flow_words(Notice notice, const FlowDetail& detail) {
     if (notice == Notice::radio_backup_not_written) return flow_box_text(notice, detail);
     return words_of(flow_box_text(notice, detail));
+}
+
+std::string flow_message_line(std::string_view message) {
+    return words_of(message, true);
 }
 
 std::string_view phase_name(Phase phase) {

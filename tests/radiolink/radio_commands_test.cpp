@@ -28,13 +28,6 @@ protected:
         for (auto op : opcodes_acted_on()) n += op == opcode;
         return n;
     }
-    // The block numbers of the block reads (C3) or writes (43) the radio acted on.
-    static std::vector<int> blocks_moved(std::uint8_t opcode) {
-        std::vector<int> out;
-        for (const auto& m : sim::messages())
-            if (m.bytes[3] == opcode) out.push_back(m.bytes[0] * 2 + m.bytes[1] / 0x80);
-        return out;
-    }
     std::uint8_t image[1536]{};
 };
 

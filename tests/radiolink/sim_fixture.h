@@ -62,6 +62,13 @@ protected:
         for (const auto& m : sim::messages()) out.push_back(m.bytes[3]);
         return out;
     }
+    // The block numbers of the block reads (C3) or writes (43) the radio acted on.
+    static std::vector<int> blocks_moved(std::uint8_t opcode) {
+        std::vector<int> out;
+        for (const auto& m : sim::messages())
+            if (m.bytes[3] == opcode) out.push_back(m.bytes[0] * 2 + m.bytes[1] / 0x80);
+        return out;
+    }
 };
 
 }  // namespace qn::test
