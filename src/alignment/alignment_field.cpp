@@ -92,6 +92,14 @@ Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int
             if (take) next = int(*typed_number);
         }
     }
+    // Only a value typed is checked, and F10 and Esc always leave: the
+    // stored value stays as it is.
+    const bool untouched = typed == old_digits.substr(0, std::size_t(std::max(width, 0)));
+    if (!take && (untouched || action == Action::exit || action == Action::escape)) {
+        put_text_raw(row, column, old_digits);
+        show_number_status(texts, action);
+        return action;
+    }
     if (action == Action::up || action == Action::down || action == Action::page_up ||
         action == Action::page_down)
         next = std::clamp(next, minimum, maximum);

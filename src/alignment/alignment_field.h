@@ -57,7 +57,9 @@ struct AlignmentField {
 // The new value goes into *value, into the workspace digits of `text`, on
 // the screen and on the slider. A typed number out of
 // range keeps the old value, beeps, says "Value Out of Range." and returns
-// Action::out_of_range. The caller sends the value on Up and Down.
+// Action::out_of_range, except with F10 and Esc, which leave with the old
+// value; a stored value left untouched is never refused. The caller sends
+// the value on Up and Down.
 Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int* value,
                             const KeyActionTables& tables);
 

@@ -107,14 +107,17 @@ Action edit_tone(ScreenTexts& texts, int row, int k, char* half) {
                                     .flags = DecimalFlag::arrows | DecimalFlag::keep_highlight},
                                    number, digits);
             if (leaves_the_entry(action)) return action;
-            // Nothing typed, or 000.0, leaves the tone as it was.
-            if (number > 0.1) std::copy(digits, digits + 4, half);
-            if (parse_cg_tone(std::string_view(half, 4)) == 0) {
+            // Nothing typed, or 000.0, leaves the tone as it was, and a
+            // stored tone is checked only when it is stepped.
+            const bool typed = number > 0.1;
+            const bool stepped = action == Action::down || action == Action::up;
+            if (typed) std::copy(digits, digits + 4, half);
+            if ((typed || stepped) && parse_cg_tone(std::string_view(half, 4)) == 0) {
                 std::copy(remembered.begin(), remembered.end(), half);
                 refuse_value(texts);
                 continue;
             }
-            if (action == Action::down || action == Action::up) {
+            if (stepped) {
                 step_cg_tone(half, action == Action::up ? StepDirection::up : StepDirection::down);
                 break;  // the stepped tone is the one a refusal brings back
             }
@@ -324,10 +327,13 @@ Action edit_dcg_entry(ScreenTexts& texts, int entry, CgWorkingCopies& copies) {
                               value, text.data() + 1, table_keys());
         make_dcg_halves_equal(text);
         // The number field takes any three digits, and takes them on F10,
-        // Esc and F1 too: a code outside the list is refused on every key,
-        // so that only codes the radio knows are stored.
+        // Esc and F1 too: a code typed outside the list is refused on every
+        // key, so that only codes the radio knows are stored. A stored code
+        // is checked only when it is stepped.
         const bool valid = parse_dcg_code(std::string_view(text).substr(1, 3)) != 0;
-        if (!valid) {
+        const bool touched = text.compare(1, 3, remembered, 1, 3) != 0 || action == Action::up ||
+                             action == Action::down;
+        if (!valid && touched) {
             text = remembered;
             refuse_value(texts);
             if (leaves_the_entry(action)) break;

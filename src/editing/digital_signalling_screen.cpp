@@ -456,7 +456,17 @@ Action edit_hex_unit_id(ScreenTexts& texts) {
         show_workspace_text(row, LEFT_VALUE_COLUMN, wsf::unit_id);
         return action;
     }
+    // Only a unit ID typed is checked, and F10 and Esc always leave: the
+    // stored one stays as it is.
+    const bool untouched = typed == old.substr(0, old.find_last_not_of(' ') + 1);
     if (typed.size() < 4) typed.insert(0, 4 - typed.size(), '0');
+    if (untouched ||
+        (!hex_unit_id_valid(typed) && (action == Action::exit || action == Action::escape))) {
+        put_text_raw(row, LEFT_VALUE_COLUMN, old);
+        texts.status.clear();
+        show_status(texts.status);
+        return action;
+    }
     if (!hex_unit_id_valid(typed)) {
         beep();
         texts.status = VALUE_OUT_OF_RANGE;

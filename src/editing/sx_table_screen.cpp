@@ -263,12 +263,11 @@ Action edit_sx_tone(ScreenTexts& texts, int field) {
                                 .flags = DecimalFlag::arrows | DecimalFlag::keep_highlight},
                                number, digits);
         // Whatever key ended the field, a tone typed is stored only when it
-        // is in range; 0000.0 or 0000.1 counts as nothing typed.
+        // is in range; 0000.0 or 0000.1 counts as nothing typed. A stored
+        // tone is checked only when it is stepped.
         const int typed = typed_tenths(digits);
         std::string text = typed > 1 ? sx_tone_text(typed) : tone_text(tone);
-        const bool leaving =
-            action == Action::exit || action == Action::escape || action == Action::help;
-        if (typed > 1 || !leaving) {
+        if (typed > 1 || action == Action::up || action == Action::down) {
             if (parse_sx_tone(text) < 0) {
                 texts.message = VALUE_OUT_OF_RANGE;
                 beep();

@@ -178,9 +178,11 @@ struct NumberField {
 };
 
 // Edits the number held as text (digit_text, width characters, read and
-// written). A number refused brings the old text back and gives
-// Action::out_of_range (the status line shows "Value Out of Range.") or
-// Action::not_a_step (the step message).
+// written). Only a number typed or stepped is checked; the stored one, left
+// untouched, is never refused. A number refused brings the old text back and
+// gives Action::out_of_range (the status line shows "Value Out of Range.") or
+// Action::not_a_step (the step message), except with F10 and Esc, which
+// leave the field with the old text.
 Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint16_t& value,
                          char* digit_text, const KeyActionTables& tables);
 

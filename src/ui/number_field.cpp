@@ -37,6 +37,8 @@ Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint
     const int width = std::clamp(field.width, 0, MAX_DIGITS);
     const long step_size = field.step == 0 ? 1 : field.step;
     const std::string old_text(digit_text, std::size_t(width));
+    // The text field hands back the old text without its trailing blanks.
+    const std::string untouched = old_text.substr(0, old_text.find_last_not_of(' ') + 1);
     if (auto n = parse_number(old_text, radix); n && *n >= 0 && *n <= 0xFFFF)
         value = std::uint16_t(*n);
 
@@ -55,12 +57,18 @@ Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint
 
     const bool arrow = action == Action::up || action == Action::down;
     if (arrow && flags.has(NumberFlag::return_arrows)) return action;
+    // F10 and Esc always leave; a number refused there leaves the stored one.
+    const bool leaving = action == Action::exit || action == Action::escape;
 
     if (arrow && flags.has(NumberFlag::step_arrows)) {
         value = stepped(value, step_size, action == Action::up, minimum, maximum,
                         flags.has(NumberFlag::clamp));
         store_digits(digit_text, width, format_number(value, radix, width));
         put_text_raw(row, column, std::string_view(digit_text, std::size_t(width)));
+    } else if (typed == untouched) {
+        // Only a number typed is checked: a stored one out of range must not
+        // keep the cursor in the field.
+        put_text_raw(row, column, old_text);
     } else {
         const auto n = parse_number(typed, radix);
         if (n && *n >= minimum && *n <= maximum && *n % step_size == 0) {
@@ -69,7 +77,8 @@ Action edit_number_field(ScreenTexts& texts, const NumberField& field, std::uint
             put_text_raw(row, column, std::string_view(digit_text, std::size_t(width)));
         } else {
             put_text_raw(row, column, old_text);
-            action = n && *n % step_size != 0 ? Action::not_a_step : Action::out_of_range;
+            if (!leaving)
+                action = n && *n % step_size != 0 ? Action::not_a_step : Action::out_of_range;
         }
     }
 

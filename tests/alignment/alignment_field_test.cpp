@@ -95,6 +95,53 @@ TEST_F(AlignmentField, TypedValuesOutOfRangeAreRefusedWithABeep) {
     }
 }
 
+TEST_F(AlignmentField, AStoredValueOutOfRangeIsLeftByAnyKeyAndF10AndEscAlwaysLeave) {
+    const KeyActionTables tables = screen_key_tables({});
+    struct Case {
+        int start;
+        std::string typed;
+        int key;
+        Action action;
+        int value;
+    };
+    // 0-15; 20 came from the radio, 16 is typed.
+    const Case cases[] = {
+        {20, "", key::TAB, Action::next_field, 20},
+        {20, "", key::ENTER, Action::next_field, 20},
+        {20, "", key::F10, Action::exit, 20},
+        {20, "", key::ESC, Action::escape, 20},
+        {7, "16", key::ENTER, Action::out_of_range, 7},
+        {7, "16", key::TAB, Action::out_of_range, 7},
+        {7, "16", key::F10, Action::exit, 7},
+        {7, "16", key::ESC, Action::escape, 7},
+    };
+    for (const Case& c : cases) {
+        set_field(ws(), wsf::carrier_squelch_setting, "99");
+        script_text(c.typed);
+        script_keys({c.key});
+        int value = c.start;
+        Action action = Action::none;
+        run([&] {
+            return action = edit_alignment_value(texts,
+                                                 {.row = 7,
+                                                  .column = 30,
+                                                  .width = 2,
+                                                  .minimum = 0,
+                                                  .maximum = 15,
+                                                  .text = &wsf::carrier_squelch_setting},
+                                                 &value, tables);
+        });
+        const std::string what = std::to_string(c.start) + " typed " + c.typed;
+        EXPECT_EQ(action, c.action) << what;
+        EXPECT_EQ(value, c.value) << what;
+        EXPECT_EQ(text_at(7, 30, 2), format_number(unsigned(c.value), 10, 2)) << what;
+        EXPECT_EQ(status_line(), c.action == Action::out_of_range ? "Value Out of Range." : "")
+            << what;
+        EXPECT_EQ(std::string(field_text(ws(), wsf::carrier_squelch_setting)), "99")
+            << what << ": nothing stored";
+    }
+}
+
 TEST_F(AlignmentField, ArrowsStepAndStopAtTheLimits) {
     const KeyActionTables tables =
         screen_key_tables({{key::PAGE_UP, Action::page_up}, {key::PAGE_DOWN, Action::page_down}});

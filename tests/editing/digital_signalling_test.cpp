@@ -214,7 +214,7 @@ TEST_F(DigitalSignallingTest, NoneTakesEmergencyAndItsFeaturesOrSignallingStaysA
     }
 }
 
-TEST_F(DigitalSignallingTest, HexUnitIdStepsOverFAndRefusesWhatTheArrowsNeverGive) {
+TEST_F(DigitalSignallingTest, HexUnitIdStepsOverFAndRefusesTypedIdsTheArrowsNeverGive) {
     struct Case {
         const char* stored;
         std::vector<int> keys;
@@ -232,8 +232,13 @@ TEST_F(DigitalSignallingTest, HexUnitIdStepsOverFAndRefusesWhatTheArrowsNeverGiv
         {"0001", {'d', 'e', 'e', 'f'}, "Not a Valid Entry.", {}, "DEE1"},
         {"0001", {'0', '0', '0', '0', key::ENTER}, "Value Out of Range.", {}, "0001"},
         {"0001", {'E', '0', '0', '0', key::ENTER}, "Value Out of Range.", {}, "0001"},
-        // An F from elsewhere is no unit ID either: Esc refuses it, Up mends it.
-        {"00F0", {key::ENTER}, "Value Out of Range.", {key::UP, key::ESC}, "0101"},
+        // Esc leaves a refused unit ID with the stored one.
+        {"0001", {'0', '0', '0', '0'}, "", {}, "0001"},
+        // An F from elsewhere, or 0000, is no unit ID either, but left
+        // untouched it stays (Enter moves on, Shift-Tab comes back); Up mends it.
+        {"00F0", {}, "", {}, "00F0"},
+        {"0000", {key::ENTER, key::SHIFT_TAB}, "", {}, "0000"},
+        {"00F0", {key::ENTER, key::SHIFT_TAB}, "", {}, "00F0"},
         {"00F0", {key::UP}, "", {}, "0101"},
     };
     for (const Case& c : cases) {

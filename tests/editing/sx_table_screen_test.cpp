@@ -197,16 +197,22 @@ TEST_F(SxTableTest, ARefusedToneIsNeverStoredWhateverKeyEndsTheField) {
 
 // A stored tone out of range (from a file) is only refused when the field
 // goes on, and can be typed over.
-TEST_F(SxTableTest, AStoredToneOutOfRangeHoldsTheFieldUntilTyped) {
+TEST_F(SxTableTest, AStoredToneOutOfRangeIsRefusedOnlyWhenStepped) {
     complete_codes();
     set_tone(0, "02799");
     then(key::ENTER, [] { EXPECT_EQ(text_at(TONE_A_ROW, 15, 6), "????.?"); });
-    then(key::UP, [this] {
+    then(key::SHIFT_TAB, [this] {
+        EXPECT_EQ(current_field(), 1);  // left untouched, so not refused
+        EXPECT_EQ(message_line(), "");
+        EXPECT_EQ(tone(0), "02799");
+    });
+    then(key::UP, [this] { EXPECT_EQ(current_field(), 0); });
+    then('1', [this] {
         EXPECT_EQ(current_field(), 0);
         EXPECT_EQ(message_line(), "Value Out of Range.");
+        EXPECT_EQ(tone(0), "02799");
     });
-    then(key::ENTER, [this] { EXPECT_EQ(tone(0), "02799"); });
-    type("12345");
+    type("2345");
     then(key::ENTER, [] {});
     then(key::F10, [this] { EXPECT_EQ(current_field(), 1); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);

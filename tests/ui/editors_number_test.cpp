@@ -93,15 +93,50 @@ TEST_F(NumberFieldTest, OutOfRangeRestoresTheOldValueWithoutBeep) {
     EXPECT_EQ(platform::bell_count(), bells);
 }
 
-TEST_F(NumberFieldTest, RefusedNumberDoesNotLeaveTheField) {
-    // F10 and Esc with a bad number give 44 too, so the screen stays.
-    for (int leave : {key::F10, key::ESC, key::TAB}) {
+TEST_F(NumberFieldTest, OnlyATypedNumberIsRefusedAndF10AndEscAlwaysLeave) {
+    // A stored number the range or step refuses is left as it is by any
+    // key; a typed one is refused by Tab and Enter, dropped by F10 and Esc.
+    struct Case {
+        NumberSetup setup;
+        std::string_view stored, typed;
+        int key;
+        Action action;
+        std::string_view status;
+    };
+    const NumberSetup unit_id{4, 1, 9999, 1}, fives{2, 0, 95, 5};
+    const Case cases[] = {
+        {unit_id, "0000", "", key::TAB, Action::next_field, ""},
+        {unit_id, "0000", "", key::ENTER, Action::next_field, ""},
+        {unit_id, "0000", "", key::F10, Action::exit, ""},
+        {unit_id, "0000", "", key::ESC, Action::escape, ""},
+        {fives, "12", "", key::TAB, Action::next_field, ""},
+        {{3, 0, 255, 1, 10, NumberFlag::step_arrows},
+         "300",
+         "",
+         key::ENTER,
+         Action::next_field,
+         ""},
+        {unit_id, "0000", "000", key::ENTER, Action::next_field, ""},  // the same number again
+        {unit_id, "0001", "0000", key::TAB, Action::out_of_range, VALUE_OUT_OF_RANGE},
+        {unit_id, "0001", "0000", key::ENTER, Action::out_of_range, VALUE_OUT_OF_RANGE},
+        {unit_id, "0001", "0000", key::F10, Action::exit, ""},
+        {unit_id, "0001", "0000", key::ESC, Action::escape, ""},
+        {fives, "10", "12", key::TAB, Action::not_a_step, "Must Be Divisible by 5."},
+        {fives, "10", "12", key::F10, Action::exit, ""},
+    };
+    for (const Case& c : cases) {
         test::start_headless();
-        test::script_text("9");
-        keys({leave});
-        const NumberEdit e = edit({2, 10, 50, 1}, "20");
-        EXPECT_EQ(e.action, Action::out_of_range) << leave;  // "90"
-        EXPECT_EQ(e.digits, "20");
+        test::script_text(c.typed);
+        keys({c.key});
+        NumberSetup setup = c.setup;
+        setup.step_message = "Must Be Divisible by 5.";
+        const NumberEdit e = edit(setup, c.stored);
+        const std::string what = std::string(c.stored) + " typed " + std::string(c.typed) +
+                                 " key " + std::to_string(c.key);
+        EXPECT_EQ(e.action, c.action) << what;
+        EXPECT_EQ(e.digits, c.stored) << what;
+        EXPECT_EQ(test::text_at(ROW, COL, int(c.stored.size())), c.stored) << what;
+        EXPECT_EQ(status_line(), c.status) << what;
     }
 }
 
@@ -200,11 +235,11 @@ TEST_F(NumberFieldTest, KeepHighlightFlagReachesTheTextField) {
     EXPECT_FALSE(lit(ROW, COL - 1));
 }
 
-TEST_F(NumberFieldTest, UnreadableDigitTextIsRefusedUntilANumberIsTyped) {
+TEST_F(NumberFieldTest, UnreadableDigitTextStaysUntilANumberIsTyped) {
     keys({key::ENTER});
     NumberEdit e = edit({}, "??\x01");
-    EXPECT_EQ(e.action, Action::out_of_range);
-    EXPECT_EQ(e.value, 0xEEEE);  // nothing read; the caller's value stands
+    EXPECT_EQ(e.action, Action::next_field);  // untouched, so not refused
+    EXPECT_EQ(e.value, 0xEEEE);               // nothing read; the caller's value stands
     EXPECT_EQ(e.digits, "??\x01");
 
     test::start_headless();
