@@ -32,9 +32,9 @@ constexpr int RX_SQUELCH_GAP = 5;
 constexpr int CG_POINTER_WIDTH = 22;
 constexpr int SX_POINTER_OFFSET = 4;
 constexpr int SX_POINTER_WIDTH = 29;
-// A TCG entry's tone code ends two cells past the 20 its text is given, so
-// the squelch values are blanked this far before they are written again.
-constexpr int SQUELCH_VALUE_SPAN = 32;
+// The squelch values are blanked over the screen's 29 cells before they
+// are written again.
+constexpr int SQUELCH_VALUE_SPAN = 29;
 
 constexpr std::string_view SELECT_PROMPT = "Use \x18\x19 Keys to Select.";
 constexpr std::string_view SELECT_TYPE_PROMPT = "Use \x18\x19 Keys to Select Type.";

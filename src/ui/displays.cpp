@@ -87,18 +87,33 @@ std::string_view cg_half_text(CgHalf half, int entry) {
                       half == CgHalf::transmit ? wsf::cg_entry_tx(entry) : wsf::cg_entry_rx(entry));
 }
 
+// The half's tone code, or two blanks.
+std::string_view cg_tone_code_text(std::string_view four) {
+    const int i = cg_tone_row(parse_cg_tone(four));
+    return i == NO_CG_TONE_ROW ? std::string_view("  ")
+                               : std::string_view(CG_TONE_TABLE[i].code, 2);
+}
+
+// The three digits of a DCG code, or "???".
+std::string dcg_code_text(std::string_view three) {
+    const int code = parse_dcg_code(three);
+    return code != 0 ? format("%03d", code) : std::string("???");
+}
+
 // One half of an entry at the cursor. A channel's view of a NONE half
 // keeps the entry number in sight.
 void show_half_here(std::string_view half, int entry, bool for_channel) {
     const char kind = half[0];
+    // Each piece where the previous one ended: the codes' offsets belong to
+    // the CG table page's columns.
     if (is_digit(kind)) {
         print_here(format("TCG (%02d) ", entry));
         show_cg_tone_frequency(cursor_row(), cursor_column(), half);
         print_here(" Hz ");
-        show_cg_tone_code(cursor_row(), cursor_column(), half);
+        print_here(cg_tone_code_text(half));
     } else if (kind == 'D') {
         print_here(format("DCG (%02d) ", entry));
-        show_dcg_code(cursor_row(), cursor_column(), half.substr(1, 3));
+        print_here(dcg_code_text(half.substr(1, 3)));
     } else if (kind == 'N') {
         print_here(for_channel ? format("    (%02d) None", entry) : std::string("None"));
     } else {
@@ -213,15 +228,11 @@ void show_cg_tone_frequency(int row, int column, std::string_view four) {
 }
 
 void show_cg_tone_code(int row, int column, std::string_view four) {
-    const int i = cg_tone_row(parse_cg_tone(four));
-    print_at(
-        row, column + 2,
-        i == NO_CG_TONE_ROW ? std::string_view("  ") : std::string_view(CG_TONE_TABLE[i].code, 2));
+    print_at(row, column + 2, cg_tone_code_text(four));
 }
 
 void show_dcg_code(int row, int column, std::string_view three) {
-    const int code = parse_dcg_code(three);
-    print_at(row, column + 1, code != 0 ? format("%03d", code) : std::string("???"));
+    print_at(row, column + 1, dcg_code_text(three));
 }
 
 void show_cg_entry_text(CgHalf half, int entry) {

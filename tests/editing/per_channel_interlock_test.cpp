@@ -220,8 +220,8 @@ TEST_F(PerChannelTest, CgPointerWrapsAndServesTransmitAndReceive) {
     set_field(ws, wsf::cg_entry(30), "D023D754");
     go_to(5);
     then(key::ENTER, [] {
-        EXPECT_EQ(trimmed(value_text(5, 36)), "Enabled  DCG (30)  023");
-        EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CG       DCG (30)  754");
+        EXPECT_EQ(trimmed(value_text(5, 36)), "Enabled  DCG (30) 023");
+        EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CG       DCG (30) 754");
     });
     then(key::UP, [] {
         EXPECT_EQ(highlight_run(14, 50), 22);
@@ -230,8 +230,8 @@ TEST_F(PerChannelTest, CgPointerWrapsAndServesTransmitAndReceive) {
     });
     then(key::DOWN, [this] {
         EXPECT_EQ(channel_text(1, chf::cg_index), "01");
-        EXPECT_EQ(trimmed(value_text(5, 36)), "Enabled  TCG (01) 067.0 Hz   XZ");
-        EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CG       TCG (01) 100.0 Hz   1Z");
+        EXPECT_EQ(trimmed(value_text(5, 36)), "Enabled  TCG (01) 067.0 Hz XZ");
+        EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CG       TCG (01) 100.0 Hz 1Z");
     });
     then(key::DOWN, [this] { EXPECT_EQ(channel_text(1, chf::cg_index), "30"); });
     // Shift-Tab: back on the switch, with its prompt.
@@ -267,11 +267,11 @@ TEST_F(PerChannelTest, SwitchingAwayFromATcgEntryLeavesNothingOfItBehind) {
     set_channel_char(1, chf::rx_squelch, 'P');
     set_field(ws, wsf::cg_entry(1), "06701000");
     go_to(5);
-    then(key::UP, [] { EXPECT_EQ(text_at(14, 71, 2), "XZ"); });
+    then(key::UP, [] { EXPECT_EQ(text_at(14, 69, 2), "XZ"); });
     script_keys({key::ENTER, key::ENTER});
     then(key::DOWN, [] {
         EXPECT_EQ(trimmed(text_at(14, 42, 36)), "Disabled");
-        EXPECT_EQ(text_at(16, 71, 2), "1Z");
+        EXPECT_EQ(text_at(16, 69, 2), "1Z");
     });
     then(key::F10, [] { EXPECT_EQ(trimmed(text_at(16, 42, 36)), "CS"); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);

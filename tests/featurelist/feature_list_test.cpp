@@ -104,9 +104,9 @@ TEST_F(FeatureListTest, OneChannelRowOfTheAbbreviatedList) {
     EXPECT_EQ(row, row_with({{1, "01"},
                              {5, "154.43000"},
                              {16, "151.80500"},
-                             {27, "DCG (02)  023"},
+                             {27, "DCG (02) 023"},
                              {50, "CG"},
-                             {54, "DCG (02)  754"}}));
+                             {54, "DCG (02) 754"}}));
 }
 
 // The left and right channel columns of a full list channel page.
@@ -338,7 +338,7 @@ TEST_F(FeatureListTest, SquelchTextsOfAChannelColumn) {
          {"SX (1) A) 0288.5 Hz 138", "       B) 0296.5 Hz 108", "Disabled"}},
         {'Q', '2', 'D', 'D', "04", {"SX (2) A) None   Hz", "       B) ????.? Hz", "Disabled"}},
         {'Q', '7', 'D', 'D', "04", {"SX (?) Invalid SX ptr", "", "Disabled"}},
-        {'P', '1', 'D', 'E', "04", {"TCG (04) 103.5 Hz   1A", "", "TCG (04) 100.0 Hz   1Z"}},
+        {'P', '1', 'D', 'E', "04", {"TCG (04) 103.5 Hz 1A", "", "TCG (04) 100.0 Hz 1Z"}},
         {'P', '1', 'D', 'E', "31", {"Invalid CG_PTR: 31", "", "Invalid CG_PTR: 31"}},
     };
     for (const Case& c : cases) {

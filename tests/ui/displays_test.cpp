@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/screen.h"
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
@@ -264,10 +265,10 @@ TEST_F(CgDisplays, EntryTextIsWrittenAtTheCursor) {
         std::string_view text;
     };
     const Case cases[] = {
-        {CgHalf::transmit, 1, "TCG (01) 192.8 Hz   7A"},
-        {CgHalf::receive, 1, "TCG (01) 150.0 Hz     "},
-        {CgHalf::transmit, 2, "DCG (02)  023"},
-        {CgHalf::receive, 2, "DCG (02)  754"},
+        {CgHalf::transmit, 1, "TCG (01) 192.8 Hz 7A"},
+        {CgHalf::receive, 1, "TCG (01) 150.0 Hz   "},
+        {CgHalf::transmit, 2, "DCG (02) 023"},
+        {CgHalf::receive, 2, "DCG (02) 754"},
         {CgHalf::transmit, 3, "None"},
         {CgHalf::transmit, 4, "Invalid CG code: 0x58"},
         {CgHalf::receive, 5, "None"},
@@ -281,6 +282,8 @@ TEST_F(CgDisplays, EntryTextIsWrittenAtTheCursor) {
         move_cursor(ROW, COL);
         show_cg_entry_text(c.half, c.entry);
         std::string expected(c.text);
+        // Each piece starts where the previous one ended: the text ends at the cursor.
+        EXPECT_EQ(platform::screen_state().cursor_col, COL + int(expected.size())) << c.entry;
         expected.resize(30, ' ');
         EXPECT_EQ(shown(30), expected) << c.entry;
     }
@@ -293,8 +296,8 @@ TEST_F(CgDisplays, TransmitCodedSquelchOfAChannel) {
     };
     const Case cases[] = {
         {'D', "01", "Disabled            "},
-        {'E', "01", "TCG (01) 192.8 Hz   7A"},
-        {'E', "02", "DCG (02)  023       "},
+        {'E', "01", "TCG (01) 192.8 Hz 7A"},
+        {'E', "02", "DCG (02) 023        "},
         {'E', "03", "    (03) None       "},
         {'E', "04", "Invalid CG code: 0x58"},
         // A pointer outside the table is reported rather than followed.
@@ -328,8 +331,8 @@ TEST_F(CgDisplays, ReceiveSquelchOfAChannel) {
         {'Q', '1', 'D', "01", 0, "SX  (1) (A)0288.5 (B)0296.5"},
         {'Q', '2', 'D', "01", 0, "SX  (2) (A)None   (B)????.?"},
         {'Q', '3', 'D', "01", 0, "Invalid SX_PTR: 0x33"},
-        {'P', '1', 'D', "02", 0, "CG  DCG (02)  754"},
-        {'P', '1', 'D', "02", 5, "CG       DCG (02)  754"},
+        {'P', '1', 'D', "02", 0, "CG  DCG (02) 754"},
+        {'P', '1', 'D', "02", 5, "CG       DCG (02) 754"},
         {'P', '1', 'D', "05", 5, "CG           (05) None"},
         {'X', '1', 'D', "01", 0, ""},
         {'X', '1', 'D', "01", 5, ""},
