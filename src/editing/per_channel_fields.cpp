@@ -173,11 +173,6 @@ bool leaves_field(Action action) {
     }
 }
 
-bool moves_to_other_field(Action action) {
-    return action == Action::next_field || action == Action::previous_field ||
-           action == Action::home || action == Action::end;
-}
-
 // The keys of the CG and SX pointer selections that end them.
 Action pointer_key_action(int key_code) {
     static const KeyActionTables tables = screen_key_tables({{key::F3, ACTION_PREVIOUS_CHANNEL},
@@ -535,10 +530,9 @@ Action edit_channel_frequency(ScreenTexts& texts, int row, int slot, bool transm
         show_tx_frequency(row, VALUE_COLUMN, slot);
     else
         show_rx_frequency(row, VALUE_COLUMN, slot);
-    // A stored value that fails the check keeps the cursor from moving on,
-    // but never from help, the function keys or leaving: only typing a
-    // frequency can mend it.
-    if (refused && (typed >= 0 || moves_to_other_field(action))) return Action::none;
+    // Only a frequency typed keeps the cursor in the field; a stored one
+    // that fails the check is left as it is.
+    if (refused && typed >= 0) return Action::none;
     return action;
 }
 

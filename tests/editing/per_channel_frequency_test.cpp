@@ -235,16 +235,14 @@ TEST_F(PerChannelTest, BandsplitWarningDoesNotFollowAddOrDelete) {
     EXPECT_EQ(run_screen(), ScreenResult::ok);
 }
 
-TEST_F(PerChannelTest, StoredValueOutOfRangeHoldsTheCursorButNotHelpOrExit) {
+TEST_F(PerChannelTest, AStoredValueOutOfRangeNeverHoldsTheCursor) {
     set_field_char(ws, wsf::bandsplit, '5');
     channel(1, "01", "15000000");  // from another radio
     const std::string before = record(1);
     script_keys({key::ENTER});
     then(key::ENTER, [] {});
-    then(key::F1, [] {
-        EXPECT_EQ(status_line(), OUT_OF_RANGE);
-        EXPECT_EQ(lit_field(), 1);
-    });
+    then(key::SHIFT_TAB, [] { EXPECT_EQ(lit_field(), 2); });
+    then(key::F1, [] { EXPECT_EQ(lit_field(), 1); });
     then(key::F10, [] { EXPECT_EQ(title_text(), "CHANGE/PER-CHANNEL/HELP RX FREQ"); });
     then(key::F10, [] { EXPECT_EQ(lit_field(), 1); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);
