@@ -122,9 +122,14 @@ bool is_receive_only(const Workspace& ws, int slot) {
     return field_char(ws, channel_field(slot, chf::receive_only)) == 'E';
 }
 
-// The slot keyed: the lowest transmit level among the channels the radio
+struct KeyedChannel {
+    int slot = 0;  // 0 when no channel can be keyed
+    int level = 0;
+};
+
+// The channel keyed: the lowest transmit level among the channels the radio
 // may transmit on (receive-only ones never), the first of them on a tie.
-int keyed_slot(const Workspace& ws) {
+KeyedChannel keyed_channel(const Workspace& ws) {
     int best = 0, best_level = 0;
     for (int slot = 1; slot <= workspace_channel_count(ws); ++slot) {
         if (!channel_has_rx_frequency(ws, slot) || !channel_has_tx_frequency(ws, slot) ||
@@ -136,7 +141,7 @@ int keyed_slot(const Workspace& ws) {
             best_level = level;
         }
     }
-    return best;
+    return {best, best_level};
 }
 
 std::string frequency_text(int slot) {
@@ -316,8 +321,11 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
     screen.texts = std::move(texts);
     screen.title = make_title(title_prefix, "/SIG DEV ALIGN");
     Workspace& ws = *workspace;
-    screen.lowest = channel_deviation_bounds(ws).lowest;
-    screen.slot = keyed_slot(ws);
+    // The values sent are the keyed channel's level less the offset; the
+    // limit stays below every channel's level, as programming keeps it.
+    const KeyedChannel keyed = keyed_channel(ws);
+    screen.slot = keyed.slot;
+    screen.lowest = keyed.slot != 0 ? keyed.level : channel_deviation_bounds(ws).lowest;
     screen.largest = signalling_offset_limit(ws);
     screen.replacement = std::min(screen.largest, REPLACEMENT_OFFSET);
     screen.frequency_line = frequency_text(screen.slot);

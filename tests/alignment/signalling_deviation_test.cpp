@@ -127,15 +127,45 @@ TEST_F(SignallingDeviation, KeyedOnTheLowestChannelWithTheFieldsTone) {
     then(key::F3, [] { EXPECT_TRUE(screen_shows(" TRANSMITTER IS ON !!! ")); });
     then(key::F10, [] { EXPECT_TRUE(screen_shows("  TRANSMITTER IS OFF.  ")); });
     open();
-    // lowest 10, C 3 then 4, B 0; the reply's selector 01 carried as 03.
+    // keyed 12, C 3 then 4, B 0; the reply's selector 01 carried as 03.
     EXPECT_EQ(from_key_up(),
               (std::vector<std::string>{"52:00 03 0D", "42:00 00 01", "53:00 00 04", "55:00 00 50",
-                                        "B2:00 00 00", "32:00 03 07",  // key-up
-                                        "32:00 03 06",                 // Down
+                                        "B2:00 00 00", "32:00 03 09",  // key-up
+                                        "32:00 03 08",                 // Down
                                         "55:00 00 10", "53:00 00 04", "55:00 00 60",
-                                        "32:00 03 0A",  // to DTMF
+                                        "32:00 03 0C",  // to DTMF
                                         "32:00 01 00", "55:00 00 20", "53:00 00 02",
                                         "42:00 00 00"}));  // dekey
+}
+
+TEST_F(SignallingDeviation, TheValueSentIsTheKeyedChannelsLevelLessTheOffset) {
+    struct Case {
+        int receive_only_slot;
+        const char* receive_only_level;
+        int keyed;
+        const char* keyed_level;
+        const char* sent;  // with the offset the screen opens with
+    };
+    const Case cases[] = {
+        {2, "05", 3, "12", "32:00 03 09"},  // a lower receive-only level: 12 - 3
+        {1, "00", 2, "20", "32:00 03 14"},  // limit 0 replaces the offset: 20 - 0
+        {2, "30", 4, "08", "32:00 03 05"},  // receive-only above the keyed level
+    };
+    for (const Case& c : cases) {
+        reset_program_state();
+        SetUp();
+        level(c.receive_only_slot, c.receive_only_level);
+        set_field_char(ws(), channel_field(c.receive_only_slot, chf::receive_only), 'E');
+        level(c.keyed, c.keyed_level);
+        level(c.keyed + 1, c.keyed_level);  // a tie keys the first
+        script_keys({key::F3});
+        then(key::F10, [] {});
+        open();
+        const auto acted = from_key_up();
+        ASSERT_GE(acted.size(), 6u) << c.keyed;
+        EXPECT_EQ(acted[0], "52:00 0" + std::to_string(c.keyed) + " 0D");
+        EXPECT_EQ(acted[5], c.sent) << c.keyed;
+    }
 }
 
 TEST_F(SignallingDeviation, AReplyOfTheWrongKindLeavesTheRadioOffTheAir) {
