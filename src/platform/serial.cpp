@@ -69,6 +69,14 @@ const std::string& serial_device_path(int port) {
     return port == 2 ? options.com2_device : options.com1_device;
 }
 
+std::optional<UsbSerialAdapter> usb_serial_adapter(int port) {
+    if (&backend() != &tty_serial()) return std::nullopt;
+    const std::string& device = serial_device_path(port);
+    const std::string resolved = resolved_device_path(device);
+    if (!is_usb_serial_device(device, resolved)) return std::nullopt;
+    return UsbSerialAdapter{device, usb_latency_timer_file(resolved)};
+}
+
 void use_serial_backend(const SerialBackend& b) {
     if (active && active != &b && active->is_open()) active->close();
     active = &b;

@@ -6,6 +6,7 @@
 // DTR is the PC's busy-line output, RI its busy-line input.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,14 @@ bool configure_serial(const SerialOptions& options, std::string* error);
 const SerialOptions& serial_options();
 // "/dev/ttyS0" for 1, the COM2 device for 2.
 const std::string& serial_device_path(int port);
+
+struct UsbSerialAdapter {
+    std::string device;              // as configured
+    std::string latency_timer_file;  // empty when the driver has none
+};
+// The adapter behind `port` when the tty backend is active and its device is
+// a USB serial adapter; nothing for a UART or the simulated box.
+std::optional<UsbSerialAdapter> usb_serial_adapter(int port);
 
 // The tty backend is active until another is installed.
 void use_serial_backend(const SerialBackend& backend);

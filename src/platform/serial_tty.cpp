@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace qn::platform {
@@ -323,6 +324,26 @@ std::string serial_open_failure_text(const std::string& dev, int error_number) {
         default:
             return "Serial port " + dev + " cannot be opened: " + std::strerror(error_number) + ".";
     }
+}
+
+bool is_usb_serial_device(std::string_view given, std::string_view resolved) {
+    if (given.starts_with("/dev/serial/by-id/usb-")) return true;
+    const std::string_view name = resolved.substr(resolved.find_last_of('/') + 1);
+    return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
+}
+
+std::string usb_latency_timer_file(std::string_view resolved) {
+    const std::string_view name = resolved.substr(resolved.find_last_of('/') + 1);
+    if (!name.starts_with("ttyUSB")) return {};
+    return "/sys/bus/usb-serial/devices/" + std::string(name) + "/latency_timer";
+}
+
+std::string resolved_device_path(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
 }
 
 }  // namespace qn::platform

@@ -3,6 +3,7 @@
 // the busy input, every wait a poll() against a monotonic deadline.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/serial.h"
 
@@ -21,5 +22,15 @@ bool open_tty_for_diagnostics(const std::string& device);
 // The sentence the screens show when `device` could not be opened with the
 // errno value `error_number` (permission problems name the device's group).
 std::string serial_open_failure_text(const std::string& device, int error_number);
+
+// Whether the device path `given`, which resolves to `resolved`, is a USB
+// serial adapter (ttyUSB*, ttyACM*, or a /dev/serial/by-id/usb-* link): the
+// kind that can hold received bytes back.
+bool is_usb_serial_device(std::string_view given, std::string_view resolved);
+// The sysfs file of the resolved device's latency timer; empty when its
+// driver has none (only usb-serial ttyUSB* devices have one).
+std::string usb_latency_timer_file(std::string_view resolved);
+// `path` with its links resolved, or `path` itself when it cannot be.
+std::string resolved_device_path(const std::string& path);
 
 }  // namespace qn::platform

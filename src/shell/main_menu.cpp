@@ -38,7 +38,7 @@ MenuDefinition main_menu() {
          .label = "SETUP",
          .open = run_setup_screen,
          .before_open = timer_calibrate},
-        {key::F10, "EXIT field tuning workbench, return to DOS", "  EXIT|  TO DOS"},
+        {key::F10, "EXIT field tuning workbench, leave the program", " EXIT| PROGRAM"},
     };
     return m;
 }

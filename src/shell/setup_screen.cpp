@@ -41,10 +41,15 @@ constexpr std::size_t REGISTER_VALUE_BYTE = 2;
 // Echoes later than this come from an adapter that holds received bytes back
 // (an FTDI latency timer left at its 16 ms default): the bus works, slowly.
 constexpr long SLOW_ADAPTER_US = 2000;
-constexpr std::string_view SLOW_ADAPTER_WARNING =
-    "|WARNING - The serial adapter holds received bytes back.|"
-    "Set its latency timer to 1 ms: install the udev rule (README),|"
-    "or echo 1 > /sys/bus/usb-serial/devices/ttyUSB0/latency_timer|";
+
+// Only a USB adapter has a latency timer to blame; the advice names its device.
+std::string slow_adapter_warning(const platform::UsbSerialAdapter& adapter) {
+    std::string text = "|WARNING - The serial adapter holds received bytes back:|" +
+                       adapter.device +
+                       "|Set its latency timer to 1 ms: install the udev rule (README)";
+    if (adapter.latency_timer_file.empty()) return text + ".|";
+    return text + ",|or echo 1 > " + adapter.latency_timer_file + "|";
+}
 
 constexpr std::string_view BACKUP_WARNING =
     "WARNING: Backup Path Not Found On|Currently Mounted Disk Drive.";
@@ -122,7 +127,10 @@ void com_test(ScreenTexts& texts) {
             head, sizeof head, "COM TEST Passed!|ROM Version = %02X|Echo Round Trip = %ld.%ld ms|",
             unsigned(bus_reply[REGISTER_VALUE_BYTE]), round_trip / 1000, round_trip % 1000 / 100);
         std::string text = head;
-        if (round_trip > SLOW_ADAPTER_US) text += SLOW_ADAPTER_WARNING;
+        if (round_trip > SLOW_ADAPTER_US) {
+            if (const auto adapter = platform::usb_serial_adapter(bus_port))
+                text += slow_adapter_warning(*adapter);
+        }
         text += "|Press Any Key To Continue";
         show_message_box(texts, text, "*");
         return;

@@ -83,6 +83,61 @@ TEST_F(TtyBackendTest, DeviceHeldByAnotherProgram) {
     close(master);
 }
 
+TEST(UsbSerialDevice, DecidedFromTheResolvedNameOrTheByIdLink) {
+    struct Case {
+        const char* given;
+        const char* resolved;
+        bool usb;
+        const char* latency_file;
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB0", "/dev/ttyUSB0", true, "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer"},
+        {"/dev/radio", "/dev/ttyUSB12", true, "/sys/bus/usb-serial/devices/ttyUSB12/latency_timer"},
+        // CDC ACM adapters are USB but have no latency timer file.
+        {"/dev/ttyACM1", "/dev/ttyACM1", true, ""},
+        {"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
+         "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", true, ""},
+        {"/dev/ttyS0", "/dev/ttyS0", false, ""},
+        {"/dev/serial/by-path/pci-0000:00:16.3", "/dev/ttyS4", false, ""},
+        {"/dev/pts/3", "/dev/pts/3", false, ""},
+        // Only the name counts, not a directory that looks like one.
+        {"/tmp/ttyUSB0/port", "/tmp/ttyUSB0/port", false, ""},
+        {"ttyUSB0", "ttyUSB0", true, "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(platform::is_usb_serial_device(c.given, c.resolved), c.usb);
+        if (c.usb) {
+            EXPECT_EQ(platform::usb_latency_timer_file(c.resolved), c.latency_file);
+        }
+    }
+}
+
+TEST_F(TtyBackendTest, UsbAdapterFollowsLinksAndOnlyOnTheTtyBackend) {
+    const std::filesystem::path device = dir / "ttyUSB3";
+    std::ofstream(device).put('x');
+    std::filesystem::create_symlink(device, dir / "radio");
+    platform::SerialOptions o;
+    o.com1_device = (dir / "radio").string();
+    o.com2_device = "/dev/ttyS1";
+    ASSERT_TRUE(platform::configure_serial(o, nullptr));
+    const auto adapter = platform::usb_serial_adapter(1);
+    ASSERT_TRUE(adapter.has_value());
+    EXPECT_EQ(adapter->device, o.com1_device);
+    EXPECT_EQ(adapter->latency_timer_file, "/sys/bus/usb-serial/devices/ttyUSB3/latency_timer");
+    EXPECT_FALSE(platform::usb_serial_adapter(2).has_value());
+
+    // Another backend (the simulated box) has no adapter behind it.
+    static const platform::SerialBackend other = [] {
+        platform::SerialBackend b = platform::tty_serial();
+        b.is_open = [] { return false; };
+        return b;
+    }();
+    platform::use_serial_backend(other);
+    EXPECT_FALSE(platform::usb_serial_adapter(1).has_value());
+    platform::use_serial_backend(platform::tty_serial());
+}
+
 TEST(TtyOpenFailureText, NamesWhatTheUserCanDo) {
     // /dev/null belongs to group root everywhere.
     EXPECT_EQ(platform::serial_open_failure_text("/dev/null", EACCES),

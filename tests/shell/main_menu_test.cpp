@@ -12,6 +12,15 @@ using namespace qn::test;
 
 using MainMenuTest = EditingTest;
 
+TEST_F(MainMenuTest, F10IsNamedAsLeavingTheProgram) {
+    then(key::F10, [] {
+        EXPECT_TRUE(screen_shows("F10 - EXIT field tuning workbench, leave the program"));
+        EXPECT_TRUE(screen_shows(" PROGRAM"));
+        EXPECT_FALSE(screen_shows("DOS"));
+    });
+    EXPECT_EQ(run([] { return run_main_menu(""); }), ScreenResult::exit);
+}
+
 TEST_F(MainMenuTest, F4OpensTheChangeMenu) {
     script_keys({key::F4});
     then(key::F10, [] {

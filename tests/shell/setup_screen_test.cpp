@@ -174,12 +174,11 @@ TEST_F(SetupScreenTest, ComTestShowsTheRomVersionOrFails) {
         {[] {},
          {"COM TEST Passed!", "ROM Version = F5", "Echo Round Trip = 0.0 ms",
           "Press Any Key To Continue"}},
-        // A USB adapter with FTDI's default latency timer.
+        // Late echoes from the simulated box: there is no USB adapter to blame.
         {[] {
              sim::adapter() = sim::Adapter{16'000, 0};
          },
-         {"COM TEST Passed!", "Echo Round Trip = 16.0 ms", "holds received bytes back",
-          "Set its latency timer to 1 ms"}},
+         {"COM TEST Passed!", "Echo Round Trip = 16.0 ms"}},
         // Not filtered as a codeplug read would be.
         {[] { sim::set_rom_version(0x3C); }, {"COM TEST Passed!", "ROM Version = 3C"}},
         {[] { sim::faults().no_interface = true; },
@@ -193,9 +192,7 @@ TEST_F(SetupScreenTest, ComTestShowsTheRomVersionOrFails) {
         then('x', [&] {
             for (const std::string& text : c.shown) EXPECT_TRUE(screen_shows(text)) << text;
             EXPECT_FALSE(screen_shows("not found"));
-            if (screen_shows("Echo Round Trip = 0.0 ms")) {
-                EXPECT_FALSE(screen_shows("latency timer"));
-            }
+            EXPECT_FALSE(screen_shows("latency timer"));
         });
         then(key::F10, [] { EXPECT_FALSE(screen_shows("COM TEST")); });
         EXPECT_EQ(run(), ScreenResult::ok);
