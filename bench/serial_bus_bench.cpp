@@ -52,7 +52,7 @@ void BM_ReadCodeplugOverSim(benchmark::State& state) {
     std::uint8_t image[1536];
     for (auto _ : state) {
         for (int b = 0; b < qn::CONTROLLER_BLOCKS; ++b) {
-            if (qn::read_controller_block(b, image) != qn::BUS_OK)
+            if (qn::read_controller_block(b, image) != qn::BusResult::ok)
                 state.SkipWithError("read failed");
         }
         benchmark::DoNotOptimize(image);
@@ -221,7 +221,7 @@ void BM_ReadRadio(benchmark::State& state) {
         state, ROM_VERSION_PAUSE_MS, [](benchmark::State&) {},
         [] {
             qn::ScreenTexts texts;
-            return qn::read_codeplug(texts, "") == qn::BUS_OK;
+            return qn::read_codeplug(texts, "") == qn::BusResult::ok;
         });
 }
 
@@ -234,7 +234,7 @@ void BM_ProgramRadio(benchmark::State& state) {
         [](benchmark::State& s) {
             qn::sim::keep_logs(false);
             qn::ScreenTexts texts;
-            if (qn::read_codeplug(texts, "") != qn::BUS_OK) s.SkipWithError("read failed");
+            if (qn::read_codeplug(texts, "") != qn::BusResult::ok) s.SkipWithError("read failed");
         },
         [] {
             qn::verify_after_programming = VERIFY;

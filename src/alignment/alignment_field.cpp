@@ -127,7 +127,7 @@ bool AlignmentPoll::wait_for_key() const {
 }
 
 void AlignmentPoll::show_result(ScreenTexts& texts, BusResult result) {
-    if (result != BUS_OK) {
+    if (result != BusResult::ok) {
         show_serial_bus_error(texts, qn::bus_code(result));
         error_shown = true;
     } else if (error_shown) {

@@ -310,7 +310,7 @@ void wait_watching_key(ScreenState& screen, int field) {
         int keyed = 0, reload = 0;
         const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
         screen.poll.show_result(screen.texts, r);
-        if (r != BUS_OK) continue;
+        if (r != BusResult::ok) continue;
         if (!keyed) {
             screen.poll.restart(NOT_KEYED_POLL_US);
         } else if (reload) {
@@ -416,7 +416,7 @@ ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot) {
 
 void tune_channel_frequency(int slot) {
     int keyed = 0, reload = 0;
-    if (read_transmit_state(*workspace, &keyed, &reload) != BUS_OK || keyed != 1) return;
+    if (read_transmit_state(*workspace, &keyed, &reload) != BusResult::ok || keyed != 1) return;
     const ChannelSynthesizer s = channel_synthesizer(*workspace, slot);
     set_alignment_frequency(s.mhz, s.step_hz, s.range_code, s.prescaler);
 }
@@ -435,27 +435,27 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
 
 int program_channel_deviation(ScreenTexts& texts, int slot) {
     if (!flow_ask(texts, Question::program_channel_deviation)) return RADIO_CANCELLED;
-    BusResult r = BUS_OK;
+    BusResult r = BusResult::ok;
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);
-        if (r == BUS_OK) {
+        if (r == BusResult::ok) {
             put_channel_deviation_pair(*workspace, slot, controller_image);
             r = write_controller_block(3);
         }
     } else if (ctl::has_twelve_blocks(controller_image)) {
         r = read_controller_block(10);
-        if (r == BUS_OK) r = read_controller_block(11);
-        if (r == BUS_OK) {
+        if (r == BusResult::ok) r = read_controller_block(11);
+        if (r == BusResult::ok) {
             put_channel_deviation_pair(*workspace, slot, controller_image);
             r = write_controller_block(10);
-            if (r == BUS_OK) r = write_controller_block(11);
+            if (r == BusResult::ok) r = write_controller_block(11);
         }
     } else {
         // The image says the radio has no blocks for this slot: nothing
         // is written, and that is no success.
-        r = BUS_REFUSED;
+        r = BusResult::refused;
     }
-    if (r == BUS_OK) r = send_fe_58_pair();
+    if (r == BusResult::ok) r = send_fe_58_pair();
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
     log_alignment_write(bus_code(r));

@@ -29,7 +29,6 @@ namespace qn {
 namespace {
 
 constexpr int SIG_FIELD = 0, DTMF_FIELD = 1;
-constexpr Action ACTION_TRANSMIT = Action::transmit;
 constexpr int VALUE_ROW = 8;
 constexpr int LABEL_COLUMNS[2] = {9, 46};
 constexpr int DIGIT_COLUMNS[2] = {33, 70};
@@ -72,7 +71,7 @@ constexpr KeyTexts LABELS = {"HELP", "", "TRANSMIT|ON/OFF", "", "",
 
 // Up and Down, PgUp and PgDn swapped: the down arrow raises the offset.
 KeyActionTables make_key_tables() {
-    return screen_key_tables({{key::F3, ACTION_TRANSMIT},
+    return screen_key_tables({{key::F3, Action::transmit},
                               {key::F8, Action::commit},
                               {key::PAGE_UP, Action::page_down},
                               {key::PAGE_DOWN, Action::page_up},
@@ -232,12 +231,12 @@ int send_signalling_deviation(ScreenState& screen) {
 int start_signalling_transmit(ScreenState& screen) {
     int r = send(0x00, std::uint8_t(screen.slot & 0xFF), 0x0D, 0x52);
     pause_hundredths(KEY_UP_PAUSE);
-    if (r != bus_code(BUS_OK)) return r;
+    if (r != bus_code(BusResult::ok)) return r;
     r = send(0x00, 0x00, 0x01, 0x42);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x00, 0xB2);
-    if (r == bus_code(BUS_OK)) {
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x00, 0xB2);
+    if (r == bus_code(BusResult::ok)) {
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, screen.kept_reply.begin());
         if (screen.kept_reply[3] != DEVIATION_REPLY_KIND) {
             r = SIGNALLING_WRONG_REPLY;
@@ -246,15 +245,15 @@ int start_signalling_transmit(ScreenState& screen) {
             r = send_signalling_deviation(screen);
         }
     }
-    if (r != bus_code(BUS_OK)) take_off_air();
+    if (r != bus_code(BusResult::ok)) take_off_air();
     return r;
 }
 
 int stop_signalling_transmit(ScreenState& screen) {
     int r = bus_code(send_message_template(screen.kept_reply.data()));
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x02, 0x53);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x00, 0x42);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x02, 0x53);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x00, 0x42);
     return r;
 }
 
@@ -263,11 +262,11 @@ int switch_signalling_tone(ScreenState& screen) {
     if (screen.field == DTMF_FIELD && field_char(*workspace, wsf::dtmf) != 'E')
         screen.texts.status = DTMF_NOT_ENABLED;
     unhighlight_field(VALUE_ROW, DIGIT_COLUMNS[other] - 1, 4);
-    if (!screen.transmitting) return bus_code(BUS_OK);
+    if (!screen.transmitting) return bus_code(BusResult::ok);
     int r = send(0x00, 0x00, tone_off(other), 0x55);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, 0x04, 0x53);
-    if (r == bus_code(BUS_OK)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
-    if (r == bus_code(BUS_OK)) r = send_signalling_deviation(screen);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x04, 0x53);
+    if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, tone_on(screen.field), 0x55);
+    if (r == bus_code(BusResult::ok)) r = send_signalling_deviation(screen);
     return r;
 }
 
@@ -276,7 +275,7 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     const int index[3] = {SIG_WORD, DTMF_WORD, CHECK_WORD};
     for (int k = 0; k < 3; ++k) {
         const int r = send(0x00, std::uint8_t(index[k]), 0x00, 0xDA);
-        if (r != bus_code(BUS_OK)) return r;
+        if (r != bus_code(BusResult::ok)) return r;
         std::copy(bus_reply.begin(), bus_reply.begin() + 4, words[std::size_t(k)].begin());
         // What is sent back must be the write of this very word.
         if (words[std::size_t(k)][0] != index[k] || words[std::size_t(k)][3] != FRONT_COVER_WRITE)
@@ -296,9 +295,9 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     r37[1] = std::uint8_t(check_byte(image, fcl::DEVIATION_CHECK));
     for (const auto* w : {&r28, &r29, &r37}) {
         const int r = bus_code(send_message_template(w->data()));
-        if (r != bus_code(BUS_OK)) return r;
+        if (r != bus_code(BusResult::ok)) return r;
     }
-    return bus_code(BUS_OK);
+    return bus_code(BusResult::ok);
 }
 
 }  // namespace
@@ -377,7 +376,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
         else
             set_field(ws, offset_field(f), three_digits(offset));
 
-        int bus = bus_code(BUS_OK);
+        int bus = bus_code(BusResult::ok);
         bool display = true;
         switch (action) {
             case Action::up:
@@ -401,7 +400,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
                 screen.field = DTMF_FIELD;
                 bus = switch_signalling_tone(screen);
                 break;
-            case ACTION_TRANSMIT:
+            case Action::transmit:
                 if (screen.slot == 0) {
                     beep();
                     screen.line = NO_TRANSMIT_CHANNEL;
@@ -411,13 +410,14 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
                 screen.transmitting = !screen.transmitting;
                 if (screen.transmitting) {
                     const int r = start_signalling_transmit(screen);
-                    if (r != bus_code(BUS_OK)) {
+                    if (r != bus_code(BusResult::ok)) {
                         // The key-up has taken the radio off the air again.
                         screen.transmitting = false;
                         screen.texts.message = KEY_UP_FAILED;
                         show_serial_bus_error(screen.texts, r);
                     }
-                } else if (const int r = stop_signalling_transmit(screen); r != bus_code(BUS_OK)) {
+                } else if (const int r = stop_signalling_transmit(screen);
+                           r != bus_code(BusResult::ok)) {
                     screen.transmitting = true;
                     show_serial_bus_error(screen.texts, r);
                 }
@@ -432,7 +432,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
                 }
                 const int r = program_signalling_deviation(screen.offset[SIG_FIELD],
                                                            screen.offset[DTMF_FIELD]);
-                if (r == bus_code(BUS_OK))
+                if (r == bus_code(BusResult::ok))
                     screen.texts.status = PROGRAMMED_OK;
                 else
                     show_serial_bus_error(screen.texts, r);
@@ -453,7 +453,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
                 screen.texts.status = NOT_VALID_ENTRY;
                 display = false;
         }
-        if (bus != bus_code(BUS_OK)) show_serial_bus_error(screen.texts, bus);
+        if (bus != bus_code(BusResult::ok)) show_serial_bus_error(screen.texts, bus);
         if (display) display_step(screen);
     }
     if (screen.transmitting) stop_signalling_transmit(screen);

@@ -214,7 +214,7 @@ void prepare_numeric(ScreenState& screen, int field) {
     if (field == CARRIER) {
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
-        if (r != BUS_OK)
+        if (r != BusResult::ok)
             show_serial_bus_error(screen.texts, bus_code(r));
         else if (take_channel(screen, channel))
             show_channel_line();
@@ -231,7 +231,7 @@ void wait_watching_knob(ScreenState& screen, int field) {
         int channel = 0;
         const BusResult r = read_radio_channel(&channel);
         screen.poll.show_result(screen.texts, r);
-        if (r == BUS_OK && take_channel(screen, channel)) {
+        if (r == BusResult::ok && take_channel(screen, channel)) {
             send_field_values(field, true);
             show_channel_line();
         }
@@ -360,8 +360,8 @@ void redraw_after_box(ScreenTexts& texts) {
 }
 
 BusResult read_blocks_0_to_3() {
-    BusResult r = BUS_OK;
-    for (int b = 0; b < 4 && r == BUS_OK; ++b) r = read_controller_block(b);
+    BusResult r = BusResult::ok;
+    for (int b = 0; b < 4 && r == BusResult::ok; ++b) r = read_controller_block(b);
     return r;
 }
 
@@ -387,7 +387,7 @@ int program_squelch_volume(ScreenTexts& texts) {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     BusResult r = read_blocks_0_to_3();
-    if (r != BUS_OK) {
+    if (r != BusResult::ok) {
         pause_hundredths(BEFORE_BLOCK_READ_RESET);
         reset_radio();
         redraw_after_box(texts);
@@ -399,9 +399,9 @@ int program_squelch_volume(ScreenTexts& texts) {
     // Block 2 holds nothing of these and is not written.
     for (int b : {0, 1, 3}) {
         r = write_controller_block(b);
-        if (r != BUS_OK) break;
+        if (r != BusResult::ok) break;
     }
-    if (r == BUS_OK) r = send_fe_58_pair();
+    if (r == BusResult::ok) r = send_fe_58_pair();
     pause_hundredths(BEFORE_BLOCK_READ_RESET);
     reset_radio();
     pause_hundredths(AFTER_RESET);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int FIELD_COUNT = 7;
 constexpr int POINT_5_FIELD = 4, R1_FIELD = 5, R2_FIELD = 6;
-constexpr Action ACTION_READ_VALUES = Action::read_values;
 
 constexpr int LEFT_LABEL_COLUMN = 8, RIGHT_LABEL_COLUMN = 48;
 constexpr int INSTRUCTION_ROW = 19, INSTRUCTION_COLUMN = 2;
@@ -63,7 +62,7 @@ constexpr std::array<FormField, FIELD_COUNT> FIELDS = {{
 }};
 
 KeyActionTables make_key_tables() {
-    return screen_key_tables({{key::F6, ACTION_READ_VALUES},
+    return screen_key_tables({{key::F6, Action::read_values},
                               {key::F8, Action::commit},
                               {key::PAGE_UP, Action::not_defined},
                               {key::PAGE_DOWN, Action::not_defined}});
@@ -189,7 +188,7 @@ void apply_point(ScreenState& screen, int field, bool known_keyed) {
     bool keyed = known_keyed;
     if (!known_keyed) {
         int k = 0, reload = 0;
-        keyed = read_transmit_state(*workspace, &k, &reload) == BUS_OK && k == 1;
+        keyed = read_transmit_state(*workspace, &k, &reload) == BusResult::ok && k == 1;
     }
     if (keyed) tune_point(field);
     if (is_reference(field))
@@ -228,7 +227,7 @@ void wait_watching_key(ScreenState& screen, int field) {
         int keyed = 0, reload = 0;
         const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
         screen.poll.show_result(screen.texts, r);
-        if (r != BUS_OK) continue;
+        if (r != BusResult::ok) continue;
         if (!keyed)
             screen.poll.restart(NOT_KEYED_POLL_US);
         else if (reload)
@@ -257,7 +256,7 @@ Action edit_field(ScreenState& screen, int field) {
         store_value(field);
         send_field_values(field);
         screen.poll.restart();
-    } else if (action != ACTION_READ_VALUES && action != Action::commit) {
+    } else if (action != Action::read_values && action != Action::commit) {
         // Every move, and leaving, keeps the value in the image.
         store_value(field);
     }
@@ -287,13 +286,13 @@ int program_values(ScreenState& screen) {
 }
 
 FormStep act(ScreenState& screen, Action action, int& field) {
-    if (action == ACTION_READ_VALUES) {
+    if (action == Action::read_values) {
         const BusResult r = read_wide_deviation_values();
         reset_radio();
         show_prompt(ALIGNMENT_PROMPT);
         show_alignment_line(frequency_line(field));
         show_message(screen.texts.message);
-        if (r == BUS_OK) {
+        if (r == BusResult::ok) {
             show_values();
             show_value_slider(wide_deviation_values[std::size_t(field)], 0, maximum_of(field));
             screen.texts.status = READ_OK;
@@ -349,14 +348,14 @@ BusResult read_wide_deviation_values() {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     BusResult r = read_controller_block(3);
-    if (r == BUS_OK) r = send_fe_58_pair();
-    if (r != BUS_OK) return r;
+    if (r == BusResult::ok) r = send_fe_58_pair();
+    if (r != BusResult::ok) return r;
     for (int k = 0; k < WIDE_DEVIATION_COUNT; ++k) {
         const int v = controller_image[ctl::WIDE_DEVIATIONS + k];
         const int maximum = k >= WIDE_R1 ? REFERENCE_MAXIMUM : TRANSMIT_MAXIMUM;
         wide_deviation_values[std::size_t(k)] = v <= maximum ? v : 0;
     }
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
@@ -381,7 +380,7 @@ void interpolate_channel_deviations(Workspace& ws, std::uint8_t* image) {
 int program_wide_deviation_values(ScreenTexts& texts) {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
-    if (const BusResult read = read_alignment_blocks(controller_image); read != BUS_OK) {
+    if (const BusResult read = read_alignment_blocks(controller_image); read != BusResult::ok) {
         log_alignment_write(bus_code(read));
         return bus_code(read);
     }

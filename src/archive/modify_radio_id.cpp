@@ -162,7 +162,7 @@ void program_radio_id(ScreenTexts& texts, Buffers& buffers) {
     show_message("");
     if (!flow_ask(texts, Question::program_radio_id)) return;
 
-    if (BusResult r = read_controller_block(3); r != BUS_OK) {
+    if (BusResult r = read_controller_block(3); r != BusResult::ok) {
         texts.message.clear();
         show_serial_bus_error(texts, bus_code(r));
         finish_radio_use();
@@ -185,7 +185,7 @@ void program_radio_id(ScreenTexts& texts, Buffers& buffers) {
     const BusResult r = write_radio_id(*workspace, controller_image);
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
                          field_text(*workspace, wsf::model_number), "", bus_code(r)});
-    if (r == BUS_OK) {
+    if (r == BusResult::ok) {
         texts.message = "Radio ID Programmed OK.";
         return;
     }

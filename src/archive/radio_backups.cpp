@@ -111,7 +111,7 @@ std::string keep_backup(ScreenTexts& texts, std::string_view kind, bool front_co
 
 void after_read(ScreenTexts& texts, BusResult result, bool front_cover) {
     std::string serial, model, path;
-    if (result == BUS_OK) {
+    if (result == BusResult::ok) {
         serial = radio_text(*workspace, wsf::serial_number);
         model = radio_text(*workspace, wsf::model_number);
         // A copy: the archive file sorts the channel table.
@@ -126,19 +126,19 @@ BusResult before_program(ScreenTexts& texts) {
     programming_serial.clear();
     programming_model.clear();
     programming_backup.clear();
-    if (!backup_settings.read_before_program) return BUS_OK;
+    if (!backup_settings.read_before_program) return BusResult::ok;
     // Block 3 names the radio.
-    if (BusResult r = read_controller_block(3); r != BUS_OK) return r;
+    if (BusResult r = read_controller_block(3); r != BusResult::ok) return r;
     programming_serial =
         image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
     programming_model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
     if (const auto known = radios_read.find(programming_serial); known != radios_read.end()) {
         programming_backup = known->second;
-        return BUS_OK;
+        return BusResult::ok;
     }
 
     bool front_cover = false;
-    if (BusResult r = read_radio_images(texts, &front_cover); r != BUS_OK) return r;
+    if (BusResult r = read_radio_images(texts, &front_cover); r != BusResult::ok) return r;
     auto old = std::make_unique<Workspace>();
     init_workspace_defaults(*old);
     const ConstControllerImage controller(controller_image, CONTROLLER_IMAGE_SIZE);
@@ -147,12 +147,12 @@ BusResult before_program(ScreenTexts& texts) {
         decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
                                     controller, *old);
     programming_backup = keep_backup(texts, BEFORE_PROGRAM_BACKUP, front_cover, *old);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 void after_program(int result) {
     std::string serial = programming_serial, model = programming_model;
-    if (serial.empty() && result == bus_code(BUS_OK)) {
+    if (serial.empty() && result == bus_code(BusResult::ok)) {
         // The programmed image keeps the radio's own serial and model numbers.
         serial = image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
         model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);

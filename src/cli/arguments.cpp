@@ -192,7 +192,6 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
             return EXIT_USAGE;
     }
 
-    const std::string try_help = "Try 'qn3300 " + std::string(c->name) + " --help'.\n";
     std::size_t wanted = 1;
     if (c->command == Command::read) wanted = 0;
     if (c->command == Command::diff) wanted = options.radio ? 1 : 2;
@@ -200,11 +199,11 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
         err = "qn3300: " + std::string(c->name) + " takes " +
               (wanted == 0 ? std::string("no file operand")
                            : std::to_string(wanted) + " file" + (wanted > 1 ? "s" : "")) +
-              "\n" + try_help;
+              "\n" + try_help(c->command);
         return EXIT_USAGE;
     }
     if (c->command == Command::read && options.output.empty() && !options.store) {
-        err = "qn3300: read needs -o FILE or --store\n" + try_help;
+        err = "qn3300: read needs -o FILE or --store\n" + try_help(c->command);
         return EXIT_USAGE;
     }
     return -1;

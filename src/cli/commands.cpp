@@ -268,15 +268,15 @@ BusResult read_from_radio(RadioContents& radio) {
 // it holds: the same fitting, the radio's own identity bytes, the encoders.
 int verify_against_radio(const Workspace& archive, Io& io, const std::string& name) {
     RadioContents radio;
-    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+    if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
 
     std::uint8_t rom = 0, second = 0, front_cover_version = 0;
     const BusResult rom_result = read_rom_version(&rom, &second);
     send_fe_58_pair();
-    const bool has_front_cover = read_front_cover_version(&front_cover_version) == BUS_OK;
+    const bool has_front_cover = read_front_cover_version(&front_cover_version) == BusResult::ok;
     reset_radio();
-    if (rom_result != BUS_OK) return bus_failure("reading the ROM version", rom_result);
+    if (rom_result != BusResult::ok) return bus_failure("reading the ROM version", rom_result);
 
     Workspace expected = archive;
     const char size_class = ctl::has_twelve_blocks(radio.controller) ? 'N' : 'S';
@@ -318,7 +318,7 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 
 int command_read(const Options& options, Io& io) {
     RadioContents radio;
-    if (BusResult r = read_from_radio(radio); r != BUS_OK)
+    if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
     if (options.store) {
         // The name the Save File screen proposes: the band's prefix, then the serial number.
@@ -437,7 +437,7 @@ int command_diff(const Options& options, Io& io) {
     std::string b_name;
     if (options.radio) {
         RadioContents radio;
-        if (BusResult r = read_from_radio(radio); r != BUS_OK)
+        if (BusResult r = read_from_radio(radio); r != BusResult::ok)
             return bus_failure("reading the radio", r);
         b = radio.ws;
         b_name = "radio";
@@ -455,46 +455,46 @@ int command_diff(const Options& options, Io& io) {
 std::string bus_error_text(BusResult code) {
     const char* words = "unknown failure";
     switch (code) {
-        case BUS_RX_TIMEOUT:
+        case BusResult::rx_timeout:
             words = "the radio did not answer in time";
             break;
-        case BUS_TX_NOT_READY:
+        case BusResult::tx_not_ready:
             words = "the serial port's transmitter never became ready";
             break;
-        case BUS_BUSY_TIMEOUT:
+        case BusResult::busy_timeout:
             words = "the bus stayed busy (another bus member holds it)";
             break;
-        case BUS_ECHO_MISMATCH:
+        case BusResult::echo_mismatch:
             words = "a byte came back from the bus damaged";
             break;
-        case BUS_NO_ECHO:
+        case BusResult::no_echo:
             words = "no echo from the bus (interface box or radio not connected?)";
             break;
-        case BUS_REFUSED:
+        case BusResult::refused:
             words = "the radio refused the message";
             break;
-        case BUS_BAD_CRC:
+        case BusResult::bad_crc:
             words = "a reply failed its CRC";
             break;
-        case BUS_BAD_CRC_REPEATED:
+        case BusResult::bad_crc_repeated:
             words = "replies failed their CRC again and again";
             break;
-        case BUS_NO_ACK:
+        case BusResult::no_ack:
             words = "the radio did not acknowledge a block";
             break;
-        case BUS_NO_INTERFACE:
+        case BusResult::no_interface:
             words = "no interface box on the serial port";
             break;
-        case BUS_BAD_OPCODE:
+        case BusResult::bad_opcode:
             words = "a message the bus driver does not know";
             break;
-        case BUS_OK:
+        case BusResult::ok:
             break;
     }
     char text[160];
     std::snprintf(text, sizeof text, "SERIAL BUS ACCESS ERROR %03d: %s", bus_code(code), words);
     std::string result = text;
-    if (code == BUS_NO_INTERFACE && !platform::serial_last_error().empty())
+    if (code == BusResult::no_interface && !platform::serial_last_error().empty())
         result += " (" + platform::serial_last_error() + ")";
     return result;
 }

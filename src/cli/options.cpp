@@ -26,13 +26,18 @@ void set_simulate(Options& o, Value v) {
 void set_trace(Options& o, Value v) {
     o.serial.trace_path = v;
 }
+void set_output(Options& o, Value v) {
+    o.output = v;
+}
+void set_yes(Options& o, Value) {
+    o.yes = true;
+}
 
 constexpr OptionEntry OPTIONS[] = {
     // The commands' own.
-    {"-o", "--output", Argument::required, "FILE", READ, "the archive file to write",
-     [](Options& o, Value v) { o.output = v; }},
+    {"-o", "--output", Argument::required, "FILE", READ, "the archive file to write", set_output},
     {"-o", "--output", Argument::required, "CSV", EXPORT,
-     "the file to write, in place of standard output", [](Options& o, Value v) { o.output = v; }},
+     "the file to write, in place of standard output", set_output},
     {"", "--raw", Argument::required, "IMAGE", READ,
      "also write the images as read: 1536 controller\n"
      "bytes, then 128 front-cover bytes",
@@ -42,9 +47,9 @@ constexpr OptionEntry OPTIONS[] = {
      "archive directory",
      [](Options& o, Value) { o.store = true; }},
     {"", "--yes", Argument::none, "", READ, "replace an archive already stored without asking",
-     [](Options& o, Value) { o.yes = true; }},
+     set_yes},
     {"", "--yes", Argument::none, "", PROGRAM, "program without asking (needed without a terminal)",
-     [](Options& o, Value) { o.yes = true; }},
+     set_yes},
     {"", "--force", Argument::none, "", PROGRAM, "go on past a warning that would cancel",
      [](Options& o, Value) { o.force = true; }},
     {"", "--full", Argument::none, "", SHOW, "the full feature list, not the abbreviated one",
@@ -122,12 +127,12 @@ Match match(const OptionEntry& entry, std::string_view spelling, std::string_vie
     return Match::no;
 }
 
+}  // namespace
+
 std::string try_help(Command command) {
     if (command == Command::none) return "Try 'qn3300 --help'.\n";
     return "Try 'qn3300 " + std::string(command_name(command)) + " --help'.\n";
 }
-
-}  // namespace
 
 std::span<const OptionEntry> option_table() {
     return OPTIONS;

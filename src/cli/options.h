@@ -83,6 +83,8 @@ Parsed parse_options(Command command, std::span<const std::string> args, Options
 
 // The "Options:" lines of the help of `command`, in table order.
 std::string options_help(Command command);
+// The line after a command-line error: where that command's help is.
+std::string try_help(Command command);
 
 // "read", or "" for the workbench.
 std::string_view command_name(Command command);

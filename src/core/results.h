@@ -2,7 +2,6 @@
 // return the bus result codes of radiolink/serial_bus.h instead; a screen
 // that hands one on as its own result converts it with screen_result().
 #pragma once
-#include "core/results.h"
 
 namespace qn {
 

@@ -33,7 +33,7 @@ inline constexpr std::string_view BACKUP_FAILED_MESSAGE = "ERROR Writing Radio B
 // small_radio_slot_count).
 inline constexpr int LOW_BAND_SMALL_RADIO_SLOTS = 6;
 
-// READ RADIO: BUS_OK on success or when the user cancels, else the bus
+// READ RADIO: BusResult::ok on success or when the user cancels, else the bus
 // result for the caller to show with show_serial_bus_error. A front cover that does not
 // answer is no failure; a front-cover word that fails returns its code, and
 // the workspace then holds the decoded controller data, counted as saved.

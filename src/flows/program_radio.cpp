@@ -53,7 +53,7 @@ bool enabled(const Workspace& ws, Field f) {
 // read is programmed without them.
 bool check_before_programming(ScreenTexts& texts, const Workspace& ws) {
     std::uint8_t version = 0, second_byte = 0;
-    if (read_rom_version(&version, &second_byte) != BUS_OK) return true;
+    if (read_rom_version(&version, &second_byte) != BusResult::ok) return true;
     if (version >= 0xF5 && second_byte != 0) {
         // These ROMs know their own programmer; the other checks do not apply.
         if (second_byte == 1) return true;
@@ -64,7 +64,7 @@ bool check_before_programming(ScreenTexts& texts, const Workspace& ws) {
     if (enabled(ws, wsf::man_down) && !flow_ask(texts, Question::man_down_needs_front_cover))
         return false;
     std::uint8_t radio_bandsplit = 0;
-    if (read_radio_bandsplit(&radio_bandsplit) != BUS_OK) return true;
+    if (read_radio_bandsplit(&radio_bandsplit) != BusResult::ok) return true;
     if (bandsplit_number(field_char(ws, wsf::bandsplit)) != radio_bandsplit)
         return flow_ask(texts, Question::bandsplit_mismatch);
     return true;
@@ -84,7 +84,7 @@ int program_controller(ScreenTexts& texts, Workspace& ws, int* blocks_written,
     }
     char size_class = 'N';
     std::uint8_t version = 0;
-    if (BusResult r = probe_codeplug_size(&size_class, &version); r != BUS_OK) {
+    if (BusResult r = probe_codeplug_size(&size_class, &version); r != BusResult::ok) {
         reset_radio();
         return bus_code(r);
     }
@@ -102,7 +102,7 @@ int program_controller(ScreenTexts& texts, Workspace& ws, int* blocks_written,
     }
 
     // The serial number, model number and wide deviations are the radio's own.
-    if (BusResult r = read_controller_block(3); r != BUS_OK) return bus_code(r);
+    if (BusResult r = read_controller_block(3); r != BusResult::ok) return bus_code(r);
     std::uint8_t kept[ctl::RADIO_KEPT_LAST - ctl::RADIO_KEPT_FIRST + 1];
     std::memcpy(kept, controller_image + ctl::RADIO_KEPT_FIRST, sizeof kept);
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
@@ -116,7 +116,7 @@ int program_controller(ScreenTexts& texts, Workspace& ws, int* blocks_written,
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         flow_progress({Phase::programming_controller, b, b, blocks});
-        if (BusResult r = send_with_retries(BLOCK_ATTEMPTS); r != BUS_OK) return bus_code(r);
+        if (BusResult r = send_with_retries(BLOCK_ATTEMPTS); r != BusResult::ok) return bus_code(r);
         flow_progress({Phase::programming_controller, b, b + 1, blocks});
         // From when the radio heard the header, not from when we began: a
         // PC held up before its claim would otherwise send the next one early.
@@ -133,14 +133,14 @@ BusResult program_front_cover(ScreenTexts& texts, const Workspace& ws, bool* wor
     *words_sent = false;
     send_fe_58_pair();
     std::uint8_t version = 0;
-    if (read_front_cover_version(&version) != BUS_OK) {
+    if (read_front_cover_version(&version) != BusResult::ok) {
         // No front cover: the controller is programmed, the features that
         // need one are only pointed out.
         if (field_char(ws, wsf::signalling_type) != 'N')
             flow_tell(texts, Notice::no_signalling_front_cover);
         if (enabled(ws, wsf::singletone)) flow_tell(texts, Notice::no_singletone_front_cover);
         if (enabled(ws, wsf::dtmf)) flow_tell(texts, Notice::no_dtmf_front_cover);
-        return BUS_OK;
+        return BusResult::ok;
     }
     if (version < LIVE_MIC_FRONT_COVER) {
         if (enabled(ws, wsf::singletone)) flow_tell(texts, Notice::no_singletone_front_cover);
@@ -151,8 +151,8 @@ BusResult program_front_cover(ScreenTexts& texts, const Workspace& ws, bool* wor
 
     flow_progress({Phase::programming_front_cover, 0, 0, LAST_WORD_BYTE});
     *words_sent = true;
-    BusResult r = BUS_OK;
-    for (int i = 0; i <= LAST_WORD_BYTE && r == BUS_OK; i += 2) {
+    BusResult r = BusResult::ok;
+    for (int i = 0; i <= LAST_WORD_BYTE && r == BusResult::ok; i += 2) {
         bus_message[0] = std::uint8_t(i / 2);
         bus_message[1] = front_cover_image[i];
         bus_message[2] = front_cover_image[i + 1];
@@ -174,13 +174,13 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
     flow_progress({Phase::verifying_controller, 0, 0, blocks});
     for (int b = 0; b < blocks; ++b) {
         flow_progress({Phase::verifying_controller, b, b, blocks});
-        char text[64];  // room for any int, as the compiler counts
-        if (BusResult r = read_controller_block(b, second_controller_image); r != BUS_OK)
+        if (BusResult r = read_controller_block(b, second_controller_image); r != BusResult::ok)
             return bus_code(r);
         const std::uint8_t* sent = controller_image + b * CONTROLLER_BLOCK_SIZE;
         const std::uint8_t* kept = second_controller_image + b * CONTROLLER_BLOCK_SIZE;
         for (int i = 0; i < CONTROLLER_BLOCK_SIZE; ++i) {
             if (sent[i] == kept[i]) continue;
+            char text[64];  // room for any int, as the compiler counts
             std::snprintf(text, sizeof text, "PAGE %d BLOCK %d Byte %02X Differs.", b / 2, b % 2,
                           i);
             *message = std::string(VERIFY_FAILED) + "Controller " + text;
@@ -197,7 +197,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
         bus_message[1] = std::uint8_t(i);
         bus_message[2] = 0x00;
         bus_message[3] = FRONT_COVER_WORD_READ;
-        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return bus_code(r);
+        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BusResult::ok) return bus_code(r);
         if (bus_reply[1] != front_cover_image[2 * i] ||
             bus_reply[2] != front_cover_image[2 * i + 1]) {
             char text[40];

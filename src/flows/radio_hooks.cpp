@@ -20,7 +20,7 @@ void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover)
 }
 
 BusResult radio_program_starting(ScreenTexts& texts) {
-    return installed.before_program ? installed.before_program(texts) : BUS_OK;
+    return installed.before_program ? installed.before_program(texts) : BusResult::ok;
 }
 
 void radio_program_finished(int result) {

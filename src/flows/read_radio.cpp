@@ -49,11 +49,11 @@ BusResult ask_retry_read(ScreenTexts& texts, BusResult code) {
     const std::string reason = platform::serial_last_error();
     if (!flow_ask(texts, Question::retry_read, {reason})) return code;
     const BusResult r = send_with_retries(RETRY_ATTEMPTS);
-    if (r == BUS_OK) {
+    if (r == BusResult::ok) {
         // The error is overcome; the status line should not go on saying otherwise.
         texts.status.clear();
         clear_status();
-        return BUS_OK;
+        return BusResult::ok;
     }
     flow_tell(texts, Notice::fatal_read_error);
     return r;
@@ -63,26 +63,26 @@ BusResult ask_retry_read(ScreenTexts& texts, BusResult code) {
 BusResult read_block(ScreenTexts& texts, int b) {
     set_block_header(b, BLOCK_READ);
     BusResult r = send_with_retries(BLOCK_ATTEMPTS);
-    if (r != BUS_OK && (r = ask_retry_read(texts, r)) != BUS_OK) return r;
+    if (r != BusResult::ok && (r = ask_retry_read(texts, r)) != BusResult::ok) return r;
     copy_block_reply(bus_reply, second_controller_image);
     std::memcpy(controller_image + b * CONTROLLER_BLOCK_SIZE, second_controller_image,
                 CONTROLLER_BLOCK_SIZE);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult read_controller(ScreenTexts& texts) {
     flow_progress({Phase::reading_controller, 0, 0, 1});
-    if (BusResult r = read_block(texts, 0); r != BUS_OK) return r;
+    if (BusResult r = read_block(texts, 0); r != BusResult::ok) return r;
     // Block 0 says whether the codeplug has 12 blocks or only 4.
     const int count =
         ctl::has_twelve_blocks(controller_image) ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
     flow_progress({Phase::reading_controller, 0, 1, count});
     for (int b = 1; b < count; ++b) {
         flow_progress({Phase::reading_controller, b, b, count});
-        if (BusResult r = read_block(texts, b); r != BUS_OK) return r;
+        if (BusResult r = read_block(texts, b); r != BusResult::ok) return r;
         flow_progress({Phase::reading_controller, b, b + 1, count});
     }
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 // *present is false when no front cover answers the presence test, which
@@ -90,19 +90,19 @@ BusResult read_controller(ScreenTexts& texts) {
 BusResult read_front_cover(bool* present) {
     send_fe_58_pair();
     set_message(0x00, FRONT_COVER_VERSION_REGISTER, 0x00, FRONT_COVER_REGISTER_READ);
-    *present = send_with_retries(PRESENCE_ATTEMPTS) == BUS_OK;
-    if (!*present) return BUS_OK;
+    *present = send_with_retries(PRESENCE_ATTEMPTS) == BusResult::ok;
+    if (!*present) return BusResult::ok;
 
     flow_progress({Phase::reading_front_cover, 0, 0, LAST_WORD});
     for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
         set_message(0x00, std::uint8_t(i), 0x00, FRONT_COVER_WORD_READ);
-        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BUS_OK) return r;
+        if (BusResult r = send_with_retries(WORD_ATTEMPTS); r != BusResult::ok) return r;
         front_cover_image[2 * i] = bus_reply[1];
         front_cover_image[2 * i + 1] = bus_reply[2];
         if (i != 0 && i % WORDS_PER_STEP == 0)
             flow_progress({Phase::reading_front_cover, 0, i, LAST_WORD});
     }
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
 BusResult read_radio_images(ScreenTexts& texts, bool* front_cover) {
     *front_cover = false;
     BusResult r = read_controller(texts);
-    if (r == BUS_OK) r = read_front_cover(front_cover);
-    if (r != BUS_OK) *front_cover = false;
+    if (r == BusResult::ok) r = read_front_cover(front_cover);
+    if (r != BusResult::ok) *front_cover = false;
     return r;
 }
 
@@ -129,16 +129,16 @@ BusResult read_codeplug(ScreenTexts& texts, std::string_view title_prefix) {
     draw_transfer_screen(make_title(title_prefix, "/READ RADIO"));
     if (workspace_changed(workspace_snapshot, *workspace)) {
         if (!flow_ask(texts, Question::read_over_unsaved_workspace))
-            return BUS_OK;  // nothing sent, not even the reset
+            return BusResult::ok;  // nothing sent, not even the reset
     }
 
     bool front_cover = false;
     BusResult r = read_controller(texts);
-    if (r == BUS_OK) {
+    if (r == BusResult::ok) {
         decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                                      *workspace);
         r = read_front_cover(&front_cover);
-        if (r != BUS_OK) front_cover = false;
+        if (r != BusResult::ok) front_cover = false;
         if (front_cover) decode_front_cover_codeplug();
         // The controller data alone is the radio's codeplug as far as it could be read.
         save_workspace_snapshot(workspace_snapshot, *workspace);

@@ -226,40 +226,26 @@ void tell_on_screen(ScreenTexts& texts, Notice notice, const FlowDetail& detail)
     show_message_box(texts, flow_box_text(notice, detail), box.keys);
 }
 
-void show_block(int column, std::string_view text, std::string_view format, int block) {
-    print_at(TEXT_ROW, column, text);
-    char detail[40];
-    std::snprintf(detail, sizeof detail, std::string(format).c_str(), block / 2, block % 2);
-    print_at(DETAIL_ROW, column, detail);
-}
-
-void show_front_cover(int column, std::string_view text) {
-    print_at(TEXT_ROW, column, text);
-    print_at(DETAIL_ROW, column, std::string(32, ' '));
-}
-
+// The phase's name on the transfer screen's text row, padded over what an
+// earlier phase left there; a controller phase also names its block below.
 void progress_on_screen(const FlowProgress& p) {
-    switch (p.phase) {
-        case Phase::reading_controller:
-            show_block(READ_COLUMN, "READING CONTROLLER     ", "PAGE: %d   BLOCK: %d", p.block);
-            break;
-        case Phase::reading_front_cover:
-            show_front_cover(READ_COLUMN, "READING FRONT COVER             ");
-            break;
-        case Phase::programming_controller:
-            show_block(PROGRAM_COLUMN, "PROGRAMMING CONTROLLER ", "  PAGE: %d   BLOCK: %d",
-                       p.block);
-            break;
-        case Phase::programming_front_cover:
-            show_front_cover(PROGRAM_COLUMN, "PROGRAMMING FRONT COVER         ");
-            break;
-        case Phase::verifying_controller:
-            show_block(PROGRAM_COLUMN, "VERIFYING CONTROLLER   ", "  PAGE: %d   BLOCK: %d",
-                       p.block);
-            break;
-        case Phase::verifying_front_cover:
-            show_front_cover(PROGRAM_COLUMN, "VERIFYING FRONT COVER           ");
-            break;
+    const bool reading =
+        p.phase == Phase::reading_controller || p.phase == Phase::reading_front_cover;
+    const bool controller = p.phase == Phase::reading_controller ||
+                            p.phase == Phase::programming_controller ||
+                            p.phase == Phase::verifying_controller;
+    const int column = reading ? READ_COLUMN : PROGRAM_COLUMN;
+    std::string name(phase_name(p.phase));
+    name.resize(controller ? 23 : 32, ' ');
+    print_at(TEXT_ROW, column, name);
+    if (controller) {
+        // Both flows put the page at the same column.
+        char detail[40];
+        std::snprintf(detail, sizeof detail, "%sPAGE: %d   BLOCK: %d", reading ? "" : "  ",
+                      p.block / 2, p.block % 2);
+        print_at(DETAIL_ROW, column, detail);
+    } else {
+        print_at(DETAIL_ROW, column, std::string(32, ' '));
     }
     // Nothing done is an empty bar; 0 of a bar's steps would fill its first cell.
     show_progress(p.done > 0 ? p.done : -1, p.total);

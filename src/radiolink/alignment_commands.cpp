@@ -32,9 +32,9 @@ BusResult send_only(std::uint8_t b1, std::uint8_t b2, std::uint8_t opcode) {
 
 BusResult read_reg(std::uint8_t r, std::uint8_t* value) {
     const int v = exchange_register_message(0x00, r, 0x00, OP_READ_REGISTER, 2);
-    if (bus_result != BUS_OK) return bus_result;
+    if (bus_result != BusResult::ok) return bus_result;
     *value = std::uint8_t(v);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult write_reg(std::uint8_t r, std::uint8_t v) {
@@ -44,13 +44,13 @@ BusResult write_reg(std::uint8_t r, std::uint8_t v) {
 BusResult and_reg(std::uint8_t r, std::uint8_t mask, std::uint8_t set = 0) {
     std::uint8_t v = 0;
     BusResult result = read_reg(r, &v);
-    if (result != BUS_OK) return result;
+    if (result != BusResult::ok) return result;
     return write_reg(r, std::uint8_t((v & mask) | set));
 }
 
 void remember_rom_version(std::uint8_t& remembered) {
     std::uint8_t version = 0, second = 0;
-    if (read_rom_version(&version, &second) == BUS_OK) remembered = version;
+    if (read_rom_version(&version, &second) == BusResult::ok) remembered = version;
 }
 
 }  // namespace
@@ -71,9 +71,9 @@ BusResult send_deviation_values(int reference_value, int transmit_value, bool re
 BusResult read_radio_channel(int* channel) {
     std::uint8_t v = 0;
     const BusResult r = read_reg(REG_CHANNEL, &v);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     *channel = v >= FIRST_RADIO_CHANNEL && v <= LAST_RADIO_CHANNEL ? v : 0;
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult read_transmit_state(const Workspace& ws, int* keyed, int* reload) {
@@ -82,13 +82,13 @@ BusResult read_transmit_state(const Workspace& ws, int* keyed, int* reload) {
     const bool dual_call = field_char(ws, wsf::sx_dual_call) == 'E';
     std::uint8_t v = 0;
     BusResult r = read_reg(dual_call ? REG_KEYED_DUAL_CALL : REG_KEYED, &v);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     *keyed = v & 1;
-    if (!*keyed) return BUS_OK;
+    if (!*keyed) return BusResult::ok;
     r = read_reg(REG_STEP, &v);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     *reload = (v & FREQUENCY_HELD) ? 0 : 1;
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 SynthesizerWords alignment_synthesizer_words(double mhz, int step_hz, int range_code,
@@ -111,8 +111,8 @@ BusResult set_alignment_frequency(double mhz, int step_hz, int range_code, int p
     const SynthesizerWords w = alignment_synthesizer_words(mhz, step_hz, range_code, prescaler);
     std::uint8_t band_a = 0, band_b = 0;
     BusResult r = read_reg(REG_BAND_A, &band_a);
-    if (r == BUS_OK) r = read_reg(REG_BAND_B, &band_b);
-    if (r != BUS_OK) return r;
+    if (r == BusResult::ok) r = read_reg(REG_BAND_B, &band_b);
+    if (r != BusResult::ok) return r;
     const bool plain = prescaler == 63 || prescaler == 127;
     const std::uint8_t steps[][2] = {
         {REG_BAND_A, std::uint8_t(plain ? band_a & 0x7F : band_a | 0x80)},
@@ -127,34 +127,34 @@ BusResult set_alignment_frequency(double mhz, int step_hz, int range_code, int p
     };
     for (const auto& s : steps) {
         r = write_reg(s[0], s[1]);
-        if (r != BUS_OK) return r;
+        if (r != BusResult::ok) return r;
     }
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult prepare_transmit_alignment() {
     remember_rom_version(transmit_rom);
     if (transmit_rom >= SELF_PREPARING_ROM_VERSION) return and_reg(REG_MODULATION, 0xEF);
     BusResult r = write_reg(REG_SYNTH_CONTROL, 0x20);
-    if (r == BUS_OK) r = and_reg(REG_MODULATION, 0xEF);
-    if (r == BUS_OK) r = and_reg(REG_MODE, 0xAB);
-    if (r == BUS_OK) r = and_reg(REG_MODE_2, 0x30);
-    if (r == BUS_OK) r = write_reg(REG_TONE, 0x00);
+    if (r == BusResult::ok) r = and_reg(REG_MODULATION, 0xEF);
+    if (r == BusResult::ok) r = and_reg(REG_MODE, 0xAB);
+    if (r == BusResult::ok) r = and_reg(REG_MODE_2, 0x30);
+    if (r == BusResult::ok) r = write_reg(REG_TONE, 0x00);
     return r;
 }
 
 BusResult prepare_reference_alignment() {
     remember_rom_version(reference_rom);
-    if (reference_rom >= SELF_PREPARING_ROM_VERSION) return BUS_OK;
+    if (reference_rom >= SELF_PREPARING_ROM_VERSION) return BusResult::ok;
     const std::uint8_t writes[][2] = {
         {REG_REF_1, 0x0B}, {REG_REF_2, 0x00}, {REG_REF_3, 0x00}, {REG_REF_4, 0x32}};
     for (const auto& w : writes) {
         const BusResult r = write_reg(w[0], w[1]);
-        if (r != BUS_OK) return r;
+        if (r != BusResult::ok) return r;
     }
     BusResult r = and_reg(REG_MODE, 0xAB, 0x10);
-    if (r == BUS_OK) r = and_reg(REG_MODE_2, 0x30);
-    if (r == BUS_OK) r = write_reg(REG_TONE, 0x00);
+    if (r == BusResult::ok) r = and_reg(REG_MODE_2, 0x30);
+    if (r == BusResult::ok) r = write_reg(REG_TONE, 0x00);
     return r;
 }
 

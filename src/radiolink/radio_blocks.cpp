@@ -25,12 +25,12 @@ void copy_field(const Workspace& ws, Field f, std::uint8_t* to) {
 
 BusResult read_alignment_blocks(std::uint8_t* image) {
     BusResult r = read_controller_block(0, image);
-    if (r == BUS_OK) r = read_controller_block(3, image);
-    if (r == BUS_OK && ctl::has_twelve_blocks(image)) {
+    if (r == BusResult::ok) r = read_controller_block(3, image);
+    if (r == BusResult::ok && ctl::has_twelve_blocks(image)) {
         r = read_controller_block(10, image);
-        if (r == BUS_OK) r = read_controller_block(11, image);
+        if (r == BusResult::ok) r = read_controller_block(11, image);
     }
-    if (r == BUS_OK) r = send_fe_58_pair();
+    if (r == BusResult::ok) r = send_fe_58_pair();
     return finish_radio_use(r);
 }
 
@@ -41,17 +41,17 @@ BusResult write_alignment_blocks(std::uint8_t* image) {
     if (twelve) image[HIGH_DEVIATION_CHECK] = high_deviation_check(image);
 
     BusResult r = write_controller_block(3, image);
-    if (r == BUS_OK && twelve) {
+    if (r == BusResult::ok && twelve) {
         r = write_controller_block(10, image);
-        if (r == BUS_OK) r = write_controller_block(11, image);
+        if (r == BusResult::ok) r = write_controller_block(11, image);
     }
-    if (r == BUS_OK) r = send_fe_58_pair();
+    if (r == BusResult::ok) r = send_fe_58_pair();
     return finish_radio_use(r);
 }
 
 BusResult write_radio_id(const Workspace& ws, std::uint8_t* image) {
     BusResult r = read_controller_block(3, image);
-    if (r == BUS_OK) {
+    if (r == BusResult::ok) {
         copy_field(ws, wsf::customer_id, image + ctl::CUSTOMER_ID);
         copy_field(ws, wsf::serial_number, image + ctl::SERIAL_NUMBER);
         copy_field(ws, wsf::model_number, image + ctl::MODEL_NUMBER);

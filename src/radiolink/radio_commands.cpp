@@ -23,7 +23,7 @@ void set_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t
 BusResult read_register(std::uint8_t r, std::uint8_t* value) {
     set_message(0x00, r, 0x00, 0x88);
     BusResult result = send_with_retries(ATTEMPTS);
-    if (result == BUS_OK) *value = bus_reply[2];
+    if (result == BusResult::ok) *value = bus_reply[2];
     return result;
 }
 
@@ -32,7 +32,7 @@ BusResult read_register(std::uint8_t r, std::uint8_t* value) {
 BusResult read_rom_version(std::uint8_t* version, std::uint8_t* second_byte) {
     std::uint8_t v = 0;
     BusResult r = read_register(ROM_VERSION_REGISTER, &v);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     // Only these ROMs speak the protocol this program uses.
     *version = (v == 0xE3 || v >= 0xF0) ? v : 0;
     return read_register(ROM_SECOND_REGISTER, second_byte);
@@ -41,28 +41,28 @@ BusResult read_rom_version(std::uint8_t* version, std::uint8_t* second_byte) {
 BusResult probe_codeplug_size(char* size_class, std::uint8_t* version) {
     std::uint8_t second = 0;
     BusResult r = read_rom_version(version, &second);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     pause_hundredths(PROBE_PAUSE);
     // Only a 12-block radio has memory at 0x0200 beyond the first four blocks.
     set_message(0x02, 0x00, 0x04, 0xC3);
-    *size_class = bus_transact() == BUS_OK ? 'N' : 'S';
+    *size_class = bus_transact() == BusResult::ok ? 'N' : 'S';
     pause_hundredths(PROBE_PAUSE);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult read_radio_bandsplit(std::uint8_t* value, std::uint8_t* second_image) {
     set_block_header(0, 0xC3);
     BusResult r = send_with_retries(ATTEMPTS);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     copy_block_reply(bus_reply, second_image);
     *value = second_image[ctl::BANDSPLIT];
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult read_controller_block(int b, std::uint8_t* image) {
     set_block_header(b, 0xC3);
     BusResult r = send_with_retries(ATTEMPTS);
-    if (r == BUS_OK) copy_block_reply(bus_reply, image + b * CONTROLLER_BLOCK_SIZE);
+    if (r == BusResult::ok) copy_block_reply(bus_reply, image + b * CONTROLLER_BLOCK_SIZE);
     return r;
 }
 
@@ -78,7 +78,7 @@ BusResult write_controller_block(int b, const std::uint8_t* image) {
 BusResult send_fe_58_pair() {
     set_message(0xFF, 0xFF, 0xFF, 0xFE);
     BusResult r = send_with_retries(ATTEMPTS);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     set_message(0x00, 0x54, 0xA6, 0x58);
     return send_with_retries(ATTEMPTS);
 }
@@ -91,7 +91,7 @@ void reset_radio() {
 BusResult read_front_cover_version(std::uint8_t* version) {
     set_message(0x00, 0x4F, 0x00, 0xD8);
     BusResult r = send_with_retries(ATTEMPTS);
-    if (r == BUS_OK) *version = bus_reply[2];
+    if (r == BusResult::ok) *version = bus_reply[2];
     return r;
 }
 

@@ -14,10 +14,10 @@ constexpr platform::Micros HUNDREDTH_US = 10'000;
 }  // namespace
 
 BusResult send_with_retries(int attempts) {
-    BusResult r = BUS_OK;
+    BusResult r = BusResult::ok;
     for (int i = 0; i < attempts; ++i) {
         r = bus_transact();
-        if (r == BUS_OK) return BUS_OK;
+        if (r == BusResult::ok) return BusResult::ok;
         pause_hundredths(RETRY_PAUSE);
     }
     return r;
@@ -35,10 +35,10 @@ int exchange_register_message(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
     bus_message[1] = b1;
     bus_message[2] = b2;
     bus_message[3] = opcode;
-    BusResult r = BUS_OK;
+    BusResult r = BusResult::ok;
     for (int i = 0; i < REGISTER_ATTEMPTS; ++i) {
         r = bus_transact();
-        if (r == BUS_OK) return bus_reply[std::size_t(k)];
+        if (r == BusResult::ok) return bus_reply[std::size_t(k)];
     }
     return bus_code(r);
 }

@@ -10,7 +10,7 @@ namespace qn {
 void reset_radiolink_state() {
     bus_message = {};
     bus_reply = {};
-    bus_result = BUS_OK;
+    bus_result = BusResult::ok;
     bus_port = 1;
     timer_calibrate();
     reset_alignment_rom_versions();

@@ -10,7 +10,7 @@ namespace qn {
 
 BusMessage bus_message{};
 BusReply bus_reply{};
-BusResult bus_result = BUS_OK;
+BusResult bus_result = BusResult::ok;
 std::uint8_t bus_port = 1;
 
 namespace {
@@ -104,7 +104,7 @@ platform::Micros write_out(const std::uint8_t* bytes, int count) {
 // four times in all; an echo that differs means another bus member talked at
 // the same time.
 BusResult send_group_bytes(const std::uint8_t* group) {
-    if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+    if (!wait_tx_ready()) return BusResult::tx_not_ready;
     drop_stale_bytes();
     int k = 0;
     int attempts = 1;
@@ -115,8 +115,8 @@ BusResult send_group_bytes(const std::uint8_t* group) {
             allowance_us();
         if (!platform::serial_wait_rx(deadline)) {
             platform::serial_trace_note("no echo in time");
-            if (++attempts > ECHO_ATTEMPTS) return BUS_NO_ECHO;
-            if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+            if (++attempts > ECHO_ATTEMPTS) return BusResult::no_echo;
+            if (!wait_tx_ready()) return BusResult::tx_not_ready;
             // Soon enough, the radio still holds the bytes before this one
             // and takes the rest as the same group, as on DOS. After a long
             // wait for a slow adapter it has dropped them: the whole group.
@@ -125,13 +125,13 @@ BusResult send_group_bytes(const std::uint8_t* group) {
             continue;
         }
         note_lateness(platform::now_us() - left);
-        if (platform::serial_read_byte() != group[k]) return BUS_ECHO_MISMATCH;
+        if (platform::serial_read_byte() != group[k]) return BusResult::echo_mismatch;
         ++k;
         attempts = 1;
         left += BYTE_TIME_US;
     }
     echoes_owed = false;
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 // The block-read acknowledge and its echo.
@@ -139,15 +139,15 @@ BusResult send_read_ack() {
     drop_stale_bytes();
     const std::uint8_t ack = READ_ACK;
     platform::Micros left = write_out(&ack, 1);
-    if (!wait_tx_ready()) return BUS_TX_NOT_READY;
+    if (!wait_tx_ready()) return BusResult::tx_not_ready;
     if (!platform::serial_wait_rx(receive_deadline(left, default_byte_timeout_ms())))
-        return BUS_RX_TIMEOUT;
+        return BusResult::rx_timeout;
     note_lateness(platform::now_us() - left);
     // Taken here rather than dropped blindly by the next receive: through an
     // adapter the radio's next byte may already be waiting behind it.
-    if (platform::serial_read_byte() != READ_ACK) return BUS_ECHO_MISMATCH;
+    if (platform::serial_read_byte() != READ_ACK) return BusResult::echo_mismatch;
     echoes_owed = false;
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 int block_byte_count() {
@@ -156,12 +156,12 @@ int block_byte_count() {
 
 BusResult transact_send_only() {
     BusResult r = bus_acquire();
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     int refusals = 0;
     for (;;) {
         int position = 0;
         r = bus_send_group(&position);
-        if (r != BUS_OK) return r;
+        if (r != BusResult::ok) return r;
         bool again = false;
         r = bus_check_refusal(&refusals, &again);
         if (!again) return r;
@@ -170,15 +170,15 @@ BusResult transact_send_only() {
 
 BusResult transact_query() {
     BusResult r = bus_acquire();
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     int position = 0;
     r = bus_send_group(&position);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     for (int bad = 1;; ++bad) {
         position = 0;
         r = bus_receive_group(QUERY_REPLY_MS, &position);
-        if (r != BUS_BAD_CRC) return r;
-        if (bad == MAX_BAD_REPLIES) return BUS_BAD_CRC_REPEATED;
+        if (r != BusResult::bad_crc) return r;
+        if (bad == MAX_BAD_REPLIES) return BusResult::bad_crc_repeated;
         platform::serial_set_dtr(true);  // asks the radio to repeat its reply
     }
 }
@@ -186,56 +186,56 @@ BusResult transact_query() {
 BusResult transact_block_read() {
     int n = block_byte_count();
     // The receive buffer holds 33 groups; a longer block would overrun it.
-    if (n > BUS_MAX_BLOCK_BYTES) return BUS_BAD_OPCODE;
+    if (n > BUS_MAX_BLOCK_BYTES) return BusResult::bad_opcode;
     int groups = n / 4 + 1;
     BusResult r = bus_acquire();
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     int position = 0;
     r = bus_send_group(&position);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     position = 0;
     r = bus_receive_group(n + BLOCK_FIRST_GROUP_EXTRA_MS, &position);
     for (int received = 1;; ++received) {
-        if (r != BUS_OK) return r;
+        if (r != BusResult::ok) return r;
         if (received == groups) {
             // The data is complete whether or not this echo comes; it is
             // awaited so that it cannot arrive in the next transaction.
             send_read_ack();
-            return BUS_OK;
+            return BusResult::ok;
         }
         // The acknowledge's echo; the next group's receive drops it.
-        if ((r = send_read_ack()) != BUS_OK) return r;
+        if ((r = send_read_ack()) != BusResult::ok) return r;
         r = bus_receive_group(NEXT_GROUP_MS, &position);
     }
 }
 
 BusResult transact_block_write() {
     int n = block_byte_count();
-    if (n > BUS_MAX_BLOCK_BYTES) return BUS_BAD_OPCODE;
+    if (n > BUS_MAX_BLOCK_BYTES) return BusResult::bad_opcode;
     int groups = n / 4 + 1;
     BusResult r = bus_acquire();
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     int missing = 0;
     for (int group = 0; group < groups; ++group) {
         for (;;) {
             int position = group * 4;
             r = bus_send_group(&position);
-            if (r != BUS_OK) return r;
+            if (r != BusResult::ok) return r;
             // The acknowledge is left waiting; the next group's discard drops it.
             if (platform::serial_wait_rx(receive_deadline(wire_free_at, WRITE_ACK_MS))) {
                 platform::serial_trace_note("acknowledged");
                 break;
             }
             platform::serial_trace_note("no acknowledge in time");
-            if (++missing == MAX_MISSING_ACKS) return BUS_NO_ACK;
+            if (++missing == MAX_MISSING_ACKS) return BusResult::no_ack;
         }
     }
     platform::serial_set_dtr(false);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult transact_bad_opcode() {
-    return BUS_BAD_OPCODE;
+    return BusResult::bad_opcode;
 }
 
 struct OpcodeEntry {
@@ -326,14 +326,14 @@ BusResult bus_acquire() {
             delay_ms(1);
         }
     }
-    if (!idle) return BUS_BUSY_TIMEOUT;
+    if (!idle) return BusResult::busy_timeout;
     platform::serial_set_dtr(true);
     delay_ms(0);
     // The busy input follows our own output through the interface box; if it
     // does not, there is no box, or it has no power.
-    if (!bus_busy()) return BUS_NO_INTERFACE;
+    if (!bus_busy()) return BusResult::no_interface;
     delay_ms(CLAIM_SETTLE_MS);
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult bus_send_group(int* position) {
@@ -345,7 +345,7 @@ BusResult bus_send_group(int* position) {
     }
     group[4] = crc;
     const BusResult r = send_group_bytes(group);
-    if (r != BUS_OK) return r;
+    if (r != BusResult::ok) return r;
     if (*position == 0) header_left_at = wire_free_at;
     *position += 4;
     return r;
@@ -359,7 +359,7 @@ BusResult bus_receive_group(int first_byte_timeout_ms, int* position) {
         if (!platform::serial_wait_rx(receive_deadline(platform::now_us(), timeout))) {
             platform::serial_trace_note(i == 0 ? "no reply in time" : "reply group cut short");
             platform::serial_set_dtr(false);
-            return BUS_RX_TIMEOUT;
+            return BusResult::rx_timeout;
         }
         std::uint8_t byte = std::uint8_t(platform::serial_read_byte());
         bus_reply[std::size_t(*position)] = byte;
@@ -369,9 +369,9 @@ BusResult bus_receive_group(int first_byte_timeout_ms, int* position) {
         if (i < 4)
             crc = bus_crc8(crc, byte);
         else if (byte != crc)
-            return BUS_BAD_CRC;
+            return BusResult::bad_crc;
     }
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 BusResult bus_check_refusal(int* refusals, bool* again) {
@@ -387,11 +387,11 @@ BusResult bus_check_refusal(int* refusals, bool* again) {
     // as a refusal, rather than be reported as taken when it may not be.
     const bool in_time = platform::now_us() - wire_free_at <= REFUSAL_TRUSTED_US;
     platform::serial_set_dtr(true);
-    if (!held && in_time) return BUS_OK;
+    if (!held && in_time) return BusResult::ok;
     platform::serial_trace_note(held ? "refused" : "refusal check too late to trust");
-    if (++*refusals == MAX_REFUSALS) return BUS_REFUSED;
+    if (++*refusals == MAX_REFUSALS) return BusResult::refused;
     *again = true;
-    return BUS_OK;
+    return BusResult::ok;
 }
 
 }  // namespace qn

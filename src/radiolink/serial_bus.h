@@ -32,18 +32,6 @@ enum class BusResult : std::uint8_t {
 constexpr int bus_code(BusResult r) {
     return int(r);
 }
-inline constexpr BusResult BUS_OK = BusResult::ok;
-inline constexpr BusResult BUS_RX_TIMEOUT = BusResult::rx_timeout;
-inline constexpr BusResult BUS_TX_NOT_READY = BusResult::tx_not_ready;
-inline constexpr BusResult BUS_BUSY_TIMEOUT = BusResult::busy_timeout;
-inline constexpr BusResult BUS_ECHO_MISMATCH = BusResult::echo_mismatch;
-inline constexpr BusResult BUS_NO_ECHO = BusResult::no_echo;
-inline constexpr BusResult BUS_REFUSED = BusResult::refused;
-inline constexpr BusResult BUS_BAD_CRC = BusResult::bad_crc;
-inline constexpr BusResult BUS_BAD_CRC_REPEATED = BusResult::bad_crc_repeated;
-inline constexpr BusResult BUS_NO_ACK = BusResult::no_ack;
-inline constexpr BusResult BUS_NO_INTERFACE = BusResult::no_interface;
-inline constexpr BusResult BUS_BAD_OPCODE = BusResult::bad_opcode;
 
 inline constexpr int BUS_BUFFER_SIZE = 256;
 inline constexpr int BUS_GROUP_SIZE = 5;  // four payload bytes and their CRC
@@ -64,7 +52,7 @@ extern std::uint8_t bus_port;
 
 // Opens the selected port (9600 8N1). A port that cannot be opened leaves
 // its reason in platform::serial_last_error(); transactions then end with
-// BUS_NO_INTERFACE, and each tries the port again first.
+// BusResult::no_interface, and each tries the port again first.
 void serial_bus_init();
 // Runs one transaction for bus_message; sets and returns bus_result. The
 // busy line is released on every exit.
@@ -77,7 +65,7 @@ BusResult bus_acquire();
 BusResult bus_send_group(int* position);
 // Receives five bytes into bus_reply at *position, advancing it.
 BusResult bus_receive_group(int first_byte_timeout_ms, int* position);
-// After a send-only message: BUS_OK accepted, BUS_REFUSED at the eighth
+// After a send-only message: BusResult::ok accepted, BusResult::refused at the eighth
 // refusal counted in *refusals; *again for "refused, send it again".
 BusResult bus_check_refusal(int* refusals, bool* again);
 

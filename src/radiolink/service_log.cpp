@@ -21,33 +21,33 @@ std::string field_text(std::string_view bytes) {
 
 std::string_view result_meaning(int result) {
     switch (result) {
-        case bus_code(BUS_OK):
+        case bus_code(BusResult::ok):
             return "OK";
         case -1:
             return "NOTHING DONE";
         case PROGRAM_VERIFY_FAILED:
             return "the radio does not hold what was programmed (verify)";
-        case bus_code(BUS_RX_TIMEOUT):
+        case bus_code(BusResult::rx_timeout):
             return "no answer from the radio";
-        case bus_code(BUS_TX_NOT_READY):
+        case bus_code(BusResult::tx_not_ready):
             return "interface box not ready to send";
-        case bus_code(BUS_BUSY_TIMEOUT):
+        case bus_code(BusResult::busy_timeout):
             return "bus busy";
-        case bus_code(BUS_ECHO_MISMATCH):
+        case bus_code(BusResult::echo_mismatch):
             return "echo did not match";
-        case bus_code(BUS_NO_ECHO):
+        case bus_code(BusResult::no_echo):
             return "no echo";
-        case bus_code(BUS_REFUSED):
+        case bus_code(BusResult::refused):
             return "refused by the radio";
-        case bus_code(BUS_BAD_CRC):
+        case bus_code(BusResult::bad_crc):
             return "bad CRC";
-        case bus_code(BUS_BAD_CRC_REPEATED):
+        case bus_code(BusResult::bad_crc_repeated):
             return "bad CRC, repeated";
-        case bus_code(BUS_NO_ACK):
+        case bus_code(BusResult::no_ack):
             return "no acknowledge";
-        case bus_code(BUS_NO_INTERFACE):
+        case bus_code(BusResult::no_interface):
             return "no interface box";
-        case bus_code(BUS_BAD_OPCODE):
+        case bus_code(BusResult::bad_opcode):
             return "bad opcode";
         default:
             return "error";

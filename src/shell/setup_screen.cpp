@@ -119,7 +119,7 @@ Action edit_port() {
 
 void com_test(ScreenTexts& texts) {
     bus_remeasure_round_trip();
-    if (send_message_template(COM_TEST_MESSAGE) == BUS_OK) {
+    if (send_message_template(COM_TEST_MESSAGE) == BusResult::ok) {
         // How late the echoes come: a USB adapter's latency timer shows here.
         const long round_trip = bus_round_trip_us();
         char head[128];

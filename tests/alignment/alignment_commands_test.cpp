@@ -38,7 +38,7 @@ TEST_F(Commands, SetAlignmentFrequencySendsTheSynthesizerWordsInOrder) {
     };
     for (const FrequencyCase& c : cases) {
         sim::clear_logs();
-        EXPECT_EQ(set_alignment_frequency(c.mhz, c.step, c.k, c.p), BUS_OK);
+        EXPECT_EQ(set_alignment_frequency(c.mhz, c.step, c.k, c.p), BusResult::ok);
         EXPECT_EQ(register_writes(), c.writes) << c.mhz;
         EXPECT_EQ(count_of(0x88), 2);  // 0x7B and 0x7D read first
     }
@@ -46,7 +46,7 @@ TEST_F(Commands, SetAlignmentFrequencySendsTheSynthesizerWordsInOrder) {
 
 TEST_F(Commands, SetAlignmentFrequencyStopsAtTheFirstFailure) {
     sim::faults().no_answer = true;
-    EXPECT_NE(set_alignment_frequency(136.025, 5000, 2, 63), BUS_OK);
+    EXPECT_NE(set_alignment_frequency(136.025, 5000, 2, 63), BusResult::ok);
     EXPECT_TRUE(register_writes().empty());
 }
 
@@ -72,11 +72,11 @@ TEST_F(Commands, PreparationsFollowTheRememberedRomVersion) {
         r[0x91] = 0xFF;
         r[0x92] = 0xFF;
         sim::clear_logs();
-        EXPECT_EQ(prepare_transmit_alignment(), BUS_OK);
+        EXPECT_EQ(prepare_transmit_alignment(), BusResult::ok);
         EXPECT_EQ(register_writes(), c.transmit) << int(c.rom);
         r[0x91] = 0xFF;
         sim::clear_logs();
-        EXPECT_EQ(prepare_reference_alignment(), BUS_OK);
+        EXPECT_EQ(prepare_reference_alignment(), BusResult::ok);
         EXPECT_EQ(register_writes(), c.reference) << int(c.rom);
     }
 }
@@ -84,16 +84,16 @@ TEST_F(Commands, PreparationsFollowTheRememberedRomVersion) {
 TEST_F(Commands, AFailedRomVersionReadKeepsTheRememberedVersion) {
     EXPECT_EQ(transmit_alignment_rom_version(), 0xF5);
     sim::faults().no_answer = true;
-    EXPECT_NE(prepare_transmit_alignment(), BUS_OK);
+    EXPECT_NE(prepare_transmit_alignment(), BusResult::ok);
     // 0xF5 remembered: the reference preparation has nothing to send.
-    EXPECT_EQ(prepare_reference_alignment(), BUS_OK);
+    EXPECT_EQ(prepare_reference_alignment(), BusResult::ok);
     EXPECT_TRUE(sim::messages().empty());
     EXPECT_EQ(transmit_alignment_rom_version(), 0xF5);
     EXPECT_EQ(reference_alignment_rom_version(), 0xF5);
 
     sim::faults().no_answer = false;
     sim::set_rom_version(0xF0);
-    EXPECT_EQ(prepare_transmit_alignment(), BUS_OK);
+    EXPECT_EQ(prepare_transmit_alignment(), BusResult::ok);
     EXPECT_EQ(transmit_alignment_rom_version(), 0xF0);
     EXPECT_EQ(reference_alignment_rom_version(), 0xF5);  // each keeps its own
     sim::faults().no_answer = true;
@@ -106,7 +106,7 @@ TEST_F(Commands, RadioChannelAcceptsOneToNinetyEight) {
     for (auto [reg, channel] : cases) {
         sim::turn_channel_knob(reg);
         int got = -1;
-        EXPECT_EQ(read_radio_channel(&got), BUS_OK);
+        EXPECT_EQ(read_radio_channel(&got), BusResult::ok);
         EXPECT_EQ(got, channel) << reg;
     }
 }
@@ -131,7 +131,7 @@ TEST_F(Commands, TransmitStateReadsTheKeyOfTheDualCallSetting) {
         r[0x8C] = c.reg8c;
         sim::clear_logs();
         int keyed = -1, reload = -1;
-        EXPECT_EQ(read_transmit_state(ws(), &keyed, &reload), BUS_OK);
+        EXPECT_EQ(read_transmit_state(ws(), &keyed, &reload), BusResult::ok);
         EXPECT_EQ(keyed, c.keyed);
         EXPECT_EQ(reload, c.reload);
         const auto reads = acted_on(0x88);
@@ -140,16 +140,16 @@ TEST_F(Commands, TransmitStateReadsTheKeyOfTheDualCallSetting) {
     }
     sim::faults().no_answer = true;
     int keyed = -1, reload = -1;
-    EXPECT_NE(read_transmit_state(ws(), &keyed, &reload), BUS_OK);
+    EXPECT_NE(read_transmit_state(ws(), &keyed, &reload), BusResult::ok);
     EXPECT_EQ(keyed, 1);
     EXPECT_EQ(reload, 0);
 }
 
 TEST_F(Commands, LiveValueMessagesReachTheRadio) {
-    EXPECT_EQ(send_squelch_value(9), BUS_OK);
-    EXPECT_EQ(send_volume_value(200), BUS_OK);
-    EXPECT_EQ(send_deviation_values(10, 12, true), BUS_OK);
-    EXPECT_EQ(send_deviation_values(10, 12, false), BUS_OK);
+    EXPECT_EQ(send_squelch_value(9), BusResult::ok);
+    EXPECT_EQ(send_volume_value(200), BusResult::ok);
+    EXPECT_EQ(send_deviation_values(10, 12, true), BusResult::ok);
+    EXPECT_EQ(send_deviation_values(10, 12, false), BusResult::ok);
     EXPECT_EQ(acted_on(), (std::vector<std::string>{"28:00 00 09", "27:00 00 C8", "32:00 A1 0C",
                                                     "32:00 A2 0C"}));
     EXPECT_EQ(sim::live_squelch(), 9);

@@ -200,7 +200,7 @@ TEST_F(ChannelDeviation, F8WritesOnlyTheChannelsPairAndItsChecks) {
             });
             return program_channel_deviation(texts, c.slot);
         });
-        EXPECT_EQ(r, bus_code(BUS_OK)) << c.slot;
+        EXPECT_EQ(r, bus_code(BusResult::ok)) << c.slot;
         EXPECT_EQ(m[at], 0xC0 | 0x20 | 21) << c.slot;  // the radio's top bits kept
         EXPECT_EQ(m[at + 1], 0x70) << c.slot;
         for (int i : changed_bytes(before))
@@ -244,7 +244,7 @@ TEST_F(ChannelDeviation, AFailedBlockReadWritesNothingAndStillResets) {
         script_action([] { return int(key::F8); });
         return program_channel_deviation(texts, 2);
     });
-    EXPECT_NE(r, bus_code(BUS_OK));
+    EXPECT_NE(r, bus_code(BusResult::ok));
     EXPECT_EQ(count_of(0x43), 0);
     EXPECT_TRUE(changed_bytes(before).empty());
     EXPECT_EQ(acted_on().back(), "44:00 00 00");
@@ -256,7 +256,7 @@ TEST_F(ChannelDeviation, AHighSlotOnAnImageWithoutItsBlocksIsNoSuccess) {
         script_action([] { return int(key::F8); });
         return program_channel_deviation(texts, 20);
     });
-    EXPECT_NE(r, bus_code(BUS_OK));
+    EXPECT_NE(r, bus_code(BusResult::ok));
     EXPECT_EQ(count_of(0xC3) + count_of(0x43), 0);
     EXPECT_EQ(acted_on().back(), "44:00 00 00");
 }

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
 
     const auto names = backups();
     ASSERT_EQ(names.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(RadioBackupTest, AReadLeavesOneBackupEqualToTheRadio) {
 
 TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents) {
     ws() = changed_codeplug();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
 
     // Every block was read before the first was written.
     const auto reads = blocks_of(0xC3);
@@ -142,16 +142,16 @@ TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents
               bytes_of(radio.controller.data(), radio.controller.size()));
 
     // Programmed since, so what it holds now is read again before the next.
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     EXPECT_EQ(backups().size(), 2u);
 }
 
 TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutAReadFirst) {
     verify_after_programming = false;  // its read-back would be counted too
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     ws() = changed_codeplug();
     sim::clear_logs();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     // The bandsplit check's block, the radio's name, the program's own.
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3, 3}));
     EXPECT_EQ(backups().size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutARe
     put_in_radio("default.img");
     ws() = changed_codeplug();
     sim::clear_logs();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3}));
     EXPECT_FALSE(fs::exists(scratch.path() / "other"));
 }
@@ -172,7 +172,7 @@ TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOpera
     platform::set_write_fault(
         [root](const std::string& path, std::size_t) { return path.starts_with(root); });
 
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     EXPECT_EQ(std::string(field_text(ws(), wsf::serial_number)), RADIO_SERIAL);
     EXPECT_TRUE(texts.message.starts_with(BACKUP_FAILED_MESSAGE)) << texts.message;
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
@@ -182,20 +182,20 @@ TEST_F(RadioBackupTest, AFullDiskFailsTheBackupWithAMessageButNeverTheRadioOpera
     put_in_radio("default.img");
     ws() = changed_codeplug();
     texts.message.clear();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     EXPECT_TRUE(texts.message.starts_with(BACKUP_FAILED_MESSAGE)) << texts.message;
     EXPECT_NE(bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE),
               bytes_of(radio.controller.data(), radio.controller.size()));
 }
 
 TEST_F(RadioBackupTest, EachOperationOfASessionLeavesALogLineFailuresWithTheirMeaning) {
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     ws() = changed_codeplug();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     sim::faults().no_answer = true;
     answer_box(key::F2);   // the workspace has changed: read all the same
     answer_box(key::F10);  // block 0 fails: the retry box, refused
-    EXPECT_EQ(read(), bus_code(BUS_RX_TIMEOUT));
+    EXPECT_EQ(read(), bus_code(BusResult::rx_timeout));
 
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 3u);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
     put_in_radio("default.img");
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     ASSERT_EQ(entry(2), "D023D023");
     ASSERT_EQ(entry(3), "12311230");
     ASSERT_EQ(entry(4), "NONENONE");
@@ -45,11 +45,11 @@ TEST_F(CgTableRoundTrip, EntriesChangedOnTheScreenComeBackFromTheRadio) {
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     EXPECT_EQ(entry(1), "10001000");
     EXPECT_EQ(entry(2), "D754D754");
     EXPECT_EQ(entry(4), "D251D251");

@@ -29,13 +29,13 @@ protected:
 };
 
 TEST_F(DigitalSignallingRadioTest, TheScreenOnTheRadiosWorkspace) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     then(key::F10, [] { expect_golden_screen("digital_signalling_screen"); });
     EXPECT_EQ(screen(), ScreenResult::ok);
 }
 
 TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     ASSERT_EQ(field_char(ws(), wsf::signalling_type), 'N');
 
     // ZKB1200; the radio keeps no unit ID without a type, and 0000 is out
@@ -50,7 +50,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
 
     answer_box(key::F8, &boxes);     // the confirmation
     answer_box(key::ENTER, &boxes);  // power-cycle the radio
-    EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     EXPECT_EQ(boxes.size(), 3u);
     const Workspace programmed = ws();
 
@@ -63,7 +63,7 @@ TEST_F(DigitalSignallingRadioTest, ATypeAndUnitIdSetHereAreProgrammedAndReadBack
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     EXPECT_EQ(field_char(ws(), wsf::signalling_type), 'T');
     EXPECT_EQ(text(wsf::unit_id), "1A2B");
     EXPECT_EQ(text(wsf::pretime), "1200");

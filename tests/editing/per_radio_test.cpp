@@ -294,14 +294,14 @@ TEST_F(PerRadioTest, ChangeMenuF5OpensTheScreen) {
 using PerRadioOnRadioTest = RadioWorkspaceTest;
 
 TEST_F(PerRadioOnRadioTest, LayoutOnTheRadiosWorkspace) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     then(key::F10, [] { expect_golden_screen("per_radio_screen"); });
     EXPECT_EQ(run([this] { return open_screen(run_per_radio_screen, "CHANGE", texts); }),
               ScreenResult::ok);
 }
 
 TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     const Workspace as_read = ws();
     ASSERT_NE(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     const char saver = field_char(ws(), wsf::battery_saver);
@@ -317,13 +317,13 @@ TEST_F(PerRadioOnRadioTest, AChangedTimeOutTimeAndSwitchGoIntoTheRadio) {
 
     answer_box(key::F8);     // the confirmation
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     EXPECT_EQ(sim::controller_memory()[ctl::TIME_OUT_TIMER], 135);
 
     // Read back into a fresh workspace.
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     EXPECT_EQ(std::string(field_text(ws(), wsf::time_out_timer)), "135");
     EXPECT_EQ(field_char(ws(), wsf::battery_saver), field_char(edited, wsf::battery_saver));
     // Nothing else of the per-radio options moved.

@@ -51,11 +51,12 @@ protected:
     Workspace program_and_read_back() {
         answer_box(key::F8);     // the confirmation
         answer_box(key::ENTER);  // the power-cycle box
-        EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+        EXPECT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }),
+                  bus_code(BusResult::ok));
         const Workspace programmed = ws();
         init_workspace_defaults(ws());
         save_workspace_snapshot(workspace_snapshot, ws());
-        EXPECT_EQ(read(), bus_code(BUS_OK));
+        EXPECT_EQ(read(), bus_code(BusResult::ok));
         return programmed;
     }
     // Offsets of the bytes that differ, for a readable failure.
@@ -78,7 +79,7 @@ protected:
 };
 
 TEST_F(SeveralScreensRadioTest, PerRadioScanSxAndCgChangesComeBackTogether) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     const Workspace as_read = ws();
 
     const std::vector<Edit> edits = {
@@ -125,7 +126,7 @@ TEST_F(SeveralScreensRadioTest, PerRadioScanSxAndCgChangesComeBackTogether) {
 // technician first programs singletone with the DTMF changes, then turns
 // singletone off and gives the radio a signalling type and unit ID.
 TEST_F(SeveralScreensRadioTest, SingletoneDtmfThenDigitalSignallingComeBackTogether) {
-    ASSERT_EQ(read(), bus_code(BUS_OK));
+    ASSERT_EQ(read(), bus_code(BusResult::ok));
     ASSERT_EQ(text(wsf::singletone), "D");
     ASSERT_EQ(text(wsf::signalling_type), "N");
     const auto controller_as_read = controller();

@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     ASSERT_EQ(text(wsf::singletone), "D");
     ASSERT_EQ(text(wsf::singletone_tone(0)), "1001");
     const char sidetone = field_char(ws(), wsf::singletone_sidetone) == 'E' ? 'D' : 'E';
@@ -52,7 +52,7 @@ TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
 
     // The front cover holds the dividers less 70 and the duration in 142 ms.
     const std::uint8_t* front = sim::front_cover_memory();
@@ -63,7 +63,7 @@ TEST_F(SingletoneRoundTrip, ValuesChangedOnTheScreenComeBackFromTheRadio) {
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     EXPECT_EQ(text(wsf::singletone), "E");
     EXPECT_EQ(field_char(ws(), wsf::singletone_sidetone), sidetone);
     EXPECT_EQ(field_char(ws(), wsf::singletone_tone_type), tone_type);

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(SxTableRadioTest, TonesSetOnTheScreenAreProgrammedAndReadBack) {
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     ASSERT_EQ(text(wsf::sx_code1_tone_a), "NONE ");  // the radio has no paging codes
 
     // Code 1: 1000.0 Hz typed (in no row) and the lowest tone; its group
@@ -41,11 +41,11 @@ TEST_F(SxTableRadioTest, TonesSetOnTheScreenAreProgrammedAndReadBack) {
 
     answer_box(key::F8);     // program
     answer_box(key::ENTER);  // the power-cycle box
-    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return program_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
 
     init_workspace_defaults(ws());
     save_workspace_snapshot(workspace_snapshot, ws());
-    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_OK));
+    ASSERT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
     for (Field f : {wsf::sx_code1_tone_a, wsf::sx_code1_tone_b, wsf::sx_code2_tone_a,
                     wsf::sx_code2_tone_b, wsf::group_call_1, wsf::group_call_2})
         EXPECT_EQ(text(f), field_text(edited, f)) << f.offset;

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(AlignmentValuesTest, AskedFirstAndNothingSentUnlessConfirmed) {
     sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     sim::clear_logs();
     texts.status = "Value Out of Range.";
     script_keys({key::F2});
@@ -37,7 +37,7 @@ TEST_F(AlignmentValuesTest, AskedFirstAndNothingSentUnlessConfirmed) {
 
 TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) {
     sim::controller_memory()[0x74] = 0x40;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     image[0x1A5] = 0x21;  // a slot-3 deviation
     image[0x1ED] = 0x13;  // a wide deviation value
     image[0x545] = 0x0C;  // a slot-20 deviation
@@ -53,7 +53,7 @@ TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) 
               std::string::npos)
         << box;
     EXPECT_NE(box.find("Press F8 to PROGRAM the Radio's Codeplug."), std::string::npos);
-    EXPECT_EQ(r, bus_code(BUS_OK));
+    EXPECT_EQ(r, bus_code(BusResult::ok));
     EXPECT_EQ(blocks_moved(0x43), (std::vector<int>{3, 10, 11}));
     const std::uint8_t* radio = sim::controller_memory();
     EXPECT_EQ(radio[0x1A5], 0x21);
@@ -71,7 +71,7 @@ TEST_F(AlignmentValuesTest, ConfirmedTheChecksAreRecomputedAndTheBlocksWritten) 
 TEST_F(AlignmentValuesTest, AQuestionWordedOtherwiseKeepsItsKey) {
     reword_question(Question::program_alignment_values, "All deviations into the radio?");
     sim::controller_memory()[0x74] = 0x00;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     for (int key : {key::ENTER, key::F8}) {
         SCOPED_TRACE(key);
         sim::clear_logs();
@@ -84,7 +84,7 @@ TEST_F(AlignmentValuesTest, AQuestionWordedOtherwiseKeepsItsKey) {
         ASSERT_TRUE(run_scripted([&] { r = program_alignment_values(texts, image); }));
         EXPECT_NE(box.find("All deviations into the radio?"), std::string::npos) << box;
         EXPECT_EQ(box.find("PROGRAM VALUES"), std::string::npos) << box;
-        EXPECT_EQ(r, key == key::F8 ? bus_code(BUS_OK) : RADIO_CANCELLED);
+        EXPECT_EQ(r, key == key::F8 ? bus_code(BusResult::ok) : RADIO_CANCELLED);
         EXPECT_EQ(blocks_moved(0x43), key == key::F8 ? std::vector<int>{3} : std::vector<int>{});
     }
 }

@@ -142,7 +142,7 @@ TEST_F(ProgramRadioTest, TheRadioGetsTheEncodedWorkspaceAndKeepsItsOwnIdentity) 
     const Workspace snapshot = workspace_snapshot;
     answer({key::F8, key::ENTER});
     const platform::Micros start = platform::now_us();
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     const platform::Micros took = platform::now_us() - start;
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
@@ -191,7 +191,7 @@ TEST_F(ProgramRadioTest, ThroughASlowAdapterTheRadioGetsTheImageAndTheVerifyPass
         sim::adapter() = adapter;
         ws() = programmable();
         answer({key::F8, key::ENTER});
-        EXPECT_EQ(program(), bus_code(BUS_OK));
+        EXPECT_EQ(program(), bus_code(BusResult::ok));
         EXPECT_EQ(texts.message, "");
         const RadioMemory expected = encoded_for(ws(), radio);
         EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
@@ -214,7 +214,7 @@ TEST_F(ProgramRadioTest, AHostHeldUpBeforeAHeaderStillPacesTheBlockWrites) {
         sim::adapter() = sim::Adapter{0, 0, every, 5'000};
         ws() = programmable();
         answer({key::F8, key::ENTER});
-        EXPECT_EQ(program(), bus_code(BUS_OK));
+        EXPECT_EQ(program(), bus_code(BusResult::ok));
         EXPECT_EQ(texts.message, "");
         EXPECT_EQ(sim::pacing_violations(), 0);
         const RadioMemory expected = encoded_for(ws(), radio);
@@ -265,8 +265,8 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
         answer({key::F8, key::ENTER});
         const int r = program();
         ScreenRecorder::hook() = nullptr;
-        EXPECT_EQ(r,
-                  c.report.empty() ? bus_code(BUS_OK) : result_code(ScreenResult::nothing_to_do));
+        EXPECT_EQ(r, c.report.empty() ? bus_code(BusResult::ok)
+                                      : result_code(ScreenResult::nothing_to_do));
         EXPECT_EQ(texts.message, c.report);
         EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
         EXPECT_TRUE(ends_with_reset());
@@ -279,7 +279,7 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
     sim::front_cover_memory()[2 * 3] ^= 0xFF;
     verify_after_programming = false;
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
     verify_after_programming = true;
     EXPECT_FALSE(sent(0xDA));
 }
@@ -376,7 +376,7 @@ TEST_F(ProgramRadioTest, ASixteenSlotRadioGetsSixteenChannelsAndAWarning) {
     }
     set_field(ws(), wsf::channel_count, "20");
     answer({key::F8, key::ENTER, key::ENTER});
-    EXPECT_EQ(program(), bus_code(BUS_OK));
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
 
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, FIT_16, POWER_CYCLE}));
     EXPECT_EQ(std::string(field_text(ws(), wsf::channel_capacity)) +
@@ -510,7 +510,7 @@ TEST_F(ProgramRadioTest, FrontCoverCapabilityWarnings) {
         set_field(ws(), wsf::singletone, "E");
         set_field(ws(), wsf::live_mic, "E");
         answer(c.keys);
-        EXPECT_EQ(program(), bus_code(BUS_OK));
+        EXPECT_EQ(program(), bus_code(BusResult::ok));
         EXPECT_EQ(boxes, expected_boxes(c.boxes));
         EXPECT_EQ(blocks_of(0x43).size(), 12u);
         EXPECT_EQ(acted_on(0x5A).size(), c.words);
@@ -542,7 +542,7 @@ TEST_F(ProgramRadioTest, Failures) {
     sim::faults().failing_blocks[7] = 3;
     ws() = programmable();
     answer({key::F8});
-    EXPECT_EQ(program(), bus_code(BUS_NO_ACK));
+    EXPECT_EQ(program(), bus_code(BusResult::no_ack));
     EXPECT_EQ(blocks_of(0x43), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(sent(0x5A));
     EXPECT_TRUE(ends_with_reset());
@@ -558,7 +558,7 @@ TEST_F(ProgramRadioTest, Failures) {
         }
     };
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), bus_code(BUS_REFUSED));
+    EXPECT_EQ(program(), bus_code(BusResult::refused));
     EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
     EXPECT_LT(acted_on(0x5A).size(), 64u);
     EXPECT_TRUE(ends_with_reset());
@@ -581,13 +581,14 @@ TEST_F(ProgramRadioTest, APortFailureShowsTheReason) {
 
     ws() = programmable();
     answer({key::F8, key::ENTER});
-    EXPECT_EQ(program(), bus_code(BUS_NO_INTERFACE));
+    EXPECT_EQ(program(), bus_code(BusResult::no_interface));
     EXPECT_TRUE(has_reason(boxes)) << ::testing::PrintToString(boxes);
 
     boxes.clear();
     save_workspace_snapshot(workspace_snapshot, ws());
     answer({key::F10});
-    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BUS_NO_INTERFACE));
+    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }),
+              bus_code(BusResult::no_interface));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(has_reason(boxes)) << boxes[0];
 }

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ReadRadioTest, ATwelveBlockRadioWithItsFrontCover) {
     const RadioMemory radio = put_in_radio("default.img");
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
 
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));  // counts as saved
@@ -72,7 +72,7 @@ TEST_F(ReadRadioTest, ATwelveBlockRadioWithItsFrontCover) {
 
 TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
     const RadioMemory radio = put_in_radio("small16.img");
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 1, 2, 3}));
 
@@ -101,7 +101,7 @@ TEST_F(ReadRadioTest, AFourBlockRadioShowsEachBlockAndTheBarAfterTheThird) {
 TEST_F(ReadRadioTest, ARadioWithoutAFrontCover) {
     const RadioMemory radio = put_in_radio("default.img");
     sim::faults().no_front_cover = true;
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     // The front-cover fields stay as the controller decoder left them.
     EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
@@ -118,9 +118,9 @@ TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
         std::vector<std::string_view> boxes;
     };
     const Case cases[] = {
-        {3, {key::F2}, BUS_OK, 0, {RETRY_BOX}},
-        {10, {key::F2, key::ENTER}, BUS_RX_TIMEOUT, 0, {RETRY_BOX, FATAL_BOX}},
-        {5, {key::F10}, BUS_RX_TIMEOUT, 2, {RETRY_BOX}},
+        {3, {key::F2}, BusResult::ok, 0, {RETRY_BOX}},
+        {10, {key::F2, key::ENTER}, BusResult::rx_timeout, 0, {RETRY_BOX, FATAL_BOX}},
+        {5, {key::F10}, BusResult::rx_timeout, 2, {RETRY_BOX}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failures);
@@ -141,7 +141,7 @@ TEST_F(ReadRadioTest, AFailingBlockIsOfferedSevenMoreAttempts) {
         for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i], normalised(c.boxes[i]));
         EXPECT_EQ(status[0], "SERIAL BUS ACCESS ERROR 001!!!");
         EXPECT_EQ(sim::faults().failing_blocks[5], c.failures_left);
-        if (c.result == BUS_OK) {
+        if (c.result == BusResult::ok) {
             EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
             EXPECT_EQ(blocks_of(0xC3).size(), 12u);
         } else {
@@ -167,7 +167,7 @@ TEST_F(ReadRadioTest, UnsavedWorkIsReadOnlyAfterF2) {
     EXPECT_TRUE(same_workspace(ws(), changed));
 
     answer_box(key::F2);
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
 }
@@ -178,7 +178,7 @@ TEST_F(ReadRadioTest, AFrontCoverWordThatFailsLeavesTheControllerDataSaved) {
     ScreenRecorder::hook() = [] {
         if (text_at(9, 31, 19) == "READING FRONT COVER") sim::faults().no_front_cover = true;
     };
-    EXPECT_EQ(read(), bus_code(BUS_RX_TIMEOUT));
+    EXPECT_EQ(read(), bus_code(BusResult::rx_timeout));
     EXPECT_TRUE(same_workspace(ws(), decoded(radio, false)));
     EXPECT_FALSE(workspace_changed(workspace_snapshot, ws()));
     EXPECT_TRUE(ends_with_reset());
@@ -223,7 +223,7 @@ TEST_F(ReadRadioTest, TheProgressBar) {
 
     // Reading the front cover starts from an empty bar.
     put_in_radio("default.img");
-    EXPECT_EQ(read(), bus_code(BUS_OK));
+    EXPECT_EQ(read(), bus_code(BusResult::ok));
     bool seen = false;
     for (const auto& f : ScreenRecorder::frames()) {
         if (frame_text(f, 9, 31, 19) != "READING FRONT COVER") continue;

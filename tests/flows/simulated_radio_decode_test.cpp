@@ -37,7 +37,8 @@ protected:
     static BusResult read_controller(Controller& image) {
         BusResult r = read_controller_block(0, image.data());
         const int blocks = image[0x074] & 0x40 ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
-        for (int b = 1; r == BUS_OK && b < blocks; ++b) r = read_controller_block(b, image.data());
+        for (int b = 1; r == BusResult::ok && b < blocks; ++b)
+            r = read_controller_block(b, image.data());
         return r;
     }
 
@@ -48,11 +49,11 @@ protected:
             bus_message[1] = static_cast<std::uint8_t>(i);
             bus_message[2] = 0x00;
             bus_message[3] = 0xDA;
-            if (BusResult r = send_with_retries(3); r != BUS_OK) return r;
+            if (BusResult r = send_with_retries(3); r != BusResult::ok) return r;
             image[2 * i] = bus_reply[1];
             image[2 * i + 1] = bus_reply[2];
         }
-        return BUS_OK;
+        return BusResult::ok;
     }
 
     // When the radio acted on the first ROM version read after `since`.
@@ -70,14 +71,14 @@ TEST_F(DecodeFromSimulatedRadio, ShippedRadiosDecodeAsTheirImages) {
         const RadioImage file = put_in_radio(name);
         Controller image{};
         FrontCover front{};
-        ASSERT_EQ(read_controller(image), BUS_OK);
+        ASSERT_EQ(read_controller(image), BusResult::ok);
         const std::size_t used =
             file.controller[0x074] & 0x40 ? CONTROLLER_IMAGE_SIZE : ctl::SMALL_IMAGE_SIZE;
         EXPECT_TRUE(std::equal(image.begin(), image.begin() + used, file.controller.begin()));
 
         Workspace ws{};
         decode_controller_from_radio(image, ws);
-        ASSERT_EQ(read_front_cover(front), BUS_OK);
+        ASSERT_EQ(read_front_cover(front), BusResult::ok);
         EXPECT_EQ(front, file.front_cover);
         decode_front_cover_codeplug(front, image, ws);
 
@@ -92,7 +93,7 @@ TEST_F(DecodeFromSimulatedRadio, ShippedRadiosDecodeAsTheirImages) {
 TEST_F(DecodeFromSimulatedRadio, PausesTwoAndAHalfSecondsThenReadsTheRomVersion) {
     put_in_radio("vhf99.img");
     Controller image{};
-    ASSERT_EQ(read_controller(image), BUS_OK);
+    ASSERT_EQ(read_controller(image), BusResult::ok);
     struct Case {
         std::uint8_t rom;
         const char* version;
@@ -111,7 +112,7 @@ TEST_F(DecodeFromSimulatedRadio, PausesTwoAndAHalfSecondsThenReadsTheRomVersion)
 TEST_F(DecodeFromSimulatedRadio, ARomVersionThatCannotBeReadShowsAsZero) {
     put_in_radio("low99.img");
     Controller image{};
-    ASSERT_EQ(read_controller(image), BUS_OK);
+    ASSERT_EQ(read_controller(image), BusResult::ok);
     sim::faults().no_answer = true;
     Workspace ws{};
     decode_controller_from_radio(image, ws);
@@ -129,8 +130,8 @@ TEST_F(DecodeFromSimulatedRadio, OnTheProcessBuffers) {
     front_cover_image = front.data();
     workspace = &ws;
 
-    ASSERT_EQ(read_controller(image), BUS_OK);
-    ASSERT_EQ(read_front_cover(front), BUS_OK);
+    ASSERT_EQ(read_controller(image), BusResult::ok);
+    ASSERT_EQ(read_front_cover(front), BusResult::ok);
     decode_controller_codeplug(0xF5);
     decode_front_cover_codeplug();
     EXPECT_EQ(

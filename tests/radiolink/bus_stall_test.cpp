@@ -96,7 +96,7 @@ TEST_F(BusStallTest, EchoIsNotDroppedWhenThePcIsLateAfterEveryWrite) {
     for (const Case& c : cases) {
         sim::clear_logs();
         set_message(c.message[0], c.message[1], c.message[2], c.message[3]);
-        EXPECT_EQ(bus_transact(), BUS_OK) << int(c.message[3]);
+        EXPECT_EQ(bus_transact(), BusResult::ok) << int(c.message[3]);
         EXPECT_EQ(events(Kind::PC_BYTE).size(), c.pc_bytes) << int(c.message[3]);
         if (c.message[3] == 0x88) {
             EXPECT_EQ(bus_reply[2], 0xF5);  // the ROM version
@@ -120,7 +120,7 @@ TEST_F(BusStallTest, AStallCannotSplitAGroup) {
     stall.before = true;
     set_message(0x01, 0x00, 0x80, 0x43);  // block 2
     for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(0x3C + i);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);  // each group once
     for (int i = 0; i < 128; ++i) ASSERT_EQ(sim::controller_memory()[0x100 + i], 0x3C + i) << i;
 }
@@ -143,11 +143,11 @@ TEST_F(BusStallTest, AStallAtEveryGroupOfAProgramNeverPassesForSuccess) {
 
         bool reported_ok = true;
         for (int b = 0; b < 12 && reported_ok; ++b)
-            reported_ok = write_controller_block(b, image) == BUS_OK;
-        if (reported_ok) reported_ok = send_fe_58_pair() == BUS_OK;
+            reported_ok = write_controller_block(b, image) == BusResult::ok;
+        if (reported_ok) reported_ok = send_fe_58_pair() == BusResult::ok;
         for (int w = 0; w < 64 && reported_ok; ++w) {
             set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
-            reported_ok = send_with_retries(3) == BUS_OK;
+            reported_ok = send_with_retries(3) == BusResult::ok;
             pause_hundredths(10);  // as the radio needs between words
         }
         if (!reported_ok) continue;
@@ -172,13 +172,14 @@ TEST_F(BusStallTest, ARefusalThatTimedOutIsNotTakenForAcceptance) {
         set_message(0x05, 0x12, 0x34, 0x5A);
         const BusResult r = bus_transact();
         sim::faults().refusals = 0;
-        EXPECT_EQ(r == BUS_OK, c.accepted);
-        if (r == BUS_OK) {
+        EXPECT_EQ(r == BusResult::ok, c.accepted);
+        if (r == BusResult::ok) {
             ASSERT_EQ(sim::messages().size(), 1u);
         } else {
-            EXPECT_EQ(r, BUS_REFUSED);
+            EXPECT_EQ(r, BusResult::refused);
         }
-        EXPECT_EQ(sim::front_cover_memory()[10] == 0x12, r == BUS_OK || !sim::messages().empty());
+        EXPECT_EQ(sim::front_cover_memory()[10] == 0x12,
+                  r == BusResult::ok || !sim::messages().empty());
     }
 }
 

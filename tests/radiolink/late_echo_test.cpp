@@ -42,19 +42,19 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     std::uint8_t words[128];
     for (int i = 0; i < 128; ++i) words[i] = std::uint8_t(i * 5 + 3);
 
-    for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BUS_OK) << b;
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BusResult::ok) << b;
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), words[2 * w], words[2 * w + 1], 0x5A);
-        ASSERT_EQ(bus_transact(), BUS_OK) << w;
+        ASSERT_EQ(bus_transact(), BusResult::ok) << w;
         pause_hundredths(10);  // as the radio needs between words
     }
     std::uint8_t back[1536]{};
-    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BusResult::ok) << b;
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     for (int w = 0; w < 64; ++w) {
         set_message(0x00, std::uint8_t(w), 0x00, 0xDA);
-        ASSERT_EQ(bus_transact(), BUS_OK) << w;
+        ASSERT_EQ(bus_transact(), BusResult::ok) << w;
         EXPECT_EQ(bus_reply[1], words[2 * w]) << w;
         EXPECT_EQ(bus_reply[2], words[2 * w + 1]) << w;
     }
@@ -71,7 +71,7 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
 
 TEST_P(LateEchoTest, ALostByteIsStillSentAgainAndACollisionStillFails) {
     set_message(0x00, 0x4F, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);  // the round trip is measured
+    ASSERT_EQ(bus_transact(), BusResult::ok);  // the round trip is measured
 
     // The CRC byte never reaches the wire. Its echo is awaited longer than
     // the radio keeps a partial group, so the whole group goes again, and
@@ -80,7 +80,7 @@ TEST_P(LateEchoTest, ALostByteIsStillSentAgainAndACollisionStillFails) {
     sim::faults().lost_from = 5;
     sim::faults().lost_count = 1;
     set_message(0x00, 0x00, 0x00, 0x44);
-    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_transact(), BusResult::ok);
     const auto writes = events(Kind::PC_BYTE);
     ASSERT_EQ(writes.size(), 10u);
     for (int i = 0; i < 5; ++i)
@@ -93,9 +93,9 @@ TEST_P(LateEchoTest, ALostByteIsStillSentAgainAndACollisionStillFails) {
     sim::faults().lost_count = 0;
     sim::faults().other_member_at = 2;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
     sim::faults().other_member_at = 0;
-    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(send_with_retries(3), BusResult::ok);
     EXPECT_EQ(bus_reply[2], 0xF5);
     expected_collisions = 1;
 }

@@ -39,45 +39,46 @@ TEST_F(RadioCommandsTest, SendWithRetriesPausesHalfASecondAfterEveryFailedAttemp
     ASSERT_GE(attempt, 20'000);
     sim::clear_logs();
     Micros t = platform::now_us();
-    EXPECT_EQ(send_with_retries(3), BUS_RX_TIMEOUT);
+    EXPECT_EQ(send_with_retries(3), BusResult::rx_timeout);
     EXPECT_EQ(platform::now_us() - t, 3 * attempt + 3 * 500'000);
 
     sim::faults().no_answer = false;
     t = platform::now_us();
-    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(send_with_retries(3), BusResult::ok);
     EXPECT_LT(platform::now_us() - t, 100'000);  // no pause after a success
 }
 
 TEST_F(RadioCommandsTest, SendMessageTemplatePausesFirstThenTriesThreeTimes) {
     Micros attempt = one_transaction(ROM_QUERY);
     Micros t = platform::now_us();
-    EXPECT_EQ(send_message_template(ROM_QUERY), BUS_OK);
+    EXPECT_EQ(send_message_template(ROM_QUERY), BusResult::ok);
     EXPECT_EQ(platform::now_us() - t, 150'000 + attempt);
     EXPECT_EQ(bus_reply[2], 0xF5);
 
     sim::faults().no_answer = true;
     sim::clear_logs();
-    EXPECT_EQ(send_message_template(ROM_QUERY), BUS_RX_TIMEOUT);
+    EXPECT_EQ(send_message_template(ROM_QUERY), BusResult::rx_timeout);
     EXPECT_EQ(events(Kind::DTR).size(), 3u * 2);  // three claims and releases
 }
 
 TEST_F(RadioCommandsTest, ExchangeRegisterMessageRepeatsSixTimesWithoutPause) {
     sim::registers()[0x72] = 0x81;
     EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), 0x81);
-    EXPECT_EQ(bus_result, BUS_OK);
+    EXPECT_EQ(bus_result, BusResult::ok);
 
     sim::faults().no_answer = true;
     Micros attempt = one_transaction(ROM_QUERY);
     Micros t = platform::now_us();
-    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), bus_code(BUS_RX_TIMEOUT));
-    EXPECT_EQ(bus_result, BUS_RX_TIMEOUT);
+    EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2),
+              bus_code(BusResult::rx_timeout));
+    EXPECT_EQ(bus_result, BusResult::rx_timeout);
     EXPECT_EQ(platform::now_us() - t, 6 * attempt);
 
     // Five failures, then a success: the value comes back.
     sim::faults().no_answer = false;
     sim::faults().bad_crc_replies = 5 * 8;
     EXPECT_EQ(exchange_register_message(0x00, 0x72, 0x00, 0x88, 2), 0x81);
-    EXPECT_EQ(bus_result, BUS_OK);
+    EXPECT_EQ(bus_result, BusResult::ok);
 }
 
 // Each command's own retry layer: how many whole transactions it tries and
@@ -114,42 +115,42 @@ void refuse(int k) {
 
 const RetryCase RETRY_CASES[] = {
     {"read_controller_block", [] { return read_controller_block(4, retry_image); }, fail_block_4, 3,
-     BUS_RX_TIMEOUT, 500'000, 0},
+     BusResult::rx_timeout, 500'000, 0},
     {"write_controller_block", [] { return write_controller_block(4, retry_image); }, fail_block_4,
-     3, BUS_NO_ACK, 500'000, 500'000},
+     3, BusResult::no_ack, 500'000, 500'000},
     {"read_radio_bandsplit",
      [] {
          std::uint8_t v = 0;
          return read_radio_bandsplit(&v, retry_image);
      },
-     fail_block_0, 3, BUS_RX_TIMEOUT, 500'000, 0},
+     fail_block_0, 3, BusResult::rx_timeout, 500'000, 0},
     {"read_rom_version",
      [] {
          std::uint8_t v = 0, w = 0;
          return read_rom_version(&v, &w);
      },
-     fail_replies, 3, BUS_BAD_CRC_REPEATED, 500'000, 0},
+     fail_replies, 3, BusResult::bad_crc_repeated, 500'000, 0},
     {"read_front_cover_version",
      [] {
          std::uint8_t v = 0;
          return read_front_cover_version(&v);
      },
-     fail_replies, 3, BUS_BAD_CRC_REPEATED, 500'000, 0},
-    {"send_fe_58_pair", send_fe_58_pair, refuse, 3, BUS_REFUSED, 500'000, 0},
+     fail_replies, 3, BusResult::bad_crc_repeated, 500'000, 0},
+    {"send_fe_58_pair", send_fe_58_pair, refuse, 3, BusResult::refused, 500'000, 0},
     {"send_message_template", [] { return send_message_template(ROM_QUERY); }, fail_replies, 3,
-     BUS_BAD_CRC_REPEATED, 500'000, 150'000},
+     BusResult::bad_crc_repeated, 500'000, 150'000},
     {"exchange_register_message",
      [] {
          exchange_register_message(0x00, 0x4F, 0x00, 0x88, 2);
          return bus_result;
      },
-     fail_replies, 6, BUS_BAD_CRC_REPEATED, 0, 0},
+     fail_replies, 6, BusResult::bad_crc_repeated, 0, 0},
     {"reset_radio",
      [] {
          reset_radio();
          return bus_result;
      },
-     refuse, 1, BUS_REFUSED, 0, 0},
+     refuse, 1, BusResult::refused, 0, 0},
 };
 
 class CommandRetryTest : public RadioCommandsTest, public ::testing::WithParamInterface<RetryCase> {
@@ -171,7 +172,7 @@ TEST_P(CommandRetryTest, TriesItsAttemptsAndPausesAfterEachFailure) {
     const RetryCase& c = GetParam();
     if (c.attempts > 1) {
         c.fail(c.attempts - 1);
-        EXPECT_EQ(c.run(), BUS_OK) << "fails " << c.attempts - 1 << " times, then succeeds";
+        EXPECT_EQ(c.run(), BusResult::ok) << "fails " << c.attempts - 1 << " times, then succeeds";
     }
 
     sim::faults() = sim::Faults{};
@@ -202,7 +203,7 @@ TEST_F(RadioCommandsTest, RomVersionIsFilteredAndTheSecondByteIsNot) {
     for (const Case& c : cases) {
         sim::set_rom_version(c.read, 0x99);
         std::uint8_t version = 0x11, second = 0x11;
-        ASSERT_EQ(read_rom_version(&version, &second), BUS_OK);
+        ASSERT_EQ(read_rom_version(&version, &second), BusResult::ok);
         EXPECT_EQ(version, c.returned) << int(c.read);
         EXPECT_EQ(second, 0x99);
     }
@@ -211,7 +212,7 @@ TEST_F(RadioCommandsTest, RomVersionIsFilteredAndTheSecondByteIsNot) {
 TEST_F(RadioCommandsTest, RomVersionStopsAtAFailedFirstRead) {
     sim::faults().no_answer = true;
     std::uint8_t version = 0x11, second = 0x22;
-    EXPECT_EQ(read_rom_version(&version, &second), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read_rom_version(&version, &second), BusResult::rx_timeout);
     EXPECT_EQ(version, 0x11);
     EXPECT_EQ(second, 0x22);
     // Three tries of register 0x4F only.
@@ -226,7 +227,7 @@ TEST_F(RadioCommandsTest, ProbeTellsSmallFromLargeRadiosAndSucceedsEitherWay) {
         char size = '?';
         std::uint8_t version = 0x11;
         Micros t = platform::now_us();
-        EXPECT_EQ(probe_codeplug_size(&size, &version), BUS_OK);
+        EXPECT_EQ(probe_codeplug_size(&size, &version), BusResult::ok);
         EXPECT_EQ(size, blocks == 12 ? 'N' : 'S');
         EXPECT_EQ(version, 0x00);  // 0xE5 is not a version this program programs
         // Two quarter-second pauses; the failed size read is a single attempt.
@@ -236,7 +237,7 @@ TEST_F(RadioCommandsTest, ProbeTellsSmallFromLargeRadiosAndSucceedsEitherWay) {
     sim::faults().no_answer = true;
     char size = '?';
     std::uint8_t version = 0;
-    EXPECT_EQ(probe_codeplug_size(&size, &version), BUS_RX_TIMEOUT);
+    EXPECT_EQ(probe_codeplug_size(&size, &version), BusResult::rx_timeout);
     EXPECT_EQ(size, '?');
 }
 
@@ -245,7 +246,7 @@ TEST_F(RadioCommandsTest, BandsplitComesFromBlockZeroInTheSecondImage) {
     sim::controller_memory()[0x7F] = 0x5C;
     std::uint8_t second[1536]{};
     std::uint8_t value = 0;
-    ASSERT_EQ(read_radio_bandsplit(&value, second), BUS_OK);
+    ASSERT_EQ(read_radio_bandsplit(&value, second), BusResult::ok);
     EXPECT_EQ(value, 0x07);
     EXPECT_EQ(std::memcmp(second, sim::controller_memory(), 128), 0);
     EXPECT_EQ(second[128], 0);
@@ -253,7 +254,7 @@ TEST_F(RadioCommandsTest, BandsplitComesFromBlockZeroInTheSecondImage) {
 
 TEST_F(RadioCommandsTest, ControllerBlocksGoToTheirPlaceInTheImage) {
     for (int i = 0; i < 1536; ++i) sim::controller_memory()[i] = std::uint8_t(i * 7 + i / 128);
-    ASSERT_EQ(read_controller_block(5, image), BUS_OK);
+    ASSERT_EQ(read_controller_block(5, image), BusResult::ok);
     EXPECT_EQ(std::memcmp(image + 5 * 128, sim::controller_memory() + 5 * 128, 128), 0);
     EXPECT_EQ(blocks_moved(0xC3), std::vector<int>{5});
     EXPECT_EQ(bus_message[0], 0x02);
@@ -262,25 +263,25 @@ TEST_F(RadioCommandsTest, ControllerBlocksGoToTheirPlaceInTheImage) {
     // A failed read leaves the image as it was.
     std::memset(image, 0xAA, sizeof image);
     sim::faults().failing_blocks[6] = 3;
-    EXPECT_EQ(read_controller_block(6, image), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read_controller_block(6, image), BusResult::rx_timeout);
     for (std::uint8_t b : image) ASSERT_EQ(b, 0xAA);
 }
 
 TEST_F(RadioCommandsTest, WriteControllerBlockPausesHalfASecondWhateverHappens) {
     for (int i = 0; i < 128; ++i) image[11 * 128 + i] = std::uint8_t(0x30 + i);
-    ASSERT_EQ(write_controller_block(11, image), BUS_OK);
+    ASSERT_EQ(write_controller_block(11, image), BusResult::ok);
     EXPECT_EQ(std::memcmp(sim::controller_memory() + 11 * 128, image + 11 * 128, 128), 0);
     EXPECT_EQ(platform::now_us() - events(Kind::DTR).back().time, 500'000);
 
     sim::faults().failing_blocks[2] = 3;
     sim::clear_logs();
-    EXPECT_EQ(write_controller_block(2, image), BUS_NO_ACK);
+    EXPECT_EQ(write_controller_block(2, image), BusResult::no_ack);
     // Three attempts, each followed by the retry pause, then the block pause.
     EXPECT_EQ(platform::now_us() - events(Kind::DTR).back().time, 500'000 + 500'000);
 }
 
 TEST_F(RadioCommandsTest, FeFiftyEightPairStopsAfterAFailedFirstMessage) {
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     ASSERT_EQ(sim::messages().size(), 2u);
     const std::uint8_t fe[4] = {0xFF, 0xFF, 0xFF, 0xFE}, pair[4] = {0x00, 0x54, 0xA6, 0x58};
     EXPECT_EQ(std::memcmp(sim::messages()[0].bytes, fe, 4), 0);
@@ -288,7 +289,7 @@ TEST_F(RadioCommandsTest, FeFiftyEightPairStopsAfterAFailedFirstMessage) {
 
     sim::clear_logs();
     sim::faults().refusals = 3 * 8;
-    EXPECT_EQ(send_fe_58_pair(), BUS_REFUSED);
+    EXPECT_EQ(send_fe_58_pair(), BusResult::refused);
     EXPECT_TRUE(sim::messages().empty());
 }
 
@@ -298,17 +299,17 @@ TEST_F(RadioCommandsTest, ResetIsOneAttemptWhoseOutcomeIsIgnored) {
     sim::faults().refusals = 8;
     sim::clear_logs();
     reset_radio();
-    EXPECT_EQ(bus_result, BUS_REFUSED);
+    EXPECT_EQ(bus_result, BusResult::refused);
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 8u * 5);  // one transaction, no retries
 }
 
 TEST_F(RadioCommandsTest, FrontCoverVersion) {
     sim::set_front_cover_version(2);
     std::uint8_t version = 0;
-    ASSERT_EQ(read_front_cover_version(&version), BUS_OK);
+    ASSERT_EQ(read_front_cover_version(&version), BusResult::ok);
     EXPECT_EQ(version, 2);
     sim::faults().no_front_cover = true;
-    EXPECT_EQ(read_front_cover_version(&version), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read_front_cover_version(&version), BusResult::rx_timeout);
 }
 
 TEST(CopyBlockReply, TakesTheDataBytesOfGroupsOneToThirtyTwo) {
@@ -375,7 +376,7 @@ TEST(BlockChecks, CoverTheirRanges) {
 TEST_F(RadioCommandsTest, AlignmentBlocksOfALargeRadio) {
     sim::controller_memory()[0x74] = 0x40;
     sim::controller_memory()[0x5A0] = 0x66;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     EXPECT_EQ(blocks_moved(0xC3), (std::vector<int>{0, 3, 10, 11}));
     EXPECT_EQ(image[0x5A0], 0x66);
     auto ops = opcodes_acted_on();
@@ -388,22 +389,22 @@ TEST_F(RadioCommandsTest, AlignmentBlocksOfALargeRadio) {
 
 TEST_F(RadioCommandsTest, AlignmentBlocksOfASmallRadioAndAFailure) {
     sim::controller_memory()[0x74] = 0x00;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     EXPECT_EQ(blocks_moved(0xC3), (std::vector<int>{0, 3}));
 
     sim::clear_logs();
     sim::faults().failing_blocks[3] = 3;
-    EXPECT_EQ(read_alignment_blocks(image), BUS_RX_TIMEOUT);
+    EXPECT_EQ(read_alignment_blocks(image), BusResult::rx_timeout);
     // No pair after a failure, but the reset all the same.
     EXPECT_EQ(opcodes_acted_on(), (std::vector<std::uint8_t>{0xC3, 0x44}));
 }
 
 TEST_F(RadioCommandsTest, WriteAlignmentBlocksOfASmallRadioWritesBlockThreeOnly) {
     sim::controller_memory()[0x74] = 0x00;
-    ASSERT_EQ(read_alignment_blocks(image), BUS_OK);
+    ASSERT_EQ(read_alignment_blocks(image), BusResult::ok);
     image[0x5E5] = 0x77;
     sim::clear_logs();
-    EXPECT_EQ(write_alignment_blocks(image), BUS_OK);
+    EXPECT_EQ(write_alignment_blocks(image), BusResult::ok);
     EXPECT_EQ(blocks_moved(0x43), std::vector<int>{3});
     EXPECT_EQ(image[0x5E5], 0x77);  // not a check of this radio
 }
@@ -416,7 +417,7 @@ TEST_F(RadioCommandsTest, WriteRadioIdPutsTheIdentityIntoBlockThree) {
     set_field(ws, wsf::model_number, "H38QKF7139AN   ");
     sim::controller_memory()[0x1ED] = 0x1F;  // a wide deviation value survives
     sim::controller_memory()[0x190] = 0x42;  // and the rest of the block
-    ASSERT_EQ(write_radio_id(ws, image), BUS_OK);
+    ASSERT_EQ(write_radio_id(ws, image), BusResult::ok);
     const std::uint8_t* radio = sim::controller_memory();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(radio + 0x1C4), 15), "ACME FLEET 0042");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(radio + 0x1D4), 10), "123ABC7890");
@@ -429,7 +430,7 @@ TEST_F(RadioCommandsTest, WriteRadioIdPutsTheIdentityIntoBlockThree) {
 
     sim::clear_logs();
     sim::faults().failing_blocks[3] = 3;
-    EXPECT_EQ(write_radio_id(ws, image), BUS_RX_TIMEOUT);
+    EXPECT_EQ(write_radio_id(ws, image), BusResult::rx_timeout);
     EXPECT_EQ(opcodes_acted_on(), std::vector<std::uint8_t>{0x44});
 }
 

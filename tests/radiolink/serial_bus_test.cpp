@@ -40,121 +40,126 @@ auto faults() -> sim::Faults& {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BusFaultTest,
     ::testing::Values(
-        FaultCase{"query", {0x00, 0x4F, 0x00, 0x88}, [] {}, BUS_OK},
-        FaultCase{"send_only", {0x00, 0x00, 0x00, 0x44}, [] {}, BUS_OK},
-        FaultCase{"block_read", {0x00, 0x80, 0x80, 0xC3}, [] {}, BUS_OK},
-        FaultCase{"block_write", {0x00, 0x80, 0x80, 0x43}, [] {}, BUS_OK},
-        FaultCase{"unknown_opcode", {0x00, 0x00, 0x00, 0x99}, [] {}, BUS_BAD_OPCODE},
-        FaultCase{"block_longer_than_buffer", {0x00, 0x00, 0x84, 0xC3}, [] {}, BUS_BAD_OPCODE},
+        FaultCase{"query", {0x00, 0x4F, 0x00, 0x88}, [] {}, BusResult::ok},
+        FaultCase{"send_only", {0x00, 0x00, 0x00, 0x44}, [] {}, BusResult::ok},
+        FaultCase{"block_read", {0x00, 0x80, 0x80, 0xC3}, [] {}, BusResult::ok},
+        FaultCase{"block_write", {0x00, 0x80, 0x80, 0x43}, [] {}, BusResult::ok},
+        FaultCase{"unknown_opcode", {0x00, 0x00, 0x00, 0x99}, [] {}, BusResult::bad_opcode},
+        FaultCase{
+            "block_longer_than_buffer", {0x00, 0x00, 0x84, 0xC3}, [] {}, BusResult::bad_opcode},
         FaultCase{"no_interface",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().no_interface = true; },
-                  BUS_NO_INTERFACE},
+                  BusResult::no_interface},
         FaultCase{"bus_held",
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().bus_held = true; },
-                  BUS_BUSY_TIMEOUT},
+                  BusResult::busy_timeout},
         FaultCase{"transmitter_stuck",
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().tx_stuck = true; },
-                  BUS_TX_NOT_READY},
+                  BusResult::tx_not_ready},
         FaultCase{"four_echoes_lost",
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().lost_from = 4, faults().lost_count = 2 + 3 * 2; },
-                  BUS_NO_ECHO},
+                  BusResult::no_echo},
         FaultCase{"three_echoes_lost",
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().lost_from = 4, faults().lost_count = 2 + 2 * 2; },
-                  BUS_OK},
+                  BusResult::ok},
         // A byte lost with the ones after it arriving: the group on the wire
         // is not the one sent.
         FaultCase{"middle_byte_lost",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().lost_from = 2, faults().lost_count = 1; },
-                  BUS_ECHO_MISMATCH},
+                  BusResult::echo_mismatch},
         FaultCase{"echo_damaged",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().corrupt_byte = 3; },
-                  BUS_ECHO_MISMATCH},
+                  BusResult::echo_mismatch},
         FaultCase{"no_answer_query",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().no_answer = true; },
-                  BUS_RX_TIMEOUT},
+                  BusResult::rx_timeout},
         FaultCase{"no_answer_block_read",
                   {0x00, 0x80, 0x80, 0xC3},
                   [] { faults().no_answer = true; },
-                  BUS_RX_TIMEOUT},
+                  BusResult::rx_timeout},
         FaultCase{"no_answer_block_write",
                   {0x00, 0x80, 0x80, 0x43},
                   [] { faults().no_answer = true; },
-                  BUS_NO_ACK},
+                  BusResult::no_ack},
         FaultCase{"no_answer_send_only_is_accepted",
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().no_answer = true; },
-                  BUS_OK},
-        FaultCase{
-            "eight_refusals", {0x00, 0x00, 0x00, 0x44}, [] { faults().refusals = 8; }, BUS_REFUSED},
-        FaultCase{
-            "seven_refusals", {0x00, 0x00, 0x00, 0x44}, [] { faults().refusals = 7; }, BUS_OK},
+                  BusResult::ok},
+        FaultCase{"eight_refusals",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().refusals = 8; },
+                  BusResult::refused},
+        FaultCase{"seven_refusals",
+                  {0x00, 0x00, 0x00, 0x44},
+                  [] { faults().refusals = 7; },
+                  BusResult::ok},
         FaultCase{"eight_bad_query_crcs",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().bad_crc_replies = 8; },
-                  BUS_BAD_CRC_REPEATED},
+                  BusResult::bad_crc_repeated},
         FaultCase{"seven_bad_query_crcs",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().bad_crc_replies = 7; },
-                  BUS_OK},
+                  BusResult::ok},
         FaultCase{"bad_block_crc",
                   {0x00, 0x80, 0x80, 0xC3},
                   [] { faults().bad_crc_replies = 1; },
-                  BUS_BAD_CRC},
+                  BusResult::bad_crc},
         FaultCase{"garbage_query_replies",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().garbage_replies = 8; },
-                  BUS_BAD_CRC_REPEATED},
+                  BusResult::bad_crc_repeated},
         FaultCase{"garbage_block",
                   {0x00, 0x80, 0x80, 0xC3},
                   [] { faults().garbage_replies = 1; },
-                  BUS_BAD_CRC},
+                  BusResult::bad_crc},
         FaultCase{"eight_acks_withheld",
                   {0x00, 0x80, 0x80, 0x43},
                   [] { faults().withheld_acks = 8; },
-                  BUS_NO_ACK},
+                  BusResult::no_ack},
         FaultCase{"seven_acks_withheld",
                   {0x00, 0x80, 0x80, 0x43},
                   [] { faults().withheld_acks = 7; },
-                  BUS_OK},
+                  BusResult::ok},
         // Each group goes through on its second try, but the misses add up.
         FaultCase{"acks_on_second_try",
                   {0x00, 0x80, 0x80, 0x43},
                   [] { faults().acks_on_second_try = true; },
-                  BUS_NO_ACK},
+                  BusResult::no_ack},
         FaultCase{"failing_block_read",
                   {0x00, 0x80, 0x80, 0xC3},
                   [] { faults().failing_blocks[1] = 1; },
-                  BUS_RX_TIMEOUT},
+                  BusResult::rx_timeout},
         FaultCase{"failing_block_write",
                   {0x00, 0x80, 0x80, 0x43},
                   [] { faults().failing_blocks[1] = 1; },
-                  BUS_NO_ACK},
+                  BusResult::no_ack},
         FaultCase{"reply_cut_short",
                   {0x00, 0x4F, 0x00, 0x88},
                   [] { faults().reply_byte_limit = 3; },
-                  BUS_RX_TIMEOUT},
+                  BusResult::rx_timeout},
         FaultCase{"block_cut_after_header",
                   {0x00, 0x80, 0x80, 0xC3},
                   [] { faults().reply_byte_limit = 5; },
-                  BUS_RX_TIMEOUT},
+                  BusResult::rx_timeout},
         FaultCase{"no_front_cover",
                   {0x00, 0x4F, 0x00, 0xD8},
                   [] { faults().no_front_cover = true; },
-                  BUS_RX_TIMEOUT},
-        FaultCase{"front_cover_version", {0x00, 0x4F, 0x00, 0xD8}, [] {}, BUS_OK},
+                  BusResult::rx_timeout},
+        FaultCase{"front_cover_version", {0x00, 0x4F, 0x00, 0xD8}, [] {}, BusResult::ok},
         FaultCase{"probe_on_4_block_radio",
                   {0x02, 0x00, 0x04, 0xC3},
                   [] { sim::set_block_count(4); },
-                  BUS_RX_TIMEOUT},
-        FaultCase{"probe_on_12_block_radio", {0x02, 0x00, 0x04, 0xC3}, [] {}, BUS_OK}),
+                  BusResult::rx_timeout},
+        FaultCase{"probe_on_12_block_radio", {0x02, 0x00, 0x04, 0xC3}, [] {}, BusResult::ok}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimBusTest, OnlyTheTwentyOneOpcodesReachTheBus) {
@@ -166,7 +171,8 @@ TEST_F(SimBusTest, OnlyTheTwentyOneOpcodesReachTheBus) {
         bool known = std::find(std::begin(table), std::end(table), op) != std::end(table);
         sim::clear_logs();
         set_message(0, 0, 0, std::uint8_t(op));
-        EXPECT_EQ(bus_transact(), known ? BUS_NO_INTERFACE : BUS_BAD_OPCODE) << "opcode " << op;
+        EXPECT_EQ(bus_transact(), known ? BusResult::no_interface : BusResult::bad_opcode)
+            << "opcode " << op;
         if (!known) {
             EXPECT_TRUE(sim::wire_log().empty()) << "opcode " << op;
         }
@@ -176,7 +182,7 @@ TEST_F(SimBusTest, OnlyTheTwentyOneOpcodesReachTheBus) {
 TEST_F(SimBusTest, QueryFillsTheReceiveBufferWithTheReplyGroup) {
     sim::registers()[0x54] = 0x37;
     set_message(0x00, 0x54, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(bus_reply[1], 0x54);
     EXPECT_EQ(bus_reply[2], 0x37);
     std::uint8_t crc = 0;
@@ -187,7 +193,7 @@ TEST_F(SimBusTest, QueryFillsTheReceiveBufferWithTheReplyGroup) {
 TEST_F(SimBusTest, BadQueryRepliesAreAskedForAgainBySettingTheBusyLine) {
     sim::faults().bad_crc_replies = 3;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(events(Kind::RADIO_BYTE).size(), 4u * 5);
     // The claim, then one rise for each bad reply.
     int rises = 0;
@@ -199,7 +205,7 @@ TEST_F(SimBusTest, BlockReadsMoveTheHeaderAndOneGroupPerFourBytes) {
     for (int n : {4, 128}) {
         sim::clear_logs();
         set_message(0x00, 0x00, std::uint8_t(n), 0xC3);
-        ASSERT_EQ(bus_transact(), BUS_OK);
+        ASSERT_EQ(bus_transact(), BusResult::ok);
         std::size_t groups = std::size_t(n / 4 + 1);
         EXPECT_EQ(events(Kind::RADIO_BYTE).size(), groups * 5) << n;
         // One acknowledge after every group, the last included.
@@ -213,7 +219,7 @@ TEST_F(SimBusTest, BlockReadsMoveTheHeaderAndOneGroupPerFourBytes) {
 TEST_F(SimBusTest, BlockWriteStoresTheDataInTheRadio) {
     set_message(0x01, 0x80, 0x80, 0x43);  // block 3
     for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(0xA0 ^ i);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     for (int i = 0; i < 128; ++i) ASSERT_EQ(sim::controller_memory()[0x180 + i], 0xA0 ^ i);
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);
 }
@@ -221,7 +227,7 @@ TEST_F(SimBusTest, BlockWriteStoresTheDataInTheRadio) {
 TEST_F(SimBusTest, WrongEchoFailsAtOnceWithoutSendingTheByteAgain) {
     sim::faults().corrupt_byte = 3;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
     auto writes = events(Kind::PC_BYTE);
     ASSERT_EQ(writes.size(), 5u);  // the group goes out whole, once
     auto echoes = events(Kind::ECHO);
@@ -234,7 +240,7 @@ TEST_F(SimBusTest, WrongEchoFailsAtOnceWithoutSendingTheByteAgain) {
 TEST_F(SimBusTest, RefusedMessagesAreSentAgainWithoutANewClaim) {
     sim::faults().refusals = 7;
     set_message(0x00, 0x00, 0x00, 0x44);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 8u * 5);
     ASSERT_EQ(sim::messages().size(), 1u);
 }
@@ -253,14 +259,14 @@ protected:
 TEST_F(BusTimingTest, BusIdleTestPollsEveryMillisecond750Times) {
     sim::faults().bus_held = true;
     set_message(0, 0, 0, 0x44);
-    EXPECT_EQ(bus_transact(), BUS_BUSY_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::busy_timeout);
     EXPECT_EQ(platform::now_us() - START, 750'000);
 }
 
 TEST_F(BusTimingTest, BusyInputMustFollowWithinAQuarterMillisecond) {
     sim::faults().no_interface = true;
     set_message(0, 0, 0, 0x44);
-    EXPECT_EQ(bus_transact(), BUS_NO_INTERFACE);
+    EXPECT_EQ(bus_transact(), BusResult::no_interface);
     // One idle poll, a millisecond to confirm it, the claim, a quarter ms.
     EXPECT_EQ(nth(Kind::DTR, 0) - START, 1000);
     EXPECT_EQ(platform::now_us() - nth(Kind::DTR, 0), 250);
@@ -268,7 +274,7 @@ TEST_F(BusTimingTest, BusyInputMustFollowWithinAQuarterMillisecond) {
 
 TEST_F(BusTimingTest, FirstBytePausesTwoMillisecondsAfterTheClaim) {
     set_message(0, 0, 0, 0x44);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(first(Kind::PC_BYTE) - nth(Kind::DTR, 0), 250 + 2000);
 }
 
@@ -276,7 +282,7 @@ TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsAfterTheByteHasLeft) {
     sim::faults().lost_from = 5;  // the CRC byte, on each of its four tries
     sim::faults().lost_count = 4;
     set_message(0, 0, 0, 0x44);
-    EXPECT_EQ(bus_transact(), BUS_NO_ECHO);
+    EXPECT_EQ(bus_transact(), BusResult::no_echo);
     auto writes = events(Kind::PC_BYTE);
     ASSERT_EQ(writes.size(), 5u + 3u);  // the group, then the CRC alone three times
     // Each try waits 2 ms from when its byte has left (the first CRC leaves
@@ -290,13 +296,13 @@ TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsAfterTheByteHasLeft) {
 TEST_F(BusTimingTest, TransmitterIsPolledSixteenTimesAQuarterMillisecondApart) {
     sim::faults().tx_stuck = true;
     set_message(0, 0, 0, 0x44);
-    EXPECT_EQ(bus_transact(), BUS_TX_NOT_READY);
+    EXPECT_EQ(bus_transact(), BusResult::tx_not_ready);
     EXPECT_EQ(platform::now_us() - nth(Kind::DTR, 0), 250 + 2000 + 15 * 250);
 }
 
 TEST_F(BusTimingTest, SendOnlyHoldsTheLineThreeMillisecondsAfterTheCrc) {
     set_message(0, 0, 0, 0x44);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     Micros crc_echo = nth(Kind::ECHO, 4);
     EXPECT_EQ(first(Kind::DTR, crc_echo + 1) - crc_echo, 3000);
 }
@@ -304,7 +310,7 @@ TEST_F(BusTimingTest, SendOnlyHoldsTheLineThreeMillisecondsAfterTheCrc) {
 TEST_F(BusTimingTest, QueryReplyIsAwaitedTwentyMilliseconds) {
     sim::faults().no_answer = true;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
     EXPECT_EQ(platform::now_us() - nth(Kind::ECHO, 4), 20'000);
 }
 
@@ -313,7 +319,7 @@ TEST_F(BusTimingTest, BlockReadFirstGroupIsAwaitedSixMillisecondsPlusOnePerByte)
     for (int n : {4, 128}) {
         sim::clear_logs();
         set_message(0x00, 0x00, std::uint8_t(n), 0xC3);
-        EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+        EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
         EXPECT_EQ(platform::now_us() - nth(Kind::ECHO, 4), (n + 6) * 1000) << n;
     }
 }
@@ -322,7 +328,7 @@ TEST_F(BusTimingTest, AcknowledgeEchoIsAwaitedTwoMilliseconds) {
     sim::faults().lost_from = 6;  // the first acknowledge after the five header bytes
     sim::faults().lost_count = 1;
     set_message(0x00, 0x00, 0x80, 0xC3);
-    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
     // Counted from when the byte has left: written, then one byte time.
     EXPECT_EQ(platform::now_us() - nth(Kind::PC_BYTE, 5), 1042 + 2000);
 }
@@ -330,7 +336,7 @@ TEST_F(BusTimingTest, AcknowledgeEchoIsAwaitedTwoMilliseconds) {
 TEST_F(BusTimingTest, LaterBlockGroupsAreAwaitedSixMilliseconds) {
     sim::faults().reply_byte_limit = 5;
     set_message(0x00, 0x00, 0x80, 0xC3);
-    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
     Micros ack_echo = nth(Kind::ECHO, 5);
     EXPECT_EQ(platform::now_us() - ack_echo, 6000);
 }
@@ -338,7 +344,7 @@ TEST_F(BusTimingTest, LaterBlockGroupsAreAwaitedSixMilliseconds) {
 TEST_F(BusTimingTest, BlockWriteAcknowledgeIsAwaitedSixMilliseconds) {
     sim::faults().withheld_acks = 8;
     set_message(0x00, 0x00, 0x80, 0x43);
-    EXPECT_EQ(bus_transact(), BUS_NO_ACK);
+    EXPECT_EQ(bus_transact(), BusResult::no_ack);
     auto writes = events(Kind::PC_BYTE);
     auto echoes = events(Kind::ECHO);
     ASSERT_EQ(writes.size(), 8u * 5);
@@ -352,7 +358,7 @@ TEST_F(BusTimingTest, BlockWriteAcknowledgeIsAwaitedSixMilliseconds) {
 TEST_F(BusTimingTest, FurtherBytesOfAGroupAreAwaitedTwoMilliseconds) {
     sim::faults().reply_byte_limit = 2;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
     EXPECT_EQ(platform::now_us() - nth(Kind::RADIO_BYTE, 1), 2000);
 }
 
@@ -400,22 +406,31 @@ TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
         std::uint8_t message[4];
         BusResult expected;
     } cases[] = {
-        {"query at 20 ms", {18'900, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_OK},
-        {"query after 20 ms", {19'100, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BUS_RX_TIMEOUT},
-        {"block at 134 ms", {2000, 132'900, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
-        {"block after 134 ms", {2000, 133'100, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_RX_TIMEOUT},
-        {"later groups at 6 ms", {2000, 3000, 4'900, 500}, {0x00, 0x00, 0x80, 0xC3}, BUS_OK},
+        {"query at 20 ms", {18'900, 3000, 600, 500}, {0x00, 0x4F, 0x00, 0x88}, BusResult::ok},
+        {"query after 20 ms",
+         {19'100, 3000, 600, 500},
+         {0x00, 0x4F, 0x00, 0x88},
+         BusResult::rx_timeout},
+        {"block at 134 ms", {2000, 132'900, 600, 500}, {0x00, 0x00, 0x80, 0xC3}, BusResult::ok},
+        {"block after 134 ms",
+         {2000, 133'100, 600, 500},
+         {0x00, 0x00, 0x80, 0xC3},
+         BusResult::rx_timeout},
+        {"later groups at 6 ms", {2000, 3000, 4'900, 500}, {0x00, 0x00, 0x80, 0xC3}, BusResult::ok},
         {"later groups after 6 ms",
          {2000, 3000, 5'100, 500},
          {0x00, 0x00, 0x80, 0xC3},
-         BUS_RX_TIMEOUT},
-        {"write acknowledge at 6 ms", {2000, 3000, 600, 4'900}, {0x01, 0x00, 0x80, 0x43}, BUS_OK},
+         BusResult::rx_timeout},
+        {"write acknowledge at 6 ms",
+         {2000, 3000, 600, 4'900},
+         {0x01, 0x00, 0x80, 0x43},
+         BusResult::ok},
         // Too late, the group is already being sent again, and the
         // acknowledge lands on its echo: another member's byte.
         {"write acknowledge after 6 ms",
          {2000, 3000, 600, 5'100},
          {0x01, 0x00, 0x80, 0x43},
-         BUS_ECHO_MISMATCH},
+         BusResult::echo_mismatch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,7 +447,7 @@ TEST_F(SimBusTest, RadioAnswersUpToTheTimeoutsAndNoLater) {
 TEST_F(SimBusTest, ADamagedReadAcknowledgeFailsAsACollision) {
     sim::faults().corrupt_byte = 6;  // the first acknowledge, after the header
     set_message(0x00, 0x00, 0x80, 0xC3);
-    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
 }
 
 }  // namespace

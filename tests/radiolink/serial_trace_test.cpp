@@ -29,7 +29,7 @@ TEST_F(SimBusTest, TraceRecordsEveryByteBothWaysWithItsTime) {
     serial_bus_init();
     sim::registers()[0x54] = 0x0C;
     set_message(0x00, 0x54, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     platform::configure_serial(platform::SerialOptions{}, nullptr);  // closes the trace
 
     // The claim, the message written at once, the echo of each byte, the reply,
@@ -77,7 +77,7 @@ TEST_F(SimBusTest, TraceHasLineEventsOnlyWhileAPortIsOpenAndNotesWhatWentWrong) 
     serial_bus_init();
     sim::faults().no_answer = true;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_RX_TIMEOUT);
+    EXPECT_EQ(bus_transact(), BusResult::rx_timeout);
     platform::configure_serial(platform::SerialOptions{}, nullptr);
 
     const std::string trace = read_file(path);

@@ -129,7 +129,7 @@ TEST_F(PtyPortTest, ByteArrivingDuringAWaitEndsItAtOnce) {
 TEST_F(PtyPortTest, BusTransactionStillFindsNoInterface) {
     bus_message[0] = 0x00, bus_message[1] = 0x4F, bus_message[2] = 0x00, bus_message[3] = 0x88;
     Micros t = platform::now_us();
-    EXPECT_EQ(bus_transact(), BUS_NO_INTERFACE);
+    EXPECT_EQ(bus_transact(), BusResult::no_interface);
     EXPECT_LT(platform::now_us() - t, 1'000'000);
     EXPECT_TRUE(master_receives(1, 50).empty());
     // The program's own open still refuses the device.

@@ -41,7 +41,7 @@ protected:
         EXPECT_FALSE(platform::serial_is_open());
         bus_message[0] = 0x00, bus_message[1] = 0x4F, bus_message[2] = 0x00, bus_message[3] = 0x88;
         platform::Micros t = platform::now_us();
-        EXPECT_EQ(bus_transact(), BUS_NO_INTERFACE);
+        EXPECT_EQ(bus_transact(), BusResult::no_interface);
         EXPECT_LT(platform::now_us() - t, 1'000'000);
         return platform::serial_last_error();
     }

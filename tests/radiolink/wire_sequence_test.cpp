@@ -108,7 +108,7 @@ class WireSequenceTest : public SimBusTest {};
 
 TEST_F(WireSequenceTest, SendOnlyMessage) {
     set_message(0x00, 0x00, 0x00, 0x44);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     let_the_wire_settle();
     Expected e;
     // After the CRC the PC lets go, reads the line (the radio accepted by not
@@ -120,7 +120,7 @@ TEST_F(WireSequenceTest, SendOnlyMessage) {
 TEST_F(WireSequenceTest, RefusedSendOnlyMessageIsSentAgainOnTheSameClaim) {
     sim::faults().refusals = 1;
     set_message(0xFF, 0xFF, 0xFF, 0xFE);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     let_the_wire_settle();
     Expected e;
     e.claim().pc_group(0xFF, 0xFF, 0xFF, 0xFE, 0xD4).release().claim();
@@ -131,7 +131,7 @@ TEST_F(WireSequenceTest, RefusedSendOnlyMessageIsSentAgainOnTheSameClaim) {
 TEST_F(WireSequenceTest, Query) {
     sim::registers()[0x54] = 0x0C;
     set_message(0x00, 0x54, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     let_the_wire_settle();
     Expected e;
     e.claim().pc_group(0x00, 0x54, 0x00, 0x88, 0xD4);
@@ -144,7 +144,7 @@ TEST_F(WireSequenceTest, BlockRead) {
     std::uint8_t* memory = sim::controller_memory();
     for (int i = 0; i < 128; ++i) memory[i] = std::uint8_t(0x5C ^ (i * 3));
     set_message(0x00, 0x00, 0x80, 0xC3);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     let_the_wire_settle();
 
     Expected e;
@@ -163,7 +163,7 @@ TEST_F(WireSequenceTest, BlockRead) {
 TEST_F(WireSequenceTest, BlockWrite) {
     set_message(0x00, 0x80, 0x80, 0x43);  // block 1
     for (int i = 0; i < 128; ++i) bus_message[std::size_t(4 + i)] = std::uint8_t(0xE1 + 5 * i);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     let_the_wire_settle();
 
     // The simulated radio acknowledges with 06; the PC does not look at the value.

@@ -77,12 +77,12 @@ TEST_F(SimTest, ImageFileIsTheRadiosMemory) {
     auto bytes = pattern_image(true);
     write_bytes(image, bytes);
     start(image.string());
-    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, buffer), BUS_OK) << b;
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, buffer), BusResult::ok) << b;
     EXPECT_EQ(std::memcmp(buffer, bytes.data(), 1536), 0);
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     for (int i = 0; i < 64; ++i) {
         set_message(0x00, std::uint8_t(i), 0x00, 0xDA);
-        ASSERT_EQ(send_with_retries(3), BUS_OK);
+        ASSERT_EQ(send_with_retries(3), BusResult::ok);
         EXPECT_EQ(bus_reply[1], bytes[1536 + 2 * i]) << i;
         EXPECT_EQ(bus_reply[2], bytes[1536 + 2 * i + 1]) << i;
     }
@@ -94,10 +94,10 @@ TEST_F(SimTest, SizeOfTheRadioFollowsTheImage) {
         start(image.string());
         char size = '?';
         std::uint8_t version = 0;
-        ASSERT_EQ(probe_codeplug_size(&size, &version), BUS_OK);
+        ASSERT_EQ(probe_codeplug_size(&size, &version), BusResult::ok);
         EXPECT_EQ(size, twelve ? 'N' : 'S');
-        EXPECT_EQ(read_controller_block(3, buffer), BUS_OK);
-        EXPECT_EQ(read_controller_block(4, buffer), twelve ? BUS_OK : BUS_RX_TIMEOUT);
+        EXPECT_EQ(read_controller_block(3, buffer), BusResult::ok);
+        EXPECT_EQ(read_controller_block(4, buffer), twelve ? BusResult::ok : BusResult::rx_timeout);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(SimTest, MissingImageStartsAsTheDefaultRadio) {
     auto bytes = read_bytes(image);
     ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
     EXPECT_EQ(std::string(bytes.begin() + 0x1D4, bytes.begin() + 0x1DE), "7510004217");
-    ASSERT_EQ(read_controller_block(3, buffer), BUS_OK);
+    ASSERT_EQ(read_controller_block(3, buffer), BusResult::ok);
     EXPECT_EQ(std::memcmp(buffer + 3 * 128, bytes.data() + 3 * 128, 128), 0);
 }
 
@@ -145,10 +145,10 @@ TEST_F(SimTest, WritesGoBackToTheImageFile) {
     write_bytes(image, pattern_image(true));
     start(image.string());
     for (int i = 0; i < 128; ++i) buffer[7 * 128 + i] = std::uint8_t(0xC0 + i % 7);
-    ASSERT_EQ(write_controller_block(7, buffer), BUS_OK);
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    ASSERT_EQ(write_controller_block(7, buffer), BusResult::ok);
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     set_message(0x05, 0xBE, 0xEF, 0x5A);
-    ASSERT_EQ(send_with_retries(3), BUS_OK);
+    ASSERT_EQ(send_with_retries(3), BusResult::ok);
 
     auto bytes = read_bytes(image);
     ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
@@ -165,18 +165,18 @@ TEST_F(SimTest, MemoryThatCannotBeSavedIsNotAcknowledged) {
     std::uint8_t before[128];
     std::memcpy(before, sim::controller_memory() + 2 * 128, 128);
     std::memset(buffer, 0x11, sizeof buffer);
-    EXPECT_EQ(write_controller_block(2, buffer), BUS_NO_ACK);
+    EXPECT_EQ(write_controller_block(2, buffer), BusResult::no_ack);
     EXPECT_FALSE(sim::image_error().empty());
     EXPECT_EQ(std::memcmp(sim::controller_memory() + 2 * 128, before, 128), 0);
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     set_message(0x05, 0xBE, 0xEF, 0x5A);
-    EXPECT_EQ(send_with_retries(1), BUS_REFUSED);
+    EXPECT_EQ(send_with_retries(1), BusResult::refused);
 }
 
 TEST_F(SimTest, RegistersAreSetAndRead) {
     start();
     exchange_register_message(0x00, 0x8D, 0x29, 0x08, 0);
-    EXPECT_EQ(bus_result, BUS_OK);
+    EXPECT_EQ(bus_result, BusResult::ok);
     EXPECT_EQ(exchange_register_message(0x00, 0x8D, 0x00, 0x88, 2), 0x29);
     // The ROM version cannot be overwritten.
     exchange_register_message(0x00, 0x4F, 0x12, 0x08, 0);
@@ -188,12 +188,12 @@ TEST_F(SimTest, FrontCoverWordReplyCanBeSentBackAsAWrite) {
     sim::front_cover_memory()[2 * 40] = 0x12;
     sim::front_cover_memory()[2 * 40 + 1] = 0x34;
     set_message(0x00, 40, 0x00, 0xDA);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(bus_reply[0], 40);
     EXPECT_EQ(bus_reply[3], 0x5A);
     std::copy(bus_reply.begin(), bus_reply.begin() + 4, bus_message.begin());
     bus_message[2] = 0x99;
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(sim::front_cover_memory()[2 * 40], 0x12);
     EXPECT_EQ(sim::front_cover_memory()[2 * 40 + 1], 0x99);
 }
@@ -201,9 +201,9 @@ TEST_F(SimTest, FrontCoverWordReplyCanBeSentBackAsAWrite) {
 TEST_F(SimTest, DeviationQueryRepliesWithADeviationMessage) {
     start();
     set_message(0x00, 0x31, 0x0A, 0x32);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     set_message(0x00, 0x00, 0x00, 0xB2);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(bus_reply[3], 0x32);
     EXPECT_EQ(bus_reply[1], 0x31);
     EXPECT_EQ(bus_reply[2], 0x0A);
@@ -213,7 +213,7 @@ TEST_F(SimTest, FailingBlockCountsWholeTransfers) {
     start();
     sim::faults().failing_blocks[4] = 2;
     set_block_header(4, 0xC3);
-    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(send_with_retries(3), BusResult::ok);
     EXPECT_EQ(sim::faults().failing_blocks[4], 0);
     int claims = 0;
     for (const auto& e : sim::wire_log()) claims += e.kind == sim::WireEvent::DTR && e.value;
@@ -224,9 +224,9 @@ TEST_F(SimTest, AnAbandonedTransactionDoesNotConfuseTheNextOne) {
     start();
     sim::faults().corrupt_byte = 2;
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
     sim::faults().corrupt_byte = 0;
-    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(bus_reply[2], 0xF5);
 }
 
@@ -235,15 +235,15 @@ TEST_F(SimTest, WholeCodeplugMovesOnTheVirtualClock) {
     std::uint8_t out[1536];
     for (int i = 0; i < 1536; ++i) out[i] = std::uint8_t(i ^ (i >> 3));
     platform::Micros t = platform::now_us();
-    for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BUS_OK) << b;
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(write_controller_block(b, out), BusResult::ok) << b;
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
     for (int w = 0; w < 64; ++w) {
         set_message(std::uint8_t(w), std::uint8_t(w), std::uint8_t(~w), 0x5A);
-        ASSERT_EQ(send_with_retries(3), BUS_OK);
+        ASSERT_EQ(send_with_retries(3), BusResult::ok);
         pause_hundredths(10);  // as the radio needs between words
     }
     std::uint8_t back[1536]{};
-    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BUS_OK) << b;
+    for (int b = 0; b < 12; ++b) ASSERT_EQ(read_controller_block(b, back), BusResult::ok) << b;
     EXPECT_EQ(std::memcmp(back, out, 1536), 0);
     for (int w = 0; w < 64; ++w) EXPECT_EQ(sim::front_cover_memory()[2 * w + 1], std::uint8_t(~w));
     // Twelve half-second block pauses, and the bus's own time besides.
@@ -260,7 +260,7 @@ TEST_F(SimTest, ADamagedSendOnlyMessageIsRefusedOrIgnored) {
         sim::faults().damaged_at_radio = 2;
         sim::faults().ignore_damaged_send_only = ignore;
         set_message(0x04, 0xAB, 0xCD, 0x5A);
-        EXPECT_EQ(bus_transact(), BUS_OK);
+        EXPECT_EQ(bus_transact(), BusResult::ok);
         EXPECT_EQ(sim::front_cover_memory()[8] == 0xAB, !ignore);
         EXPECT_EQ(sim::messages().size(), ignore ? 0u : 1u);
     }
@@ -271,22 +271,22 @@ TEST_F(SimTest, ADamagedSendOnlyMessageIsRefusedOrIgnored) {
 TEST_F(SimTest, MessagesTooCloseTogetherAreIgnoredAndCounted) {
     start();
     set_message(0x00, 0x11, 0x22, 0x5A);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     set_message(0x01, 0x33, 0x44, 0x5A);
-    EXPECT_EQ(bus_transact(), BUS_OK);  // silence reads as acceptance
+    EXPECT_EQ(bus_transact(), BusResult::ok);  // silence reads as acceptance
     EXPECT_EQ(sim::pacing_violations(), 1);
     EXPECT_NE(sim::front_cover_memory()[2], 0x33);
     pause_hundredths(10);
-    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_transact(), BusResult::ok);
     EXPECT_EQ(sim::front_cover_memory()[2], 0x33);
 
     set_block_header(2, 0x43);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     set_block_header(3, 0x43);
-    EXPECT_EQ(bus_transact(), BUS_NO_ACK);  // each of its eight headers ignored
+    EXPECT_EQ(bus_transact(), BusResult::no_ack);  // each of its eight headers ignored
     EXPECT_EQ(sim::pacing_violations(), 1 + 8);
     pause_hundredths(50);
-    EXPECT_EQ(bus_transact(), BUS_OK);
+    EXPECT_EQ(bus_transact(), BusResult::ok);
     sim::reset();  // the count would fail the test
 }
 
@@ -300,33 +300,33 @@ TEST_F(SimTest, FrontCoverAfterBlockTransfersNeedsTheOpeningPair) {
         set_message(0x00, 0x05, 0x00, 0xDA);
         return bus_transact();
     };
-    ASSERT_EQ(read_word(), BUS_OK);  // fresh radio
-    ASSERT_EQ(read_controller_block(0, buffer), BUS_OK);
-    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    ASSERT_EQ(read_word(), BusResult::ok);  // fresh radio
+    ASSERT_EQ(read_controller_block(0, buffer), BusResult::ok);
+    EXPECT_EQ(read_word(), BusResult::rx_timeout);
     set_message(0x05, 0xBE, 0xEF, 0x5A);
-    EXPECT_EQ(bus_transact(), BUS_OK);  // silence reads as acceptance
+    EXPECT_EQ(bus_transact(), BusResult::ok);  // silence reads as acceptance
     EXPECT_NE(sim::front_cover_memory()[10], 0xBE);
     EXPECT_EQ(sim::pacing_violations(), 2);
 
     // FE alone, or 58 not straight after FE, does not open it.
     set_message(0xFF, 0xFF, 0xFF, 0xFE);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     set_message(0x00, 0x54, 0x00, 0x88);
-    ASSERT_EQ(bus_transact(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
     set_message(0x00, 0x54, 0xA6, 0x58);
-    ASSERT_EQ(bus_transact(), BUS_OK);
-    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
+    EXPECT_EQ(read_word(), BusResult::rx_timeout);
     EXPECT_EQ(sim::pacing_violations(), 3);
 
-    ASSERT_EQ(send_fe_58_pair(), BUS_OK);
-    EXPECT_EQ(read_word(), BUS_OK);
+    ASSERT_EQ(send_fe_58_pair(), BusResult::ok);
+    EXPECT_EQ(read_word(), BusResult::ok);
     set_block_header(2, 0x43);
     std::memset(bus_message.data() + 4, 0, 128);
-    ASSERT_EQ(send_with_retries(1), BUS_OK);
-    EXPECT_EQ(read_word(), BUS_RX_TIMEOUT);
+    ASSERT_EQ(send_with_retries(1), BusResult::ok);
+    EXPECT_EQ(read_word(), BusResult::rx_timeout);
     set_message(0x00, 0x00, 0x00, 0x44);
-    ASSERT_EQ(bus_transact(), BUS_OK);
-    EXPECT_EQ(read_word(), BUS_OK);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
+    EXPECT_EQ(read_word(), BusResult::ok);
     EXPECT_EQ(sim::pacing_violations(), 4);
     sim::reset();  // the count would fail the test
 }
@@ -377,11 +377,11 @@ TEST_F(SimTest, AnotherMembersByteOverThePcsIsACollisionAtBothEnds) {
     start();
     sim::faults().other_member_at = 2;  // over the 4F
     set_message(0x00, 0x4F, 0x00, 0x88);
-    EXPECT_EQ(bus_transact(), BUS_ECHO_MISMATCH);
+    EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
     EXPECT_EQ(sim::collisions(), 1);
     EXPECT_TRUE(sim::messages().empty());
     sim::faults().other_member_at = 0;
-    EXPECT_EQ(send_with_retries(3), BUS_OK);
+    EXPECT_EQ(send_with_retries(3), BusResult::ok);
     EXPECT_EQ(bus_reply[2], 0xF5);
     expected_collisions = 1;
 }
@@ -405,7 +405,7 @@ TEST_F(SimTest, ARepeatRequestIsAnsweredThroughASlowAdapterAndAClaimIsNotTakenFo
         };
         sim::faults().bad_crc_replies = 1;
         set_message(0x00, 0x4F, 0x00, 0x88);
-        EXPECT_EQ(bus_transact(), BUS_OK);
+        EXPECT_EQ(bus_transact(), BusResult::ok);
         EXPECT_EQ(bus_reply[2], 0xF5);
         EXPECT_EQ(count(Kind::PC_BYTE), 5);  // asked again, not sent again
         EXPECT_EQ(count(Kind::RADIO_BYTE), 10);
@@ -413,7 +413,7 @@ TEST_F(SimTest, ARepeatRequestIsAnsweredThroughASlowAdapterAndAClaimIsNotTakenFo
         sim::clear_logs();
         for (int reg : {0x4F, 0x4E, 0x54, 0x4F}) {
             set_message(0x00, std::uint8_t(reg), 0x00, 0x88);
-            EXPECT_EQ(bus_transact(), BUS_OK);
+            EXPECT_EQ(bus_transact(), BusResult::ok);
             EXPECT_EQ(bus_reply[1], reg);
         }
         EXPECT_EQ(count(Kind::RADIO_BYTE), 4 * 5);
