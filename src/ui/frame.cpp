@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/results.h"
@@ -29,6 +30,11 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     }
 }
 
+// The message's second line shares its row with the status line: a status
+// covers it while it has a text and gives it back when cleared, so that a
+// two-line message stays whole however often the status changes.
+std::string message_second_line;
+
 // Texts from the radio may hold a NUL, which ends them as it ends a C string.
 std::string_view up_to_nul(std::string_view text, std::size_t limit) {
     text = text.substr(0, std::min(limit, text.size()));
@@ -55,6 +61,7 @@ std::string make_title(std::string_view prefix, std::string_view name) {
 
 void draw_screen_frame() {
     paint_screen_colours();
+    message_second_line.clear();
     draw_border_line(0, 0xC9, 0xCB, 0xBB, 0xCD);
     for (int row = PROMPT_ROW; row <= STATUS_ROW; ++row) {
         repeat_char(row, 0, 0xBA, 1);
@@ -167,17 +174,28 @@ void show_message(std::string_view text) {
     auto lines = split_lines(text);
     for (int k = 0; k < MESSAGE_ROWS && k < int(lines.size()); ++k)
         print_at(MESSAGE_ROW + k, TEXT_COLUMN, lines[k].substr(0, TEXT_WIDTH));
+    message_second_line =
+        lines.size() > 1 ? std::string(lines[1].substr(0, TEXT_WIDTH)) : std::string();
 }
 
 void show_status(std::string_view text) {
     if (text == NOT_VALID_ENTRY) beep();
-    clear_status();
+    if (text.empty()) {
+        clear_status();
+        return;
+    }
+    clear_window(STATUS_ROW, TEXT_COLUMN, 1, TEXT_WIDTH, ATTR_BRIGHT);
     // Cut at the border so a long text cannot spill into the next row.
     print_at(STATUS_ROW, TEXT_COLUMN, text.substr(0, TEXT_WIDTH));
 }
 
+void forget_message_rows() {
+    message_second_line.clear();
+}
+
 void clear_status() {
     clear_window(STATUS_ROW, TEXT_COLUMN, 1, TEXT_WIDTH, ATTR_BRIGHT);
+    print_at(STATUS_ROW, TEXT_COLUMN, message_second_line);
 }
 
 void show_serial_bus_error(ScreenTexts& texts, int code) {

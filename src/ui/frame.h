@@ -65,7 +65,10 @@ void show_field_labels(int row, int column, const std::string_view* labels, int 
 void show_prompt(std::string_view text);
 void show_message(std::string_view text);
 void show_status(std::string_view text);
+// Clears the status line; the message's second line, which it covers, shows again.
 void clear_status();
+// As before any message was shown (a test starting over).
+void forget_message_rows();
 // "SERIAL BUS ACCESS ERROR nnn", kept as the status.
 void show_serial_bus_error(ScreenTexts& texts, int code);
 // A box in the work area around '|'-separated lines: two cells of border

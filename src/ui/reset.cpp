@@ -1,6 +1,7 @@
 #include "ui/reset.h"
 
 #include "radiolink/reset.h"
+#include "ui/frame.h"
 #include "ui/help_print.h"
 
 namespace qn {
@@ -8,6 +9,7 @@ namespace qn {
 // The shipped help found afresh.
 void reset_ui_state() {
     set_shipped_help_directory("");
+    forget_message_rows();
     reset_radiolink_state();
 }
 

@@ -267,10 +267,11 @@ TEST_F(ModifyRadioIdTest, ProgrammingThatDoesNotHappen) {
     answer_box(key::F8);
     note(key::F10);
     EXPECT_EQ(modify(), ScreenResult::ok);
-    // The second line of the message is on the status line, which the
-    // field's edit clears.
+    // The second line of the message shares its row with the status line,
+    // whose clearing by the field's edit gives it back.
     EXPECT_EQ(notes, (std::vector<std::string>{std::string(SERIAL_PROMPT) +
-                                               " @14 [Invalid SERIAL NUMBER.|]"}));
+                                               " @14 [Invalid SERIAL NUMBER.|(749/751 + seven "
+                                               "digits)]"}));
     EXPECT_TRUE(acted_on(0x43).empty());
     EXPECT_TRUE(ends_with_reset());
 
