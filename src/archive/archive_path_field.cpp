@@ -10,11 +10,11 @@
 namespace qn {
 
 Action edit_archive_path(ScreenTexts& texts, int row, int column, Flags<TextFlag> flags,
-                         const KeyActionTables& tables) {
+                         const KeyActionTables& tables, const PathRules& rules) {
     show_prompt("Enter Path Name.");
     std::string& path = configuration.archive_path;
     const Action action =
-        edit_path_field(texts, row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables);
+        edit_path_field(texts, row, column, ARCHIVE_PATH_FIELD_SIZE, path, flags, tables, rules);
     if (path.empty()) path = start_directory;
     // Only a test: the path stays as typed, and nothing is created.
     if (!platform::directory_exists(path)) {

@@ -10,6 +10,6 @@ inline constexpr int ARCHIVE_PATH_FIELD_SIZE = 64;
 // directory and warns when no such directory exists. Returns the action that
 // ended the edit.
 Action edit_archive_path(ScreenTexts& texts, int row, int column, Flags<TextFlag> flags,
-                         const KeyActionTables& tables);
+                         const KeyActionTables& tables, const PathRules& rules = {});
 
 }  // namespace qn

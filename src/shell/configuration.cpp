@@ -75,6 +75,8 @@ bool read_head(const std::string& path, std::string& text) {
 }
 
 std::string source_path;  // the file read at start-up; empty: none was found
+// A valid file is there for the next start: one was read or written.
+bool on_file = false;
 
 }  // namespace
 
@@ -113,7 +115,8 @@ ScreenResult read_configuration(std::string_view file_name) {
     configuration.help_path = values[2];
     configuration.port_name = upper_case(values[3]).substr(0, PORT_NAME_LENGTH);
     const std::string port = upper_case(values[3]);
-    return port == "COM1" || port == "COM2" ? ScreenResult::ok : ScreenResult::file_error;
+    on_file = port == "COM1" || port == "COM2";
+    return on_file ? ScreenResult::ok : ScreenResult::file_error;
 }
 
 bool configuration_value_storable(std::string_view value) {
@@ -143,6 +146,7 @@ ScreenResult write_configuration(std::string_view file_name) {
          !platform::make_directories(program_directory, &write_error)) ||
         !platform::replace_file(path, content, &write_error))
         return ScreenResult::file_error;
+    on_file = true;
     return ScreenResult::ok;
 }
 
@@ -152,6 +156,11 @@ std::string configuration_file_path(std::string_view file_name) {
 
 void forget_configuration_source() {
     source_path.clear();
+    on_file = false;
+}
+
+bool configuration_on_file() {
+    return on_file;
 }
 
 const std::string& configuration_write_error() {

@@ -31,6 +31,9 @@ const std::string& configuration_write_error();
 std::string configuration_file_path(std::string_view file_name);
 // As before any file was read (a test starting over).
 void forget_configuration_source();
+// Whether the next start finds a valid file: one was read at this start or
+// written since. Without one, the Setup screen opens at every start.
+bool configuration_on_file();
 // A value the file keeps as it is: at most 63 characters, no white space, and
 // not starting with a character the reader refuses.
 bool configuration_value_storable(std::string_view value);

@@ -58,6 +58,17 @@ constexpr std::string_view HELP_WARNING =
 constexpr std::string_view SAVE_BOX =
     "SAVE will Replace Current Configuration File.||       Press F8 to SAVE Configuration.|"
     "        Press F10 to Cancel Request.";
+constexpr std::string_view FIRST_SAVE_BOX =
+    "SAVE will Create the Configuration File.||       Press F8 to SAVE Configuration.|"
+    "        Press F10 to Cancel Request.";
+// Leaving with nothing saved: without a file the next start opens Setup again.
+constexpr std::string_view UNSAVED_BOX =
+    "   The Configuration is NOT Saved Yet:|Setup Opens Again at the Next Start.||"
+    "      Press F8 to SAVE Configuration.|   Press F10 to Leave Without Saving.";
+// The configuration file keeps a value up to its first blank.
+constexpr std::string_view BLANK_REFUSAL = "Config File Paths Cannot Hold Spaces.";
+// The viewer adds "/HELP/KEYBOARD" to the title: the full name would be cut.
+constexpr std::string_view HELP_TITLE_NAME = "SETUP COMPUTER CONFIG";
 constexpr std::string_view SAVED_MESSAGE = "Config File Saved OK.";
 
 constexpr KeyTexts LABELS = {"HELP", "", "COM|TEST", "", "", "", "", "SAVE", "", "  EXIT"};
@@ -88,12 +99,20 @@ void draw_setup(const std::string& title) {
     put_text_raw(PORT_ROW, PORT_COLUMN, configuration.port_name);
 }
 
+// How Setup's path fields take typing: a path shown as the screen opens is
+// a proposal until the technician changes it.
+PathRules path_rules(bool proposed) {
+    return {.proposed = proposed, .blank_refusal = BLANK_REFUSAL};
+}
+
 // The backup and help fields. Paths are kept as typed (this system's paths
 // are case-sensitive and have no drive letters); only tested, never created.
 Action edit_directory(ScreenTexts& texts, int row, std::string& path, bool empty_is_missing,
-                      std::string_view warning, const KeyActionTables& tables) {
-    const Action action =
-        edit_path_field(texts, row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path, {}, tables);
+                      std::string_view warning, const KeyActionTables& tables, bool& proposed) {
+    const std::string before = path;
+    const Action action = edit_path_field(texts, row, VALUE_COLUMN, ARCHIVE_PATH_FIELD_SIZE, path,
+                                          {}, tables, path_rules(proposed));
+    if (path != before) proposed = false;
     if ((empty_is_missing || !path.empty()) && !platform::directory_exists(path)) {
         beep();
         texts.message = warning;
@@ -142,18 +161,25 @@ void com_test(ScreenTexts& texts) {
                      "*");
 }
 
-void save_configuration(ScreenTexts& texts) {
+// F8 in the box saves: true when the file was written (or, with allow_leave,
+// when F10 or Esc chose to leave it as it is).
+bool save_in_box(ScreenTexts& texts, std::string_view box, bool allow_leave) {
     const std::string keys = {char(key::F8), char(key::F10), char(key::ESC)};
     int key_code = 0;
-    if (show_message_box(texts, SAVE_BOX, keys, &key_code) != ScreenResult::ok ||
-        key_code != key::F8)
-        return;
+    if (show_message_box(texts, box, keys, &key_code) != ScreenResult::ok) return false;
+    if (key_code != key::F8) return allow_leave;
     if (write_configuration(CONFIGURATION_FILE_NAME) != ScreenResult::ok) {
         show_message("Config File NOT Saved.");
         show_message_box(texts, box_with_reason(SAVE_ERROR_BOX, configuration_write_error()), "*");
-        return;
+        return false;
     }
     texts.message = SAVED_MESSAGE;
+    return true;
+}
+
+void save_configuration(ScreenTexts& texts) {
+    const bool replaces = platform::path_exists(configuration_file_path(CONFIGURATION_FILE_NAME));
+    save_in_box(texts, replaces ? SAVE_BOX : FIRST_SAVE_BOX, false);
 }
 
 }  // namespace
@@ -176,12 +202,14 @@ void propose_data_directories() {
 ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts) {
     static const KeyActionTables tables = setup_tables();
     const std::string title = make_title(title_prefix, "SETUP COMPUTER CONFIGURATION");
+    const std::string help_title = make_title(title_prefix, HELP_TITLE_NAME);
     draw_setup(title);
     texts.message.clear();
     texts.status.clear();
     start_directory = platform::current_directory();
 
     int field = 0;
+    bool proposed[FIELD_COUNT - 1] = {true, true, true};  // the three paths
     Action action = Action::none;
     while (action != Action::exit && action != Action::escape) {
         show_prompt("Use <ENTER> to Advance to Next Field.|Or Use Edit Keys to Change Entry.");
@@ -189,16 +217,20 @@ ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts)
         show_message(shown);
         texts.message.clear();
         switch (field) {
-            case 0:
-                action = edit_archive_path(texts, ARCHIVE_ROW, VALUE_COLUMN, {}, tables);
+            case 0: {
+                const std::string before = configuration.archive_path;
+                action = edit_archive_path(texts, ARCHIVE_ROW, VALUE_COLUMN, {}, tables,
+                                           path_rules(proposed[0]));
+                if (configuration.archive_path != before) proposed[0] = false;
                 break;
+            }
             case 1:
                 action = edit_directory(texts, BACKUP_ROW, configuration.backup_path, false,
-                                        BACKUP_WARNING, tables);
+                                        BACKUP_WARNING, tables, proposed[1]);
                 break;
             case 2:
                 action = edit_directory(texts, HELP_ROW, configuration.help_path, true,
-                                        HELP_WARNING, tables);
+                                        HELP_WARNING, tables, proposed[2]);
                 break;
             default:
                 action = edit_port();
@@ -220,7 +252,7 @@ ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts)
                 break;
             case Action::help: {
                 const ScreenResult r = show_help(texts, "SETUPM.HLP", "NOMORE.HLP", "SETUPK.HLP",
-                                                 "OTHER.HLP", "/HELP", title);
+                                                 "OTHER.HLP", "/HELP", help_title);
                 if (r != ScreenResult::ok) action = as_action(r);
                 if (r != ScreenResult::escape) draw_setup(title);
                 break;
@@ -233,6 +265,12 @@ ScreenOutcome run_setup_screen(std::string_view title_prefix, ScreenTexts texts)
                 break;
             default:
                 break;  // PgUp, PgDn and the rest stay on the field
+        }
+        // A failed save in the box stays on the screen: nothing typed is lost.
+        if ((action == Action::exit || action == Action::escape) && !configuration_on_file() &&
+            !save_in_box(texts, UNSAVED_BOX, true)) {
+            if (action == Action::escape) draw_setup(title);  // help's Esc left its screen
+            action = Action::none;
         }
         // Leaving at once after a save, the main menu shows "Config File
         // Saved OK." too; a warning already seen is not passed on.

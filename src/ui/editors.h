@@ -152,7 +152,19 @@ struct TextField {
     CharacterClass characters = PRINTABLE_CHARS;
     Flags<TextFlag> flags = {};
     bool blank_as_b = false;
+    // Line editing as a path is typed: Ctrl-U clears the line, the cursor
+    // may stand after a full line, and a character typed there is refused
+    // with a beep and a message rather than written over the last one.
+    bool line_editing = false;
+    // The text is a proposal: the first character typed replaces it whole
+    // (an editing key first makes it the technician's own).
+    bool proposed = false;
+    // When not empty, a blank typed is refused with this status and a beep.
+    std::string_view blank_refusal = {};
 };
+
+// Ctrl-U in a line-editing field.
+inline constexpr int CLEAR_LINE_KEY = 0x15;
 
 // Edits the line. buffer receives the edited text (it may be the same
 // string as initial). Keys of the two key lists end the edit with their
@@ -161,11 +173,19 @@ struct TextField {
 Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& buffer,
                        std::string_view initial, const KeyActionTables& tables);
 
+// How a path field takes what is typed besides the line editing every path
+// field has (see TextField).
+struct PathRules {
+    bool proposed = false;
+    std::string_view blank_refusal = {};
+};
+
 // A path (kept in UTF-8) edited as the screen's characters, cursor at its
 // end. A path left unchanged stays exactly as it was, also when the screen
 // lacks some of its characters.
 Action edit_path_field(ScreenTexts& texts, int row, int column, int max_length, std::string& path,
-                       Flags<TextFlag> flags, const KeyActionTables& tables);
+                       Flags<TextFlag> flags, const KeyActionTables& tables,
+                       const PathRules& rules = {});
 
 // A number of width digits in the radix, taken only inside
 // minimum..maximum and a multiple of step (0: any).

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "platform/cp437.h"
 #include "ui/editors.h"
@@ -17,7 +18,11 @@ struct Line {
     int cursor = 0;
     int max = 0;
     bool digit_mode = false;
+    bool line_editing = false;  // the cursor may stand after a full line
     char pad = ' ';
+
+    bool full() const { return length() >= max; }
+    int last_cursor() const { return line_editing ? max : max - 1; }
 
     int length() const { return int(text.size()); }
     bool fixed(int i) const { return digit_mode && i >= 0 && i < length() && text[i] == '.'; }
@@ -59,6 +64,7 @@ struct Line {
     }
 
     void insert_pad() {
+        if (line_editing && full()) return;  // refused by the caller
         const int new_length = std::min(length() + 1, max);
         if (!digit_mode) {
             text.insert(std::size_t(cursor), 1, pad);
@@ -74,7 +80,7 @@ struct Line {
     void advance() {
         int p = cursor + 1;
         while (fixed(p)) ++p;
-        if (p <= length() && p <= max - 1) cursor = p;
+        if (p <= length() && p <= last_cursor()) cursor = p;
     }
     void retreat() {
         int p = cursor - 1;
@@ -82,16 +88,18 @@ struct Line {
         if (p >= 0) cursor = p;
     }
 
-    void type(char c) {
-        if (fixed(cursor)) return;  // only when no digit column is left
+    // False when the line had no room for it.
+    bool type(char c) {
+        if (fixed(cursor)) return true;  // only when no digit column is left
         if (cursor < length()) {
             text[std::size_t(cursor)] = c;
         } else if (length() < max) {
             text.push_back(c);
         } else {
-            return;
+            return false;
         }
         advance();
+        return true;
     }
 
     void backspace() {
@@ -118,6 +126,11 @@ void show_line(int row, int column, const Line& line) {
     move_cursor(row, column + line.cursor);
 }
 
+// "Field Full: 63 Characters at Most."
+std::string full_line_text(int max) {
+    return "Field Full: " + std::to_string(max) + " Characters at Most.";
+}
+
 bool keeps_highlight(Action action) {
     return action == Action::none || action == Action::not_defined || action == Action::up ||
            action == Action::down || action == Action::out_of_range;
@@ -138,7 +151,8 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
     if (line.length() > line.max) line.text.resize(std::size_t(line.max));
     line.digit_mode = !characters.accepts(' ');
     line.pad = line.digit_mode ? '0' : ' ';
-    line.cursor = std::max(0, std::min({field.cursor, line.length(), line.max - 1}));
+    line.line_editing = field.line_editing && !line.digit_mode;
+    line.cursor = std::max(0, std::min({field.cursor, line.length(), line.last_cursor()}));
     if (line.fixed(line.cursor)) line.advance();
     if (line.fixed(line.cursor)) line.retreat();  // a "." in the last column
 
@@ -146,34 +160,58 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
     show_line(row, column, line);
     show_cursor();
 
+    // Until the first key that edits, a proposed text is replaced by what is typed.
+    bool proposal = field.proposed;
     Action action;
     for (;;) {
         const int key = get_key();
         bool status_set = false;
-        auto refuse = [&] {
-            texts.status = NOT_VALID_ENTRY;
+        auto refuse = [&](std::string_view why = NOT_VALID_ENTRY) {
+            texts.status = why;
             status_set = true;
+            if (why != NOT_VALID_ENTRY) beep();  // show_status beeps for that one
         };
+        const bool edits = key == key::BACKSPACE || key == key::DEL || key == key::INS ||
+                           key == key::LEFT || key == key::RIGHT ||
+                           (line.line_editing && key == CLEAR_LINE_KEY);
         if (classify_key(key).kind != 0) {
             action = key_to_action(key, tables);
             if (action != Action::not_defined) break;
             refuse();
-        } else if (key == key::BACKSPACE) {
-            line.backspace();
-        } else if (key == key::DEL) {
-            line.del();
-        } else if (key == key::INS) {
-            line.insert_pad();
-        } else if (key == key::LEFT) {
-            line.retreat();
-        } else if (key == key::RIGHT) {
-            line.advance();
+        } else if (edits) {
+            proposal = false;
+            if (key == key::BACKSPACE) {
+                line.backspace();
+            } else if (key == key::DEL) {
+                line.del();
+            } else if (key == key::INS) {
+                if (line.line_editing && line.full())
+                    refuse(full_line_text(line.max));
+                else
+                    line.insert_pad();
+            } else if (key == key::LEFT) {
+                line.retreat();
+            } else if (key == key::RIGHT) {
+                line.advance();
+            } else {
+                line.text.clear();
+                line.cursor = 0;
+            }
+        } else if (key == ' ' && !field.blank_refusal.empty()) {
+            refuse(field.blank_refusal);
         } else {
             const int c = key == ' ' && field.blank_as_b ? 'B' : key;
-            if (characters.accepts(c))
-                line.type(characters.upper_case ? to_upper(char(c)) : char(c));
-            else
+            if (characters.accepts(c)) {
+                if (proposal) {
+                    line.text.clear();
+                    line.cursor = 0;
+                    proposal = false;
+                }
+                if (!line.type(characters.upper_case ? to_upper(char(c)) : char(c)))
+                    refuse(full_line_text(line.max));
+            } else {
                 refuse();
+            }
         }
         show_line(row, column, line);
         if (!status_set) texts.status.clear();
@@ -193,7 +231,8 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
 namespace qn {
 
 Action edit_path_field(ScreenTexts& texts, int row, int column, int max_length, std::string& path,
-                       Flags<TextFlag> flags, const KeyActionTables& tables) {
+                       Flags<TextFlag> flags, const KeyActionTables& tables,
+                       const PathRules& rules) {
     const std::string shown = platform::utf8_to_cp437(path);
     std::string edited;
     const Action action = edit_text_field(texts,
@@ -202,7 +241,10 @@ Action edit_path_field(ScreenTexts& texts, int row, int column, int max_length, 
                                            .max_length = max_length,
                                            .cursor = int(shown.size()),
                                            .characters = PATH_CHARS,
-                                           .flags = flags},
+                                           .flags = flags,
+                                           .line_editing = true,
+                                           .proposed = rules.proposed,
+                                           .blank_refusal = rules.blank_refusal},
                                           edited, shown, tables);
     if (edited != shown) path = platform::cp437_to_utf8(edited);
     return action;

@@ -260,6 +260,7 @@ TEST_F(StartupConfigurationTest, NoConfigurationKeepsComOneAndTheProgramsHelp) {
         EXPECT_NE(test::text_at(4, 1, 39).find("SETUP"), std::string::npos);
         return int(key::F10);
     });
+    test::script_keys({key::F10});  // leaving without saving, in the box that asks
     test::script_action([] {
         EXPECT_EQ(configuration.help_path, default_help_directory());
         EXPECT_EQ(configuration.port_name, "COM1");

@@ -63,6 +63,13 @@ protected:
         configuration.archive_path = files.path();
         configuration.help_path = QN_HELP_DIR;
         fs::create_directory(files.path() + "/backup");
+        // A workbench set up before: its configuration is on file.
+        ASSERT_EQ(write_configuration(CONFIGURATION_FILE_NAME), ScreenResult::ok);
+    }
+    // As at a first start: no configuration file yet.
+    static void first_start() {
+        fs::remove(fs::path(program_directory) / CONFIGURATION_FILE_NAME);
+        forget_configuration_source();
     }
     ScreenResult run(std::string_view prefix = "") {
         ScreenResult result{-1};
@@ -218,12 +225,13 @@ TEST_F(SetupScreenTest, ComTestSaysWhyThePortWillNotOpen) {
 
 TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
     const fs::path file = fs::path(files.program_directory()) / "W38CONFG.HLV";
+    const std::string before = read_file(file);
     configuration.backup_path = files.path() + "/backup";
     script_keys({key::F8});
     then(key::F10,
          [] { EXPECT_TRUE(screen_shows("SAVE will Replace Current Configuration File.")); });
     script_keys({key::F8, key::ESC});
-    then(key::F8, [&] { EXPECT_FALSE(fs::exists(file)); });
+    then(key::F8, [&] { EXPECT_EQ(read_file(file), before); });
     then(key::F8, [] { EXPECT_TRUE(screen_shows("Press F8 to SAVE Configuration.")); });
     then(key::F10, [] { EXPECT_EQ(message_line(), "Config File Saved OK."); });
     EXPECT_EQ(run(), ScreenResult::ok);
@@ -236,6 +244,7 @@ TEST_F(SetupScreenTest, SaveWritesTheFileOnlyOnF8) {
 
 TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
     // The program directory cannot be made: a file stands in its way.
+    fs::remove_all(files.program_directory());
     fs::create_directories(fs::path(files.program_directory()).parent_path());
     std::ofstream(files.program_directory()) << "in the way";
     script_keys({key::F8, key::F8});
@@ -251,10 +260,18 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
 
 TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {
     script_keys({key::F1});
-    then(key::F10, [] {
-        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION/HELP");
+    // The viewer's titles shown whole: the screen's name is shortened for them.
+    then(key::F2, [] {
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIG/HELP");
         EXPECT_TRUE(screen_shows("IFB"));
     });
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIG/HELP/KEYBOARD");
+        EXPECT_TRUE(screen_shows("KEYS ON THE SETUP SCREEN"));
+    });
+    then(key::F9, [] {});
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIG/HELP/OTHER"); });
+    then(key::F10, [] { EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIG/HELP"); });
     then(key::F1, [] {
         EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION");
         EXPECT_EQ(text_at(8, 4, 18), "DEFAULT PATH NAMES");

@@ -58,6 +58,11 @@ protected:
             return int(key::F10);
         });
         if (!first_is_main_menu) {
+            // Setup left with nothing saved asks first; F10 leaves without saving.
+            script_action([] {
+                EXPECT_TRUE(test::screen_shows("Setup Opens Again at the Next Start."));
+                return int(key::F10);
+            });
             script_action([] {
                 EXPECT_EQ(title_text(), "MAIN");
                 return int(key::F10);

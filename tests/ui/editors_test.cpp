@@ -201,6 +201,91 @@ TEST_F(TextFieldTest, PathsBeyondAsciiAreShownTypedAndKept) {
     }
 }
 
+// A path is typed as in a shell's line: Ctrl-U clears it, a proposal goes at
+// the first character, and nothing typed is silently lost.
+TEST_F(TextFieldTest, PathFieldsEditAsALine) {
+    const std::string full(63, 'a');
+    const std::string_view FULL = "Field Full: 63 Characters at Most.";
+    const std::string_view NO_BLANKS = "No Blanks Here.";
+    struct Case {
+        std::string_view name;
+        std::string initial;
+        PathRules rules;
+        std::vector<int> keys;
+        std::string stored;
+        std::string_view status;  // before the Enter that ends the edit
+        int bells;
+    };
+    const Case cases[] = {
+        {"Ctrl-U clears the line", "/old/path", {}, {CLEAR_LINE_KEY, '/', 'n'}, "/n", "", 0},
+        {"typing goes on at the end", "/abc", {}, {'d'}, "/abcd", "", 0},
+        {"a proposal goes at the first character",
+         "/proposed",
+         {.proposed = true},
+         {'/', 'x'},
+         "/x",
+         "",
+         0},
+        {"an editing key first makes it one's own",
+         "/abc",
+         {.proposed = true},
+         {key::BACKSPACE, 'd'},
+         "/abd",
+         "",
+         0},
+        {"so does an arrow", "/abc", {.proposed = true}, {key::LEFT, 'd'}, "/abd", "", 0},
+        {"a proposal cleared with Ctrl-U",
+         "/abc",
+         {.proposed = true},
+         {CLEAR_LINE_KEY, 'z'},
+         "z",
+         "",
+         0},
+        {"the 63rd character fills the line",
+         full.substr(1),
+         {},
+         {'b'},
+         full.substr(1) + "b",
+         "",
+         0},
+        {"one more is refused, the last one kept",
+         full.substr(1),
+         {},
+         {'b', 'c'},
+         full.substr(1) + "b",
+         FULL,
+         1},
+        {"Ins in a full line loses nothing", full, {}, {key::LEFT, key::INS}, full, FULL, 1},
+        {"a blank refused with its reason",
+         "/a",
+         {.blank_refusal = NO_BLANKS},
+         {' '},
+         "/a",
+         NO_BLANKS,
+         1},
+        {"and the next key goes on", "/a", {.blank_refusal = NO_BLANKS}, {' ', 'b'}, "/ab", "", 1},
+        {"blanks otherwise taken", "/a", {}, {' ', 'b'}, "/a b", "", 0},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        keys(c.keys);
+        long bells = platform::bell_count();
+        test::then(key::ENTER, [&] {
+            EXPECT_EQ(test::status_line(), c.status) << c.name;
+            EXPECT_EQ(platform::bell_count() - bells, c.bells) << c.name;
+        });
+        std::string path = c.initial;
+        Action action{-1};
+        ASSERT_TRUE(test::run_scripted(
+            [&] { action = edit_path_field(texts, ROW, COL, 64, path, {}, tables, c.rules); }));
+        EXPECT_EQ(action, Action::next_field) << c.name;
+        EXPECT_EQ(path, c.stored) << c.name;
+        // What the screen's width leaves of a long line.
+        const std::string shown = c.stored.substr(0, 58);
+        EXPECT_EQ(test::text_at(ROW, COL, int(shown.size())), shown) << c.name;
+    }
+}
+
 TEST_F(TextFieldTest, EditSequences) {
     using namespace key;
     const CharacterClass PHONE = make_character_class("0123456789*#Pp- ");
