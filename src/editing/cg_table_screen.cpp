@@ -360,6 +360,10 @@ ScreenOutcome run_cg_table_screen(std::string_view title_prefix, ScreenTexts tex
     screen.texts.message.clear();
     draw_table_screen(screen);
     const ScreenResult ended = run_form(screen.texts, FORM, screen, screen.title, 0);
+    // A refusal on the key that left the screen was for the screen: the
+    // menu it returns to shows nothing of it.
+    screen.texts.message.clear();
+    screen.texts.status.clear();
     return {ended, std::move(screen.texts)};
 }
 

@@ -173,9 +173,13 @@ void print_and_redraw(FeatureList& s) {
 
 void show_help_and_redraw(FeatureList& s, ScreenResult& result) {
     const bool abbreviated = s.view == View::abbreviated;
+    // The viewer takes the message rows for its own notes; the list's
+    // message ("No Valid Channel Data ...") is the list's for as long as it is open.
+    const std::string list_message = s.texts.message;
     const ScreenResult help =
         show_help(s.texts, abbreviated ? "ABFEATM.HLP" : "FLFEATM.HLP", "NOMORE.HLP",
                   abbreviated ? "ABFEATK.HLP" : "FLFEATK.HLP", "OTHER.HLP", "/HELP", s.title());
+    s.texts.message = list_message;
     if (help == ScreenResult::escape) {
         result = ScreenResult::escape;
         return;

@@ -406,12 +406,17 @@ TEST_F(CgTableValueTest, CodesAndOnlyCodesOfTheListAreStored) {
     }
 }
 
-TEST_F(CgTableValueTest, ARefusedCodeLeftWithF10SaysSoOnTheMenu) {
+// The refusal beeps as the screen is left; its words belong to the screen
+// and are not left on the menu.
+TEST_F(CgTableValueTest, ARefusedCodeLeftWithF10LeavesNoWordOnTheMenu) {
     set_entry(1, "D023D023");
     keys(typed({key::F2, key::ENTER}, "036", {key::F10}));
-    then(key::F10, [] {
+    const long bells = platform::bell_count();
+    then(key::F10, [bells] {
         EXPECT_EQ(title_text(), "CHANGE");
-        EXPECT_EQ(message_line(), "Value Out of Range.");
+        EXPECT_EQ(message_line(), "");
+        EXPECT_EQ(status_line(), "");
+        EXPECT_EQ(platform::bell_count(), bells + 1);
     });
     EXPECT_EQ(run([this] { return open_screen(run_change_menu, "", texts); }), ScreenResult::ok);
     EXPECT_EQ(entry(1), "D023D023");

@@ -251,15 +251,37 @@ TEST_F(StoppedPrintTest, APrinterErrorEndsPrintingWithItsBox) {
 }
 
 TEST_F(FeatureListPrintTest, AJobTheSpoolerRefusesIsReported) {
-    channels(1);
-    platform::fail_next_print_job("lp: no such destination");
-    std::string box, message;
-    script_keys({key::F5});
-    then(key::ENTER, [&] { box = box_text(); });
-    then(key::F10, [&] { message = message_line(); });
-    EXPECT_EQ(run(), ScreenResult::ok);
-    EXPECT_EQ(box, "PRINTER ERROR.||Press Any Key to Return to Feature List.");
-    EXPECT_EQ(message, "lp: no such destination");
+    const struct {
+        std::string reason;
+        std::string first, second;  // the two message rows after the box
+    } cases[] = {
+        {"lp: no such destination", "lp: no such destination", ""},
+        // Both rows: the status line, which is the second, leaves it alone.
+        {"Print command \"lp\" not found (is cups-client installed?)",
+         "Print command \"lp\" not found (is", "cups-client installed?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        reset_program_state();
+        SetUp();
+        channels(1);
+        platform::fail_next_print_job(c.reason);
+        std::string box, in_box_second, first, second;
+        script_keys({key::F5});
+        then(key::ENTER, [&] {
+            box = box_text();
+            in_box_second = status_line();
+        });
+        then(key::F10, [&] {
+            first = message_line();
+            second = status_line();
+        });
+        EXPECT_EQ(run(), ScreenResult::ok);
+        EXPECT_EQ(box, "PRINTER ERROR.||Press Any Key to Return to Feature List.");
+        EXPECT_EQ(in_box_second, c.second);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
 }
 
 }  // namespace

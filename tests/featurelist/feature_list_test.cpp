@@ -236,12 +236,18 @@ TEST_F(FeatureListTest, AnEmptyWorkspaceSaysSoOnEveryPage) {
     });
     then(key::F3, look);
     then(key::END, look);
+    // Help, in either view, leaves the message as it was.
+    script_keys({key::F1});
+    then(key::F10, [] {});
+    then(key::F10, look);
+    script_keys({key::F1});
+    then(key::F10, [] {});
     then(key::ESC, look);
     run();
     const std::string none = "No Valid Channel Data in Workspace.";
-    EXPECT_EQ(messages, (std::vector<std::string>{none, none, none, none}));
+    EXPECT_EQ(messages, (std::vector<std::string>(5, none)));
     EXPECT_EQ(pages, (std::vector<std::string>{"PAGE 1  OF 1", "PAGE 1  OF 1", "PAGE 1  OF 8",
-                                               "PAGE 8  OF 8"}));
+                                               "PAGE 8  OF 8", "PAGE 1  OF 1"}));
     EXPECT_EQ(first_page_channel_rows, std::vector<std::string>(6, ""));
     EXPECT_EQ(texts.message, "");
 }
