@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "sim/sim.h"
 #include "support/harness.h"
+#include "ui/editors.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -31,6 +32,7 @@ using test::prompt_line;
 using test::screen_shows;
 using test::script_keys;
 using test::script_text;
+using test::status_line;
 using test::text_at;
 using test::then;
 using test::title_text;
@@ -256,6 +258,131 @@ TEST_F(SetupScreenTest, ASaveThatFailsSaysSo) {
     then(key::ESC, [] { EXPECT_FALSE(screen_shows("ERROR OPENING SAVE FILE.")); });
     EXPECT_EQ(run(), ScreenResult::escape);
     EXPECT_NE(texts.message, "Config File Saved OK.");
+}
+
+// Paths as people type them: what the screen proposes goes at the first
+// character; once the technician has typed into a field it is theirs.
+TEST_F(SetupScreenTest, TypingReplacesAProposedPathOnly) {
+    const std::string proposed = configuration.archive_path;
+    const std::string backup = files.path() + "/backup";
+    configuration.backup_path = backup;
+    script_text("/srv/radios");
+    script_keys({key::ENTER});
+    script_keys({key::BACKSPACE});  // backup: an editing key first keeps the proposal's text
+    script_text("x");
+    script_keys({key::ENTER, key::HOME});
+    script_text("/a");  // the archive again: now the technician's own
+    then(key::F10, [] { EXPECT_EQ(trimmed(text_at(ARCHIVE_ROW, 14, 63)), "/srv/radios/a"); });
+    EXPECT_EQ(run(), ScreenResult::ok);
+    EXPECT_NE(proposed, "/srv/radios");
+    EXPECT_EQ(configuration.archive_path, "/srv/radios/a");
+    EXPECT_EQ(configuration.backup_path, backup.substr(0, backup.size() - 1) + "x");
+}
+
+TEST_F(SetupScreenTest, CtrlUClearsAndRefusalsSayWhy) {
+    const std::string full = "/" + std::string(62, 'p');
+    long bells = 0;
+    script_keys({CLEAR_LINE_KEY});
+    script_text("/my");
+    then(' ', [&] { bells = platform::bell_count(); });
+    then('r', [&] {
+        EXPECT_EQ(status_line(), "Config File Paths Cannot Hold Spaces.");
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+    });
+    script_text("adios");
+    then(key::TAB, [] { EXPECT_EQ(status_line(), ""); });
+    script_text(full);  // the backup's proposal replaced, to the last column
+    then('q', [&] { bells = platform::bell_count(); });
+    then(key::F10, [&] {
+        EXPECT_EQ(status_line(), "Field Full: 63 Characters at Most.");
+        EXPECT_EQ(platform::bell_count(), bells + 1);
+    });
+    EXPECT_EQ(run(), ScreenResult::ok);
+    EXPECT_EQ(configuration.archive_path, "/myradios");
+    EXPECT_EQ(configuration.backup_path, full);
+}
+
+// The warning's second line shares its row with the status line: a refusal
+// covers it until the next key.
+TEST_F(SetupScreenTest, AWarningKeepsItsSecondLine) {
+    script_keys({key::TAB, CLEAR_LINE_KEY});
+    script_text("/No/Such/Backup");
+    then(key::ENTER, [] {});
+    then(0x01, [] {  // in the help field: Ctrl-A means nothing there
+        EXPECT_EQ(message_line(), "WARNING: Backup Path Not Found On");
+        EXPECT_EQ(status_line(), "Currently Mounted Disk Drive.");
+    });
+    then(key::LEFT, [] { EXPECT_EQ(status_line(), "Not a Valid Entry."); });
+    then(key::F10, [] {
+        EXPECT_EQ(message_line(), "WARNING: Backup Path Not Found On");
+        EXPECT_EQ(status_line(), "Currently Mounted Disk Drive.");
+    });
+    EXPECT_EQ(run(), ScreenResult::ok);
+}
+
+// Without a configuration file the next start opens Setup again: leaving
+// without F8 asks first.
+TEST_F(SetupScreenTest, LeavingWithNothingSavedAsks) {
+    const fs::path file = fs::path(files.program_directory()) / "W38CONFG.HLV";
+    struct Case {
+        std::string_view name;
+        int leave, answer;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"F10, then F10 leaves without saving", key::F10, key::F10, false},
+        {"F10, then Esc leaves without saving", key::F10, key::ESC, false},
+        {"Esc, then F8 saves and leaves", key::ESC, key::F8, true},
+        {"F10, then F8", key::F10, key::F8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first_start();
+        script_keys({c.leave});
+        then(c.answer, [] {
+            EXPECT_TRUE(screen_shows("The Configuration is NOT Saved Yet:"));
+            EXPECT_TRUE(screen_shows("Setup Opens Again at the Next Start."));
+        });
+        const ScreenResult result = run();
+        EXPECT_EQ(result, c.leave == key::ESC ? ScreenResult::escape : ScreenResult::ok);
+        EXPECT_EQ(fs::exists(file), c.saved);
+        EXPECT_EQ(configuration_on_file(), c.saved);
+        EXPECT_EQ(texts.message, c.saved ? "Config File Saved OK." : "");
+    }
+    // Once saved, leaving asks nothing.
+    script_keys({key::F10});
+    EXPECT_EQ(run(), ScreenResult::ok);
+}
+
+TEST_F(SetupScreenTest, ASaveThatFailsInTheQuestionStaysOnTheScreen) {
+    first_start();
+    fs::remove_all(files.program_directory());
+    fs::create_directories(fs::path(files.program_directory()).parent_path());
+    std::ofstream(files.program_directory()) << "in the way";
+    script_keys({key::F10, key::F8});
+    then(' ', [] { EXPECT_TRUE(screen_shows("ERROR OPENING SAVE FILE.")); });
+    then(key::F10, [] {  // back on the screen, on its field
+        EXPECT_EQ(title_text(), "SETUP COMPUTER CONFIGURATION");
+        EXPECT_EQ(current_field_row(), ARCHIVE_ROW);
+    });
+    then(key::F10, [] { EXPECT_TRUE(screen_shows("The Configuration is NOT Saved Yet:")); });
+    EXPECT_EQ(run(), ScreenResult::ok);
+    EXPECT_FALSE(configuration_on_file());
+}
+
+TEST_F(SetupScreenTest, TheSaveBoxSaysWhetherItReplacesAFile) {
+    for (const bool on_file : {true, false}) {
+        SCOPED_TRACE(on_file);
+        if (!on_file) first_start();
+        script_keys({key::F8});
+        then(key::F10, [on_file] {
+            EXPECT_EQ(screen_shows("SAVE will Replace Current Configuration File."), on_file);
+            EXPECT_EQ(screen_shows("SAVE will Create the Configuration File."), !on_file);
+        });
+        script_keys({key::F10});
+        if (!on_file) script_keys({key::F10});  // and leaves without saving
+        EXPECT_EQ(run(), ScreenResult::ok);
+    }
 }
 
 TEST_F(SetupScreenTest, HelpOpensOnTheScreensFiles) {

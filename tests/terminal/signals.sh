@@ -27,9 +27,9 @@ kill -PIPE "$(cat pid)"
 kill -XFSZ "$(cat pid)"
 sleep 0.3
 kill -0 "$(cat pid)" 2>/dev/null || fail "SIGPIPE or SIGXFSZ ended the program"
-# From the Setup screen of a first start, or the main menu: F10 until the
-# exit box asks.
-for _ in 1 2 3; do
+# From the Setup screen of a first start (and its question whether to save),
+# or the main menu: F10 until the exit box asks.
+for _ in 1 2 3 4; do
   pane_has "Press F2 to EXIT PROGRAM." && break
   tmx send-keys -t qn F10
   sleep 0.3

@@ -10,9 +10,10 @@ wait_for "the title screen" text_at 16 25 "QN3300 FIELD TUNING WORKBENCH"
 tmx send-keys -t qn Enter
 wait_for "the screen frame" text_at 1 1 "HALVERIN Field Tuning Workbench"
 
-# A first start has no configuration and may open the Setup screen, from
-# which F10 goes back to the main menu: F10 until the exit box shows.
-for attempt in 1 2 3; do
+# A first start has no configuration and may open the Setup screen, whose
+# F10 asks whether to save, where F10 goes on without saving to the main
+# menu: F10 until the exit box shows.
+for attempt in 1 2 3 4; do
   tmx send-keys -t qn F10
   if (deadline=$((SECONDS + 5))
       until pane_text | grep -qF "Press F2 to EXIT PROGRAM."; do
@@ -21,7 +22,7 @@ for attempt in 1 2 3; do
       done); then
     break
   fi
-  [ "$attempt" -lt 3 ] || fail "no exit box after F10"
+  [ "$attempt" -lt 4 ] || fail "no exit box after F10"
 done
 
 tmx send-keys -t qn F2
