@@ -63,8 +63,8 @@ constexpr std::string_view FIRST_SAVE_BOX =
     "        Press F10 to Cancel Request.";
 // Leaving with nothing saved: without a file the next start opens Setup again.
 constexpr std::string_view UNSAVED_BOX =
-    "   The Configuration is NOT Saved Yet:|Setup Opens Again at the Next Start.||"
-    "      Press F8 to SAVE Configuration.|   Press F10 to Leave Without Saving.";
+    " The Configuration is NOT Saved Yet:|Setup Opens Again at the Next Start.||"
+    "  Press F8 to SAVE Configuration.| Press F10 to Leave Without Saving.";
 // The configuration file keeps a value up to its first blank.
 constexpr std::string_view BLANK_REFUSAL = "Config File Paths Cannot Hold Spaces.";
 // The viewer adds "/HELP/KEYBOARD" to the title: the full name would be cut.
