@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "radiolink/radio_commands.h"
@@ -568,6 +569,8 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
             io.err << "qn3300: " << error << "\n";
             return EXIT_FILE;
         }
+        if (options.simulate && sim::virtual_time_requested())
+            platform::use_clock(platform::virtual_clock());
         timer_calibrate();
         bus_port = std::uint8_t(options.port);
         serial_bus_init();
