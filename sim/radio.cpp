@@ -1,7 +1,7 @@
 // The radio's side of the bus: it collects the PC's groups, refuses, answers,
 // sends and stores codeplug blocks, and keeps its memory in the image file.
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
