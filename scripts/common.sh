@@ -8,7 +8,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QN_PROGRAM_PACKAGES=(cmake ninja-build g++ libncurses-dev)
 # What the tests, benchmarks, fuzz targets and the package test add:
 QN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev
-                  clang-format clang-tidy dpkg-dev file man-db)
+                  clang-format clang-tidy dpkg-dev file man-db lintian)
 
 qn_package_installed() {
   [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]

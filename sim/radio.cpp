@@ -1,6 +1,7 @@
 // The radio's side of the bus: it collects the PC's groups, refuses, answers,
 // sends and stores codeplug blocks, and keeps its memory in the image file.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -535,6 +536,11 @@ bool use_simulated_radio(const std::string& path, std::string* error) {
     if (!path.empty() && !load_image(path, error)) return false;
     platform::use_serial_backend(serial_backend());
     return true;
+}
+
+bool virtual_time_requested() {
+    const char* v = std::getenv("QN3300_SIM_VIRTUAL_TIME");
+    return v && std::string_view(v) == "1";
 }
 
 RadioTiming& radio_timing() {

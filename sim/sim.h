@@ -116,6 +116,9 @@ void reset();
 // whenever the radio's memory changes; installs the simulation on the serial
 // seam for both COM ports. False with the reason in *error.
 bool use_simulated_radio(const std::string& image_path, std::string* error);
+// QN3300_SIM_VIRTUAL_TIME=1 in the environment: a command on the simulated
+// radio runs on virtual time, so tests of whole commands take no wall time.
+bool virtual_time_requested();
 
 // Loads an image file into the radio's memory and remembers the path.
 bool load_image(const std::string& path, std::string* error);

@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "radiolink/radio_commands.h"
@@ -316,7 +317,22 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 
 // --- The commands ---
 
+// Where a file can be written: its directory exists. Checked before the bus
+// is touched, so that a wrong path costs no read of the radio.
+bool output_directory_missing(const std::string& path, Io& io) {
+    if (path.empty() || path == "-") return false;
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : path.substr(0, slash);
+    if (platform::directory_exists(directory)) return false;
+    io.err << "qn3300: cannot write " << path << ": no directory " << directory << "\n";
+    return true;
+}
+
 int command_read(const Options& options, Io& io) {
+    if (output_directory_missing(options.output, io) || output_directory_missing(options.raw, io))
+        return EXIT_FILE;
     RadioContents radio;
     if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
@@ -342,7 +358,14 @@ int command_read(const Options& options, Io& io) {
         }
         if (options.output.empty()) return EXIT_OK;
     }
-    if (write_archive_file(radio.ws, options.output) != ScreenResult::ok) {
+    if (options.output == "-") {
+        // The archive on standard output; what is said goes to standard error.
+        io.out << archive_file_bytes(radio.ws) << std::flush;
+        if (!io.out) {
+            io.err << "qn3300: cannot write the archive to standard output\n";
+            return EXIT_FILE;
+        }
+    } else if (write_archive_file(radio.ws, options.output) != ScreenResult::ok) {
         io.err << "qn3300: cannot write " << options.output << ": " << archive_file_error() << "\n";
         return EXIT_FILE;
     }
@@ -354,8 +377,9 @@ int command_read(const Options& options, Io& io) {
             return EXIT_FILE;
         }
     }
-    io.out << "Read the radio (serial number " << trim(field_text(radio.ws, wsf::serial_number))
-           << ") into " << options.output << ".\n";
+    (options.output == "-" ? io.err : io.out)
+        << "Read the radio (serial number " << trim(field_text(radio.ws, wsf::serial_number))
+        << ") into " << (options.output == "-" ? "standard output" : options.output) << ".\n";
     return EXIT_OK;
 }
 
@@ -568,6 +592,8 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
             io.err << "qn3300: " << error << "\n";
             return EXIT_FILE;
         }
+        if (options.simulate && sim::virtual_time_requested())
+            platform::use_clock(platform::virtual_clock());
         timer_calibrate();
         bus_port = std::uint8_t(options.port);
         serial_bus_init();

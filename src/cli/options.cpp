@@ -141,11 +141,17 @@ std::span<const OptionEntry> option_table() {
 Parsed parse_options(Command command, std::span<const std::string> args, Options& options,
                      std::string& err) {
     const unsigned me = taker(command);
+    bool options_ended = false;  // after "--" every argument is a file
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--" && !options_ended && command != Command::none) {
+            options_ended = true;
+            continue;
+        }
         // The workbench takes no operands, and calls even a lone "-" an option.
         const bool option_like =
-            command == Command::none ? arg.starts_with('-') : arg.size() > 1 && arg[0] == '-';
+            !options_ended &&
+            (command == Command::none ? arg.starts_with('-') : arg.size() > 1 && arg[0] == '-');
         if (!option_like) {
             if (command == Command::none) {
                 err = "qn3300: unexpected argument '" + arg +

@@ -127,6 +127,17 @@ TEST(CliArguments, Table) {
             EXPECT_NE(err.find(c.err), std::string::npos) << err;
         }
     }
+    // "--" ends the options: a file may be named like one.
+    {
+        Options options;
+        std::string out, err;
+        EXPECT_EQ(cli::parse_arguments({"diff", "--", "-a.arc", "--radio"}, options, out, err), -1)
+            << err;
+        EXPECT_EQ(options.files, (std::vector<std::string>{"-a.arc", "--radio"}));
+        EXPECT_FALSE(options.radio);
+        EXPECT_EQ(cli::parse_arguments({"show", "--", "--", "--full"}, options, out, err), 2);
+        EXPECT_NE(err.find("takes 1 file"), std::string::npos) << err;
+    }
     Options options;
     std::string out, err;
     EXPECT_EQ(cli::parse_arguments({"program", "a.arc", "--yes", "--force", "--simulate=r.img"},
@@ -323,6 +334,28 @@ TEST_F(CliRadio, ReadProgramVerify) {
         << r.out;
     r = run({"diff", "b.arc", "--radio"});
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(CliRadio, ReadToStandardOutputAndAWrongPathBeforeTheBus) {
+    load_radio("default.img");
+    Result r = run({"read", "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    EXPECT_EQ(r.out, file_bytes("a.arc"));
+    EXPECT_NE(r.err.find("into standard output"), std::string::npos) << r.err;
+    EXPECT_FALSE(platform::path_exists("-"));
+
+    // A directory that is not there: refused with nothing sent to the radio.
+    sim::keep_logs(true);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "-o", "no/such/dir/x.arc"},
+          std::vector<std::string>{"read", "-o", "a.arc", "--raw", "nowhere/a.img"}}) {
+        sim::clear_logs();
+        r = run(args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("no directory"), std::string::npos) << r.err;
+        EXPECT_TRUE(sim::messages().empty());
+    }
 }
 
 TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {

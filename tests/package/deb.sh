@@ -13,14 +13,14 @@ fi
 dpkg -i "$deb" >/dev/null
 trap 'dpkg -r qn3300 >/dev/null 2>&1 || true' EXIT
 qn3300 --version | grep -q '^qn3300 ' || { echo "FAIL: qn3300 --version"; exit 1; }
-MANPAGER=cat MANWIDTH=80 man -l /usr/share/man/man1/qn3300.1 2>/dev/null | grep -q 'field tuning workbench' ||
+MANPAGER=cat MANWIDTH=80 man -l /usr/share/man/man1/qn3300.1.gz 2>/dev/null | grep -q 'field tuning workbench' ||
   { echo "FAIL: the man page does not render"; exit 1; }
 [ -f /usr/lib/udev/rules.d/60-qn3300.rules ] || { echo "FAIL: no udev rule"; exit 1; }
 bash "$here/installed_program.sh" /usr/bin/qn3300
 
 dpkg -r qn3300 >/dev/null
 trap - EXIT
-for f in /usr/bin/qn3300 /usr/share/qn3300 /usr/share/man/man1/qn3300.1 /usr/lib/udev/rules.d/60-qn3300.rules; do
+for f in /usr/bin/qn3300 /usr/share/qn3300 /usr/share/man/man1/qn3300.1.gz /usr/lib/udev/rules.d/60-qn3300.rules; do
   [ ! -e "$f" ] || { echo "FAIL: $f is left after removal"; exit 1; }
 done
 echo "deb: installed, ran and removed cleanly"

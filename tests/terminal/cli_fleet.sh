@@ -4,6 +4,9 @@
 # program runs with its output in files, as a script has it.
 set -euo pipefail
 export LC_ALL=C.UTF-8
+# The simulated radios run on virtual time: the same bytes, pauses and
+# pacing checks, without a minute of waiting.
+export QN3300_SIM_VIRTUAL_TIME=1
 
 QN=${1:?usage: bash SCRIPT PATH_TO_QN3300}
 [ -x "$QN" ] || { echo "no program at $QN"; exit 1; }
