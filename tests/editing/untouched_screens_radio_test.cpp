@@ -77,8 +77,7 @@ TEST_P(UntouchedScreensRadioTest, PassingEveryFieldChangesNoByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Radios, UntouchedScreensRadioTest,
-                         ::testing::Values("default.img", "small16.img"),
-                         [](const auto& info) {
+                         ::testing::Values("default.img", "small16.img"), [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
