@@ -1,6 +1,6 @@
 // The DTMF phone numbers screen: the nine numbers the radio dials from its
 // keypad, the first two also sent as its ANI. A number goes into the
-// workspace whatever key leaves it.
+// workspace, as the radio keeps it, whatever key leaves it.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -24,6 +24,10 @@ constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
 
 // The editor turns the p into P.
 constexpr CharacterClass TYPED_CHARACTERS = make_character_class("0123456789*#Pp- ");
+
+// Said as a number is left that lost characters on the way into the
+// workspace, which holds it as the radio will.
+constexpr std::string_view NOT_KEPT = "The Radio Keeps Only 0-9, *, # and P;|Number ";
 
 // Dropped from the end of the opener's title: CHANGE/SIGNALLING becomes
 // CHANGE/SIG.
@@ -80,8 +84,12 @@ void before_field(ScreenState& screen, int&) {
     }
     show_prompt(PROMPT);
     show_message(screen.texts.message);
+    // The message's second row is the status line, which the editor shows
+    // as it starts: a note's second line is kept there until a key.
+    const std::size_t bar = screen.texts.message.find('|');
+    screen.texts.status =
+        bar == std::string::npos ? std::string() : screen.texts.message.substr(bar + 1);
     screen.texts.message.clear();
-    screen.texts.status.clear();
 }
 
 // Said through the next pass: shown now, the pass would wipe it before the
@@ -101,10 +109,15 @@ Action edit_phone_number(ScreenState& screen, int index) {
                                            .max_length = PHONE_NUMBER_LENGTH,
                                            .characters = TYPED_CHARACTERS},
                                           edited, number, key_tables());
+    const std::string as_typed = edited.substr(0, edited.find_last_not_of(' ') + 1);
     clean_phone_number(edited);
     number = edited;
-    if (action != Action::not_defined && action != Action::out_of_range)
-        set_field(ws(), number_field(index), number);
+    if (action == Action::not_defined || action == Action::out_of_range) return action;
+    set_field(ws(), number_field(index), number);
+    const std::string kept = number.substr(0, number.find_last_not_of(' ') + 1);
+    if (kept != as_typed)
+        screen.texts.message = std::string(NOT_KEPT) + std::to_string(index + 1) +
+                               (kept.empty() ? " Stored Blank." : " Stored as " + kept + ".");
     return action;
 }
 
