@@ -47,11 +47,9 @@ Field dtmf_option_field(DtmfOption option);
 inline constexpr int FIRST_DIALLED_NUMBER = 1;
 inline constexpr int DIALLED_NUMBER_COUNT = 9;
 inline constexpr int PHONE_NUMBER_LENGTH = 16;
-// What may be typed: digits, star, hash, P for a pause, and the dash and
-// blank a technician may use to group digits.
-inline constexpr std::string_view PHONE_NUMBER_CHARACTERS = "0123456789*#P- ";
-// What the radio keeps of them: the front cover packs these one to a
-// nibble and has no code for the rest.
+// Digits, star, hash and P for a pause: what the radio keeps of a number.
+// The front cover packs these one to a nibble and has no code for the
+// rest, the dash and blank a technician may type to group digits included.
 inline constexpr std::string_view DIALLED_CHARACTERS = "0123456789*#P";
 
 // The number as the radio keeps it: only DIALLED_CHARACTERS, in order,
