@@ -77,6 +77,14 @@ void draw_screen(ScreenState& screen) {
     show_key_labels(LABELS);
 }
 
+// The message's second row is the status line, which the editor and the
+// menus show after the message: a note's second line is kept there too,
+// until a key.
+void keep_second_line(ScreenTexts& texts) {
+    const std::size_t bar = texts.message.find('|');
+    texts.status = bar == std::string::npos ? std::string() : texts.message.substr(bar + 1);
+}
+
 void before_field(ScreenState& screen, int&) {
     for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i) {
         load_number(screen, i);
@@ -84,11 +92,7 @@ void before_field(ScreenState& screen, int&) {
     }
     show_prompt(PROMPT);
     show_message(screen.texts.message);
-    // The message's second row is the status line, which the editor shows
-    // as it starts: a note's second line is kept there until a key.
-    const std::size_t bar = screen.texts.message.find('|');
-    screen.texts.status =
-        bar == std::string::npos ? std::string() : screen.texts.message.substr(bar + 1);
+    keep_second_line(screen.texts);
     screen.texts.message.clear();
 }
 
@@ -152,6 +156,8 @@ ScreenOutcome run_phone_numbers_screen(std::string_view title_prefix, ScreenText
     draw_screen(screen);
     const ScreenResult ended =
         run_form(screen.texts, phone_numbers_form(), screen, screen.title, 0);
+    // A note on the number left with F10 is shown by the menu.
+    keep_second_line(screen.texts);
     return {ended, std::move(screen.texts)};
 }
 

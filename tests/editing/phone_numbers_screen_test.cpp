@@ -208,6 +208,22 @@ TEST_F(PhoneNumbersScreenTest, F10AndEscStoreTheNumberBeingEdited) {
     }
 }
 
+// Left with F10, a number that lost characters is still said: on the
+// signalling menu, both lines.
+TEST_F(PhoneNumbersScreenTest, F10OnANumberThatLostCharactersSaysSoOnTheMenu) {
+    script_keys({key::F7});
+    keys(typed("555-0199"));
+    script_keys({key::F10});
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE/SIGNALLING");
+        EXPECT_EQ(message_line(), "The Radio Keeps Only 0-9, *, # and P;");
+        EXPECT_EQ(status_line(), "Number 1 Stored as 5550199.");
+    });
+    EXPECT_EQ(run([this] { return open_screen(run_signalling_menu, "CHANGE", texts); }),
+              ScreenResult::ok);
+    EXPECT_EQ(number(0), "5550199         ");
+}
+
 TEST_F(PhoneNumbersScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {
     const struct {
         std::string_view prefix, title;
