@@ -118,6 +118,21 @@ Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int
     return action;
 }
 
+bool alignment_value_sent(Action action, int before, int after) {
+    switch (action) {
+        case Action::up:
+        case Action::down:
+        case Action::page_up:
+        case Action::page_down:
+            return true;
+        case Action::exit:
+        case Action::escape:
+            return false;  // the screen is left and the radio reset
+        default:
+            return after != before;
+    }
+}
+
 void AlignmentPoll::restart(std::int64_t interval) {
     next_us = platform::now_us() + interval;
 }

@@ -59,9 +59,14 @@ struct AlignmentField {
 // range keeps the old value, beeps, says "Value Out of Range." and returns
 // Action::out_of_range, except with F10 and Esc, which leave with the old
 // value; a stored value left untouched is never refused. The caller sends
-// the value on Up and Down.
+// the value when alignment_value_sent says so.
 Action edit_alignment_value(ScreenTexts& texts, const AlignmentField& field, int* value,
                             const KeyActionTables& tables);
+
+// Whether the value a field ended with goes to the radio: after every step
+// of the arrows, and after a typed value was taken while the screen stays,
+// so the radio always runs on the value the field shows.
+bool alignment_value_sent(Action action, int before, int after);
 
 // The poll of an idle field: when the radio is next to be asked.
 struct AlignmentPoll {

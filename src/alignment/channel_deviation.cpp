@@ -332,6 +332,7 @@ ScreenResult run_deviation_field(ScreenState& screen) {
     wait_watching_key(screen, field);
     const Field text = channel_level(
         screen.slot, field == TRANSMIT_FIELD ? chf::tx_deviation_level : chf::cg_deviation_level);
+    const int before = value_of(screen, field);
     const Action action = edit_alignment_value(screen.texts,
                                                {.row = row_of(field),
                                                 .column = VALUE_COLUMN,
@@ -340,11 +341,13 @@ ScreenResult run_deviation_field(ScreenState& screen) {
                                                 .maximum = maximum_of(field),
                                                 .text = &text},
                                                &value_of(screen, field), key_tables());
+    if (alignment_value_sent(action, before, value_of(screen, field))) {
+        send_field_values(screen, field);
+        screen.poll.restart();
+    }
     switch (action) {
         case Action::up:
         case Action::down:
-            send_field_values(screen, field);
-            screen.poll.restart();
             return ScreenResult::ok;
         case Action::next_field:
             screen.field = field == TRANSMIT_FIELD ? REFERENCE_FIELD : CHANNEL_FIELD;
@@ -476,6 +479,9 @@ ScreenOutcome run_channel_deviation_screen(std::string_view title_prefix, Screen
     while (result == ScreenResult::ok)
         result =
             screen.field == CHANNEL_FIELD ? run_channel_field(screen) : run_deviation_field(screen);
+    // The screen's status notes end with it; they would only puzzle on the
+    // menu.
+    screen.texts.status.clear();
     if (result == ScreenResult::escape) {
         screen.texts.message.clear();
         kept_line.clear();

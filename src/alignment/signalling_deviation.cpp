@@ -355,6 +355,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
         int& offset = screen.offset[std::size_t(f)];
         char digits[4];
         std::snprintf(digits, sizeof digits, "%02d", offset % 100);
+        const int before = offset;
         std::uint16_t value = std::uint16_t(offset);
         highlight_field(VALUE_ROW, DIGIT_COLUMNS[f] - 1, 4);
         action = edit_number_field(
@@ -375,6 +376,12 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
             beep();
         else
             set_field(ws, offset_field(f), three_digits(offset));
+        // A typed offset goes on the air as a step would, before the field
+        // changes tone; the steps are sent below.
+        if (screen.transmitting && action != Action::up && action != Action::down &&
+            action != Action::page_up && action != Action::page_down &&
+            alignment_value_sent(action, before, offset))
+            send_signalling_deviation(screen);
 
         int bus = bus_code(BusResult::ok);
         bool display = true;
@@ -459,6 +466,10 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
     if (screen.transmitting) stop_signalling_transmit(screen);
     show_message(RESETTING);
     reset_radio();
+    // Its notes ("Lowest dev adjust allowed.", the missing transmit
+    // channel) are about this screen and end with it.
+    screen.texts.status.clear();
+    screen.texts.message.clear();
     return {action == Action::escape ? ScreenResult::escape : ScreenResult::ok,
             std::move(screen.texts)};
 }

@@ -244,7 +244,8 @@ Action edit_numeric(ScreenState& screen, int field) {
     show_channel_line();
     const NumericField& n = NUMERIC[std::size_t(field)];
     const FormField& f = FIELDS[std::size_t(field)];
-    int value = value_of(field);
+    const int before = value_of(field);
+    int value = before;
     const Action action = edit_alignment_value(screen.texts,
                                                {.row = f.row,
                                                 .column = f.column,
@@ -253,7 +254,7 @@ Action edit_numeric(ScreenState& screen, int field) {
                                                 .maximum = n.maximum,
                                                 .text = &n.field},
                                                &value, key_tables());
-    if (action == Action::up || action == Action::down) {
+    if (alignment_value_sent(action, before, value)) {
         if (n.squelch)
             send_squelch_value(value);
         else
@@ -415,7 +416,9 @@ ScreenOutcome run_squelch_volume_screen(std::string_view title_prefix, ScreenTex
     screen.title = make_title(title_prefix, "/SQUELCH-VOLUME ALIGNMENT");
     draw_screen(screen);
     const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, CARRIER);
+    // The screen's notes end with it; they would only puzzle on the menu.
     screen.texts.message.clear();
+    screen.texts.status.clear();
     show_alignment_line("");
     return {result, std::move(screen.texts)};
 }

@@ -245,14 +245,15 @@ Action edit_field(ScreenState& screen, int field) {
     if (screen.prepared != field) prepare_field(screen, field);
     wait_watching_key(screen, field);
     const FormField& f = FIELDS[std::size_t(field)];
-    int value = wide_deviation_values[std::size_t(field)];
+    const int before = wide_deviation_values[std::size_t(field)];
+    int value = before;
     const Action action = edit_alignment_value(
         screen.texts,
         {.row = f.row, .column = f.column, .width = 2, .minimum = 0, .maximum = maximum_of(field)},
         &value, key_tables());
     wide_deviation_values[std::size_t(field)] = value;
     screen.last_action = action;
-    if (action == Action::up || action == Action::down) {
+    if (action != Action::read_values && alignment_value_sent(action, before, value)) {
         store_value(field);
         send_field_values(field);
         screen.poll.restart();
@@ -403,7 +404,9 @@ ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTex
     screen.baseline = wide_deviation_values;
     draw_screen(screen);
     const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, 0);
+    // The screen's notes end with it; they would only puzzle on the menu.
     screen.texts.message.clear();
+    screen.texts.status.clear();
     show_alignment_line("");
     return {result, std::move(screen.texts)};
 }

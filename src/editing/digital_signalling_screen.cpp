@@ -426,7 +426,10 @@ Action edit_signalling_type(ScreenTexts& texts) {
         }
         show_values();
     }
-    update_signalling_derived(w);
+    // Only a new type brings its parameters: a radio's own, read with the
+    // type it has, stay as read when the field is merely passed.
+    if (value(wsf::signalling_type) != entry_type || value(wsf::nova_variant) != entry_variant)
+        update_signalling_derived(w);
 
     if (value(wsf::signalling_type) == 'N' && any_on(SIGNALLING_DEPENDENTS)) {
         if (ask_choice(texts, NO_SIGNALLING_BOX) == key::ENTER) {
@@ -483,6 +486,7 @@ Action edit_hex_unit_id(ScreenTexts& texts) {
 
 Action edit_unit_id(ScreenTexts& texts) {
     Workspace& w = ws();
+    const std::string entry_unit_id(field_text(w, wsf::unit_id));
     Action action;
     if (is_nova_type(value(wsf::signalling_type))) {
         const bool portable = value(wsf::nova_variant) == 'P';
@@ -493,12 +497,15 @@ Action edit_unit_id(ScreenTexts& texts) {
         show_message(HEX_UNIT_ID_RANGE);
         action = edit_hex_unit_id(texts);
     }
-    update_signalling_words(w);
-    update_high_rate_signalling(w);
+    if (field_text(w, wsf::unit_id) != entry_unit_id) {
+        update_signalling_words(w);
+        update_high_rate_signalling(w);
+    }
     return action;
 }
 
 Action edit_tx_unit_id(ScreenTexts& texts) {
+    const char entry = value(wsf::tx_unit_id);
     Action action;
     if (value(wsf::signalling_type) == 'N')
         action =
@@ -513,7 +520,7 @@ Action edit_tx_unit_id(ScreenTexts& texts) {
                                      .offset = wsf::tx_unit_id.offset,
                                      .choices = TX_UNIT_ID_CHOICES},
                                     keys());
-    update_signalling_words(ws());
+    if (value(wsf::tx_unit_id) != entry) update_signalling_words(ws());
     return action;
 }
 

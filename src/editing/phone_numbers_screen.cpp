@@ -1,6 +1,6 @@
 // The DTMF phone numbers screen: the nine numbers the radio dials from its
 // keypad, the first two also sent as its ANI. A number goes into the
-// workspace whatever key leaves it.
+// workspace, as the radio keeps it, whatever key leaves it.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -24,6 +24,10 @@ constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "  EXIT"};
 
 // The editor turns the p into P.
 constexpr CharacterClass TYPED_CHARACTERS = make_character_class("0123456789*#Pp- ");
+
+// Said as a number is left that lost characters on the way into the
+// workspace, which holds it as the radio will.
+constexpr std::string_view NOT_KEPT = "The Radio Keeps Only 0-9, *, # and P;|Number ";
 
 // Dropped from the end of the opener's title: CHANGE/SIGNALLING becomes
 // CHANGE/SIG.
@@ -73,6 +77,14 @@ void draw_screen(ScreenState& screen) {
     show_key_labels(LABELS);
 }
 
+// The message's second row is the status line, which the editor and the
+// menus show after the message: a note's second line is kept there too,
+// until a key.
+void keep_second_line(ScreenTexts& texts) {
+    const std::size_t bar = texts.message.find('|');
+    texts.status = bar == std::string::npos ? std::string() : texts.message.substr(bar + 1);
+}
+
 void before_field(ScreenState& screen, int&) {
     for (int i = 0; i < DIALLED_NUMBER_COUNT; ++i) {
         load_number(screen, i);
@@ -80,8 +92,8 @@ void before_field(ScreenState& screen, int&) {
     }
     show_prompt(PROMPT);
     show_message(screen.texts.message);
+    keep_second_line(screen.texts);
     screen.texts.message.clear();
-    screen.texts.status.clear();
 }
 
 // Said through the next pass: shown now, the pass would wipe it before the
@@ -101,10 +113,15 @@ Action edit_phone_number(ScreenState& screen, int index) {
                                            .max_length = PHONE_NUMBER_LENGTH,
                                            .characters = TYPED_CHARACTERS},
                                           edited, number, key_tables());
+    const std::string as_typed = edited.substr(0, edited.find_last_not_of(' ') + 1);
     clean_phone_number(edited);
     number = edited;
-    if (action != Action::not_defined && action != Action::out_of_range)
-        set_field(ws(), number_field(index), number);
+    if (action == Action::not_defined || action == Action::out_of_range) return action;
+    set_field(ws(), number_field(index), number);
+    const std::string kept = number.substr(0, number.find_last_not_of(' ') + 1);
+    if (kept != as_typed)
+        screen.texts.message = std::string(NOT_KEPT) + std::to_string(index + 1) +
+                               (kept.empty() ? " Stored Blank." : " Stored as " + kept + ".");
     return action;
 }
 
@@ -139,6 +156,8 @@ ScreenOutcome run_phone_numbers_screen(std::string_view title_prefix, ScreenText
     draw_screen(screen);
     const ScreenResult ended =
         run_form(screen.texts, phone_numbers_form(), screen, screen.title, 0);
+    // A note on the number left with F10 is shown by the menu.
+    keep_second_line(screen.texts);
     return {ended, std::move(screen.texts)};
 }
 

@@ -52,6 +52,14 @@ constexpr std::string_view ROUNDED_BOX =
     "rounded to nearest possible frequency.|"
     "Press any key to continue.";
 
+// Without singletone the front cover's bytes hold the signalling values
+// instead, and its sidetone bit is the unit ID sidetones' bit.
+constexpr int NOT_KEPT_ROW = 20;
+constexpr std::string_view NOT_KEPT =
+    "While SINGLETONE is DISABLED, the Radio Keeps None of These Values.";
+constexpr std::string_view SIDETONE_SHARED =
+    "SIDETONE Shares One Bit with|DIGITAL SIGNALLING UNIT ID SIDETONES.";
+
 constexpr KeyTexts LABELS = {"HELP", "", "", "", "", "", "", "", "", "   EXIT"};
 
 // In the order of singletone_tones: 1-9, *, 0, #.
@@ -116,6 +124,10 @@ void show_values() {
         const FormField& f = FIELDS[std::size_t(FIRST_KEY_FIELD + k)];
         show_workspace_text(f.row, f.column, wsf::singletone_tone(k));
     }
+    clear_work_rows(NOT_KEPT_ROW, 1);
+    if (field_char(*workspace, wsf::singletone) != 'E')
+        put_text_raw(NOT_KEPT_ROW,
+                     frame::WORK_COLUMN + (frame::WORK_WIDTH - int(NOT_KEPT.size())) / 2, NOT_KEPT);
 }
 
 void draw_singletone_screen(ScreenState& screen, int field) {
@@ -261,6 +273,10 @@ void draw_screen(ScreenState& screen) {
 }  // namespace
 
 Action edit_singletone_field(ScreenTexts& texts, int field) {
+    if (field == SIDETONE_FIELD) {
+        show_message(SIDETONE_SHARED);
+        texts.message = SIDETONE_SHARED;
+    }
     if (field >= SINGLETONE_FIELD && field <= TONE_TYPE_FIELD)
         return toggle_choice_field(texts,
                                    {.row = FIELDS[std::size_t(field)].row,

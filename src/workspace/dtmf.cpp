@@ -52,7 +52,7 @@ DtmfLock dtmf_option_lock(const Workspace& ws, DtmfOption option) {
 void clean_phone_number(std::string& number) {
     std::string kept;
     for (char c : number)
-        if (PHONE_NUMBER_CHARACTERS.find(c) != std::string_view::npos) kept.push_back(c);
+        if (DIALLED_CHARACTERS.find(c) != std::string_view::npos) kept.push_back(c);
     kept.resize(PHONE_NUMBER_LENGTH, ' ');
     number = std::move(kept);
 }

@@ -47,12 +47,14 @@ Field dtmf_option_field(DtmfOption option);
 inline constexpr int FIRST_DIALLED_NUMBER = 1;
 inline constexpr int DIALLED_NUMBER_COUNT = 9;
 inline constexpr int PHONE_NUMBER_LENGTH = 16;
-// Digits, star, hash, P for a pause, and the dash and blank a technician
-// may use to group digits (the radio skips both).
-inline constexpr std::string_view PHONE_NUMBER_CHARACTERS = "0123456789*#P- ";
+// Digits, star, hash and P for a pause: what the radio keeps of a number.
+// The front cover packs these one to a nibble and has no code for the
+// rest, the dash and blank a technician may type to group digits included.
+inline constexpr std::string_view DIALLED_CHARACTERS = "0123456789*#P";
 
-// Keeps only PHONE_NUMBER_CHARACTERS, in order, then pads with blanks (or
-// cuts) to PHONE_NUMBER_LENGTH.
+// The number as the radio keeps it: only DIALLED_CHARACTERS, in order,
+// padded with blanks (or cut) to PHONE_NUMBER_LENGTH. A number stored so
+// reads back from the radio as it was.
 void clean_phone_number(std::string& number);
 
 }  // namespace qn

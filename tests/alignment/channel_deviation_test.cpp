@@ -145,6 +145,38 @@ TEST_F(ChannelDeviation, KeyedTheRadioIsTunedAndBothLevelsGoLive) {
     EXPECT_EQ(count_of(0x32), 0);
 }
 
+// A level typed and taken with Enter goes to the radio in the message the
+// arrow would have sent, before the next field sends its own.
+TEST_F(ChannelDeviation, ATypedLevelIsSentAsTheArrowSendsIt) {
+    set_field(ws(), channel_field(1, chf::tx_deviation_level), "12");
+    set_field(ws(), channel_field(1, chf::cg_deviation_level), "10");
+    sim::set_transmit_keyed(true);
+    std::string stepped;
+    script_keys({key::TAB, key::UP});
+    then(key::HOME, [&] { stepped = acted_on(0x32).back(); });
+    script_keys({key::F10});
+    open();
+    ASSERT_EQ(stepped, "32:00 A2 0D");
+
+    reset_program_state();
+    SetUp();
+    set_field(ws(), channel_field(1, chf::tx_deviation_level), "12");
+    set_field(ws(), channel_field(1, chf::cg_deviation_level), "10");
+    sim::set_transmit_keyed(true);
+    std::size_t before = 0;
+    script_keys({key::TAB});
+    then('1', [&] { before = acted_on(0x32).size(); });
+    script_keys({'3', key::ENTER});
+    then(key::HOME, [&] {
+        const std::vector<std::string> after = acted_on(0x32);
+        ASSERT_GT(after.size(), before);
+        EXPECT_EQ(after[before], stepped);
+    });
+    script_keys({key::F10});
+    open();
+    EXPECT_EQ(field_text(ws(), channel_field(1, chf::tx_deviation_level)), "13");
+}
+
 TEST_F(ChannelDeviation, TheFieldsRefuseWhatTheyCannotTake) {
     set_field(ws(), channel_field(1, chf::tx_deviation_level), "12");
     set_field(ws(), channel_field(1, chf::cg_deviation_level), "10");

@@ -28,6 +28,25 @@ TEST_F(ServiceMenu, KeysOpenTheScreensAndLeave) {
               ScreenResult::escape);
 }
 
+// What a screen says about its own fields ends with it: the menu's status
+// line and message rows are clear again.
+TEST_F(ServiceMenu, AScreensNotesStayBehindWithIt) {
+    const auto menu_is_clear = [] {
+        EXPECT_EQ(title_text(), "SERVICE");
+        EXPECT_EQ(status_line(), "");
+        EXPECT_FALSE(screen_shows("Lowest dev adjust allowed."));
+        EXPECT_FALSE(screen_shows("MODEL RADIOS."));
+    };
+    script_keys({key::F9, 'x'});  // the signalling screen and its opening box
+    for (int i = 0; i < 20; ++i) script_keys({key::DOWN});
+    then(key::F10, [] { EXPECT_EQ(status_line(), "Lowest dev adjust allowed."); });
+    then(key::F3, menu_is_clear);
+    for (int i = 0; i < 5; ++i) script_keys({key::TAB});  // to the microphone gain
+    then(key::F10, [] { EXPECT_TRUE(screen_shows("MODEL RADIOS.")); });
+    then(key::F10, menu_is_clear);
+    EXPECT_EQ(run([this] { return open_screen(run_service_menu, "", texts); }), ScreenResult::ok);
+}
+
 TEST(ServiceHelpFiles, EveryFileTheScreensOpenIsShipped) {
     namespace fs = std::filesystem;
     for (std::string_view name :

@@ -138,6 +138,34 @@ TEST_F(SignallingDeviation, KeyedOnTheLowestChannelWithTheFieldsTone) {
                                         "42:00 00 00"}));  // dekey
 }
 
+// An offset typed and taken with Enter goes on the air as the arrow sends
+// it, before the field changes tone; unkeyed, nothing is sent.
+TEST_F(SignallingDeviation, ATypedOffsetIsSentAsTheArrowSendsIt) {
+    level(3, "12");
+    std::vector<std::string> stepped;
+    script_keys({key::F3, key::DOWN, key::ENTER, key::F3});
+    then(key::F10, [] {});
+    open();
+    stepped = from_key_up();
+
+    reset_program_state();
+    SetUp();
+    level(3, "12");
+    script_keys({key::F3, '0', '4', key::ENTER, key::F3});
+    then(key::F10, [] {});
+    open();
+    EXPECT_EQ(from_key_up(), stepped);
+    EXPECT_EQ(offset(wsf::signalling_deviation_c), "004");
+
+    reset_program_state();
+    SetUp();
+    level(3, "12");
+    script_keys({'0', '4', key::ENTER});
+    then(key::F10, [] {});
+    open();
+    EXPECT_EQ(count_of(0x32), 0);
+}
+
 TEST_F(SignallingDeviation, TheValueSentIsTheKeyedChannelsLevelLessTheOffset) {
     struct Case {
         int receive_only_slot;

@@ -56,6 +56,33 @@ TEST_F(SquelchVolume, UpAndDownSendTheSquelchAtOnce) {
                                         hex(0x28, carrier + 1), hex(0x28, carrier + 2)}));
 }
 
+// A value typed and taken with Enter goes to the radio in the very message
+// the arrow would have sent, before the next field sends its own.
+TEST_F(SquelchVolume, ATypedValueIsSentAsTheArrowSendsIt) {
+    const int carrier = value(wsf::carrier_squelch_setting);
+    ASSERT_LT(carrier, 14);
+    std::string stepped;
+    script_keys({key::UP});
+    then(key::F10, [&] { stepped = live().back(); });
+    open();
+    ASSERT_EQ(stepped, hex(0x28, carrier + 1));
+
+    reset_program_state();
+    SetUp();
+    std::size_t before = 0;
+    then('0' + (carrier + 1) / 10, [&] { before = live().size(); });
+    script_keys({'0' + (carrier + 1) % 10, key::ENTER});
+    then(key::F10, [&] {
+        const std::vector<std::string> after = live();
+        ASSERT_GT(after.size(), before);
+        EXPECT_EQ(after[before], stepped);
+        EXPECT_EQ(sim::live_squelch(), field_number(*workspace, wsf::tone_squelch_setting))
+            << "the next field's own value follows";
+    });
+    open();
+    EXPECT_EQ(value(wsf::carrier_squelch_setting), carrier + 1);
+}
+
 TEST_F(SquelchVolume, EachFieldSendsItsValuesOnEntry) {
     const int volume = value(wsf::volume_setting);
     set_field(ws(), wsf::tone_squelch_setting, "09");

@@ -93,6 +93,32 @@ TEST_F(WideDeviation, KeyingTheRadioTunesItToThePoint) {
     EXPECT_EQ(open(), ScreenResult::ok);
 }
 
+// A value typed and taken with Enter goes to the radio in the message the
+// arrow would have sent, before the next point sends its own.
+TEST_F(WideDeviation, ATypedValueIsSentAsTheArrowSendsIt) {
+    const int first = wide_deviation_values[0];
+    ASSERT_LT(first, 31);
+    std::string stepped;
+    script_keys({key::UP});
+    then(key::F10, [&] { stepped = deviation_messages().back(); });
+    script_keys({key::F10});  // from the leave warning
+    open();
+
+    reset_program_state();
+    SetUp();
+    std::size_t before = 0;
+    then('0' + (first + 1) / 10, [&] { before = deviation_messages().size(); });
+    script_keys({'0' + (first + 1) % 10, key::ENTER});
+    then(key::F10, [&] {
+        const std::vector<std::string> after = deviation_messages();
+        ASSERT_GT(after.size(), before);
+        EXPECT_EQ(after[before], stepped);
+        EXPECT_EQ(controller_image[0x1ED], first + 1);
+    });
+    script_keys({key::F10});
+    open();
+}
+
 TEST_F(WideDeviation, LowBandShowsFourPointsAndSkipsTheFifth) {
     set_field_char(ws(), wsf::bandsplit, 'A');
     script_keys({key::ENTER, key::ENTER, key::ENTER});

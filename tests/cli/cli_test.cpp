@@ -15,8 +15,10 @@
 #include "archive/radio_backups.h"
 #include "codeplug/controller_layout.h"
 #include "core/configuration.h"
+#include "editing/screens.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/serial_tty.h"
 #include "shell/user_settings.h"
@@ -24,6 +26,7 @@
 #include "support/harness.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
 
@@ -356,6 +359,44 @@ TEST_F(CliRadio, ReadToStandardOutputAndAWrongPathBeforeTheBus) {
         EXPECT_NE(r.err.find("no directory"), std::string::npos) << r.err;
         EXPECT_TRUE(sim::messages().empty());
     }
+}
+
+// A phone number typed with the dash and blanks a technician groups digits
+// with is stored as the radio keeps it: programmed and read back it is what
+// the screen showed, and neither diff nor verify finds a difference.
+TEST_F(CliRadio, APhoneNumberTypedWithDashesComesBackAsTheScreenShowedIt) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    if (!controller_image) {
+        ASSERT_TRUE(allocate_program_buffers());
+    }
+    *workspace = load("a.arc");
+    // The command left its own keyboard, which answers no key; the clock
+    // goes on from where the command left it.
+    const platform::Micros now = platform::now_us();
+    start_headless();
+    platform::set_virtual_time(now);
+    for (int i = 0; i < 16; ++i) script_keys({key::DEL});
+    script_text("5550199*#P-1 2");
+    script_keys({key::ENTER});
+    then(key::F10, [] {
+        EXPECT_EQ(text_at(9, 40, 16), "5550199*#P12    ");
+        EXPECT_EQ(message_line(), "The Radio Keeps Only 0-9, *, # and P;");
+    });
+    ScreenTexts texts;
+    ASSERT_TRUE(
+        run_scripted([&] { open_screen(run_phone_numbers_screen, "CHANGE/SIGNALLING", texts); }));
+    ASSERT_EQ(keys_left(), 0u);
+    ASSERT_EQ(write_archive_file(*workspace, "p.arc"), ScreenResult::ok);
+
+    Result r = run({"program", "p.arc", "--yes"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    r = run({"diff", "p.arc", "--radio"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(run({"verify", "p.arc"}).status, 0);
+    ASSERT_EQ(run({"read", "-o", "back.arc"}).status, 0);
+    EXPECT_EQ(field_text(load("back.arc"), wsf::phone_number(1)), "5550199*#P12    ");
 }
 
 TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {

@@ -66,11 +66,13 @@ TEST_F(PhoneNumbersScreenTest, WhatANumberHoldsAndHowItIsStored) {
         std::string_view name, before;
         std::vector<int> keys;  // ended by Enter
         std::string_view after;
+        bool lost = false;  // characters the radio does not keep went
     } cases[] = {
         {"typed", "", typed("5550142"), "5550142         "},
-        {"every allowed character", "", typed("0123456789*#P- "), "0123456789*#P-  "},
+        {"every allowed character", "", typed("0123456789*#P- "), "0123456789*#P   ", true},
         {"lower-case p", "", typed("9p12p3"), "9P12P3          "},
-        {"blanks inside stay", "", typed("555 01 42"), "555 01 42       "},
+        {"blanks and dashes inside go", "", typed("555 01-42"), "5550142         ", true},
+        {"only dashes", "", typed("--"), "                ", true},
         {"other letters refused", "", typed("5A5b5"), "555             "},
         {"plus refused", "", typed("+4412"), "4412            "},
         {"slash and comma refused", "", typed("1/2,3"), "123             "},
@@ -83,7 +85,7 @@ TEST_F(PhoneNumbersScreenTest, WhatANumberHoldsAndHowItIsStored) {
          "55599           "},
         {"stored unchanged", "12*#", {}, "12*#            "},
         // A number from elsewhere with characters the radio cannot dial.
-        {"cleaned when left", "12ab34x", {}, "1234            "},
+        {"cleaned when left", "12ab34x", {}, "1234            ", true},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -95,6 +97,15 @@ TEST_F(PhoneNumbersScreenTest, WhatANumberHoldsAndHowItIsStored) {
         then(key::F10, [&] {
             EXPECT_EQ(text_at(FIRST_ROW + 3, VALUE_COLUMN, 16), c.after) << c.name;
             EXPECT_EQ(current_number(), 4) << c.name;
+            // A number that lost characters says so, and what it holds now.
+            const std::string kept = trimmed(std::string(c.after));
+            EXPECT_EQ(message_line(), c.lost ? "The Radio Keeps Only 0-9, *, # and P;" : "")
+                << c.name;
+            if (c.lost) {
+                EXPECT_EQ(status_line(), kept.empty() ? "Number 4 Stored Blank."
+                                                      : "Number 4 Stored as " + kept + ".")
+                    << c.name;
+            }
         });
         EXPECT_EQ(run_screen(), ScreenResult::ok);
         EXPECT_EQ(number(3), c.after) << c.name;
@@ -195,6 +206,22 @@ TEST_F(PhoneNumbersScreenTest, F10AndEscStoreTheNumberBeingEdited) {
         EXPECT_EQ(run_screen(), c.result);
         EXPECT_EQ(number(2), "P12#            ") << c.key;
     }
+}
+
+// Left with F10, a number that lost characters is still said: on the
+// signalling menu, both lines.
+TEST_F(PhoneNumbersScreenTest, F10OnANumberThatLostCharactersSaysSoOnTheMenu) {
+    script_keys({key::F7});
+    keys(typed("555-0199"));
+    script_keys({key::F10});
+    then(key::F10, [] {
+        EXPECT_EQ(title_text(), "CHANGE/SIGNALLING");
+        EXPECT_EQ(message_line(), "The Radio Keeps Only 0-9, *, # and P;");
+        EXPECT_EQ(status_line(), "Number 1 Stored as 5550199.");
+    });
+    EXPECT_EQ(run([this] { return open_screen(run_signalling_menu, "CHANGE", texts); }),
+              ScreenResult::ok);
+    EXPECT_EQ(number(0), "5550199         ");
 }
 
 TEST_F(PhoneNumbersScreenTest, TitleGivesUpTheOpenersLastSevenCharacters) {

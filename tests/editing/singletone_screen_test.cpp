@@ -273,6 +273,33 @@ TEST_F(SingletoneTest, EachFieldsHelpThenBackOnTheSameField) {
     }
 }
 
+// What the radio will not keep is said where it is edited: every value
+// while singletone is off, and the sidetone's bit, shared with the unit ID
+// sidetones.
+TEST_F(SingletoneTest, TheScreenSaysWhatTheRadioDoesNotKeep) {
+    constexpr const char* NOT_KEPT =
+        "While SINGLETONE is DISABLED, the Radio Keeps None of These Values.";
+    const auto note = [] { return trimmed(text_at(20, 1, 78)); };
+    set_field_char(ws, wsf::singletone, 'D');
+    then(key::UP, [&] { EXPECT_EQ(note(), NOT_KEPT); });
+    then(key::DOWN, [&] { EXPECT_EQ(note(), "") << "singletone on"; });
+    then(key::ENTER, [&] {
+        EXPECT_EQ(note(), NOT_KEPT);
+        EXPECT_EQ(message_line(), "");
+    });
+    then(key::UP, [] {
+        EXPECT_EQ(message_line(), "SIDETONE Shares One Bit with");
+        EXPECT_EQ(status_line(), "DIGITAL SIGNALLING UNIT ID SIDETONES.");
+    });
+    then(key::ENTER, [] { EXPECT_EQ(message_line(), "SIDETONE Shares One Bit with"); });
+    then(key::F10, [] {
+        EXPECT_EQ(message_line(), "");
+        EXPECT_EQ(status_line(), "");
+    });
+    EXPECT_EQ(run_screen(), ScreenResult::ok);
+    EXPECT_EQ(text(wsf::singletone), "D");
+}
+
 TEST_F(SingletoneTest, EscLeavesWithTheEscapeResultFromTheScreenAndItsHelp) {
     script_keys({key::ESC});
     EXPECT_EQ(run_screen(), ScreenResult::escape);

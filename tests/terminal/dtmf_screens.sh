@@ -31,6 +31,12 @@ open_screen F8 "CHANGE/SIG/DTMF OPT" "DTMF" "CHANGE/SIG/DTMF OPT/HELP DTMF"
 press F10 "the signalling menu" 4 1 "CHANGE/SIGNALLING"
 open_screen F7 "CHANGE/SIG/PHONE NUMBERS" "DTMF PHONE NUMBERS" "CHANGE/SIG/PHONE NUMBERS/HELP"
 wait_for "the phone number labels" text_at 9 26 "1 (ANI1)..... "
+# A dash and a blank typed to group the digits go as the number is left,
+# and the screen says so.
+tmx send-keys -t qn -l "555-01 99"
+press Enter "the number as the radio keeps it" 9 40 "5550199         "
+wait_for "what the radio keeps" text_at 3 41 "The Radio Keeps Only 0-9, *, # and P;"
+wait_for "what the number holds" text_at 4 41 "Number 1 Stored as 5550199."
 press Escape "the main menu" 4 1 "MAIN "
 
 press F4 "the Change menu" 4 1 "CHANGE "
@@ -38,8 +44,9 @@ press F4 "the signalling menu" 4 1 "CHANGE/SIGNALLING"
 press F8 "the DTMF options screen" 4 1 "CHANGE/SIG/DTMF OPT"
 press Escape "the main menu" 4 1 "MAIN "
 
+# The number typed is not saved: the exit box says so and F10 leaves.
 tmx send-keys -t qn F10
-wait_for "the exit box" sh -c "tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'Press F2 to EXIT PROGRAM.'"
-tmx send-keys -t qn F2
+wait_for "the exit box" sh -c "tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'Press F10 to EXIT PROGRAM.'"
+tmx send-keys -t qn F10
 wait_for "the program to end" line_is "QN-ENDED-0"
 echo "PASS"

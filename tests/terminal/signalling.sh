@@ -16,10 +16,16 @@ wait_for "the singletone key" text_at 10 7 "F2  - SINGLETONE"
 press F2 "the singletone screen" 4 1 "CHANGE/SIG/SINGLETONE "
 wait_for "the key tones" text_at 12 31 "SINGLETONE KEYS"
 wait_for "singletone off" text_at 7 50 "DISABLED"
+wait_for "the values not kept" text_at 20 6 "While SINGLETONE is DISABLED, the Radio Keeps None of These Values."
+press Up "singletone on" 7 50 "ENABLED "
+wait_for "the note gone" text_at 20 6 "                                                                   "
+press Down "singletone off again" 20 6 "While SINGLETONE is DISABLED"
 
 # Down to DURATION, then its help.
 tmx send-keys -t qn Enter
 wait_for "the sidetone prompt" text_at 1 41 "Use ↑↓ Keys to Enable/Disable Feature."
+wait_for "the shared bit" text_at 3 41 "SIDETONE Shares One Bit with"
+wait_for "the shared bit's second line" text_at 4 41 "DIGITAL SIGNALLING UNIT ID SIDETONES."
 tmx send-keys -t qn Enter
 wait_for "the tone type prompt" text_at 1 41 "Use ↑↓ Keys to Select Type."
 tmx send-keys -t qn Enter

@@ -16,9 +16,9 @@ TEST(CleanPhoneNumber, KeepsOnlyDiallingCharactersInOrderPaddedToSixteen) {
     };
     const Case cases[] = {
         {"5550142", "5550142         "},
-        {"0123456789*#P- ", "0123456789*#P-  "},
-        {"555 01-42", "555 01-42       "},  // blanks and dashes inside stay
-        {"  12", "  12            "},       // so do leading blanks
+        {"0123456789*#P- ", "0123456789*#P   "},
+        {"555 01-42", "5550142         "},  // the radio keeps no blanks nor dashes
+        {"  12", "12              "},       // nor leading blanks
         {"5p5a5+1/2", "55512           "},  // lower case, letters, other signs go
         {"P*#", "P*#             "},
         {"", "                "},
