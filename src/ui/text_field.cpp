@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "ui/editors.h"
@@ -118,6 +120,28 @@ void show_line(int row, int column, const Line& line) {
     move_cursor(row, column + line.cursor);
 }
 
+// A paste is typed whole or not at all: its first line only, and only when
+// every character is taken and it fits from the cursor on. Returns the
+// status it leaves (empty: none).
+std::string paste_into(Line& line, std::vector<int> codes, const CharacterClass& characters,
+                       bool blank_as_b) {
+    const auto line_end = std::find(codes.begin(), codes.end(), key::ENTER);
+    const bool cut = line_end != codes.end();
+    codes.erase(line_end, codes.end());
+    for (int& c : codes) {
+        if (c == ' ' && blank_as_b) c = 'B';
+        if (!characters.accepts(c)) return std::string(NOT_VALID_ENTRY);
+    }
+    if (line.cursor + int(codes.size()) > line.max) {
+        beep();
+        char text[48];
+        std::snprintf(text, sizeof text, "Paste too long: the field holds %d.", line.max);
+        return text;
+    }
+    for (int c : codes) line.type(characters.upper_case ? to_upper(char(c)) : char(c));
+    return cut ? "Only the paste's first line taken." : "";
+}
+
 bool keeps_highlight(Action action) {
     return action == Action::none || action == Action::not_defined || action == Action::up ||
            action == Action::down || action == Action::out_of_range;
@@ -147,14 +171,18 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
     show_cursor();
 
     Action action;
+    std::vector<int> paste;
     for (;;) {
-        const int key = get_key();
+        const int key = get_key_or_paste(paste);
         bool status_set = false;
         auto refuse = [&] {
             texts.status = NOT_VALID_ENTRY;
             status_set = true;
         };
-        if (classify_key(key).kind != 0) {
+        if (key == key::PASTE) {
+            texts.status = paste_into(line, paste, characters, field.blank_as_b);
+            status_set = !texts.status.empty();
+        } else if (classify_key(key).kind != 0) {
             action = key_to_action(key, tables);
             if (action != Action::not_defined) break;
             refuse();
