@@ -35,11 +35,12 @@ int map_curses_key(int curses_key);
 int map_typed_char(char32_t c);
 
 // Esc is held until the next input or a window's end decides what it starts:
-// a function key (Esc digit), an escape sequence curses did not decode (the
-// common variants whatever the terminal type says; others are dropped), an
-// Alt chord (dropped), or Esc itself. Esc Esc is Esc at once. Between the
-// marks of a bracketed paste (ESC[200~ ... ESC[201~) control characters are
-// dropped, so that a pasted line end does not act as Enter.
+// a function key (Esc digit), an escape sequence (the variants of the common
+// terminals whatever the terminal type says; others are dropped), Shift-Tab
+// (the console's Esc Tab), an Alt chord (dropped), or Esc itself. Esc Esc is
+// Esc at once. A bracketed paste (ESC[200~ ... ESC[201~) comes between
+// PASTE_BEGIN and PASTE_END, its line ends as PASTED_LINE_END and its other
+// control characters dropped, so that nothing in it acts as a key.
 struct KeyDecoder {
     enum class State { idle, escape, escape_held, escape_again, csi, csi_bracket, ss3 };
     State state = State::idle;
