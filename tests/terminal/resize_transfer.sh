@@ -29,6 +29,11 @@ wait_for "the program box" pane_has "Press F8 to PROGRAM the Radio's Codeplug."
 tmx send-keys -t qn F8
 wait_for "the program" pane_has "PROGRAMMING CONTROLLER"
 shrink_and_restore "PROGRAMMING"
+printf '\r\nKERNEL MESSAGE OVER THE SCREEN' > "$(tmx display -p -t qn '#{pane_tty}')"
+wait_for "the stray text" pane_has "KERNEL MESSAGE OVER THE SCREEN"
+tmx send-keys -t qn C-l
+wait_for "the screen repainted" sh -c "! tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'KERNEL MESSAGE'"
+pane_has "PROGRAMMING" || fail "the program was over before Ctrl-L was taken"
 wait_for "the verify" pane_has "VERIFYING"
 shrink_and_restore "VERIFYING"
 wait_for "the program to end" sh -c "! tmux -L '$SOCKET' capture-pane -p -t qn | grep -qF 'VERIFYING'"
