@@ -24,7 +24,12 @@ bool collides_with_key_code(int code) {
 }
 
 void add(DecodedKeys& out, int code) {
-    if (code != DROPPED_KEY) out.codes[out.count++] = code;
+    if (code != DROPPED_KEY && out.count < int(sizeof out.codes / sizeof out.codes[0]))
+        out.codes[out.count++] = code;
+}
+
+void append(DecodedKeys& out, const DecodedKeys& more) {
+    for (int i = 0; i < more.count; ++i) add(out, more.codes[i]);
 }
 
 }  // namespace
@@ -94,7 +99,7 @@ int map_typed_char(char32_t c) {
 
 namespace {
 
-constexpr int PASTE_START = 200, PASTE_END = 201;  // ESC[200~ and ESC[201~
+constexpr int PASTE_START_PARAM = 200, PASTE_END_PARAM = 201;  // ESC[200~ and ESC[201~
 
 // The final byte of a CSI sequence with its first parameter: the keys of
 // xterm, VT220, PuTTY, rxvt and the Linux console.
@@ -120,6 +125,7 @@ int cursor_key(int final_byte) {
 
 int csi_key(int final_byte, int param) {
     if (final_byte == 'Z') return key::SHIFT_TAB;
+    if (final_byte >= 'P' && final_byte <= 'S') return key::F1 + (final_byte - 'P');
     if (final_byte != '~') return cursor_key(final_byte);
     switch (param) {
         case 1:
@@ -166,6 +172,26 @@ int ss3_key(int final_byte) {
         case 'M':
             return key::ENTER;
         default:
+            break;
+    }
+    // The numeric keypad in application mode.
+    if (final_byte >= 'p' && final_byte <= 'y') return '0' + (final_byte - 'p');
+    switch (final_byte) {
+        case 'n':
+            return '.';
+        case 'k':
+            return '+';
+        case 'l':
+            return ',';
+        case 'm':
+            return '-';
+        case 'j':
+            return '*';
+        case 'o':
+            return '/';
+        case 'X':
+            return '=';
+        default:
             return cursor_key(final_byte);
     }
 }
@@ -189,11 +215,12 @@ DecodedKeys after_escape(KeyDecoder& d, int input, bool held) {
     } else if (input == key::ESC) {
         add(out, key::ESC);
         d.state = State::escape_again;  // may yet start a sequence
+    } else if (input == key::TAB && !held) {
+        add(out, key::SHIFT_TAB);  // the Linux console's Shift-Tab
     } else if (held) {
         // Esc pressed on its own, then another key.
         add(out, key::ESC);
-        const DecodedKeys rest = decode_input(d, input, false);
-        for (int i = 0; i < rest.count; ++i) add(out, rest.codes[i]);
+        append(out, decode_input(d, input, false));
     } else if (input == '[') {
         start_sequence(d, State::csi);
     } else if (input == 'O') {
@@ -219,6 +246,8 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
         case State::idle:
             if (input == key::ESC)
                 d.state = State::escape;
+            else if (d.pasting && (input == '\r' || input == '\n'))
+                add(out, PASTED_LINE_END);
             else if (!(d.pasting && input < 0x20))
                 add(out, map_typed_char(static_cast<char32_t>(input)));
             return out;
@@ -260,9 +289,11 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
             if (input >= 0x40 && input <= 0x7E) {
                 // With a modifier (a second parameter above 1) the key means nothing.
                 if (input == '~' && d.param_count == 0 && !d.odd &&
-                    (d.params[0] == PASTE_START || d.params[0] == PASTE_END))
-                    d.pasting = d.params[0] == PASTE_START;
-                else if (!d.odd && (d.param_count == 0 || d.params[1] <= 1))
+                    (d.params[0] == PASTE_START_PARAM || d.params[0] == PASTE_END_PARAM)) {
+                    const bool start = d.params[0] == PASTE_START_PARAM;
+                    if (start != d.pasting) add(out, start ? PASTE_BEGIN : PASTE_END);
+                    d.pasting = start;
+                } else if (!d.odd && (d.param_count == 0 || d.params[1] <= 1))
                     add(out, csi_key(input, d.params[0]));
                 return out;
             }
@@ -283,9 +314,96 @@ DecodedKeys decode_input(KeyDecoder& d, int input, bool is_curses_key) {
     return out;
 }
 
+namespace {
+
+// A byte of 0x80 and above on its own, outside UTF-8.
+int upper_byte_key(const KeyDecoder& d, unsigned char byte) {
+    char32_t c = 0;
+    if (d.charset == Charset::single_byte)
+        c = d.upper_bytes ? d.upper_bytes[byte - 0x80] : 0;
+    else if (d.charset == Charset::utf8_or_latin1 && byte >= 0xA0)
+        c = byte;  // Latin-1; 0x80-0x9F are its control codes, no characters
+    return c == 0 ? key::INVALID : static_cast<int>(c);
+}
+
+// A character decoded, or key::INVALID, through the key decoder. Invalid
+// input breaks off a sequence under way; an Esc held for its digit was Esc.
+void character(KeyDecoder& d, DecodedKeys& out, int c) {
+    if (c != key::INVALID) {
+        append(out, decode_input(d, c, false));
+        return;
+    }
+    if (d.state == KeyDecoder::State::escape_held) add(out, key::ESC);
+    d.state = KeyDecoder::State::idle;
+    add(out, key::INVALID);
+}
+
+// The bytes held for a character that did not come whole.
+void release_held(KeyDecoder& d, DecodedKeys& out) {
+    const int n = d.held_count;
+    d.held_count = d.held_needed = 0;
+    if (n == 0) return;
+    if (d.charset != Charset::utf8_or_latin1) {
+        character(d, out, key::INVALID);
+        return;
+    }
+    for (int i = 0; i < n; ++i) character(d, out, upper_byte_key(d, d.held[i]));
+}
+
+}  // namespace
+
+DecodedKeys decode_byte(KeyDecoder& d, unsigned char byte) {
+    DecodedKeys out;
+    if (d.held_count > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            d.held[d.held_count++] = byte;
+            if (d.held_count < d.held_needed) return out;
+            char32_t c = d.held[0] & (0xFF >> (d.held_needed + 1));
+            for (int i = 1; i < d.held_count; ++i) c = (c << 6) | (d.held[i] & 0x3F);
+            // Overlong forms, surrogates and beyond Unicode are no characters.
+            static constexpr char32_t LEAST[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (c < LEAST[d.held_needed] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+                release_held(d, out);
+                return out;
+            }
+            d.held_count = d.held_needed = 0;
+            character(d, out, static_cast<int>(c));
+            return out;
+        }
+        release_held(d, out);  // then the byte decodes afresh
+    }
+    if (byte < 0x80) {
+        character(d, out, byte);
+        return out;
+    }
+    if (d.charset != Charset::single_byte) {
+        const int needed = byte >= 0xC2 && byte <= 0xDF   ? 2
+                           : byte >= 0xE0 && byte <= 0xEF ? 3
+                           : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                          : 0;
+        if (needed > 0) {
+            d.held[0] = byte;
+            d.held_count = 1;
+            d.held_needed = needed;
+            return out;
+        }
+        if (d.charset == Charset::utf8) {
+            character(d, out, key::INVALID);
+            return out;
+        }
+    }
+    const int k = upper_byte_key(d, byte);
+    character(d, out, k);
+    return out;
+}
+
 DecodedKeys decode_timeout(KeyDecoder& d) {
     using State = KeyDecoder::State;
     DecodedKeys out;
+    if (d.held_count > 0) {
+        release_held(d, out);
+        return out;
+    }
     const State was = d.state;
     d.state = State::idle;
     if (was == State::escape)
@@ -296,10 +414,11 @@ DecodedKeys decode_timeout(KeyDecoder& d) {
 }
 
 bool decoder_waiting(const KeyDecoder& d) {
-    return d.state != KeyDecoder::State::idle;
+    return d.state != KeyDecoder::State::idle || d.held_count > 0;
 }
 
 int decoder_wait_ms(const KeyDecoder& d) {
+    if (d.held_count > 0) return ESC_CHORD_WINDOW_MS;
     switch (d.state) {
         case KeyDecoder::State::idle:
             return -1;

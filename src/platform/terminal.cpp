@@ -1,11 +1,12 @@
-// The terminal's set-up and giving back, its input (keys decoded, queued
-// and waited for) and the bracketed paste.
+// The terminal's set-up and giving back, its input (bytes read and decoded
+// here, keys queued and waited for) and the bracketed paste.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,9 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -58,6 +62,16 @@ namespace {
 bool ascii_preferred = false;
 int tty_fd_opened = -1;  // /dev/tty when stdin/stdout are not the terminal
 
+// How the terminal's bytes become characters, chosen with the locale.
+Charset input_charset = Charset::utf8;
+char32_t upper_bytes[128] = {};
+
+void reset_decoder() {
+    term.decoder = KeyDecoder{};
+    term.decoder.charset = input_charset;
+    term.decoder.upper_bytes = upper_bytes;
+}
+
 // Bracketed paste where the terminal offers it: its own description says so,
 // or it is one of the families known to have it.
 void choose_bracketed_paste(const char* term_name) {
@@ -83,14 +97,33 @@ bool (*key_hook)(int) = nullptr;
 
 void deliver(const DecodedKeys& d) {
     for (int i = 0; i < d.count; ++i) {
-        if (d.codes[i] == BREAK_KEY)
+        const int code = d.codes[i];
+        if (code == BREAK_KEY) {
             ring_bell();
-        else if (d.codes[i] == REPAINT_KEY)
+        } else if (code == REPAINT_KEY) {
             repaint_now();
-        else if (key_hook && key_hook(d.codes[i]))
+        } else if (code == PASTE_BEGIN) {
+            term.in_paste = true;
+            term.paste.clear();
+        } else if (code == PASTE_END || code == PASTED_LINE_END) {
+            if (!term.in_paste) continue;
+            if (code == PASTED_LINE_END) {
+                term.paste.push_back(key::ENTER);
+                continue;
+            }
+            term.in_paste = false;
+            if (!too_small() && !term.paste.empty()) {
+                term.pastes.push_back(std::move(term.paste));
+                term.keys.push_back(key::PASTE);
+            }
+            term.paste.clear();
+        } else if (term.in_paste && code != key::INVALID) {
+            term.paste.push_back(code);
+        } else if (key_hook && key_hook(code)) {
             continue;
-        else if (!too_small())
-            term.keys.push_back(d.codes[i]);
+        } else if (!too_small()) {
+            term.keys.push_back(code);
+        }
     }
 }
 
@@ -107,37 +140,41 @@ int decoder_time_left() {
     return static_cast<int>(std::max<long long>(0, wait - (now_ms() - term.decoder_since_ms)));
 }
 
-// True when the input has ended rather than the read been interrupted.
-bool input_ended() {
-    struct pollfd p {
-        term.in_fd, POLLIN, 0
-    };
-    if (poll(&p, 1, 0) <= 0) return false;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLIN)) != 0;
+void drain_wake_pipe() {
+    char buf[64];
+    while (wake_fds[0] >= 0 && ::read(wake_fds[0], buf, sizeof buf) > 0) {
+    }
 }
 
-// Reads one input, waiting up to timeout_ms (-1: without limit). False when
-// nothing came and no window ended.
+// Reads what input there is, waiting up to timeout_ms (-1: without limit)
+// for some. False when nothing came, no window ended and no resize was taken.
 bool read_input(int timeout_ms) {
-    wtimeout(stdscr, timeout_ms);
-    wint_t wc = 0;
-    const int r = wget_wch(stdscr, &wc);
-    if (r == ERR) {
-        if (decoder_waiting(term.decoder) && decoder_time_left() == 0) {
-            deliver(decode_timeout(term.decoder));
-            term.decoder_since_ms = now_ms();
-            return true;
-        }
-        if (timeout_ms < 0 && input_ended()) input_lost();
-        return false;
-    }
-    if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+    if (take_resize()) {
         repaint_now();
         return true;
     }
-    deliver(decode_input(term.decoder, static_cast<int>(wc), r == KEY_CODE_YES));
-    term.decoder_since_ms = now_ms();
-    return true;
+    struct pollfd p[2] = {{term.in_fd, POLLIN, 0}, {wake_fds[0], POLLIN, 0}};
+    const int r = poll(p, wake_fds[0] >= 0 ? 2 : 1, timeout_ms);
+    if (wake_fds[0] >= 0 && (p[1].revents & POLLIN)) drain_wake_pipe();
+    if (take_resize()) {
+        repaint_now();
+        return true;
+    }
+    if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        unsigned char bytes[512];
+        const ssize_t n = ::read(term.in_fd, bytes, sizeof bytes);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) input_lost();
+        if (n < 0) return false;
+        for (ssize_t i = 0; i < n; ++i) deliver(decode_byte(term.decoder, bytes[i]));
+        term.decoder_since_ms = now_ms();
+        return true;
+    }
+    if (decoder_waiting(term.decoder) && decoder_time_left() == 0) {
+        deliver(decode_timeout(term.decoder));
+        term.decoder_since_ms = now_ms();
+        return true;
+    }
+    return false;
 }
 
 // Reads what has already arrived, completing a chord or sequence under way;
@@ -149,6 +186,15 @@ void read_available() {
         if (!read_input(short_window ? left : 0)) return;
     }
 }
+
+}  // namespace
+
+void terminal_detail::take_arrived_input() {
+    while (read_input(0)) {
+    }
+}
+
+namespace {
 
 int terminal_wait_key() {
     if (!term.active) return key::ESC;
@@ -182,21 +228,49 @@ void terminal_discard_waiting() {
     if (!term.active) return;
     read_available();
     term.keys.clear();
-    term.decoder = KeyDecoder{};
+    term.pastes.clear();
+    term.in_paste = false;
+    term.paste.clear();
+    reset_decoder();
+}
+
+void terminal_take_paste(std::vector<int>* codes) {
+    codes->clear();
+    if (term.pastes.empty()) return;
+    *codes = std::move(term.pastes.front());
+    term.pastes.pop_front();
 }
 
 const KeyboardBackend terminal_keyboard{terminal_wait_key, terminal_key_waiting,
-                                        terminal_discard_waiting, terminal_wait_key_until};
+                                        terminal_discard_waiting, terminal_wait_key_until,
+                                        terminal_take_paste};
+
+// The locale's single-byte character set, byte by byte.
+void read_single_byte_set() {
+    input_charset = Charset::single_byte;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::wint_t c = std::btowc(b);
+        upper_bytes[b - 0x80] = c == WEOF || c < 0xA0 ? 0 : static_cast<char32_t>(c);
+    }
+}
 
 // UTF-8 where the locale says so, or says nothing (the C locale: most
-// terminals are UTF-8); a locale of another character set means a terminal
-// of that set, which gets plain ASCII. Returns true for plain ASCII.
+// terminals are UTF-8, and a byte that is no UTF-8 is taken as Latin-1); a
+// locale of another character set means a terminal of that set, which gets
+// plain ASCII and whose keys are read in that set. Returns true for plain
+// ASCII.
 bool choose_character_set() {
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     const std::string_view set = codeset ? codeset : "";
+    input_charset = Charset::utf8;
     if (set == "UTF-8") return ascii_preferred;
-    if (ascii_preferred || !(set.empty() || set == "ANSI_X3.4-1968" || set == "ASCII")) return true;
+    if (!(set.empty() || set == "ANSI_X3.4-1968" || set == "ASCII")) {
+        read_single_byte_set();
+        return true;
+    }
+    input_charset = Charset::utf8_or_latin1;
+    if (ascii_preferred) return true;
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
     return false;
 }
@@ -269,7 +343,6 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(ESC_SEQUENCE_DELAY_MS);
     typeahead(-1);  // every update is sent whole; the shadow relies on it
     curs_set(0);
     leaveok(stdscr, TRUE);
@@ -285,8 +358,11 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
     term.notice_shown = false;
     term.cursor_shown = 0;
     term.cursor_row = term.cursor_col = -1;
-    term.decoder = KeyDecoder{};
+    reset_decoder();
     term.keys.clear();
+    term.pastes.clear();
+    term.in_paste = false;
+    term.paste.clear();
 
     restore_fd = out_copy;
     choose_bracketed_paste(term_name);
@@ -336,7 +412,7 @@ void terminal_stop() {
     std::fflush(term.out);
     write_all(term.out_fd, paste_off.data(), paste_off.size());
     endwin();
-    write_all(term.out_fd, size_back.data(), size_back.size());
+    if (size_still_asked()) write_all(term.out_fd, size_back.data(), size_back.size());
     write_all(term.out_fd, clear_at_exit.data(), clear_at_exit.size());
     delscreen(term.screen);
     term.screen = nullptr;

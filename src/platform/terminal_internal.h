@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/screen.h"
@@ -50,6 +51,12 @@ struct Terminal {
     KeyDecoder decoder;
     long long decoder_since_ms = 0;  // when the decoder last took input or a window ended
     std::deque<int> keys;
+    // Bracketed pastes: the one coming in, and those a key::PASTE in keys
+    // stands for, in order.
+    bool in_paste = false;
+    std::vector<int> paste;
+    std::deque<std::vector<int>> pastes;
+    bool presenting = false;  // inside present: input is taken, not waited for
 };
 
 extern Terminal term;
@@ -59,12 +66,21 @@ extern Terminal term;
 void append_capability(std::string& out, const char* name);
 extern std::string paste_on, paste_off;  // bracketed paste; empty without it
 
+// Takes what input has arrived, without waiting (terminal.cpp).
+void take_arrived_input();
+
 // Rendering and size requests (terminal_render.cpp).
 extern const Renderer terminal_renderer;
 bool too_small();
 void repaint_now();
+// Brings curses to the window's size after a SIGWINCH; true when there was one.
+bool take_resize();
 void ask_for_enough_rows(const char* term_name);
 extern std::string size_back;  // gives a 24-row terminal its size back
+extern int asked_rows, asked_cols;
+// True when the window still has the size asked for, or its size is unknown:
+// only then is size_back sent. Async-signal-safe.
+bool size_still_asked();
 
 // Signals and restore (terminal_signals.cpp). Prepared beforehand, so that a
 // signal handler can restore the terminal with write and tcsetattr alone.
@@ -73,6 +89,10 @@ extern int restore_fd;
 extern int termios_fd;
 extern struct termios saved_termios;
 extern std::string clear_at_exit;  // without an alternate screen, the exit clears it
+// A SIGWINCH not yet taken; the handler also writes to the wake pipe, so that
+// a wait for input ends.
+extern volatile sig_atomic_t resize_pending;
+extern int wake_fds[2];
 void write_all(int fd, const char* p, size_t n);
 void install_signal_handlers();
 void restore_signal_handlers();

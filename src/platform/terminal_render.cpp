@@ -1,6 +1,8 @@
 // Rendering: the screen cells in the terminal's colours and glyphs, only
 // what changed sent; a request to enlarge a terminal that is too small, and
 // the one extra row asked of a 24-row terminal.
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@ namespace terminal_detail {
 // A terminal of 24 rows (the default of most) is asked for 25 where it can
 // be resized by the program, and given its size back at the end.
 std::string size_back;
+int asked_rows = 0, asked_cols = 0;
 
 namespace {
 
@@ -43,6 +46,26 @@ void ask_for_enough_rows(const char* term_name) {
     std::fflush(term.out);
     write_all(term.out_fd, ask, std::strlen(ask));
     size_back = back;
+    asked_rows = TERMINAL_MIN_ROWS;
+    asked_cols = COLS;
+}
+
+bool size_still_asked() {
+    struct winsize ws {};
+    if (ioctl(restore_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return true;
+    return ws.ws_row == asked_rows && ws.ws_col == asked_cols;
+}
+
+bool take_resize() {
+    if (!resize_pending) return false;
+    resize_pending = 0;
+    struct winsize ws {};
+    if ((ioctl(term.out_fd, TIOCGWINSZ, &ws) == 0 || ioctl(term.in_fd, TIOCGWINSZ, &ws) == 0) &&
+        ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    term.shown_valid = false;
+    term.notice_shown = false;
+    return true;
 }
 
 bool too_small() {
@@ -143,6 +166,14 @@ void show_size_notice() {
 
 void present_cells(const ScreenState& s) {
     if (!term.active) return;
+    // A long operation shows the screen but reads no keys: Ctrl-L and a
+    // resize are taken here too.
+    if (!term.presenting) {
+        term.presenting = true;
+        take_arrived_input();
+        term.presenting = false;
+    }
+    take_resize();
     if (too_small()) {
         if (!term.notice_shown) show_size_notice();
         return;

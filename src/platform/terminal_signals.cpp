@@ -1,5 +1,6 @@
 // Signals and the terminal's restore: a signal that ends the program, a
 // crash, or the terminal's loss gives the terminal back as it was first.
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@ int termios_fd = -1;
 struct termios saved_termios;
 // Without an alternate screen the program's screen would stay behind at exit.
 std::string clear_at_exit;
+volatile sig_atomic_t resize_pending = 0;
+int wake_fds[2] = {-1, -1};
 
 void write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -41,6 +44,10 @@ namespace {
 
 char reset_sequence[512];
 size_t reset_length = 0;
+char reset_tail[512];  // after the size given back
+size_t reset_tail_length = 0;
+char size_sequence[32];
+size_t size_length = 0;
 
 // Every signal whose default ends the program; SIGINT only beeps, SIGPIPE and
 // SIGXFSZ are ignored (make_failed_writes_return_errors), SIGTSTP cannot
@@ -60,6 +67,8 @@ void emergency_restore() {
     if (!restore_armed) return;
     restore_armed = 0;
     write_all(restore_fd, reset_sequence, reset_length);
+    if (size_still_asked()) write_all(restore_fd, size_sequence, size_length);
+    write_all(restore_fd, reset_tail, reset_tail_length);
     if (termios_fd >= 0) tcsetattr(termios_fd, TCSANOW, &saved_termios);
 }
 
@@ -78,6 +87,17 @@ void on_fatal_signal(int sig) {
 void on_interrupt(int) {
     const int saved_errno = errno;
     if (restore_armed) write_all(restore_fd, "\a", 1);
+    errno = saved_errno;
+}
+
+// Taken at the next screen update or wait for input, whichever comes first.
+void on_resize(int) {
+    const int saved_errno = errno;
+    resize_pending = 1;
+    if (wake_fds[1] >= 0) {
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_fds[1], &wake, 1);
+    }
     errno = saved_errno;
 }
 
@@ -101,18 +121,32 @@ void install_signal_handlers() {
     for (int sig : TERMINATING_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND);
     for (int sig : CRASH_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND | SA_ONSTACK);
     install(SIGINT, on_interrupt, SA_RESTART);
+    // Ours, not curses': a resize is taken at the next update, not only when
+    // curses reads a key.
+    if (wake_fds[0] < 0 && pipe2(wake_fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        wake_fds[0] = wake_fds[1] = -1;
+    resize_pending = 0;
+    install(SIGWINCH, on_resize, SA_RESTART);
 }
 
 void restore_signal_handlers() {
     for (const auto& s : saved_actions) sigaction(s.sig, &s.action, nullptr);
     saved_actions.clear();
+    for (int& fd : wake_fds) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
 }
 
 // CAN first: it abandons an escape sequence cut off by the signal.
 void prepare_reset_sequence() {
     std::string seq = "\x18";
     seq += paste_off;
-    seq += size_back;
+    size_length = std::min(size_back.size(), sizeof size_sequence);
+    std::memcpy(size_sequence, size_back.data(), size_length);
+    reset_length = std::min(seq.size(), sizeof reset_sequence);
+    std::memcpy(reset_sequence, seq.data(), reset_length);
+    seq.clear();
     append_capability(seq, "sgr0");
     append_capability(seq, "cnorm");
     append_capability(seq, "rmkx");
@@ -126,8 +160,8 @@ void prepare_reset_sequence() {
         append_capability(clear_at_exit, "clear");
         seq += clear_at_exit;
     }
-    reset_length = std::min(seq.size(), sizeof reset_sequence);
-    std::memcpy(reset_sequence, seq.data(), reset_length);
+    reset_tail_length = std::min(seq.size(), sizeof reset_tail);
+    std::memcpy(reset_tail, seq.data(), reset_tail_length);
 }
 
 // The terminal is gone (hung up, input closed): give up like on SIGHUP.

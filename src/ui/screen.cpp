@@ -221,6 +221,9 @@ void read_screen_text(int row, int column, std::string& buffer, int width) {
 int get_key() {
     return platform::read_key();
 }
+int get_key_or_paste(std::vector<int>& paste) {
+    return platform::read_key_or_paste(&paste);
+}
 
 void flush_keyboard() {
     platform::discard_keys();

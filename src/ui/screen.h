@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -46,6 +47,9 @@ void read_screen_text(int row, int column, std::string& buffer, int width);
 // Shows the screen and waits for the next key; keys typed ahead (a paste, a
 // burst over a slow link) wait their turn in order.
 int get_key();
+// The same, but a bracketed paste comes whole: key::PASTE, with its codes
+// (line ends as key::ENTER) in paste.
+int get_key_or_paste(std::vector<int>& paste);
 // Drops every key already typed.
 void flush_keyboard();
 bool key_waiting();

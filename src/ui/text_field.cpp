@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "ui/editors.h"
@@ -131,6 +133,40 @@ std::string full_line_text(int max) {
     return "Field Full: " + std::to_string(max) + " Characters at Most.";
 }
 
+// A paste is typed whole or not at all: its first line only, and only when
+// every character is taken and it fits from the cursor on. Returns the
+// status it leaves (empty: none).
+// A proposed text is replaced by the paste, as by typing.
+std::string paste_into(Line& line, std::vector<int> codes, const TextField& field,
+                       bool& proposal) {
+    const CharacterClass& characters = field.characters;
+    const auto line_end = std::find(codes.begin(), codes.end(), key::ENTER);
+    const bool cut = line_end != codes.end();
+    codes.erase(line_end, codes.end());
+    for (int& c : codes) {
+        if (c == ' ' && !field.blank_refusal.empty()) {
+            beep();
+            return std::string(field.blank_refusal);
+        }
+        if (c == ' ' && field.blank_as_b) c = 'B';
+        if (!characters.accepts(c)) return std::string(NOT_VALID_ENTRY);
+    }
+    const bool replaces = proposal && !codes.empty();
+    if ((replaces ? 0 : line.cursor) + int(codes.size()) > line.max) {
+        beep();
+        char text[48];
+        std::snprintf(text, sizeof text, "Paste too long: the field holds %d.", line.max);
+        return text;
+    }
+    if (replaces) {
+        line.text.clear();
+        line.cursor = 0;
+        proposal = false;
+    }
+    for (int c : codes) line.type(characters.upper_case ? to_upper(char(c)) : char(c));
+    return cut ? "Only the paste's first line taken." : "";
+}
+
 bool keeps_highlight(Action action) {
     return action == Action::none || action == Action::not_defined || action == Action::up ||
            action == Action::down || action == Action::out_of_range;
@@ -163,8 +199,9 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
     // Until the first key that edits, a proposed text is replaced by what is typed.
     bool proposal = field.proposed;
     Action action;
+    std::vector<int> paste;
     for (;;) {
-        const int key = get_key();
+        const int key = get_key_or_paste(paste);
         bool status_set = false;
         auto refuse = [&](std::string_view why = NOT_VALID_ENTRY) {
             texts.status = why;
@@ -174,7 +211,10 @@ Action edit_text_field(ScreenTexts& texts, const TextField& field, std::string& 
         const bool edits = key == key::BACKSPACE || key == key::DEL || key == key::INS ||
                            key == key::LEFT || key == key::RIGHT ||
                            (line.line_editing && key == CLEAR_LINE_KEY);
-        if (classify_key(key).kind != 0) {
+        if (key == key::PASTE) {
+            texts.status = paste_into(line, paste, field, proposal);
+            status_set = !texts.status.empty();
+        } else if (classify_key(key).kind != 0) {
             action = key_to_action(key, tables);
             if (action != Action::not_defined) break;
             refuse();

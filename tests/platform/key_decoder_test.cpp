@@ -178,8 +178,8 @@ TEST(KeyDecoder, EscBeforeAnotherKeyKeepsBoth) {
 TEST(KeyDecoder, UnknownSequencesAndAltChordsAreDropped) {
     // Esc [ 1 ; 5 P (Ctrl-F1 on some terminals), then a real key.
     EXPECT_EQ(run({C(0x1B), C('['), C('1'), C(';'), C('5'), C('P'), C('x')}), (Codes{'x'}));
-    // Esc O x (SS3 with a final no terminal sends for a key here).
-    EXPECT_EQ(run({C(0x1B), C('O'), C('x'), C('y')}), (Codes{'y'}));
+    // Esc O z (SS3 with a final no terminal sends for a key here).
+    EXPECT_EQ(run({C(0x1B), C('O'), C('z'), C('y')}), (Codes{'y'}));
     // Esc [ 2 9 ~ (F16), Esc [ ? 1 ~ (a private marker).
     EXPECT_EQ(run({C(0x1B), C('['), C('2'), C('9'), C('~'), C('z')}), (Codes{'z'}));
     EXPECT_EQ(run({C(0x1B), C('['), C('?'), C('1'), C('~'), C('z')}), (Codes{'z'}));
@@ -249,34 +249,143 @@ TEST(KeyDecoder, CommonSequencesGiveTheirKeysWhateverTheTerminalType) {
     }
 }
 
-Codes decode_bytes(std::string_view bytes) {
+// The bytes as a terminal sends them; "|" stands for the end of a window
+// with nothing further arriving.
+Codes decode_bytes(std::string_view bytes, Charset charset = Charset::utf8,
+                   const char32_t* upper_bytes = nullptr) {
     KeyDecoder d;
+    d.charset = charset;
+    d.upper_bytes = upper_bytes;
     Codes codes;
     for (char c : bytes) {
-        DecodedKeys out = decode_input(d, static_cast<unsigned char>(c), false);
+        DecodedKeys out =
+            c == '|' ? decode_timeout(d) : decode_byte(d, static_cast<unsigned char>(c));
         codes.insert(codes.end(), out.codes, out.codes + out.count);
     }
     return codes;
 }
 
-TEST(KeyDecoder, BracketedPasteIsTextOnly) {
+constexpr int B = PASTE_BEGIN, E = PASTE_END, NL = PASTED_LINE_END;
+
+TEST(KeyDecoder, BracketedPasteIsTextBetweenMarks) {
     struct Case {
         const char* name;
         std::string_view bytes;
         Codes codes;
     };
     const Case cases[] = {
-        {"a path", "\x1b[200~/tmp/A b\x1b[201~", {'/', 't', 'm', 'p', '/', 'A', ' ', 'b'}},
-        // A pasted line end or tab does not act as Enter or Tab; one typed after does.
-        {"line ends dropped", "\x1b[200~a\r\nb\t\x1b[201~\r", {'a', 'b', 0x0D}},
+        {"a path", "\x1b[200~/tmp/A b\x1b[201~", {B, '/', 't', 'm', 'p', '/', 'A', ' ', 'b', E}},
+        // A pasted line end is marked, not Enter; a tab is dropped; Enter typed after counts.
+        {"line ends marked", "\x1b[200~a\r\nb\t\x1b[201~\r", {B, 'a', NL, NL, 'b', E, 0x0D}},
         {"Esc digit inside is no function key",
          "\x1b[200~1\x1b[201~\x1b"
          "9",
-         {'1', 0xC3}},
-        {"Ctrl-C pasted is dropped", "\x1b[200~\x03x\x1b[201~", {'x'}},
-        {"an empty paste", "\x1b[200~\x1b[201~z", {'z'}},
+         {B, '1', E, 0xC3}},
+        {"Ctrl-C pasted is dropped", "\x1b[200~\x03x\x1b[201~", {B, 'x', E}},
+        {"an empty paste", "\x1b[200~\x1b[201~z", {B, E, 'z'}},
+        {"an end mark alone is nothing", "\x1b[201~z", {'z'}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_bytes(c.bytes), c.codes) << c.name;
+}
+
+constexpr int INVALID = 0x100, UP = 0xC8, ENTER = 0x0D, ESC = 0x1B, SHIFT_TAB = 0x8F;
+
+// Each terminal's bytes for its keys, whatever terminal type is set: the
+// terminal's own description is not asked.
+TEST(KeyDecoder, EveryTerminalsBytesGiveTheirKeys) {
+    struct Case {
+        const char* terminal;
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b[Z", {SHIFT_TAB}},
+        {"linux", "\x1b[Z", {SHIFT_TAB}},
+        {"linux", "\x1b\t", {SHIFT_TAB}},
+        {"linux", "\x1b[[A\x1b[A\x1b[1~", {0xBB, UP, 0xC7}},
+        {"xterm", "\x1b[A\x1bOA\x1b[H\x1bOH\x1bOF", {UP, UP, 0xC7, 0xC7, 0xCF}},
+        {"xterm", "\x1bOP\x1bOS\x1b[1P\x1b[15~", {0xBB, 0xBE, 0xBB, 0xBF}},
+        {"rxvt", "\x1bOA\x1bOB\x1bOC\x1bOD", {UP, 0xD0, 0xCD, 0xCB}},
+        {"rxvt", "\x1b[7~\x1b[8~\x1b[11~", {0xC7, 0xCF, 0xBB}},
+        {"putty", "\x1b[11~\x1b[1~\x1b[4~", {0xBB, 0xC7, 0xCF}},
+        {"vt220", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0xD2, 0xD3, 0xC9, 0xD1}},
+        // The numeric keypad in application mode.
+        {"xterm keypad", "\x1bOq\x1bOr\x1bOs\x1bOn\x1bOp", {'1', '2', '3', '.', '0'}},
+        {"xterm keypad", "\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", {'4', '5', '6', '7', '8', '9'}},
+        {"xterm keypad", "\x1bOM\x1bOk\x1bOm\x1bOj\x1bOo", {ENTER, '+', '-', '*', '/'}},
+        {"vt220 keypad", "\x1bOl", {','}},
+        // Esc typed, then Tab: a person's Esc and Tab, not Shift-Tab.
+        {"any", "\x1b|\t", {ESC, 0x09}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decode_bytes(c.bytes), c.codes)
+            << c.terminal << " " << testing::PrintToString(std::string(c.bytes));
+}
+
+constexpr char32_t LATIN_1[128] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,
+    0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF,
+    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
+    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF,
+    0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF,
+    0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+
+// A byte that cannot be a character is key::INVALID, and what follows is
+// typed as ever: letters, Enter, Tab, Backspace, Ctrl-L, Esc and sequences.
+TEST(KeyDecoder, InvalidByteThenOrdinaryTypingUnderEachCharacterSet) {
+    struct Case {
+        const char* name;
+        Charset charset;
+        std::string_view bytes;
+        Codes codes;
+    };
+    constexpr Charset U8 = Charset::utf8, C = Charset::utf8_or_latin1, ONE = Charset::single_byte;
+    const Case cases[] = {
+        {"Latin-1 a umlaut", U8, "\xe4te\r", {INVALID, 't', 'e', ENTER}},
+        {"lone lead byte", U8, "\xc3te\t\x7f", {INVALID, 't', 'e', 0x09, 0x08}},
+        {"FF",
+         U8,
+         "\xff\x0c"
+         "a",
+         {INVALID, REPAINT_KEY, 'a'}},
+        {"stray continuation", U8, "\x80\x1b[A", {INVALID, UP}},
+        {"before Esc", U8, "\xe4\x1b|\x1b", {INVALID, ESC}},
+        {"cut off at the end", U8, "\xc3|x", {INVALID, 'x'}},
+        {"overlong", U8, "\xe0\x80\xafz", {INVALID, 'z'}},
+        {"surrogate", U8, "\xed\xa0\x80z", {INVALID, 'z'}},
+        {"beyond Unicode", U8, "\xf4\x90\x80\x80z", {INVALID, 'z'}},
+        {"after a held Esc",
+         U8,
+         "\x1b|\xff"
+         "a",
+         {ESC, INVALID, 'a'}},
+        {"in a sequence",
+         U8,
+         "\x1b[\xff"
+         "a",
+         {INVALID, 'a'}},
+        {"UTF-8 e acute", U8, "\xc3\xa9\xe2\x82\xac.", {0x82, '.'}},
+        // A locale of no character set: UTF-8 where it is, Latin-1 where not.
+        {"C: a umlaut", C, "\xe4te\r", {0x84, 't', 'e', ENTER}},
+        {"C: e acute at the end", C, "\xe9|", {0x82}},
+        {"C: UTF-8 still",
+         C,
+         "\xc3\xa9"
+         "e",
+         {0x82, 'e'}},
+        {"C: y umlaut", C, "\xffx", {0x98, 'x'}},
+        {"C: a control code of Latin-1", C, "\x81te\r", {INVALID, 't', 'e', ENTER}},
+        // A tilde is not in the code page: dropped as a character, not refused.
+        {"C: broken UTF-8 is Latin-1", C, "\xc3t", {'t'}},
+        // The locale's single-byte set.
+        {"ISO-8859-1 a umlaut", ONE, "\xe4te", {0x84, 't', 'e'}},
+        {"ISO-8859-1 no UTF-8", ONE, "\xe9\xfc", {0x82, 0x81}},
+        {"ISO-8859-1 no character", ONE, "\x85te\r", {INVALID, 't', 'e', ENTER}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decode_bytes(c.bytes, c.charset, LATIN_1), c.codes) << c.name;
 }
 
 TEST(KeyDecoder, CtrlCIsABreakNotAKey) {

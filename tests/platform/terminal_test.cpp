@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -251,6 +252,28 @@ TEST_F(PipeTerminal, OtherTerminalsSequencesGiveTheirKeys) {
     EXPECT_EQ(read_key(), 0xBF);
 }
 
+TEST_F(PipeTerminal, InvalidByteIsRefusedAndTypingGoesOn) {
+    // 0x81 is a character neither in UTF-8 nor in Latin-1.
+    type("\x81te\r\x1b[A\x0c\x7f");
+    EXPECT_EQ(read_key(), key::INVALID);
+    EXPECT_EQ(read_key(), 't');
+    EXPECT_EQ(read_key(), 'e');
+    EXPECT_EQ(read_key(), key::ENTER);
+    EXPECT_EQ(read_key(), key::UP);
+    EXPECT_EQ(read_key(), key::BACKSPACE) << "Ctrl-L is no key";
+}
+
+TEST_F(PipeTerminal, SequenceArrivingLateOverASlowLinkIsStillItsKey) {
+    type("\x1b");
+    usleep(100 * 1000);
+    type("[A");
+    EXPECT_EQ(read_key(), key::UP);
+    type("\x1b");
+    usleep(100 * 1000);
+    type("OM");
+    EXPECT_EQ(read_key(), key::ENTER);
+}
+
 TEST_F(PipeTerminal, EscThenADigitAtHumanSpeed) {
     type("\x1b");
     EXPECT_FALSE(key_is_waiting()) << "Esc waits for a digit";
@@ -278,6 +301,12 @@ TEST_F(PipeTerminal, BracketedPasteIsAskedForAndGivenBack) {
     EXPECT_EQ(read_key(), 'a');
     EXPECT_EQ(read_key(), 'b');
     EXPECT_EQ(read_key(), 'c');
+    // Whole, for an editor that takes it so, with its line ends.
+    type("\x1b[200~ab\r\nc\x1b[201~x");
+    std::vector<int> paste;
+    EXPECT_EQ(read_key_or_paste(&paste), key::PASTE);
+    EXPECT_EQ(paste, (std::vector<int>{'a', 'b', key::ENTER, key::ENTER, 'c'}));
+    EXPECT_EQ(read_key_or_paste(&paste), 'x');
     terminal_stop();
     EXPECT_NE(drain(output[0]).find("\x1b[?2004l"), std::string::npos);
 }
@@ -423,6 +452,54 @@ protected:
     int master = -1;
     int slave = -1;
 };
+
+// A read or a program shows the screen between its steps and reads no key.
+TEST_F(PtyTerminal, ResizeAndCtrlLAreTakenAtTheNextUpdateWithoutReadingKeys) {
+    present_screen();
+    EXPECT_NE(read_until("60 x 20").find("60 x 20"), std::string::npos);
+    resize(25, 80);
+    present_screen();
+    EXPECT_NE(read_until("HALVERIN").find("HALVERIN"), std::string::npos);
+    resize(20, 60);
+    present_screen();
+    EXPECT_NE(read_until("60 x 20").find("60 x 20"), std::string::npos);
+    resize(25, 80);
+    put(2, 1, "PROGRESS", 0x07);
+    present_screen();
+    const std::string back = read_until("PROGRESS");
+    EXPECT_NE(back.find("HALVERIN"), std::string::npos) << "the whole screen again";
+    EXPECT_NE(back.find("PROGRESS"), std::string::npos);
+
+    EXPECT_EQ(read_until("HALVERIN").find("HALVERIN"), std::string::npos) << "nothing changed";
+    type("\x0c");
+    usleep(50 * 1000);
+    present_screen();
+    EXPECT_NE(read_until("HALVERIN").find("HALVERIN"), std::string::npos) << "Ctrl-L repaints";
+}
+
+TEST_F(PtyTerminal, SizeAskedForIsGivenBackOnlyIfTheWindowStillHasIt) {
+    struct Case {
+        unsigned short rows, cols;  // the window's size at the end
+        bool given_back;
+    };
+    for (const Case c : {Case{25, 80, true}, Case{30, 100, false}, Case{25, 100, false}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        terminal_stop();
+        drain(master);
+        struct winsize ws {
+            24, 80, 0, 0
+        };
+        ioctl(master, TIOCSWINSZ, &ws);
+        std::string error;
+        ASSERT_TRUE(terminal_start_on(slave, slave, "xterm-256color", &error)) << error;
+        EXPECT_NE(read_until("\x1b[8;25;80t").find("\x1b[8;25;80t"), std::string::npos);
+        resize(c.rows, c.cols);  // the terminal's answer, or the user's own size
+        present_screen();
+        terminal_stop();
+        EXPECT_EQ(read_until("\x1b[8;24;80t").find("\x1b[8;24;80t") != std::string::npos,
+                  c.given_back);
+    }
+}
 
 TEST_F(PtyTerminal, ResizeRepaintsAndTheProgramGoesOn) {
     present_screen();

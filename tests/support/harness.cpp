@@ -34,7 +34,8 @@ struct Step {
 };
 
 std::deque<Step> script;
-std::deque<int> typed_ahead;  // keys of the current burst not yet discarded
+std::deque<int> typed_ahead;          // keys of the current burst not yet discarded
+std::deque<std::vector<int>> pastes;  // what each key::PASTE of the script stands for
 
 // Runs the idle step at the front up to the deadline; true when it is over.
 bool run_idle(platform::Micros deadline) {
@@ -76,6 +77,12 @@ bool scripted_key_waiting() {
 void scripted_discard() {
     typed_ahead.clear();
 }
+void scripted_take_paste(std::vector<int>* codes) {
+    codes->clear();
+    if (pastes.empty()) return;
+    *codes = std::move(pastes.front());
+    pastes.pop_front();
+}
 
 // A key step is a key typed as soon as the program looks; an empty script
 // answers true, so that the read that follows ends the run.
@@ -89,7 +96,7 @@ bool scripted_wait_key_until(platform::Micros deadline) {
 }
 
 const platform::KeyboardBackend scripted{scripted_wait_key, scripted_key_waiting, scripted_discard,
-                                         scripted_wait_key_until};
+                                         scripted_wait_key_until, scripted_take_paste};
 
 // The variables that lead the program (or anything it runs) to the user's
 // own files, and where IsolatedFiles points each of them.
@@ -126,6 +133,7 @@ void reset_program_state() {
 void start_headless() {
     script.clear();
     typed_ahead.clear();
+    pastes.clear();
     platform::use_renderer(nullptr);
     platform::use_keyboard(scripted);
     platform::use_clock(platform::virtual_clock());
@@ -161,6 +169,13 @@ void script_burst_text(std::string_view text) {
     std::vector<int> keys;
     for (char c : text) keys.push_back(static_cast<unsigned char>(c));
     if (!keys.empty()) script.push_back(Step{std::move(keys), {}, 0, {}});
+}
+
+void script_paste(std::string_view text) {
+    std::vector<int> codes;
+    for (char c : text) codes.push_back(c == '\n' ? key::ENTER : static_cast<unsigned char>(c));
+    pastes.push_back(std::move(codes));
+    script.push_back(Step{{key::PASTE}, {}, 0, {}});
 }
 
 void script_action(std::function<int()> action) {

@@ -41,6 +41,9 @@ void script_text(std::string_view text);
 // read, the rest are type-ahead, read in turn unless the program drops them.
 void script_burst(std::initializer_list<int> keys);
 void script_burst_text(std::string_view text);
+// A bracketed paste of the text, taken whole by an editor that takes pastes
+// (a "\n" in it is a line end), otherwise typed character by character.
+void script_paste(std::string_view text);
 // No key for `duration` microseconds: a program waiting with a deadline sees
 // the virtual clock run to it (what it does then happens inside the idle
 // time); a plain wait for a key lets the whole time pass. at_start runs when

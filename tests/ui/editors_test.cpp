@@ -169,6 +169,61 @@ TEST_F(TextFieldTest, ABurstArrivesWhole) {
     }
 }
 
+// A paste is typed whole or not at all, its first line only.
+TEST_F(TextFieldTest, PasteIsTakenWholeOrRefused) {
+    struct Case {
+        std::string_view name;
+        int max;
+        std::string_view initial;
+        int cursor;
+        std::string_view paste;
+        std::string_view expected;
+        std::string_view status;  // after the paste
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"fits", 10, "", 0, "/tmp/a", "/tmp/a", "", false},
+        {"exactly the field", 6, "", 0, "/tmp/a", "/tmp/a", "", false},
+        {"longer than the field", 6, "", 0, "/tmp/ab", "", "Paste too long: the field holds 6.",
+         true},
+        {"too long from the cursor", 8, "/x", 2, "/tmp/ab", "/x",
+         "Paste too long: the field holds 8.", true},
+        {"over the text from the cursor", 8, "/abcdef", 1, "xy", "/xycdef", "", false},
+        {"two lines", 20, "", 0, "/tmp/a\n/tmp/b", "/tmp/a", "Only the paste's first line taken.",
+         false},
+        {"a line end at its end", 20, "", 0, "/tmp/a\n", "/tmp/a",
+         "Only the paste's first line taken.", false},
+        {"too long in its first line", 4, "", 0, "/tmp/a\nb", "",
+         "Paste too long: the field holds 4.", true},
+    };
+    for (const Case& c : cases) {
+        test::start_headless();
+        test::script_paste(c.paste);
+        const long bells = platform::bell_count();
+        std::string status;
+        test::script_action([&] {
+            status = test::status_line();
+            return int(key::ENTER);
+        });
+        const Edit e = edit(c.max, c.initial, c.cursor, PATH_CHARS);
+        EXPECT_EQ(e.text, c.expected) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(platform::bell_count() > bells, c.beeps) << c.name;
+    }
+}
+
+TEST_F(TextFieldTest, PasteWithACharacterTheFieldRefusesIsRefusedWhole) {
+    test::script_paste("12a4");
+    std::string status;
+    test::script_action([&] {
+        status = test::status_line();
+        return int(key::ENTER);
+    });
+    const Edit e = edit(8, "", 0, DECIMAL_DIGIT_CHARS);
+    EXPECT_EQ(e.text, "");
+    EXPECT_EQ(status, NOT_VALID_ENTRY);
+}
+
 // Paths are UTF-8 in files and the code page on the screen.
 TEST_F(TextFieldTest, PathsBeyondAsciiAreShownTypedAndKept) {
     struct Case {
