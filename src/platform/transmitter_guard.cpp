@@ -1,0 +1,37 @@
+#include "platform/transmitter_guard.h"
+
+#include <signal.h>
+
+namespace qn::platform {
+namespace {
+
+void (*volatile guard)() = nullptr;
+
+}  // namespace
+
+void set_transmitter_guard(void (*take_off_air)()) {
+    guard = take_off_air;
+}
+
+bool transmitter_guard_armed() {
+    return guard != nullptr;
+}
+
+void run_transmitter_guard() {
+    // Taken first, so a second signal arriving meanwhile does not run it again.
+    void (*step)() = guard;
+    guard = nullptr;
+    if (!step) return;
+    // Further ending signals wait until the radio is off the air.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigdelset(&all, SIGSEGV);
+    sigdelset(&all, SIGBUS);
+    sigdelset(&all, SIGFPE);
+    sigdelset(&all, SIGILL);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    step();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace qn::platform
