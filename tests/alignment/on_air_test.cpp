@@ -1,10 +1,11 @@
 // The radio on the air during alignment: each screen on which it can be
 // keyed says so while it is, and every way out, the signal handlers' one
 // included, sends the dekey and the reset first.
+#include "alignment/on_air.h"
+
 #include <string>
 #include <vector>
 
-#include "alignment/on_air.h"
 #include "alignment/screens.h"
 #include "alignment_support.h"
 #include "platform/transmitter_guard.h"
@@ -52,8 +53,7 @@ protected:
         const std::vector<std::string> all = acted_on();
         std::size_t from = 0;
         for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].rfind("08:00 8D", 0) == 0 || all[i].rfind("52:", 0) == 0)
-                from = i;
+            if (all[i].rfind("08:00 8D", 0) == 0 || all[i].rfind("52:", 0) == 0) from = i;
         return {all.begin() + std::ptrdiff_t(from), all.end()};
     }
     // The dekey, and after it the reset.
