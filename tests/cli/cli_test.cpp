@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -653,6 +654,46 @@ TEST_F(CliRadio, ReadAndProgramKeepBackupsAndLogAsTheWorkbenchDoes) {
         file_bytes((fs::path(platform::user_state_directory()) / "service.log").string());
     EXPECT_NE(log.find("| read |"), std::string::npos) << log;
     EXPECT_NE(log.find("| program |"), std::string::npos) << log;
+}
+
+// A trace that cannot be written is refused before the command starts; one
+// that stops being written (here at a file-size limit) is said at its first
+// failure and when it is closed, and the command does not end as a success.
+TEST_F(CliRadio, ATraceThatCannotBeWrittenFailsTheCommand) {
+    load_radio("default.img");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "-o", "a.arc", "--trace", "/dev/full"},
+          std::vector<std::string>{"show", ARCHIVES + "v04_three_channels.arc", "--trace",
+                                   "/dev/full"}}) {
+        const Result r = run_line(args);
+        EXPECT_EQ(r.status, cli::EXIT_FILE) << args[0];
+        EXPECT_EQ(r.err,
+                  "qn3300: Cannot write the trace file /dev/full: No space left on device.\n");
+        EXPECT_EQ(r.out, "") << args[0];
+    }
+
+    platform::make_failed_writes_return_errors();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 2048;  // the header fits, the read's bytes do not
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result cut = run_line({"read", "-o", "b.arc", "--trace", "cut.trace"});
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(cut.status, cli::EXIT_FILE) << cut.err;
+    const std::string said =
+        "qn3300: The trace file cut.trace could not be written: File too large.\n";
+    const std::size_t first = cut.err.find(said);
+    EXPECT_NE(first, std::string::npos) << cut.err;
+    EXPECT_EQ(cut.err.find(said, first + 1), std::string::npos) << "said more than once";
+    EXPECT_TRUE(cut.err.ends_with("qn3300: The trace cut.trace is not complete.\n")) << cut.err;
+    // The read itself went through: its archive is whole.
+    EXPECT_EQ(validate_archive_image(load("b.arc")), ScreenResult::ok);
+
+    const Result whole = run_line({"read", "-o", "c.arc", "--trace", "whole.trace"});
+    EXPECT_EQ(whole.status, cli::EXIT_OK) << whole.err;
+    EXPECT_EQ(whole.err.find("trace"), std::string::npos) << whole.err;
+    EXPECT_NE(file_bytes("whole.trace").find("message 00 00 00 44: result 000"), std::string::npos);
 }
 
 TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {
