@@ -354,8 +354,9 @@ int command_read(const Options& options, Io& io) {
             return EXIT_FILE;
         }
     }
-    io.out << "Read the radio (serial number " << trim(field_text(radio.ws, wsf::serial_number))
-           << ") into " << options.output << ".\n";
+    io.out << "Read the radio (serial number "
+           << shown_text(trim(field_text(radio.ws, wsf::serial_number))) << ") into "
+           << options.output << ".\n";
     return EXIT_OK;
 }
 

@@ -696,6 +696,71 @@ TEST_F(CliRadio, ATraceThatCannotBeWrittenFailsTheCommand) {
     EXPECT_NE(file_bytes("whole.trace").find("message 00 00 00 44: result 000"), std::string::npos);
 }
 
+// What a command prints holds no control byte but its line ends, and no C1
+// control in UTF-8 either.
+std::string control_bytes_in(std::string_view text) {
+    std::string found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7F || c1) {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%02X@%zu ", c, i);
+            found += hex;
+        }
+    }
+    return found;
+}
+
+// Escape sequences in the fields of an archive and of a radio: they would
+// retitle or reset the terminal, or erase the lines before them.
+TEST_F(CliRadio, FieldsFromAFileOrARadioReachTheTerminalOnlyAsGlyphs) {
+    const std::string original = ARCHIVES + "v04_three_channels.arc";
+    Workspace ws = load(original);
+    set_field(ws, wsf::customer_id, "\x1b]0;owned\x07\x1b[2J   ");
+    set_field(ws, wsf::model_number,
+              "\x1b"
+              "c\x9b"
+              "1A\r\x1b[K\x7f     ");
+    set_field(ws, wsf::param_44, "\x1b");
+    set_field(ws, wsf::reserved_086, std::string(wsf::reserved_086.width, '\x08'));
+    const int slot = cli::programmed_slots(ws).at(0);
+    set_field(ws, channel_field(slot, chf::reserved_45), "\x1b");
+    set_field(ws, channel_field(slot, chf::tx_deviation_level), "\x1b[");
+    ASSERT_EQ(write_archive_file(ws, "crafted.arc"), ScreenResult::ok);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"diff", original, "crafted.arc"}, cli::EXIT_DIFFERENT},
+        {{"show", "crafted.arc", "--full"}, cli::EXIT_OK},
+        {{"export", "crafted.arc", "--all"}, cli::EXIT_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(control_bytes_in(r.out), "") << r.out;
+        EXPECT_EQ(control_bytes_in(r.err), "") << r.err;
+    }
+    // The differences are still there to read, as glyphs.
+    const std::string diff = run({"diff", original, "crafted.arc"}).out;
+    EXPECT_NE(diff.find("PARAM 44"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("\u2190"), std::string::npos) << diff;  // ESC's glyph
+
+    load_radio("default.img");
+    std::memcpy(sim::controller_memory() + ctl::SERIAL_NUMBER, "\x1b[2J\x1b]0;x", 10);
+    const Result read = run({"read", "-o", "radio.arc"});
+    EXPECT_EQ(read.status, cli::EXIT_OK) << read.err;
+    EXPECT_NE(read.out.find("Read the radio (serial number "), std::string::npos) << read.out;
+    EXPECT_EQ(control_bytes_in(read.out), "") << read.out;
+    EXPECT_EQ(control_bytes_in(read.err), "") << read.err;
+}
+
 TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {
     sim::faults().no_interface = true;
     for (const std::vector<std::string>& args :
