@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ending_steps.h"
 #include "platform/serial.h"
-#include "platform/transmitter_guard.h"
 #include "radiolink/alignment_commands.h"
 #include "radiolink/radio_commands.h"
 #include "ui/screen.h"

@@ -8,7 +8,7 @@
 
 #include "alignment/screens.h"
 #include "alignment_support.h"
-#include "platform/transmitter_guard.h"
+#include "platform/ending_steps.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "workspace/channels.h"

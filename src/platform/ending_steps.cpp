@@ -1,6 +1,8 @@
-#include "platform/transmitter_guard.h"
+#include "platform/ending_steps.h"
 
 #include <signal.h>
+
+#include "platform/printer.h"
 
 namespace qn::platform {
 namespace {
@@ -32,6 +34,11 @@ void run_transmitter_guard() {
     sigprocmask(SIG_BLOCK, &all, &old);
     step();
     sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void run_ending_steps() {
+    run_transmitter_guard();
+    end_running_print_command();
 }
 
 }  // namespace qn::platform
