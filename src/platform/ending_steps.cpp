@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "platform/printer.h"
 
 namespace qn::platform {
@@ -12,6 +14,9 @@ void (*volatile guard)() = nullptr;
 }  // namespace
 
 void set_transmitter_guard(void (*take_off_air)()) {
+    // An exit() from anywhere is a way out too.
+    static bool at_exit = false;
+    if (take_off_air && !at_exit) at_exit = std::atexit(run_transmitter_guard) == 0;
     guard = take_off_air;
 }
 

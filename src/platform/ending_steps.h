@@ -7,7 +7,8 @@
 namespace qn::platform {
 
 // The layer that keys the radio arms the guard with its way of taking it
-// off the air while the radio is keyed; null disarms it.
+// off the air while the radio is keyed; null disarms it. An armed guard
+// also runs at exit().
 void set_transmitter_guard(void (*take_off_air)());
 bool transmitter_guard_armed();
 // Runs the armed step once and disarms it; nothing when none is armed.
