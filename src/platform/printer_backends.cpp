@@ -381,7 +381,7 @@ void set_print_cut_record(const std::string& path, const std::string& line) {
     if (path.size() >= sizeof cut_record_path) return;
     std::memcpy(cut_record_path, path.c_str(), path.size() + 1);
     const std::size_t n = std::min(line.size(), sizeof cut_record_line - 1);
-    std::memcpy(cut_record_line, line.data(), n);
+    line.copy(cut_record_line, n);  // a line, not a C string: its newline ends it
     cut_record_line[n] = '\n';
     cut_record_length = n + 1;
 }
