@@ -296,7 +296,7 @@ void compare_bytes(std::string_view where, const std::uint8_t* a, const std::uin
 }
 
 std::string slot_label(const Workspace& ws, int slot) {
-    return shown_text(field_text(ws, channel_field(slot, chf::label)));
+    return std::string(field_text(ws, channel_field(slot, chf::label)));
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
     std::vector<bool> matched(sb.size(), false);
     for (int slot : sa) {
         const std::string label = slot_label(a, slot);
-        const std::string where = "channel " + label;
+        const std::string where = "channel " + shown_text(label);
         std::size_t j = 0;
         while (j < sb.size() && (matched[j] || slot_label(b, sb[j]) != label)) ++j;
         if (j == sb.size()) {
@@ -425,7 +425,8 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
     }
     for (std::size_t j = 0; j < sb.size(); ++j)
         if (!matched[j])
-            out.push_back({"channel " + slot_label(b, sb[j]), "CHANNEL", "not in use", "in use"});
+            out.push_back(
+                {"channel " + shown_text(slot_label(b, sb[j])), "CHANNEL", "not in use", "in use"});
     return out;
 }
 

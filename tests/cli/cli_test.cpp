@@ -729,6 +729,7 @@ TEST_F(CliRadio, FieldsFromAFileOrARadioReachTheTerminalOnlyAsGlyphs) {
     const int slot = cli::programmed_slots(ws).at(0);
     set_field(ws, channel_field(slot, chf::reserved_45), "\x1b");
     set_field(ws, channel_field(slot, chf::tx_deviation_level), "\x1b[");
+    set_field(ws, channel_field(cli::programmed_slots(ws).at(1), chf::label), "\x1b[");
     ASSERT_EQ(write_archive_file(ws, "crafted.arc"), ScreenResult::ok);
 
     struct Case {
@@ -750,7 +751,7 @@ TEST_F(CliRadio, FieldsFromAFileOrARadioReachTheTerminalOnlyAsGlyphs) {
     // The differences are still there to read, as glyphs.
     const std::string diff = run({"diff", original, "crafted.arc"}).out;
     EXPECT_NE(diff.find("PARAM 44"), std::string::npos) << diff;
-    EXPECT_NE(diff.find("\u2190"), std::string::npos) << diff;  // ESC's glyph
+    EXPECT_NE(diff.find("channel \u2190[: CHANNEL"), std::string::npos) << diff;  // ESC's glyph
 
     load_radio("default.img");
     std::memcpy(sim::controller_memory() + ctl::SERIAL_NUMBER, "\x1b[2J\x1b]0;x", 10);
