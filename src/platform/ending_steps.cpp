@@ -10,6 +10,7 @@ namespace qn::platform {
 namespace {
 
 void (*volatile guard)() = nullptr;
+volatile sig_atomic_t taking_off_air = 0;
 
 }  // namespace
 
@@ -37,8 +38,14 @@ void run_transmitter_guard() {
     sigdelset(&all, SIGFPE);
     sigdelset(&all, SIGILL);
     sigprocmask(SIG_BLOCK, &all, &old);
+    taking_off_air = 1;
     step();
+    taking_off_air = 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+bool ending_steps_running() {
+    return taking_off_air != 0;
 }
 
 void run_ending_steps() {

@@ -14,6 +14,9 @@ bool transmitter_guard_armed();
 // Runs the armed step once and disarms it; nothing when none is armed.
 // Called from signal handlers: the step must not allocate or lock.
 void run_transmitter_guard();
+// True while the guard's step runs: the terminal is left alone meanwhile,
+// as the step may have interrupted the drawing of the screen.
+bool ending_steps_running();
 
 // The transmitter guard, then the running print command's end
 // (end_running_print_command, printer.h). For the ending handlers.
