@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/ending_steps.h"
 #include "platform/serial_tty.h"
 
 namespace qn::platform {
@@ -33,7 +34,8 @@ std::string trace_failure;
 void (*trace_failure_hook)(std::string_view reason) = nullptr;
 
 void check_trace(bool written) {
-    if (written || !trace_failure.empty()) return;
+    // From a signal handler nothing may be allocated, and nobody is left to tell.
+    if (written || !trace_failure.empty() || ending_steps_running()) return;
     const std::string why = std::strerror(errno);
     trace_failure = "The trace file " + options.trace_path + " could not be written: " + why + ".";
     if (trace_failure_hook) trace_failure_hook(why);
