@@ -14,6 +14,7 @@
 #include "shell/user_settings.h"
 #include "sim/sim.h"
 #include "ui/frame.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -34,6 +35,14 @@ bool simulated_radio_key(int code) {
         return true;
     }
     return false;
+}
+
+// The workbench's screen is the terminal: a trace that stops being written
+// is said on the message rows, and again on stderr once the screen is gone.
+void show_trace_failure(std::string_view cause) {
+    qn::show_message("The trace file could not be written:|" + std::string(cause) + ".");
+    qn::beep();
+    qn::platform::present_screen();
 }
 
 // The per-user settings file, read before the options. Returns -1 to go on,
@@ -102,9 +111,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.simulate) qn::platform::set_terminal_key_hook(simulated_radio_key);
+    qn::platform::set_trace_failure_hook(show_trace_failure);
     const int status = qn::run_workbench();
     qn::platform::terminal_stop();
     qn::platform::serial_close();
-    qn::platform::serial_trace_close();
+    qn::platform::set_trace_failure_hook(nullptr);
+    if (!qn::platform::serial_trace_close()) {
+        std::fprintf(stderr, "qn3300: %s\nqn3300: The trace %s is not complete.\n",
+                     qn::platform::serial_trace_failure().c_str(),
+                     options.serial.trace_path.c_str());
+        return status == 0 ? 1 : status;
+    }
     return status;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alignment/alignment_field.h"
+#include "alignment/on_air.h"
 #include "alignment/screens.h"
 #include "codeplug/alignment_bytes.h"
 #include "codeplug/block_checks.h"
@@ -155,6 +156,7 @@ void draw_screen(ScreenState& screen) {
         put_text_raw(row_of(f), VALUE_COLUMN, "00");
     }
     show_key_labels(LABELS);
+    show_transmitter_row();
     screen.prepared = 0;
 }
 
@@ -178,7 +180,7 @@ void send_field_values(ScreenState& screen, int field) {
 // failed read counts as keyed, and the next poll shows the failure.
 void apply_channel(ScreenState& screen, int field) {
     int keyed = 1, reload = 0;
-    read_transmit_state(*workspace, &keyed, &reload);
+    watch_transmit_state(&keyed, &reload);
     if (keyed != 1) return;
     tune_channel_frequency(screen.slot);
     if (field == TRANSMIT_FIELD)
@@ -308,7 +310,7 @@ void wait_watching_key(ScreenState& screen, int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
-        const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
+        const BusResult r = watch_transmit_state(&keyed, &reload);
         screen.poll.show_result(screen.texts, r);
         if (r != BusResult::ok) continue;
         if (!keyed) {
@@ -419,7 +421,7 @@ ChannelSynthesizer channel_synthesizer(const Workspace& ws, int slot) {
 
 void tune_channel_frequency(int slot) {
     int keyed = 0, reload = 0;
-    if (read_transmit_state(*workspace, &keyed, &reload) != BusResult::ok || keyed != 1) return;
+    if (watch_transmit_state(&keyed, &reload) != BusResult::ok || keyed != 1) return;
     const ChannelSynthesizer s = channel_synthesizer(*workspace, slot);
     set_alignment_frequency(s.mhz, s.step_hz, s.range_code, s.prescaler);
 }
@@ -479,6 +481,7 @@ ScreenOutcome run_channel_deviation_screen(std::string_view title_prefix, Screen
     while (result == ScreenResult::ok)
         result =
             screen.field == CHANNEL_FIELD ? run_channel_field(screen) : run_deviation_field(screen);
+    leave_transmitter();
     // The screen's status notes end with it; they would only puzzle on the
     // menu.
     screen.texts.status.clear();

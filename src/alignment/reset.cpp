@@ -1,11 +1,12 @@
 #include "alignment/reset.h"
 
+#include "alignment/on_air.h"
 #include "flows/reset.h"
 
 namespace qn {
 
-// No globals of its own: only the layers below.
 void reset_alignment_state() {
+    set_radio_on_air(false);
     reset_flows_state();
 }
 

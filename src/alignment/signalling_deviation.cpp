@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alignment/alignment_field.h"
+#include "alignment/on_air.h"
 #include "alignment/screens.h"
 #include "codeplug/block_checks.h"
 #include "codeplug/controller_codec.h"
@@ -32,7 +33,6 @@ constexpr int SIG_FIELD = 0, DTMF_FIELD = 1;
 constexpr int VALUE_ROW = 8;
 constexpr int LABEL_COLUMNS[2] = {9, 46};
 constexpr int DIGIT_COLUMNS[2] = {33, 70};
-constexpr int TRANSMITTER_ROW = 14, TRANSMITTER_COLUMN = 28;
 constexpr int INSTRUCTION_ROW = 11, INSTRUCTION_COLUMN = 20;
 constexpr int SLIDER_ROW = 16;
 constexpr int LARGEST_OFFSET = 15, REPLACEMENT_OFFSET = 7;
@@ -61,7 +61,6 @@ constexpr std::string_view MATCH_WARNING =
     "             Press any key to continue";
 
 constexpr std::string_view TRANSMITTER_OFF = "  TRANSMITTER IS OFF.  ";
-constexpr std::string_view TRANSMITTER_ON = " TRANSMITTER IS ON !!! ";
 constexpr std::string_view PRESS_F3 = "         Press F3 to Key Radio.              ";
 constexpr std::string_view NARROW_ADJUST = "Adjust Deviation Between 1.75 KHz and 2.0 KHz.";
 constexpr std::string_view WIDE_ADJUST = "Adjust Deviation Between 3.5 KHz and 4.0 KHz.";
@@ -213,13 +212,6 @@ void draw_screen(ScreenState& screen) {
     display_step(screen);
 }
 
-// Puts the radio off the air after a key-up went wrong part way: the
-// dekey message, then a reset, whatever either answers.
-void take_off_air() {
-    send(0x00, 0x00, 0x00, 0x42);
-    reset_radio();
-}
-
 int send_signalling_deviation(ScreenState& screen) {
     screen.value_message[2] =
         std::uint8_t((screen.lowest - screen.offset[std::size_t(screen.field)]) & 0xFF);
@@ -245,7 +237,11 @@ int start_signalling_transmit(ScreenState& screen) {
             r = send_signalling_deviation(screen);
         }
     }
-    if (r != bus_code(BusResult::ok)) take_off_air();
+    // After a key-up gone wrong part way the radio is taken off the air.
+    if (r != bus_code(BusResult::ok))
+        take_radio_off_air();
+    else
+        set_radio_on_air(true);
     return r;
 }
 
@@ -254,6 +250,7 @@ int stop_signalling_transmit(ScreenState& screen) {
     if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, tone_off(screen.field), 0x55);
     if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x02, 0x53);
     if (r == bus_code(BusResult::ok)) r = send(0x00, 0x00, 0x00, 0x42);
+    if (r == bus_code(BusResult::ok)) set_radio_on_air(false);
     return r;
 }
 
@@ -425,7 +422,12 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
                     }
                 } else if (const int r = stop_signalling_transmit(screen);
                            r != bus_code(BusResult::ok)) {
+                    // Nothing confirms the radio is off: the screen keeps
+                    // saying it is on, and the dekey and reset are tried
+                    // at once and again on the way out.
                     screen.transmitting = true;
+                    take_radio_off_air();
+                    set_radio_on_air(true);
                     show_serial_bus_error(screen.texts, r);
                 }
                 break;
@@ -466,6 +468,7 @@ ScreenOutcome run_signalling_deviation_screen(std::string_view title_prefix, Scr
     if (screen.transmitting) stop_signalling_transmit(screen);
     show_message(RESETTING);
     reset_radio();
+    set_radio_on_air(false);
     // Its notes ("Lowest dev adjust allowed.", the missing transmit
     // channel) are about this screen and end with it.
     screen.texts.status.clear();

@@ -9,6 +9,7 @@
 
 #include "alignment/alignment_field.h"
 #include "alignment/alignment_points.h"
+#include "alignment/on_air.h"
 #include "alignment/screens.h"
 #include "codeplug/alignment_bytes.h"
 #include "codeplug/controller_layout.h"
@@ -174,6 +175,7 @@ void draw_screen(ScreenState& screen) {
     show_key_labels(LABELS);
     show_values();
     show_value_slider(-1, 0, TRANSMIT_MAXIMUM);
+    show_transmitter_row();
     screen.prepared = -1;
 }
 
@@ -188,7 +190,7 @@ void apply_point(ScreenState& screen, int field, bool known_keyed) {
     bool keyed = known_keyed;
     if (!known_keyed) {
         int k = 0, reload = 0;
-        keyed = read_transmit_state(*workspace, &k, &reload) == BusResult::ok && k == 1;
+        keyed = watch_transmit_state(&k, &reload) == BusResult::ok && k == 1;
     }
     if (keyed) tune_point(field);
     if (is_reference(field))
@@ -225,7 +227,7 @@ void wait_watching_key(ScreenState& screen, int field) {
     while (!screen.poll.wait_for_key()) {
         screen.poll.restart();
         int keyed = 0, reload = 0;
-        const BusResult r = read_transmit_state(*workspace, &keyed, &reload);
+        const BusResult r = watch_transmit_state(&keyed, &reload);
         screen.poll.show_result(screen.texts, r);
         if (r != BusResult::ok) continue;
         if (!keyed)
@@ -404,6 +406,7 @@ ScreenOutcome run_wide_deviation_screen(std::string_view title_prefix, ScreenTex
     screen.baseline = wide_deviation_values;
     draw_screen(screen);
     const ScreenResult result = run_form(screen.texts, FORM, screen, screen.title, 0);
+    leave_transmitter();
     // The screen's notes end with it; they would only puzzle on the menu.
     screen.texts.message.clear();
     screen.texts.status.clear();

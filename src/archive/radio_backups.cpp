@@ -78,11 +78,10 @@ int first_free_sequence(const std::string& folder, std::time_t now) {
     return next;
 }
 
-bool remove_backup(const std::string& path) {
-    std::vector<std::string> names;
-    if (!platform::list_directory_names(path, names)) return false;
-    for (const auto& name : names) platform::remove_file(platform::join_path(path, name));
-    return platform::remove_empty_directory(path);
+// A link named like a backup, or one inside a backup, is never followed:
+// the files it leads to are not the radio's backups.
+bool remove_backup(const std::string& folder, const std::string& name) {
+    return platform::remove_directory_of_files(folder, name);
 }
 
 std::string image_text(const std::uint8_t* image, int at, int length) {
@@ -211,9 +210,11 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
     // mkdir decides: a second backup in the same second, from this program
     // or another, takes the next number, past those of every kind, so that
     // the names still sort in the order the backups were made.
+    std::string name;
     for (int sequence = first_free_sequence(folder, now);
          sequence < SEQUENCES_PER_SECOND && outcome.path.empty(); ++sequence) {
-        const std::string path = platform::join_path(folder, backup_name(now, sequence, kind));
+        name = backup_name(now, sequence, kind);
+        const std::string path = platform::join_path(folder, name);
         const int made = platform::create_new_directory(path, &outcome.error);
         if (made < 0) return outcome;
         if (made == 1) outcome.path = path;
@@ -228,7 +229,7 @@ BackupOutcome write_radio_backup(const std::string& root, std::string_view kind,
     if (!platform::replace_file(platform::join_path(outcome.path, CONTROLLER_BACKUP_NAME),
                                 bytes(controller.data(), controller.size()), &outcome.error)) {
         // An empty backup would pass for the radio's newest when pruning.
-        remove_backup(outcome.path);
+        remove_backup(folder, name);
         outcome.path.clear();
         return outcome;
     }
@@ -261,7 +262,7 @@ int prune_radio_backups(const std::string& radio_directory, std::time_t now,
     int removed = 0;
     for (std::size_t i = 1; i < backups.size(); ++i) {
         if (int(i) < settings.keep_count && backups[i].second >= oldest) continue;
-        removed += remove_backup(platform::join_path(radio_directory, backups[i].first));
+        removed += remove_backup(radio_directory, backups[i].first);
     }
     return removed;
 }

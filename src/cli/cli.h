@@ -61,6 +61,10 @@ int run_command_line(const std::vector<std::string>& args, Io& io);
 
 // --- The plain-words forms, for show, export and diff ---
 
+// Bytes from a file or a radio as the screens show them: every byte its code
+// page 437 glyph (NUL a blank), so no control byte reaches the terminal.
+std::string shown_text(std::string_view raw);
+
 struct NamedValue {
     std::string name;
     std::string value;

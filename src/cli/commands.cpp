@@ -378,8 +378,9 @@ int command_read(const Options& options, Io& io) {
         }
     }
     (options.output == "-" ? io.err : io.out)
-        << "Read the radio (serial number " << trim(field_text(radio.ws, wsf::serial_number))
-        << ") into " << (options.output == "-" ? "standard output" : options.output) << ".\n";
+        << "Read the radio (serial number "
+        << shown_text(trim(field_text(radio.ws, wsf::serial_number))) << ") into "
+        << (options.output == "-" ? "standard output" : options.output) << ".\n";
     return EXIT_OK;
 }
 
@@ -558,6 +559,39 @@ int run_headless(const Options& options, Io& io, int (*command)(const Options&, 
     return session.unanswered ? EXIT_REFUSED : status;
 }
 
+namespace {
+
+// Where a trace write failure is said at once: the running command's errors.
+std::ostream* trace_failure_stream = nullptr;
+
+void say_trace_failure(std::string_view) {
+    if (trace_failure_stream)
+        *trace_failure_stream << "qn3300: " << platform::serial_trace_failure() << "\n";
+}
+
+// For the command's life, however it returns.
+struct TraceFailuresSaid {
+    explicit TraceFailuresSaid(std::ostream& err) {
+        trace_failure_stream = &err;
+        platform::set_trace_failure_hook(say_trace_failure);
+    }
+    ~TraceFailuresSaid() {
+        platform::set_trace_failure_hook(nullptr);
+        trace_failure_stream = nullptr;
+    }
+    TraceFailuresSaid(const TraceFailuresSaid&) = delete;
+    TraceFailuresSaid& operator=(const TraceFailuresSaid&) = delete;
+};
+
+// A command whose trace is not whole has not done all it was asked.
+int close_trace(int status, const Options& options, Io& io) {
+    if (platform::serial_trace_close()) return status;
+    io.err << "qn3300: The trace " << options.serial.trace_path << " is not complete.\n";
+    return status == EXIT_OK ? EXIT_FILE : status;
+}
+
+}  // namespace
+
 int run_command_line(const std::vector<std::string>& args, Io& io) {
     Options options;
     std::string out, err;
@@ -578,6 +612,7 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     const bool uses_radio =
         options.command == Command::read || options.command == Command::program ||
         options.command == Command::verify || (options.command == Command::diff && options.radio);
+    const TraceFailuresSaid trace_failures(io.err);
     if (!platform::configure_serial(options.serial, &error)) {
         io.err << "qn3300: " << error << "\n";
         return EXIT_FILE;
@@ -605,8 +640,7 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     const int status = run_command(options, io);
     io.out.flush();
     if (uses_radio) platform::serial_close();
-    platform::serial_trace_close();
-    return status;
+    return close_trace(status, options, io);
 }
 
 int run_command_line(int argc, char** argv) {

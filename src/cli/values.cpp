@@ -17,6 +17,11 @@
 #include "workspace/channels.h"
 
 namespace qn::cli {
+
+std::string shown_text(std::string_view raw) {
+    return platform::cp437_to_utf8(raw);
+}
+
 namespace {
 
 constexpr int SCRATCH_ROW = frame::WORK_FIRST_ROW;
@@ -47,11 +52,9 @@ private:
 std::string screen_words(int row, int column, int width) {
     std::string raw;
     read_screen_text(row, column, raw, width);
-    for (char& c : raw)
-        if (c == '\0') c = ' ';
     // Cells line values up on the screen; in words one blank between is enough.
     std::string words;
-    for (char c : trim(platform::cp437_to_utf8(raw)))
+    for (char c : trim(shown_text(raw)))
         if (c != ' ' || words.empty() || words.back() != ' ') words += c;
     return words;
 }
@@ -286,8 +289,8 @@ void compare_bytes(std::string_view where, const std::uint8_t* a, const std::uin
         char name[48];
         std::snprintf(name, sizeof name, "bytes 0x%03zX-0x%03zX", base + i, base + end - 1);
         out.push_back({std::string(where), name,
-                       platform::cp437_to_utf8({reinterpret_cast<const char*>(a + i), end - i}),
-                       platform::cp437_to_utf8({reinterpret_cast<const char*>(b + i), end - i})});
+                       shown_text({reinterpret_cast<const char*>(a + i), end - i}),
+                       shown_text({reinterpret_cast<const char*>(b + i), end - i})});
         i = end;
     }
 }
@@ -337,7 +340,7 @@ std::vector<NamedValue> options_of(const Workspace& ws, bool every_field) {
              drawn([&](int r, int c) { show_workspace_text(r, c, wsf::singletone_tone(k)); })});
     if (every_field)
         for (const RawField& f : RAW_OPTIONS)
-            values.push_back({std::string(f.name), std::string(field_text(ws, f.field))});
+            values.push_back({std::string(f.name), shown_text(field_text(ws, f.field))});
     return values;
 }
 
@@ -395,7 +398,7 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
     std::vector<bool> matched(sb.size(), false);
     for (int slot : sa) {
         const std::string label = slot_label(a, slot);
-        const std::string where = "channel " + label;
+        const std::string where = "channel " + shown_text(label);
         std::size_t j = 0;
         while (j < sb.size() && (matched[j] || slot_label(b, sb[j]) != label)) ++j;
         if (j == sb.size()) {
@@ -412,7 +415,7 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
             const std::string_view fa = field_text(a, channel_field(slot, f.field));
             const std::string_view fb = field_text(b, channel_field(sb[j], f.field));
             if (fa != fb)
-                out.push_back({where, std::string(f.name), std::string(fa), std::string(fb)});
+                out.push_back({where, std::string(f.name), shown_text(fa), shown_text(fb)});
         }
         // The slot number itself is only the table position.
         if (out.size() == before)
@@ -422,7 +425,8 @@ std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& 
     }
     for (std::size_t j = 0; j < sb.size(); ++j)
         if (!matched[j])
-            out.push_back({"channel " + slot_label(b, sb[j]), "CHANNEL", "not in use", "in use"});
+            out.push_back(
+                {"channel " + shown_text(slot_label(b, sb[j])), "CHANNEL", "not in use", "in use"});
     return out;
 }
 
@@ -454,16 +458,14 @@ std::string feature_list_text(const Workspace& ws, bool full) {
         for (int row = frame::WORK_FIRST_ROW; row <= frame::WORK_LAST_ROW; ++row) {
             std::string raw;
             read_screen_text(row, 0, raw, READABLE_COLUMNS);
-            for (char& c : raw)
-                if (c == '\0') c = ' ';
-            std::string line = platform::cp437_to_utf8(raw);
+            std::string line = shown_text(raw);
             while (!line.empty() && line.back() == ' ') line.pop_back();
             lines.push_back(line);
         }
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
         for (const std::string& line : lines) out += line + "\n";
-        if (!texts.message.empty()) out += texts.message + "\n";
+        if (!texts.message.empty()) out += shown_text(texts.message) + "\n";
     }
     return out;
 }

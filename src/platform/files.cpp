@@ -356,6 +356,34 @@ bool remove_empty_directory(const std::string& path) {
     return ::rmdir(path.c_str()) == 0;
 }
 
+bool remove_directory_of_files(const std::string& parent, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
+    const int parent_fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent_fd < 0) return false;
+    // Opened by the descriptor that is checked, so a link put in its place
+    // meanwhile is not followed either.
+    const int fd =
+        ::openat(parent_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        ::close(parent_fd);
+        return false;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry = e->d_name;
+        if (entry == "." || entry == "..") continue;
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(dir);
+    const bool removed = ::unlinkat(parent_fd, name.c_str(), AT_REMOVEDIR) == 0;
+    ::close(parent_fd);
+    return removed;
+}
+
 }  // namespace qn::platform
 
 namespace qn::platform {

@@ -119,6 +119,10 @@ bool append_line(const std::string& path, std::string_view line, std::string* er
 // unlink and rmdir; false when nothing was removed.
 bool remove_file(const std::string& path);
 bool remove_empty_directory(const std::string& path);
+// Removes the directory `name` in `parent` with the plain files in it,
+// following no symbolic link: `name` being one, it is left alone; one inside
+// is left, and so the directory too. False when anything stays.
+bool remove_directory_of_files(const std::string& parent, const std::string& name);
 
 }  // namespace qn::platform
 

@@ -70,6 +70,15 @@ bool printer_end_job(bool (*keep_waiting)() = nullptr);
 inline constexpr long long PRINT_COMMAND_LIMIT_US = 60'000'000;
 std::string printer_problem();
 
+// A print command still taking a job when the program is ended is ended
+// with it, its whole process group, and `line` is appended to the file at
+// `path` to say the printout was cut. Both are given before the job is
+// handed over (the ending runs in a signal handler, which cannot build them).
+void set_print_cut_record(const std::string& path, const std::string& line);
+// Ends the running print command, if any, and writes the record: for the
+// ending handlers (async-signal-safe).
+void end_running_print_command();
+
 // --- The capture backend, for tests ---
 
 // Installs the capture, empty, always ready.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +103,13 @@ std::string first_line(const std::string& text) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// The print command taking a job now, and what to say if the program is
+// ended meanwhile: kept ready for the ending handlers.
+volatile pid_t running_command = -1;
+char cut_record_path[4096];
+char cut_record_line[1024];
+std::size_t cut_record_length = 0;
+
 // Runs the command with the job on its standard input; false with the
 // reason in spool.problem when it could not run or reported failure.
 bool run_command(int input_fd, bool (*keep_waiting)()) {
@@ -147,6 +155,7 @@ bool run_command(int input_fd, bool (*keep_waiting)()) {
         spool.problem = os_words("print command " + spool.command[0], spawned);
         return false;
     }
+    running_command = pid;
 
     // The command's error output ends when it does; meanwhile the user may
     // stop it, and one that never finishes is stopped at the limit.
@@ -185,10 +194,12 @@ bool run_command(int input_fd, bool (*keep_waiting)()) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            running_command = -1;
             spool.problem = os_words("print command " + spool.command[0], errno);
             return false;
         }
     }
+    running_command = -1;
     if (!stopped.empty()) {
         spool.problem = stopped;
         return false;
@@ -364,6 +375,37 @@ int printer_status_from_port(int port_status) {
 
 extern const PrinterBackend command_printer{command_status, command_send, command_begin_job,
                                             command_end_job, command_problem};
+
+void set_print_cut_record(const std::string& path, const std::string& line) {
+    cut_record_length = 0;
+    if (path.size() >= sizeof cut_record_path) return;
+    std::memcpy(cut_record_path, path.c_str(), path.size() + 1);
+    const std::size_t n = std::min(line.size(), sizeof cut_record_line - 1);
+    line.copy(cut_record_line, n);  // a line, not a C string: its newline ends it
+    cut_record_line[n] = '\n';
+    cut_record_length = n + 1;
+}
+
+void end_running_print_command() {
+    const pid_t pid = running_command;
+    if (pid <= 0) return;
+    running_command = -1;
+    // Its own session, so its own process group: it and its children. A
+    // stopped one is woken to hear it.
+    ::kill(-pid, SIGTERM);
+    ::kill(-pid, SIGCONT);
+    if (cut_record_length == 0) return;
+    const int fd = ::open(cut_record_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < cut_record_length) {
+        const ssize_t w = ::write(fd, cut_record_line + done, cut_record_length - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += std::size_t(w);
+    }
+    ::close(fd);
+}
 
 void use_command_printer(std::vector<std::string> command) {
     if (command.empty()) command = {"lp"};

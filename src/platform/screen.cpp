@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ending_steps.h"
+
 namespace qn::platform {
 namespace {
 ScreenState state{};
@@ -17,12 +19,12 @@ void use_renderer(const Renderer* r) {
 }
 
 void present_screen() {
-    if (renderer) renderer->present(state);
+    if (renderer && !ending_steps_running()) renderer->present(state);
 }
 
 void ring_bell() {
     ++bells;
-    if (renderer) renderer->bell();
+    if (renderer && !ending_steps_running()) renderer->bell();
 }
 
 long bell_count() {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/ending_steps.h"
 #include "platform/serial_tty.h"
 
 namespace qn::platform {
@@ -26,12 +27,27 @@ Micros trace_start = 0;
 bool traced_dtr = false;
 int traced_ri = -1;  // -1: not read since the port was opened
 
+// The first write that failed (a full disk, a size limit), for the user;
+// the trace keeps being written in case the cause goes away, but is no
+// longer whole.
+std::string trace_failure;
+void (*trace_failure_hook)(std::string_view reason) = nullptr;
+
+void check_trace(bool written) {
+    // From a signal handler nothing may be allocated, and nobody is left to tell.
+    if (written || !trace_failure.empty() || ending_steps_running()) return;
+    const std::string why = std::strerror(errno);
+    trace_failure = "The trace file " + options.trace_path + " could not be written: " + why + ".";
+    if (trace_failure_hook) trace_failure_hook(why);
+}
+
 void trace_line_at(Micros at, const char* format, unsigned value) {
     if (!trace) return;
     Micros t = at - trace_start;
-    std::fprintf(trace, "%" PRId64 ".%06" PRId64 " ", t / 1'000'000, t % 1'000'000);
-    std::fprintf(trace, format, value);
-    std::fputc('\n', trace);
+    bool ok = std::fprintf(trace, "%" PRId64 ".%06" PRId64 " ", t / 1'000'000, t % 1'000'000) >= 0;
+    ok = std::fprintf(trace, format, value) >= 0 && ok;
+    ok = std::fputc('\n', trace) != EOF && ok;
+    check_trace(ok);
 }
 
 void trace_line(const char* format, unsigned value) {
@@ -42,6 +58,7 @@ void trace_line(const char* format, unsigned value) {
 
 bool configure_serial(const SerialOptions& opts, std::string* error) {
     serial_trace_close();
+    trace_failure.clear();
     options = opts;
     if (options.trace_path.empty()) return true;
     trace = std::fopen(options.trace_path.c_str(), "w");
@@ -56,8 +73,20 @@ bool configure_serial(const SerialOptions& opts, std::string* error) {
     std::time_t wall = std::time(nullptr);
     char started[32];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", std::localtime(&wall));
-    std::fprintf(trace, "# serial trace started %s\n", started);
-    std::fprintf(trace, "# seconds since then, event (TX/RX byte, DTR/RI line, NOTE)\n");
+    // Written out at once: a trace that cannot be written is refused now,
+    // as one that cannot be created is.
+    const bool ok =
+        std::fprintf(trace, "# serial trace started %s\n", started) >= 0 &&
+        std::fprintf(trace, "# seconds since then, event (TX/RX byte, DTR/RI line, NOTE)\n") >= 0 &&
+        std::fflush(trace) == 0;
+    if (!ok) {
+        if (error)
+            *error = "Cannot write the trace file " + options.trace_path + ": " +
+                     std::strerror(errno) + ".";
+        std::fclose(trace);
+        trace = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -155,17 +184,31 @@ std::string serial_last_error() {
 void serial_trace_note(std::string_view text) {
     if (!trace) return;
     Micros t = now_us() - trace_start;
-    std::fprintf(trace, "%" PRId64 ".%06" PRId64 " NOTE %.*s\n", t / 1'000'000, t % 1'000'000,
-                 int(text.size()), text.data());
+    check_trace(std::fprintf(trace, "%" PRId64 ".%06" PRId64 " NOTE %.*s\n", t / 1'000'000,
+                             t % 1'000'000, int(text.size()), text.data()) >= 0);
 }
 
 void serial_trace_flush() {
-    if (trace) std::fflush(trace);
+    if (trace) check_trace(std::fflush(trace) == 0);
 }
 
-void serial_trace_close() {
-    if (trace) std::fclose(trace);
+bool serial_trace_close() {
+    if (trace) {
+        // Buffered lines meet a full disk only now.
+        const bool flushed = std::fflush(trace) == 0;
+        check_trace(flushed);
+        check_trace(std::fclose(trace) == 0);
+    }
     trace = nullptr;
+    return trace_failure.empty();
+}
+
+const std::string& serial_trace_failure() {
+    return trace_failure;
+}
+
+void set_trace_failure_hook(void (*hook)(std::string_view reason)) {
+    trace_failure_hook = hook;
 }
 
 }  // namespace qn::platform

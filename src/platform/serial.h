@@ -49,7 +49,7 @@ struct SerialOptions {
 };
 
 // Called once by main() before the bus is first initialised. False (with the
-// reason in *error) when the trace file cannot be created.
+// reason in *error) when the trace file cannot be created or written.
 bool configure_serial(const SerialOptions& options, std::string* error);
 const SerialOptions& serial_options();
 // "/dev/ttyS0" for 1, the COM2 device for 2.
@@ -87,7 +87,13 @@ std::string serial_last_error();
 void serial_trace_note(std::string_view text);
 // Writes out what the trace has buffered.
 void serial_trace_flush();
-// Stops tracing and closes the trace file.
-void serial_trace_close();
+// Stops tracing and closes the trace file. False when any of the trace
+// could not be written: the file is not the whole record.
+bool serial_trace_close();
+// Why the trace is not whole, "" while it is.
+const std::string& serial_trace_failure();
+// Told the system's words for the cause ("No space left on device") once,
+// at the first write of the trace that fails.
+void set_trace_failure_hook(void (*hook)(std::string_view cause));
 
 }  // namespace qn::platform

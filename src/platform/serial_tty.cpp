@@ -21,6 +21,7 @@ namespace qn::platform {
 namespace {
 
 int fd = -1;
+bool exclusive = false;  // this program set the tty's exclusive mode
 std::string device;
 std::string error;
 bool dtr = false;
@@ -76,6 +77,11 @@ std::string group_of(const std::string& path) {
 
 void drop_port() {
     release_realtime();
+    // The exclusive mode belongs to the tty, not to this descriptor: left
+    // set while another program holds the tty open (a bridge, a port
+    // monitor), every later open by a user would fail as in use.
+    if (fd >= 0 && exclusive) ioctl(fd, TIOCNXCL);
+    exclusive = false;
     if (fd >= 0) ::close(fd);
     fd = -1;
     dtr = false;
@@ -133,7 +139,7 @@ bool open_device(const std::string& path, bool need_modem_lines) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         return fail_open(serial_open_failure_text(device, errno == EWOULDBLOCK ? EBUSY : errno));
     }
-    ioctl(fd, TIOCEXCL);
+    exclusive = ioctl(fd, TIOCEXCL) == 0;
 
     // Linux raises DTR and RTS on open; the bus is claimed with DTR only, so
     // both go down at once. A port without modem lines (a pty, some

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ending_steps.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
 
@@ -77,6 +78,7 @@ void emergency_restore() {
 // once this handler returns. A fault re-executes and faults again.
 void on_fatal_signal(int sig) {
     const int saved_errno = errno;
+    run_ending_steps();
     if ((sig == SIGHUP || sig == SIGTERM) && hangup_rescue) hangup_rescue();
     emergency_restore();
     raise(sig);
@@ -166,6 +168,7 @@ void prepare_reset_sequence() {
 
 // The terminal is gone (hung up, input closed): give up like on SIGHUP.
 [[noreturn]] void input_lost() {
+    run_ending_steps();
     if (hangup_rescue) hangup_rescue();
     terminal_stop();
     signal(SIGHUP, SIG_DFL);

@@ -27,6 +27,8 @@ std::string_view result_meaning(int result) {
             return "NOTHING DONE";
         case PROGRAM_VERIFY_FAILED:
             return "the radio does not hold what was programmed (verify)";
+        case PRINTOUT_CUT:
+            return "printout cut: the program was ended while the print command had it";
         case bus_code(BusResult::rx_timeout):
             return "no answer from the radio";
         case bus_code(BusResult::tx_not_ready):

@@ -15,7 +15,8 @@ namespace qn {
 inline constexpr std::string_view SERVICE_LOG_NAME = "service.log";
 
 struct ServiceRecord {
-    std::string_view operation;  // "read", "program", "modify radio id", "alignment write"
+    // "read", "program", "modify radio id", "alignment write", "print"
+    std::string_view operation;
     std::string_view serial;
     std::string_view model;
     std::string_view file;  // the archive or backup involved, or empty
@@ -25,8 +26,12 @@ struct ServiceRecord {
 // What the program flow tells its finishing hook (the service log) when the
 // read-back after programming found the radio not holding what was sent.
 inline constexpr int PROGRAM_VERIFY_FAILED = -2;
+// A printout the print command had not taken whole when the program was
+// ended (the command is ended with it).
+inline constexpr int PRINTOUT_CUT = -3;
 
-// "OK", "NOTHING DONE", the verify failure, or the bus code's meaning.
+// "OK", "NOTHING DONE", the verify failure, the cut printout, or the bus
+// code's meaning.
 std::string_view result_meaning(int result);
 
 // The line for the record at local time `when`, without its newline.

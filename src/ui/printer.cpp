@@ -1,9 +1,13 @@
 #include "ui/printer.h"
 
+#include <ctime>
+
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "radiolink/service_log.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -80,6 +84,12 @@ bool keep_waiting_for_printer() {
 }  // namespace
 
 ScreenResult end_print_job() {
+    // Should the program be ended while the command has the job, the
+    // service log says the printout was cut.
+    platform::make_directories(platform::user_state_directory(), nullptr);
+    platform::set_print_cut_record(
+        service_log_path(),
+        service_log_line({"print", "", "", "", PRINTOUT_CUT}, std::time(nullptr)));
     // Handing a job to the spooler takes a moment: show what the screen says meanwhile.
     platform::present_screen();
     const KeysTypedMeanwhileDropped keys;

@@ -137,8 +137,7 @@ std::string full_line_text(int max) {
 // every character is taken and it fits from the cursor on. Returns the
 // status it leaves (empty: none).
 // A proposed text is replaced by the paste, as by typing.
-std::string paste_into(Line& line, std::vector<int> codes, const TextField& field,
-                       bool& proposal) {
+std::string paste_into(Line& line, std::vector<int> codes, const TextField& field, bool& proposal) {
     const CharacterClass& characters = field.characters;
     const auto line_end = std::find(codes.begin(), codes.end(), key::ENTER);
     const bool cut = line_end != codes.end();

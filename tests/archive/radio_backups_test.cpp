@@ -318,5 +318,41 @@ TEST(RadioBackupFiles, PruningByAgeAndCountNeverTheNewest) {
     }
 }
 
+// Links named like old backups, to a directory of someone's files, and a
+// link inside an old backup: pruning follows neither.
+TEST(RadioBackupFiles, PruningFollowsNoSymbolicLink) {
+    constexpr std::time_t DAY = 24 * 60 * 60;
+    const std::time_t now = 1'800'000'000;
+    ScratchDirectory scratch;
+    const fs::path elsewhere = scratch.path() / "elsewhere";
+    const fs::path radio = scratch.path() / "radio";
+    fs::create_directories(elsewhere / "inner");
+    fs::create_directory(radio);
+    write_whole_file(elsewhere / "precious.txt", "keep me");
+    write_whole_file(elsewhere / "inner" / "deeper.txt", "and me");
+
+    const fs::path newest = radio / backup_name(now, 0, READ_BACKUP);
+    fs::create_directory(newest);
+    write_whole_file(newest / "controller.bin", "x");
+    const std::string linked = backup_name(now - 400 * DAY, 0, READ_BACKUP);
+    fs::create_directory_symlink(elsewhere, radio / linked);
+    const fs::path holding_link = radio / backup_name(now - 500 * DAY, 0, READ_BACKUP);
+    fs::create_directory(holding_link);
+    write_whole_file(holding_link / "controller.bin", "x");
+    fs::create_symlink(elsewhere / "precious.txt", holding_link / "front_cover.bin");
+    const fs::path plain_old = radio / backup_name(now - 600 * DAY, 0, READ_BACKUP);
+    fs::create_directory(plain_old);
+    write_whole_file(plain_old / "controller.bin", "x");
+
+    BackupSettings settings;
+    EXPECT_EQ(prune_radio_backups(radio.string(), now, settings), 1);  // the plain one
+    EXPECT_EQ(sorted_names(elsewhere), (std::vector<std::string>{"inner", "precious.txt"}));
+    EXPECT_EQ(sorted_names(elsewhere / "inner"), std::vector<std::string>{"deeper.txt"});
+    EXPECT_TRUE(fs::is_symlink(radio / linked));
+    EXPECT_TRUE(fs::is_symlink(holding_link / "front_cover.bin"));
+    EXPECT_FALSE(fs::exists(plain_old));
+    EXPECT_TRUE(fs::exists(newest / "controller.bin"));
+}
+
 }  // namespace
 }  // namespace qn::test

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -727,6 +728,112 @@ TEST_F(CliRadio, ReadAndProgramKeepBackupsAndLogAsTheWorkbenchDoes) {
         file_bytes((fs::path(platform::user_state_directory()) / "service.log").string());
     EXPECT_NE(log.find("| read |"), std::string::npos) << log;
     EXPECT_NE(log.find("| program |"), std::string::npos) << log;
+}
+
+// A trace that cannot be written is refused before the command starts; one
+// that stops being written (here at a file-size limit) is said at its first
+// failure and when it is closed, and the command does not end as a success.
+TEST_F(CliRadio, ATraceThatCannotBeWrittenFailsTheCommand) {
+    load_radio("default.img");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"read", "-o", "a.arc", "--trace", "/dev/full"},
+          std::vector<std::string>{"show", ARCHIVES + "v04_three_channels.arc", "--trace",
+                                   "/dev/full"}}) {
+        const Result r = run_line(args);
+        EXPECT_EQ(r.status, cli::EXIT_FILE) << args[0];
+        EXPECT_EQ(r.err,
+                  "qn3300: Cannot write the trace file /dev/full: No space left on device.\n");
+        EXPECT_EQ(r.out, "") << args[0];
+    }
+
+    platform::make_failed_writes_return_errors();
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 2048;  // the header fits, the read's bytes do not
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result cut = run_line({"read", "-o", "b.arc", "--trace", "cut.trace"});
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(cut.status, cli::EXIT_FILE) << cut.err;
+    const std::string said =
+        "qn3300: The trace file cut.trace could not be written: File too large.\n";
+    const std::size_t first = cut.err.find(said);
+    EXPECT_NE(first, std::string::npos) << cut.err;
+    EXPECT_EQ(cut.err.find(said, first + 1), std::string::npos) << "said more than once";
+    EXPECT_TRUE(cut.err.ends_with("qn3300: The trace cut.trace is not complete.\n")) << cut.err;
+    // The read itself went through: its archive is whole.
+    EXPECT_EQ(validate_archive_image(load("b.arc")), ScreenResult::ok);
+
+    const Result whole = run_line({"read", "-o", "c.arc", "--trace", "whole.trace"});
+    EXPECT_EQ(whole.status, cli::EXIT_OK) << whole.err;
+    EXPECT_EQ(whole.err.find("trace"), std::string::npos) << whole.err;
+    EXPECT_NE(file_bytes("whole.trace").find("message 00 00 00 44: result 000"), std::string::npos);
+}
+
+// What a command prints holds no control byte but its line ends, and no C1
+// control in UTF-8 either.
+std::string control_bytes_in(std::string_view text) {
+    std::string found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7F || c1) {
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%02X@%zu ", c, i);
+            found += hex;
+        }
+    }
+    return found;
+}
+
+// Escape sequences in the fields of an archive and of a radio: they would
+// retitle or reset the terminal, or erase the lines before them.
+TEST_F(CliRadio, FieldsFromAFileOrARadioReachTheTerminalOnlyAsGlyphs) {
+    const std::string original = ARCHIVES + "v04_three_channels.arc";
+    Workspace ws = load(original);
+    set_field(ws, wsf::customer_id, "\x1b]0;owned\x07\x1b[2J   ");
+    set_field(ws, wsf::model_number,
+              "\x1b"
+              "c\x9b"
+              "1A\r\x1b[K\x7f     ");
+    set_field(ws, wsf::param_44, "\x1b");
+    set_field(ws, wsf::reserved_086, std::string(wsf::reserved_086.width, '\x08'));
+    const int slot = cli::programmed_slots(ws).at(0);
+    set_field(ws, channel_field(slot, chf::reserved_45), "\x1b");
+    set_field(ws, channel_field(slot, chf::tx_deviation_level), "\x1b[");
+    set_field(ws, channel_field(cli::programmed_slots(ws).at(1), chf::label), "\x1b[");
+    ASSERT_EQ(write_archive_file(ws, "crafted.arc"), ScreenResult::ok);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"diff", original, "crafted.arc"}, cli::EXIT_DIFFERENT},
+        {{"show", "crafted.arc", "--full"}, cli::EXIT_OK},
+        {{"export", "crafted.arc", "--all"}, cli::EXIT_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(control_bytes_in(r.out), "") << r.out;
+        EXPECT_EQ(control_bytes_in(r.err), "") << r.err;
+    }
+    // The differences are still there to read, as glyphs.
+    const std::string diff = run({"diff", original, "crafted.arc"}).out;
+    EXPECT_NE(diff.find("PARAM 44"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("channel \u2190[: CHANNEL"), std::string::npos) << diff;  // ESC's glyph
+
+    load_radio("default.img");
+    std::memcpy(sim::controller_memory() + ctl::SERIAL_NUMBER, "\x1b[2J\x1b]0;x", 10);
+    const Result read = run({"read", "-o", "radio.arc"});
+    EXPECT_EQ(read.status, cli::EXIT_OK) << read.err;
+    EXPECT_NE(read.out.find("Read the radio (serial number "), std::string::npos) << read.out;
+    EXPECT_EQ(control_bytes_in(read.out), "") << read.out;
+    EXPECT_EQ(control_bytes_in(read.err), "") << read.err;
 }
 
 TEST_F(CliRadio, ABusFailureExitsWithItsCodeInWords) {

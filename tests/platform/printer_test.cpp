@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,6 +137,54 @@ TEST_F(PrinterBackendTest, SpoolerFailuresAreReported) {
     send_text("text\r\n");
     EXPECT_FALSE(printer_end_job());
     EXPECT_EQ(printer_problem(), "lp ended with status 3");
+}
+
+// Running, not only a zombie that nobody has reaped yet.
+bool process_alive(const std::string& pid_text) {
+    if (pid_text.empty()) return false;
+    const std::string stat = read_file("/proc/" + pid_text + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// The program ended while the command has the job (here from the wait the
+// ending handlers interrupt): the command and its children go, and the record
+// says the printout was cut. A command that took its job leaves no record.
+TEST_F(PrinterBackendTest, AProgramEndedWhilePrintingEndsTheCommandAndRecordsTheCut) {
+    const fs::path record = directory / "service.log";
+    const std::string child = (directory / "child.pid").string();
+    fake_command("lp", "sleep 600 &\necho $! > '" + child + "'\nwait");
+    ASSERT_TRUE(select_printer("lp", nullptr));
+    set_print_cut_record(record.string(), "the printout was cut");
+    printer_begin_job();
+    send_text("page\r\n");
+    static std::string pid_file;
+    pid_file = child;
+    static bool ended = false;
+    ended = false;
+    EXPECT_FALSE(printer_end_job([] {
+        // Once the command is under way, as a signal would come.
+        if (!ended && fs::exists(pid_file) && fs::file_size(pid_file) > 0) {
+            end_running_print_command();
+            ended = true;
+        }
+        return true;
+    }));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(read_file(record), "the printout was cut\n");
+    std::string grandchild = read_file(child);
+    while (!grandchild.empty() && grandchild.back() == '\n') grandchild.pop_back();
+    for (int i = 0; i < 100 && process_alive(grandchild); ++i) ::usleep(10'000);
+    EXPECT_FALSE(process_alive(grandchild)) << "the command's child still runs";
+    end_running_print_command();  // nothing runs: nothing more is said
+    EXPECT_EQ(read_file(record), "the printout was cut\n");
+
+    fake_command("lp");
+    printer_begin_job();
+    send_text("page\r\n");
+    EXPECT_TRUE(printer_end_job());
+    end_running_print_command();
+    EXPECT_EQ(read_file(record), "the printout was cut\n");
 }
 
 TEST_F(PrinterBackendTest, FileBackendAppendsEachJob) {

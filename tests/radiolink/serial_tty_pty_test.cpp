@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,6 +77,18 @@ std::vector<std::uint8_t> every_byte_value() {
 // In cooked mode ^C, ^Z and ^\ would raise signals and vanish from the
 // stream, ^S would stop output, CR would arrive as LF, DEL would erase, LF
 // would leave as CR LF and every byte would echo back to the master.
+// Another program keeps the tty open (here the test's own slave descriptor,
+// as a bridge or a port monitor would): the exclusive mode must not outlive
+// the program's port, or every later open by a user fails as in use.
+TEST_F(PtyPortTest, ClosingThePortClearsItsExclusiveMode) {
+    int exclusive = 0;
+    ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    platform::serial_close();
+    ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+}
+
 TEST_F(PtyPortTest, EveryByteValuePassesUnchangedBothWays) {
     const std::vector<std::uint8_t> all = every_byte_value();
 
