@@ -70,6 +70,11 @@ for screen in wide channel signalling; do
   esac
   press F10 "the Service menu ($screen)" 4 1 "SERVICE "
   check_off_the_air "F10 ($screen)"
+  # The technician lets go of the simulated radio's key (Ctrl-K toggles it)
+  # before keying it again on the next screen.
+  case $screen in
+    wide | channel) tmx send-keys -t qn C-k; sleep 0.3 ;;
+  esac
 
   open_keyed "$screen"
   kill -TERM "$(cat pid)"
