@@ -385,7 +385,7 @@ Micros receive_hold_of_device(std::string_view resolved, const std::string& sysf
     std::ifstream timer(dir / "latency_timer");
     unsigned ms = 0;
     if (timer && timer >> ms && ms <= 255) return Micros(ms) * 1000 + USB_FRAME_US;
-    if (timer) return UNKNOWN_USB_HOLD_US;  // there but unreadable
+    if (timer.is_open()) return UNKNOWN_USB_HOLD_US;  // there, but no figure in it
     std::filesystem::path root = std::filesystem::canonical(sysfs_root, ec);
     if (ec) root = sysfs_root;
     return under_usb_device(dir, root) ? UNKNOWN_USB_HOLD_US : 0;
