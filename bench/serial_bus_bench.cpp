@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,6 +254,36 @@ void on_each_machine(benchmark::internal::Benchmark* b) {
     b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 BENCHMARK(BM_ReadRadio)->Apply(on_each_machine);
+
+// READ RADIO through an adapter whose latency timer (the argument, in
+// microseconds) hands received bytes over in bursts at its ticks, at a random
+// phase each time; vs_1ms is the wall time against the 1 ms timer's in the
+// same run. Every acknowledged group of a block read costs at least one tick.
+void BM_ReadRadioThroughLatencyTimer(benchmark::State& state) {
+    static double wall_at_1ms = 0;
+    measure(
+        state, ROM_VERSION_PAUSE_MS,
+        [](benchmark::State& s) {
+            static std::random_device random;
+            const qn::platform::Micros period = s.range(0);
+            qn::sim::adapter().latency_timer_us = period;
+            qn::sim::adapter().latency_phase_us = qn::platform::Micros(random() % period);
+        },
+        [] {
+            qn::ScreenTexts texts;
+            return qn::read_codeplug(texts, "") == qn::BusResult::ok;
+        });
+    const double wall = state.counters["wall_ms"];
+    if (state.range(0) == 1000) wall_at_1ms = wall;
+    if (wall_at_1ms > 0) state.counters["vs_1ms"] = wall / wall_at_1ms;
+}
+BENCHMARK(BM_ReadRadioThroughLatencyTimer)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_ProgramRadio<false>)->Name("BM_ProgramRadio")->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<true>)->Name("BM_ProgramRadioAndVerify")->Apply(on_each_machine);
 

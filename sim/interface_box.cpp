@@ -42,6 +42,7 @@ Micros dtr_low_since = std::numeric_limits<Micros>::min() / 2;
 Micros pc_tx_free = 0;     // the PC's shift register is busy until then
 Micros radio_tx_free = 0;  // the radio's likewise
 int bytes_since_claim = 0;
+bool claim_loses_bytes = true;  // Faults::lost_claims had not run out at the claim
 // A byte already on its way when the PC claims the bus belongs to the
 // exchange before; the radio does not take it as the start of a new group.
 Micros last_claim = std::numeric_limits<Micros>::min() / 2;
@@ -49,16 +50,31 @@ Micros last_claim = std::numeric_limits<Micros>::min() / 2;
 Adapter adapter_model;
 Micros last_delivery = 0;  // the adapter keeps the order of bytes
 std::uint32_t jitter_state = 0x9E3779B9;
+std::uint32_t phase_state = 0x2545F491;
+std::uint32_t drawn_phase = 0;  // the latency timer's phase when none is set
 
-Micros adapter_delay() {
-    Micros d = adapter_model.echo_delay_us;
-    if (adapter_model.jitter_us > 0) {
-        jitter_state ^= jitter_state << 13;
-        jitter_state ^= jitter_state >> 17;
-        jitter_state ^= jitter_state << 5;
-        d += Micros(jitter_state % std::uint32_t(adapter_model.jitter_us + 1));
+std::uint32_t next_random(std::uint32_t* state) {
+    *state ^= *state << 13;
+    *state ^= *state >> 17;
+    *state ^= *state << 5;
+    return *state;
+}
+
+// When a byte that was on the wire at `t` reaches the program.
+Micros delivery_time(Micros t) {
+    const Micros period = adapter_model.latency_timer_us;
+    if (period > 0) {
+        const Micros phase = adapter_model.latency_phase_us >= 0
+                                 ? adapter_model.latency_phase_us % period
+                                 : Micros(drawn_phase % std::uint32_t(period));
+        // The first tick at or after t.
+        const Micros since = ((t - phase) % period + period) % period;
+        if (since != 0) t += period - since;
     }
-    return d;
+    t += adapter_model.echo_delay_us;
+    if (adapter_model.jitter_us > 0)
+        t += Micros(next_random(&jitter_state) % std::uint32_t(adapter_model.jitter_us + 1));
+    return t;
 }
 
 bool keep = true;
@@ -157,7 +173,7 @@ void frame_ends(Micros t, long number) {
         log_wire(t, WireEvent::COLLISION, value);
     }
     log_wire(t, f.sender == Sender::PC ? WireEvent::ECHO : WireEvent::RADIO_BYTE, value);
-    const Micros at = t + adapter_delay();
+    const Micros at = delivery_time(t);
     if (at == t && last_delivery <= t) {
         pc_rx.push_back(Received{value, t});
     } else {
@@ -206,6 +222,7 @@ Micros now() {
 
 bool box_open(int) {
     now();
+    drawn_phase = next_random(&phase_state);
     port_open = true;
     pc_dtr = false;
     return true;
@@ -229,7 +246,7 @@ void put_pc_byte(std::uint8_t byte) {
     pc_tx_free = start + BYTE_TIME_US;
     const Faults& f = faults();
     if (f.no_interface) return;
-    if (index >= f.lost_from && index < f.lost_from + f.lost_count) return;
+    if (claim_loses_bytes && index >= f.lost_from && index < f.lost_from + f.lost_count) return;
     const std::uint8_t on_wire = index == f.corrupt_byte ? std::uint8_t(byte ^ 0x10) : byte;
     put_on_wire(start, on_wire, Sender::PC, index == f.damaged_at_radio ? 0x10 : 0);
     if (index == f.other_member_at)
@@ -249,9 +266,30 @@ void box_write_one(std::uint8_t byte) {
     host_stall();
 }
 
-void box_write_bytes(const std::uint8_t* bytes, int count) {
+int box_write_bytes(const std::uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) put_pc_byte(bytes[i]);
     host_stall();
+    return count;
+}
+
+// Bytes written that have not begun on the wire are dropped; the one being
+// shifted out finishes.
+void box_flush_output() {
+    const Micros t = now();
+    Micros busy_until = t;
+    for (Frame& f : frames) {
+        if (f.sender != Sender::PC || f.cancelled) continue;
+        if (f.start > t)
+            f.cancelled = true;
+        else
+            busy_until = std::max(busy_until, f.start + BYTE_TIME_US);
+    }
+    pc_tx_free = std::min(pc_tx_free, busy_until);
+}
+
+Micros box_receive_hold() {
+    if (adapter_model.latency_timer_us <= 0) return 0;
+    return adapter_model.latency_timer_us + adapter_model.echo_delay_us + adapter_model.jitter_us;
 }
 
 bool box_wait_rx(Micros deadline) {
@@ -293,6 +331,9 @@ void box_set_dtr(bool asserted) {
     } else if (!faults().no_interface && radio_sees_dtr_rise(t, t - dtr_low_since)) {
         bytes_since_claim = 0;
         last_claim = t;
+        Faults& f = faults();
+        claim_loses_bytes = f.lost_claims != 0;
+        if (f.lost_claims > 0) --f.lost_claims;
     }
     host_stall();
 }
@@ -308,8 +349,9 @@ std::string box_last_error() {
 }
 
 const platform::SerialBackend backend{
-    box_open,     box_close,   box_is_open, box_write_one,  box_wait_rx,     box_read_byte,
-    box_tx_ready, box_set_dtr, box_read_ri, box_last_error, box_write_bytes, box_last_arrival};
+    box_open,        box_close,        box_is_open,      box_write_one,   box_wait_rx,
+    box_read_byte,   box_tx_ready,     box_set_dtr,      box_read_ri,     box_last_error,
+    box_write_bytes, box_last_arrival, box_flush_output, box_receive_hold};
 
 }  // namespace
 
@@ -350,6 +392,9 @@ void reset_box() {
     adapter_model = Adapter{};
     last_delivery = 0;
     jitter_state = 0x9E3779B9;
+    phase_state = 0x2545F491;
+    drawn_phase = 0;
+    claim_loses_bytes = true;
     writes_since_stall = 0;
     frames.clear();
     first_frame = 0;

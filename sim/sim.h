@@ -33,6 +33,7 @@ struct Faults {
     // at each bus claim, never reach the wire: no echo, the radio misses them.
     int lost_from = 0;
     int lost_count = 0;
+    int lost_claims = -1;  // only in the next n claims; -1: in every claim
     int corrupt_byte = 0;  // PC byte number n since the claim is damaged on the wire
     // PC byte number n since the claim reaches the radio damaged while its
     // echo comes back intact (noise at the radio's end).
@@ -71,11 +72,21 @@ struct Faults {
 // more (uniform, order kept). Zero for both is a local UART. And the host:
 // every `stall_every`-th write or busy-line change holds the program up for
 // `stall_us` once it is done, as a busy machine does.
+//
+// With `latency_timer_us` set, the adapter's chip holds received bytes until
+// the next tick of a timer of that period (ticks at latency_phase_us plus
+// whole periods; a negative phase is drawn at random when the port opens)
+// and hands everything it holds over at once, in order: bursts, each byte
+// 0 to one period late, as FTDI-type chips do. The delay and jitter above
+// come on top. The port then reports the period (and the delay and jitter)
+// as how long it may hold received bytes; without it, it reports 0.
 struct Adapter {
     platform::Micros echo_delay_us = 0;
     platform::Micros jitter_us = 0;
     int stall_every = 0;
     platform::Micros stall_us = 0;
+    platform::Micros latency_timer_us = 0;
+    platform::Micros latency_phase_us = -1;
 };
 Adapter& adapter();
 

@@ -137,9 +137,20 @@ void serial_write_byte(std::uint8_t byte) {
     backend().write_byte(byte);
 }
 
-void serial_write_bytes(const std::uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i) trace_line("TX %02X", bytes[i]);
-    backend().write_bytes(bytes, count);
+int serial_write_bytes(const std::uint8_t* bytes, int count) {
+    const int taken = backend().write_bytes(bytes, count);
+    for (int i = 0; i < taken; ++i) trace_line("TX %02X", bytes[i]);
+    if (taken < count) serial_trace_note("port queue full");
+    return taken;
+}
+
+void serial_flush_output() {
+    serial_trace_note("output flushed");
+    if (backend().flush_output) backend().flush_output();
+}
+
+Micros serial_receive_hold_us() {
+    return backend().receive_hold_us ? backend().receive_hold_us() : 0;
 }
 
 bool serial_wait_rx(Micros deadline) {

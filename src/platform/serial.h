@@ -33,12 +33,19 @@ struct SerialBackend {
     // Why the last open failed, or why the port stopped working; empty when fine.
     std::string (*last_error)();
     // Several bytes in one go, so that the OS cannot stall the program
-    // between them: they leave back to back.
-    void (*write_bytes)(const std::uint8_t* bytes, int count);
+    // between them: they leave back to back. Returns how many the port took
+    // (all, unless its queue is full).
+    int (*write_bytes)(const std::uint8_t* bytes, int count);
     // When the byte read_byte last returned reached the program (clock seam
     // microseconds), which can be well before it was read; -1 when the
     // backend cannot tell. May be null.
     Micros (*last_arrival)();
+    // Drops the bytes written that have not yet left (tcflush of the output).
+    void (*flush_output)();
+    // How long the port may hold a received byte before the program can see
+    // it, in microseconds: a USB adapter's latency timer and its USB frame;
+    // 0 for an on-board UART.
+    Micros (*receive_hold_us)();
 };
 
 // The devices behind COM1 and COM2 and the optional trace file.
@@ -73,7 +80,9 @@ bool serial_open(int port);
 void serial_close();
 bool serial_is_open();
 void serial_write_byte(std::uint8_t byte);
-void serial_write_bytes(const std::uint8_t* bytes, int count);
+int serial_write_bytes(const std::uint8_t* bytes, int count);
+void serial_flush_output();
+Micros serial_receive_hold_us();
 bool serial_wait_rx(Micros deadline);
 int serial_read_byte();
 bool serial_tx_ready();

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace qn::platform {
 namespace {
@@ -28,6 +30,8 @@ bool dtr = false;
 // False only on a port opened for diagnostics that has no modem lines: DTR
 // is then never driven and RI reads clear.
 bool modem_lines = true;
+// How long the port may hold a received byte; found when it opens.
+Micros hold_us = 0;
 
 // Bytes already taken from the kernel but not yet read by the driver, each
 // with the time the program learnt of it: when poll() returned for it, or
@@ -86,6 +90,7 @@ void drop_port() {
     fd = -1;
     dtr = false;
     modem_lines = true;
+    hold_us = 0;
     rx_head = rx_tail = 0;
     last_arrival = -1;
 }
@@ -175,6 +180,8 @@ bool open_device(const std::string& path, bool need_modem_lines) {
         ss.flags |= ASYNC_LOW_LATENCY;
         ioctl(fd, TIOCSSERIAL, &ss);
     }
+    // Read after the request: some drivers lower their latency timer for it.
+    hold_us = receive_hold_of_device(resolved_device_path(device));
 
     tcflush(fd, TCIOFLUSH);
     request_realtime();
@@ -208,19 +215,28 @@ void tty_write_byte(std::uint8_t byte) {
     }
 }
 
-void tty_write_bytes(const std::uint8_t* bytes, int count) {
-    if (fd < 0) return;
+int tty_write_bytes(const std::uint8_t* bytes, int count) {
+    if (fd < 0) return 0;
     // One write: the kernel queues the whole group before the UART starts.
-    while (count > 0) {
-        ssize_t n = ::write(fd, bytes, size_t(count));
+    int taken = 0;
+    while (taken < count) {
+        ssize_t n = ::write(fd, bytes + taken, size_t(count - taken));
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno != EAGAIN) port_failed(errno);
-            return;  // a full queue drops the rest; the missing echoes report it
+            break;  // a full queue: the caller learns how much went
         }
-        bytes += n;
-        count -= int(n);
+        taken += int(n);
     }
+    return taken;
+}
+
+void tty_flush_output() {
+    if (fd >= 0) tcflush(fd, TCOFLUSH);
+}
+
+Micros tty_receive_hold() {
+    return hold_us;
 }
 
 bool tty_wait_rx(Micros deadline) {
@@ -293,9 +309,10 @@ std::string tty_last_error() {
     return error;
 }
 
-const SerialBackend backend{tty_open,    tty_close,      tty_is_open,     tty_write_byte,
-                            tty_wait_rx, tty_read_byte,  tty_tx_ready,    tty_set_dtr,
-                            tty_read_ri, tty_last_error, tty_write_bytes, tty_last_arrival};
+const SerialBackend backend{tty_open,         tty_close,       tty_is_open,     tty_write_byte,
+                            tty_wait_rx,      tty_read_byte,   tty_tx_ready,    tty_set_dtr,
+                            tty_read_ri,      tty_last_error,  tty_write_bytes, tty_last_arrival,
+                            tty_flush_output, tty_receive_hold};
 
 }  // namespace
 
@@ -342,6 +359,42 @@ std::string usb_latency_timer_file(std::string_view resolved) {
     const std::string_view name = resolved.substr(resolved.find_last_of('/') + 1);
     if (!name.starts_with("ttyUSB")) return {};
     return "/sys/bus/usb-serial/devices/" + std::string(name) + "/latency_timer";
+}
+
+namespace {
+
+constexpr Micros USB_FRAME_US = 1000;
+// A chip whose timer cannot be read may hold bytes for the usual default of
+// 16 ms.
+constexpr Micros UNKNOWN_USB_HOLD_US = 16'000 + USB_FRAME_US;
+
+// Whether the sysfs device directory `dir` lies under a USB device.
+bool under_usb_device(std::filesystem::path dir, const std::filesystem::path& root) {
+    for (; dir.has_relative_path() && dir != root; dir = dir.parent_path()) {
+        std::error_code ec;
+        const std::filesystem::path subsystem =
+            std::filesystem::read_symlink(dir / "subsystem", ec);
+        if (!ec && subsystem.filename() == "usb") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Micros receive_hold_of_device(std::string_view resolved, const std::string& sysfs_root) {
+    const std::string name(resolved.substr(resolved.find_last_of('/') + 1));
+    if (name.empty() || name.starts_with('.')) return 0;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::canonical(
+        std::filesystem::path(sysfs_root) / "class/tty" / name / "device", ec);
+    if (ec) return 0;  // no device behind it: a pty, a virtual console
+    std::ifstream timer(dir / "latency_timer");
+    unsigned ms = 0;
+    if (timer && timer >> ms && ms <= 255) return Micros(ms) * 1000 + USB_FRAME_US;
+    if (timer.is_open()) return UNKNOWN_USB_HOLD_US;  // there, but no figure in it
+    std::filesystem::path root = std::filesystem::canonical(sysfs_root, ec);
+    if (ec) root = sysfs_root;
+    return under_usb_device(dir, root) ? UNKNOWN_USB_HOLD_US : 0;
 }
 
 std::string resolved_device_path(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/serial.h"
 
 namespace qn::platform {
@@ -30,6 +31,13 @@ bool is_usb_serial_device(std::string_view given, std::string_view resolved);
 // The sysfs file of the resolved device's latency timer; empty when its
 // driver has none (only usb-serial ttyUSB* devices have one).
 std::string usb_latency_timer_file(std::string_view resolved);
+// How long the tty `resolved` (a /dev path with its links resolved) may hold
+// received bytes before the program sees them, from its sysfs entry under
+// `sysfs_root`: a USB serial adapter's latency timer plus one USB frame; for
+// a tty on a USB device without that attribute (ttyACM, some usb-serial
+// chips) 17 ms, what a chip with a default timer holds; 0 for anything else
+// (an on-board UART, a pty).
+Micros receive_hold_of_device(std::string_view resolved, const std::string& sysfs_root = "/sys");
 // `path` with its links resolved, or `path` itself when it cannot be.
 std::string resolved_device_path(const std::string& path);
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int IDLE_POLLS = 750;
 constexpr int TX_READY_POLLS = 16;
-constexpr int ECHO_ATTEMPTS = 4;
+constexpr int WRITE_ATTEMPTS = 4;  // for a port whose queue is full
 constexpr int MAX_REFUSALS = 8;
 constexpr int MAX_BAD_REPLIES = 8;
 constexpr int MAX_MISSING_ACKS = 8;
@@ -38,19 +38,22 @@ bool bus_busy() {
 
 // Echo timing. DOS waited 2 ms for the echo from the moment it wrote a byte
 // to a local UART. On Linux the byte may sit in the kernel or a USB adapter
-// first, and its echo comes back through the adapter's latency timer, so the
-// wait is counted from when the byte has left the adapter (the driver's own
-// measure: queued behind the bytes before it, one byte time each) and allows
-// the adapter's round trip, measured on the echoes themselves: the first
-// group after the port opens is awaited generously, and every echo after
-// that keeps the figure up to date (the largest lateness seen, so that jitter
-// is covered). A UART's echo is not late, so its wait stays 2 ms.
+// first, and a USB adapter hands received bytes over only at the ticks of
+// its latency timer, in bursts. So the wait is counted from when the byte has
+// left (the driver's own measure: queued behind the bytes before it, one byte
+// time each) and allows for the adapter: the longer of how long the port
+// says it may hold received bytes and twice the round trip measured on the
+// echoes (the largest lateness seen, so that jitter is covered; generous
+// until the first echoes are in). The allowance is fixed when a group is
+// written, so that one echo that happens to come early, just before a tick,
+// cannot shorten the wait for the rest of the group. A UART's echo is not
+// late, so its wait stays 2 ms. The same allowance covers the gaps inside a
+// reply group and the waits for acknowledges.
 constexpr platform::Micros BYTE_TIME_US = 1042;  // ten bits at 9600 baud
 constexpr platform::Micros UNMEASURED_ALLOWANCE_US = 50'000;
 constexpr platform::Micros MAX_ROUND_TRIP_US = 50'000;
-// A radio drops a group whose bytes stop for this long.
-constexpr platform::Micros RADIO_GROUP_GAP_US = 5000;
 platform::Micros round_trip_us = -1;  // -1: not yet measured on this port
+platform::Micros port_hold_us = 0;    // as the port reported it at the transaction's start
 platform::Micros wire_free_at = 0;    // when the last byte written will have left
 platform::Micros header_left_at = 0;
 // Bytes written whose echoes were not all taken (a transaction that failed
@@ -58,7 +61,9 @@ platform::Micros header_left_at = 0;
 bool echoes_owed = false;
 
 platform::Micros allowance_us() {
-    return round_trip_us < 0 ? UNMEASURED_ALLOWANCE_US : 2 * round_trip_us;
+    const platform::Micros measured =
+        round_trip_us < 0 ? UNMEASURED_ALLOWANCE_US : 2 * round_trip_us;
+    return std::max(measured, port_hold_us);
 }
 
 void note_lateness(platform::Micros late) {
@@ -85,50 +90,60 @@ void drop_stale_bytes() {
     }
 }
 
-// Writes bytes in one go and returns when the first will have left. Timed
-// from after the write: a byte cannot leave before the OS has taken it, and
-// a late estimate only makes the echo wait longer.
-platform::Micros write_out(const std::uint8_t* bytes, int count) {
-    platform::serial_write_bytes(bytes, count);
-    platform::Micros t = platform::now_us();
-    platform::Micros first = std::max(t, wire_free_at) + BYTE_TIME_US;
-    wire_free_at = first + (count - 1) * BYTE_TIME_US;
-    echoes_owed = true;
-    return first;
+// Hands bytes to the port, in one go where it takes them all, and sets
+// left[i] to when byte i will have left. Timed from after each write: a byte
+// cannot leave before the OS has taken it, and a late estimate only makes
+// the echo wait longer. Returns how many the port took.
+int write_out(const std::uint8_t* bytes, int count, platform::Micros* left) {
+    int taken = 0;
+    for (int attempt = 1;; ++attempt) {
+        const int n = platform::serial_write_bytes(bytes + taken, count - taken);
+        const platform::Micros t = platform::now_us();
+        for (int i = 0; i < n; ++i) {
+            wire_free_at = std::max(t, wire_free_at) + BYTE_TIME_US;
+            left[taken + i] = wire_free_at;
+        }
+        if (n > 0) echoes_owed = true;
+        taken += n;
+        if (taken == count || attempt == WRITE_ATTEMPTS || !wait_tx_ready()) return taken;
+    }
+}
+
+// A write that failed part-way: what has not left yet must not follow on the
+// wire, where it would land on another member's bytes or start a group of
+// its own.
+BusResult abandon_write(BusResult r) {
+    platform::serial_flush_output();
+    return r;
 }
 
 // The group's five bytes with the echo check of each. They go out together,
 // so that neither the adapter's latency nor the OS holding the program up
-// between two bytes can leave the radio with half a group. A byte whose echo
-// does not come is sent again, with the rest of the group after it, at most
-// four times in all; an echo that differs means another bus member talked at
-// the same time.
+// between two bytes can leave the radio with half a group. Once all five are
+// on their way nothing is sent again: a late echo is waited for, since the
+// byte is on the wire and a copy would land on the radio's answer. An echo
+// that never comes, or one that differs (another bus member talked at the
+// same time), fails the transaction; the layer above repeats the whole
+// message after its pause.
 BusResult send_group_bytes(const std::uint8_t* group) {
     if (!wait_tx_ready()) return BusResult::tx_not_ready;
     drop_stale_bytes();
-    int k = 0;
-    int attempts = 1;
-    platform::Micros left = write_out(group, BUS_GROUP_SIZE);
-    while (k < BUS_GROUP_SIZE) {
-        const platform::Micros deadline =
-            left + platform::Micros(default_byte_timeout_ms()) * timer_counts_per_ms() +
-            allowance_us();
-        if (!platform::serial_wait_rx(deadline)) {
+    const platform::Micros allowance = allowance_us();
+    platform::Micros left[BUS_GROUP_SIZE];
+    if (write_out(group, BUS_GROUP_SIZE, left) < BUS_GROUP_SIZE) {
+        platform::serial_trace_note("group not taken whole");
+        return abandon_write(BusResult::tx_not_ready);
+    }
+    const platform::Micros byte_timeout =
+        platform::Micros(default_byte_timeout_ms()) * timer_counts_per_ms();
+    for (int k = 0; k < BUS_GROUP_SIZE; ++k) {
+        if (!platform::serial_wait_rx(left[k] + byte_timeout + allowance)) {
             platform::serial_trace_note("no echo in time");
-            if (++attempts > ECHO_ATTEMPTS) return BusResult::no_echo;
-            if (!wait_tx_ready()) return BusResult::tx_not_ready;
-            // Soon enough, the radio still holds the bytes before this one
-            // and takes the rest as the same group, as on DOS. After a long
-            // wait for a slow adapter it has dropped them: the whole group.
-            if (k > 0 && platform::now_us() - (left - BYTE_TIME_US) >= RADIO_GROUP_GAP_US) k = 0;
-            left = write_out(group + k, BUS_GROUP_SIZE - k);
-            continue;
+            return abandon_write(BusResult::no_echo);
         }
-        note_lateness(platform::now_us() - left);
-        if (platform::serial_read_byte() != group[k]) return BusResult::echo_mismatch;
-        ++k;
-        attempts = 1;
-        left += BYTE_TIME_US;
+        note_lateness(platform::now_us() - left[k]);
+        if (platform::serial_read_byte() != group[k])
+            return abandon_write(BusResult::echo_mismatch);
     }
     echoes_owed = false;
     return BusResult::ok;
@@ -138,7 +153,8 @@ BusResult send_group_bytes(const std::uint8_t* group) {
 BusResult send_read_ack() {
     drop_stale_bytes();
     const std::uint8_t ack = READ_ACK;
-    platform::Micros left = write_out(&ack, 1);
+    platform::Micros left = 0;
+    if (write_out(&ack, 1, &left) < 1) return BusResult::tx_not_ready;
     if (!wait_tx_ready()) return BusResult::tx_not_ready;
     if (!platform::serial_wait_rx(receive_deadline(left, default_byte_timeout_ms())))
         return BusResult::rx_timeout;
@@ -310,6 +326,7 @@ BusResult bus_acquire() {
         round_trip_us = -1;
         platform::serial_open(bus_port == 2 ? 2 : 1);
     }
+    port_hold_us = platform::serial_receive_hold_us();
     platform::serial_set_dtr(false);
     // The rest of a group that failed part-way may still be going out; the
     // radio must not take it as the start of this transaction, nor we its

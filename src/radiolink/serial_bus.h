@@ -72,7 +72,8 @@ BusResult bus_check_refusal(int* refusals, bool* again);
 // The adapter's echo round trip as measured on this port's echoes, in
 // microseconds (how late an echo came after its byte had left), or -1 before
 // the first transaction since the port was opened. The echo and reply waits
-// allow twice this.
+// allow twice this, and never less than the port says it may hold received
+// bytes.
 long bus_round_trip_us();
 // Forgets the figure: the next transaction measures it afresh (COM TEST).
 void bus_remeasure_round_trip();

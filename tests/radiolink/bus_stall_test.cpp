@@ -38,13 +38,14 @@ void stalling_write(std::uint8_t byte) {
 }
 
 // A write of several bytes is one call: a stall comes before or after it.
-void stalling_write_bytes(const std::uint8_t* bytes, int count) {
+int stalling_write_bytes(const std::uint8_t* bytes, int count) {
     int first = stall.written + 1;
     stall.written += count;
     bool hit = stall.stall_at == 0 || (stall.stall_at >= first && stall.stall_at <= stall.written);
     if (hit && stall.before) platform::advance_virtual_time(stall.stall_us);
-    sim::serial_backend().write_bytes(bytes, count);
+    const int taken = sim::serial_backend().write_bytes(bytes, count);
     if (hit && !stall.before) platform::advance_virtual_time(stall.stall_us);
+    return taken;
 }
 
 void tracking_set_dtr(bool asserted) {

@@ -1,13 +1,15 @@
 // The bus through a USB adapter that hands every received byte to the
 // program late (the simulator's adapter model), with and without jitter and
-// host stalls: a
-// whole codeplug still moves both ways with the right data and no byte goes
-// out twice, while a byte that truly did not reach the wire is still sent
-// again and a collision still fails the transaction for the layer above to
-// repeat.
+// host stalls, and through one whose latency timer hands them over in bursts
+// at its ticks: a whole codeplug still moves both ways with the right data
+// and no byte goes out twice, while a message whose byte truly did not reach
+// the wire is repeated whole by the layer above, and a collision still fails
+// the transaction for that layer to repeat.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "radiolink/radio_commands.h"
 #include "sim_fixture.h"
@@ -24,6 +26,9 @@ struct Latency {
     // (under the 7.75 ms after a claim that the radio's repeat rule allows).
     int stall_every = 0;
     Micros stall_us = 0;
+    // A latency timer of this period (0: none), its ticks at this phase.
+    Micros timer_us = 0;
+    Micros phase_us = -1;
 };
 
 class LateEchoTest : public SimBusTest, public ::testing::WithParamInterface<Latency> {
@@ -31,7 +36,8 @@ protected:
     void SetUp() override {
         SimBusTest::SetUp();
         const Latency& l = GetParam();
-        sim::adapter() = sim::Adapter{l.delay_us, l.jitter_us, l.stall_every, l.stall_us};
+        sim::adapter() = sim::Adapter{l.delay_us, l.jitter_us, l.stall_every,
+                                      l.stall_us, l.timer_us,  l.phase_us};
     }
     void TearDown() override { sim::adapter() = sim::Adapter{}; }
 };
@@ -69,22 +75,24 @@ TEST_P(LateEchoTest, CodeplugMovesBothWaysWithEveryByteSentOnce) {
     EXPECT_GE(bus_round_trip_us(), GetParam().delay_us);
 }
 
-TEST_P(LateEchoTest, ALostByteIsStillSentAgainAndACollisionStillFails) {
+TEST_P(LateEchoTest, ALostByteRepeatsTheWholeMessageAndACollisionStillFails) {
     set_message(0x00, 0x4F, 0x00, 0x88);
     ASSERT_EQ(bus_transact(), BusResult::ok);  // the round trip is measured
 
-    // The CRC byte never reaches the wire. Its echo is awaited longer than
-    // the radio keeps a partial group, so the whole group goes again, and
-    // the radio takes the message once.
+    // The CRC byte never reaches the wire, in the first claim. Its echo is
+    // awaited, not answered with a copy; the retry layer sends the whole
+    // message again after its pause, and the radio takes it once.
     sim::clear_logs();
     sim::faults().lost_from = 5;
     sim::faults().lost_count = 1;
+    sim::faults().lost_claims = 1;
     set_message(0x00, 0x00, 0x00, 0x44);
-    EXPECT_EQ(bus_transact(), BusResult::ok);
+    EXPECT_EQ(send_with_retries(3), BusResult::ok);
     const auto writes = events(Kind::PC_BYTE);
     ASSERT_EQ(writes.size(), 10u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(writes[std::size_t(5 + i)].value, writes[std::size_t(i)].value);
+    EXPECT_GE(writes[5].time - writes[4].time, 500'000);
     ASSERT_EQ(sim::messages().size(), 1u);
 
     // Another member's byte on top of ours: a collision, and the transaction
@@ -114,6 +122,95 @@ INSTANTIATE_TEST_SUITE_P(Adapters, LateEchoTest,
                                  name += "_stall" + std::to_string(info.param.stall_us) + "us";
                              return name;
                          });
+
+// Periods from 2 to 16 ms, each at phases spread over the period.
+std::vector<Latency> latency_timers() {
+    std::vector<Latency> out;
+    for (Micros period : {2000, 4000, 8000, 16000})
+        for (Micros phase : {Micros(0), period * 3 / 10 + 17, period * 11 / 20 + 251, period - 43})
+            out.push_back(Latency{0, 0, 0, 0, period, phase});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LatencyTimers, LateEchoTest, ::testing::ValuesIn(latency_timers()),
+                         [](const auto& info) {
+                             return "timer" + std::to_string(info.param.timer_us) + "us_phase" +
+                                    std::to_string(info.param.phase_us) + "us";
+                         });
+
+// What the program was handed, with when: the simulated port with every
+// byte read recorded.
+std::vector<sim::WireEvent> handed_over;
+
+int recording_read_byte() {
+    const int b = sim::serial_backend().read_byte();
+    if (b >= 0)
+        handed_over.push_back(sim::WireEvent{sim::serial_backend().last_arrival(),
+                                             sim::WireEvent::ECHO, std::uint8_t(b)});
+    return b;
+}
+
+const platform::SerialBackend& recording_port() {
+    static const platform::SerialBackend b = [] {
+        platform::SerialBackend s = sim::serial_backend();
+        s.read_byte = recording_read_byte;
+        return s;
+    }();
+    return b;
+}
+
+// On a port just opened, a tick of a 4 ms latency timer falls 0.8 ms after
+// the first byte of the first message has left: its echo comes at once, the
+// other four in the next tick's burst 4 ms later. The early echo must not
+// shorten the wait for the rest; nothing goes out twice, and the reply,
+// itself cut into bursts, is read whole.
+TEST_F(SimBusTest, AnEarlyEchoAndABurstFourMillisecondsLaterSendNothingTwice) {
+    platform::use_serial_backend(recording_port());
+    handed_over.clear();
+    // The first byte leaves 3.25 ms after the start (idle check, claim and
+    // its settling, as the timing tests show) and is on the wire 1.042 ms.
+    const Micros first_echo_on_wire = START + 3250 + sim::BYTE_TIME_US;
+    sim::adapter().latency_timer_us = 4000;
+    sim::adapter().latency_phase_us = (first_echo_on_wire + 800) % 4000;
+    serial_bus_init();
+
+    set_message(0x00, 0x4F, 0x00, 0x88);
+    ASSERT_EQ(bus_transact(), BusResult::ok);
+    EXPECT_EQ(bus_reply[2], 0xF5);
+    EXPECT_EQ(events(Kind::PC_BYTE).size(), 5u);
+
+    // The case as described: the first echo alone, 0.8 ms late, the rest
+    // 4 ms after it.
+    const auto echoes = events(Kind::ECHO);
+    ASSERT_EQ(echoes.size(), 5u);
+    ASSERT_GE(handed_over.size(), 5u);
+    EXPECT_EQ(echoes[0].time, first_echo_on_wire);
+    EXPECT_EQ(handed_over[0].time - echoes[0].time, 800);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(handed_over[i].time, handed_over[0].time + 4000);
+    sim::adapter() = sim::Adapter{};
+}
+
+// A block read as the first transaction on a port just opened, through a
+// 16 ms latency timer at every phase: the few echoes seen so far can say the
+// adapter is quick, but the port says how long it may hold bytes, and the
+// waits inside the radio's groups, cut into bursts 16 ms apart, are never
+// shorter than that.
+TEST_F(SimBusTest, TheFirstBlockReadWaitsAsLongAsThePortMayHoldBytes) {
+    sim::adapter().latency_timer_us = 16000;
+    for (Micros tick = 0; tick < 16000; tick += 100) {
+        SCOPED_TRACE(tick);
+        // A tick `tick` after the transaction starts.
+        sim::adapter().latency_phase_us = (platform::now_us() + tick) % 16000;
+        serial_bus_init();
+        sim::clear_logs();
+        set_message(0x00, 0x00, 0x80, 0xC3);
+        ASSERT_EQ(bus_transact(), BusResult::ok);
+        EXPECT_EQ(events(Kind::PC_BYTE).size(), 5u + 33);
+        EXPECT_EQ(bus_reply[5 * 32 + 3], sim::controller_memory()[127]);
+        platform::sleep_for_us(100'000);
+    }
+    sim::adapter() = sim::Adapter{};
+}
 
 }  // namespace
 }  // namespace qn::test

@@ -59,14 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {0x00, 0x00, 0x00, 0x44},
                   [] { faults().tx_stuck = true; },
                   BusResult::tx_not_ready},
-        FaultCase{"four_echoes_lost",
+        // The byte is not sent again: the layer above repeats the message.
+        FaultCase{"echo_lost",
                   {0x00, 0x00, 0x00, 0x44},
-                  [] { faults().lost_from = 4, faults().lost_count = 2 + 3 * 2; },
+                  [] { faults().lost_from = 5, faults().lost_count = 1; },
                   BusResult::no_echo},
-        FaultCase{"three_echoes_lost",
-                  {0x00, 0x00, 0x00, 0x44},
-                  [] { faults().lost_from = 4, faults().lost_count = 2 + 2 * 2; },
-                  BusResult::ok},
         // A byte lost with the ones after it arriving: the group on the wire
         // is not the one sent.
         FaultCase{"middle_byte_lost",
@@ -224,17 +221,22 @@ TEST_F(SimBusTest, BlockWriteStoresTheDataInTheRadio) {
     EXPECT_EQ(events(Kind::PC_BYTE).size(), 33u * 5);
 }
 
+// The rest of the group is dropped from the port's output: only the byte
+// already being shifted out when the echo came back wrong follows it.
 TEST_F(SimBusTest, WrongEchoFailsAtOnceWithoutSendingTheByteAgain) {
     sim::faults().corrupt_byte = 3;
     set_message(0x00, 0x4F, 0x00, 0x88);
     EXPECT_EQ(bus_transact(), BusResult::echo_mismatch);
     auto writes = events(Kind::PC_BYTE);
-    ASSERT_EQ(writes.size(), 5u);  // the group goes out whole, once
+    ASSERT_EQ(writes.size(), 5u);  // the group was written whole, once
     auto echoes = events(Kind::ECHO);
     ASSERT_EQ(echoes.size(), 3u);
     EXPECT_EQ(echoes[2].value, 0x10);  // 00 as another member's byte overlaid it
     EXPECT_EQ(platform::now_us(), echoes[2].time);
     EXPECT_FALSE(dtr_asserted());
+    platform::sleep_for_us(20'000);
+    platform::serial_read_ri();  // the box catches up
+    EXPECT_EQ(events(Kind::ECHO).size(), 4u);
 }
 
 TEST_F(SimBusTest, RefusedMessagesAreSentAgainWithoutANewClaim) {
@@ -278,19 +280,46 @@ TEST_F(BusTimingTest, FirstBytePausesTwoMillisecondsAfterTheClaim) {
     EXPECT_EQ(first(Kind::PC_BYTE) - nth(Kind::DTR, 0), 250 + 2000);
 }
 
+// The wait is counted from when the byte has left (the CRC leaves behind the
+// four bytes before it) and allows for the adapter: generously before any
+// echo has been seen on the port, not at all on a UART whose echoes have come
+// at once, and as long as the port says it may hold bytes.
 TEST_F(BusTimingTest, MissingEchoIsAwaitedTwoMillisecondsAfterTheByteHasLeft) {
-    sim::faults().lost_from = 5;  // the CRC byte, on each of its four tries
-    sim::faults().lost_count = 4;
-    set_message(0, 0, 0, 0x44);
-    EXPECT_EQ(bus_transact(), BusResult::no_echo);
-    auto writes = events(Kind::PC_BYTE);
-    ASSERT_EQ(writes.size(), 5u + 3u);  // the group, then the CRC alone three times
-    // Each try waits 2 ms from when its byte has left (the first CRC leaves
-    // behind the four bytes before it).
-    EXPECT_EQ(writes[5].time - writes[0].time, 5 * 1042 + 2000);
-    for (std::size_t i = 6; i < writes.size(); ++i)
-        EXPECT_EQ(writes[i].time - writes[i - 1].time, 1042 + 2000);
-    EXPECT_EQ(platform::now_us() - writes.back().time, 1042 + 2000);
+    struct Case {
+        const char* name;
+        bool measured;  // a transaction went through first
+        Micros port_hold_us;
+        Micros wait_us;  // from the write of the group
+    } cases[] = {
+        {"fresh port", false, 0, 5 * 1042 + 2000 + 50'000},
+        {"UART", true, 0, 5 * 1042 + 2000},
+        {"latency timer", true, 16'000, 5 * 1042 + 2000 + 16'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A tick at each byte's end: the echoes come at once, as on a UART.
+        sim::adapter().latency_timer_us = c.port_hold_us;
+        sim::adapter().latency_phase_us = 0;
+        serial_bus_init();
+        if (c.measured) {
+            set_message(0x00, 0x4F, 0x00, 0x88);
+            ASSERT_EQ(bus_transact(), BusResult::ok);
+        }
+        if (c.port_hold_us > 0) {
+            ASSERT_LE(2 * bus_round_trip_us(), c.port_hold_us);
+        }
+        platform::sleep_for_us(100'000);
+        sim::clear_logs();
+        sim::faults().lost_from = 5;  // the CRC byte
+        sim::faults().lost_count = 1;
+        set_message(0, 0, 0, 0x44);
+        EXPECT_EQ(bus_transact(), BusResult::no_echo);
+        auto writes = events(Kind::PC_BYTE);
+        ASSERT_EQ(writes.size(), 5u);  // nothing sent again
+        EXPECT_EQ(platform::now_us() - writes[0].time, c.wait_us);
+        sim::faults() = sim::Faults{};
+    }
+    sim::adapter() = sim::Adapter{};
 }
 
 TEST_F(BusTimingTest, TransmitterIsPolledSixteenTimesAQuarterMillisecondApart) {

@@ -138,6 +138,51 @@ TEST_F(TtyBackendTest, UsbAdapterFollowsLinksAndOnlyOnTheTtyBackend) {
     platform::use_serial_backend(platform::tty_serial());
 }
 
+// A sysfs tree as Linux lays it out for an FTDI adapter (usb-serial, with a
+// latency timer), a CDC ACM modem and a CH340 (on USB, no timer), an on-board
+// UART, and a tty with no device.
+TEST_F(TtyBackendTest, TheHoldOfReceivedBytesComesFromTheDevicesSysfsEntry) {
+    namespace fs = std::filesystem;
+    const fs::path sys = dir / "sys";
+    const fs::path usb = sys / "devices/pci0000:00/0000:00:14.0/usb1/1-2";
+    fs::create_directories(sys / "bus/usb");
+    fs::create_directories(sys / "bus/usb-serial");
+    fs::create_directories(sys / "class/tty");
+    auto device = [&](const std::string& tty, const fs::path& dev_dir, const fs::path& bus) {
+        fs::create_directories(dev_dir);
+        if (!bus.empty()) fs::create_directory_symlink(bus, dev_dir / "subsystem");
+        fs::create_directories(sys / "class/tty" / tty);
+        fs::create_directory_symlink(dev_dir, sys / "class/tty" / tty / "device");
+    };
+    for (const fs::path& d : {usb, usb / "1-2:1.0"}) {
+        fs::create_directories(d);
+        fs::create_directory_symlink(sys / "bus/usb", d / "subsystem");
+    }
+    device("ttyUSB0", usb / "1-2:1.0/ttyUSB0", sys / "bus/usb-serial");
+    std::ofstream(usb / "1-2:1.0/ttyUSB0/latency_timer") << "16\n";
+    device("ttyUSB1", usb / "1-2:1.0/ttyUSB1", sys / "bus/usb-serial");
+    std::ofstream(usb / "1-2:1.0/ttyUSB1/latency_timer") << "1\n";
+    device("ttyUSB2", usb / "1-2:1.0/ttyUSB2", sys / "bus/usb-serial");
+    std::ofstream(usb / "1-2:1.0/ttyUSB2/latency_timer") << "fast\n";
+    device("ttyUSB3", usb / "1-2:1.0/ttyUSB3", sys / "bus/usb-serial");
+    device("ttyACM0", usb / "1-2:1.0", {});
+    device("ttyS0", sys / "devices/pnp0/00:01", {});
+    fs::create_directories(sys / "class/tty/console");
+
+    struct Case {
+        const char* device;
+        platform::Micros hold_us;
+    } cases[] = {
+        {"/dev/ttyUSB0", 17'000}, {"/dev/ttyUSB1", 2'000},  {"/dev/ttyUSB2", 17'000},
+        {"/dev/ttyUSB3", 17'000}, {"/dev/ttyACM0", 17'000}, {"/dev/ttyS0", 0},
+        {"/dev/console", 0},      {"/dev/pts/3", 0},        {"/dev/", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        EXPECT_EQ(platform::receive_hold_of_device(c.device, sys.string()), c.hold_us);
+    }
+}
+
 TEST(TtyOpenFailureText, NamesWhatTheUserCanDo) {
     // /dev/null belongs to group root everywhere.
     EXPECT_EQ(platform::serial_open_failure_text("/dev/null", EACCES),

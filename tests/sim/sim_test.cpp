@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "platform/serial.h"
@@ -420,6 +421,55 @@ TEST_F(SimTest, ARepeatRequestIsAnsweredThroughASlowAdapterAndAClaimIsNotTakenFo
         EXPECT_EQ(sim::collisions(), 0);
         sim::adapter() = sim::Adapter{};
     }
+}
+
+// --- The adapter's latency timer, and flushing the output ---
+
+// Each byte waits for the first tick at or after its end on the wire, the
+// bytes that waited for one tick come together, in order, and the port says
+// it may hold them for the period. Without a timer it holds nothing.
+TEST_F(SimTest, ALatencyTimerHandsBytesOverInBurstsAtItsTicks) {
+    start();
+    EXPECT_EQ(platform::serial_receive_hold_us(), 0);
+    constexpr platform::Micros PERIOD = 4000, PHASE = 500;
+    sim::adapter().latency_timer_us = PERIOD;
+    sim::adapter().latency_phase_us = PHASE;
+    EXPECT_EQ(platform::serial_receive_hold_us(), PERIOD);
+
+    const std::uint8_t bytes[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    platform::serial_write_bytes(bytes, 8);
+    std::vector<std::uint8_t> got;
+    std::vector<platform::Micros> arrived;
+    while (platform::serial_wait_rx(platform::now_us() + 2 * PERIOD)) {
+        got.push_back(std::uint8_t(platform::serial_read_byte()));
+        arrived.push_back(sim::serial_backend().last_arrival());
+    }
+    ASSERT_EQ(got, std::vector<std::uint8_t>(bytes, bytes + 8));
+    std::vector<platform::Micros> on_wire;
+    for (const auto& e : sim::wire_log())
+        if (e.kind == sim::WireEvent::ECHO) on_wire.push_back(e.time);
+    ASSERT_EQ(on_wire.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((arrived[i] - PHASE) % PERIOD, 0);
+        EXPECT_GE(arrived[i], on_wire[i]);
+        EXPECT_LT(arrived[i] - on_wire[i], PERIOD);
+    }
+    // 8.3 ms of bytes reach the program at three ticks at most.
+    EXPECT_LE(std::set<platform::Micros>(arrived.begin(), arrived.end()).size(), 3u);
+    sim::adapter() = sim::Adapter{};
+}
+
+// Flushed, the bytes written that have not begun on the wire never reach it;
+// the one being shifted out finishes.
+TEST_F(SimTest, FlushingTheOutputDropsWhatHasNotLeft) {
+    start();
+    const std::uint8_t bytes[5] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    platform::serial_write_bytes(bytes, 5);
+    platform::sleep_for_us(sim::BYTE_TIME_US + sim::BYTE_TIME_US / 2);
+    platform::serial_flush_output();
+    EXPECT_EQ(received_until(platform::now_us() + 20'000), std::vector<std::uint8_t>({0x01, 0x02}));
+    EXPECT_TRUE(platform::serial_tx_ready());
 }
 
 }  // namespace
