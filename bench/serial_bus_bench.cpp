@@ -10,6 +10,11 @@
 // time beside the least the wire and the mandated pauses allow (see
 // measure() for the counters). The simulated radio's own turnaround is
 // shown apart (radio_ms) and counted in the ratio.
+//
+// BM_ProgramOneChannel programs, with the verify, a radio read in this run
+// after one channel was changed; BM_ProgramUnreadRadio a radio not read in
+// this run, with the read and backup made before programming it, as the
+// workbench makes them. Both run idle (/0) and with every core busy (/1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "archive/radio_backups.h"
 #include "flows/flows.h"
+#include "flows/radio_hooks.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "radiolink/radio_commands.h"
@@ -29,6 +36,7 @@
 #include "sim/sim.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
+#include "workspace/frequency.h"
 
 namespace {
 
@@ -139,6 +147,7 @@ void start_real_time_sim() {
     qn::sim::keep_logs(true);
     qn::serial_bus_init();
     qn::timer_calibrate();
+    qn::install_radio_hooks({});
 }
 
 // Every core busy with arithmetic for the life of the object: the loaded machine.
@@ -246,6 +255,74 @@ void BM_ProgramRadio(benchmark::State& state) {
         });
 }
 
+// Fills the workspace from the radio, outside the measurement.
+void read_workspace(benchmark::State& state) {
+    qn::sim::keep_logs(false);
+    qn::ScreenTexts texts;
+    if (qn::read_codeplug(texts, "") != qn::BusResult::ok) state.SkipWithError("read failed");
+}
+
+// Channel 1 moved by 5 kHz: one channel's bytes differ from the radio's.
+void change_one_channel(benchmark::State& state) {
+    qn::Workspace& ws = *qn::workspace;
+    std::uint8_t* record = qn::channel_record(ws, 1);
+    const std::string rx(qn::field_text(ws, qn::channel_field(1, qn::chf::rx_frequency)));
+    const std::string moved = std::to_string(std::stol(rx) + 500);
+    if (qn::check_frequency_rules(std::stod(moved) / 1e5, moved, false, record,
+                                  qn::field_char(ws, qn::wsf::bandsplit)) != qn::FREQUENCY_ACCEPTED)
+        state.SkipWithError("the moved frequency was refused");
+    qn::set_field(ws, qn::channel_field(1, qn::chf::rx_frequency), moved);
+}
+
+bool program_with_verify() {
+    qn::ScreenTexts texts;
+    return qn::program_codeplug(texts, "").code == qn::result_code(qn::ScreenResult::ok);
+}
+
+// Backups and the service log into a scratch directory of this run.
+void install_backups() {
+    static const std::string root = [] {
+        char name[] = "/tmp/qn3300-bench-XXXXXX";
+        const char* made = mkdtemp(name);
+        return std::string(made ? made : "/tmp");
+    }();
+    setenv("XDG_STATE_HOME", root.c_str(), 1);
+    qn::backup_settings = qn::BackupSettings{};
+    qn::backup_settings.root = root + "/backups";
+    qn::install_radio_backups();
+    qn::forget_radios_read();
+}
+
+void BM_ProgramOneChannel(benchmark::State& state) {
+    measure(
+        state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
+        [](benchmark::State& s) {
+            read_workspace(s);
+            change_one_channel(s);
+        },
+        program_with_verify);
+}
+
+// The read before programming needs no pause of its own: the ROM version
+// it decodes with was read moments before.
+void BM_ProgramUnreadRadio(benchmark::State& state) {
+    measure(
+        state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
+        [](benchmark::State& s) {
+            read_workspace(s);
+            install_backups();
+        },
+        [] {
+            const bool ok = program_with_verify();
+            qn::install_radio_hooks({});
+            return ok;
+        });
+}
+
+void idle_and_busy(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
 // Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
 // adapter whose bytes come 2.5 to 3.5 ms late (the minimum does not count
 // that, so the ratio shows what such an adapter costs).
@@ -255,6 +332,8 @@ void on_each_machine(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ReadRadio)->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<false>)->Name("BM_ProgramRadio")->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<true>)->Name("BM_ProgramRadioAndVerify")->Apply(on_each_machine);
+BENCHMARK(BM_ProgramOneChannel)->Apply(idle_and_busy);
+BENCHMARK(BM_ProgramUnreadRadio)->Apply(idle_and_busy);
 
 }  // namespace
 
