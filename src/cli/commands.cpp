@@ -22,6 +22,7 @@
 #include "flows/presenter.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "radiolink/known_radios.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
@@ -507,6 +508,8 @@ int run_command(const Options& options, Io& io) {
     init_workspace_defaults(*workspace);
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
+    // A command is a run of the program of its own: it knows no radio yet.
+    forget_radio_contents();
     return run_headless(options, io, [](const Options& o, Io& i) {
         switch (o.command) {
             case Command::read:

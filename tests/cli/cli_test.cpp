@@ -403,10 +403,11 @@ TEST_F(CliRadio, AWarningCancelsUnlessForcedAndTheSmallRadioIsFitted) {
 }
 
 // The radio keeps whatever is in it in place of front-cover word `word`
-// when it is next written.
+// whenever it is written.
 void spoil_front_cover_word(int word) {
     sim::front_cover_memory()[2 * word] ^= 0xFF;
     sim::faults().dropped_word_write = word;
+    sim::faults().word_never_kept = true;
 }
 
 // Programs the default radio with what it held, front-cover word `dropped`
@@ -579,7 +580,6 @@ TEST_F(CliRadio, TheSettingsFileChoosesVerify) {
     EXPECT_EQ(r.status, 0) << r.err;
 
     write_settings("# read back\nverify = on\n");
-    sim::faults().dropped_word_write = 7;  // still spoilt from the last one
     r = run_line({"program", "a.arc", "--yes"});
     EXPECT_EQ(r.status, cli::EXIT_BUS) << r.err;
     EXPECT_NE(r.err.find("Front Cover Word 7 Differs."), std::string::npos) << r.err;
