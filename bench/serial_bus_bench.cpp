@@ -11,10 +11,15 @@
 // measure() for the counters). The simulated radio's own turnaround is
 // shown apart (radio_ms) and counted in the ratio.
 //
-// BM_ProgramOneChannel programs, with the verify, a radio read in this run
-// after one channel was changed; BM_ProgramUnreadRadio a radio not read in
-// this run, with the read and backup made before programming it, as the
-// workbench makes them. Both run idle (/0) and with every core busy (/1).
+// BM_ProgramRadio and BM_ProgramRadioAndVerify write every block and word
+// (program_everything); BM_ProgramOneChannel programs, with the verify, a
+// radio read in this run after one channel was changed, which writes only
+// what differs (its x_full: the wall time over BM_ProgramRadioAndVerify's
+// on the same machine load). BM_ProgramUnreadRadio programs a radio not
+// read in this run, everything written, with the read and backup made
+// before, as the workbench makes them; BM_ProgramUnreadRadioOneChannel the
+// same after a one-channel change, which that read lets it write alone.
+// These run idle (/0) and with every core busy (/1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -183,11 +188,13 @@ private:
 //                time is not counted: measured on this thread)
 //   collisions   bytes the driver put on the wire over another's, per transfer
 //   violations   messages the radio ignored for coming too soon or out of order
+//   blocks, words  controller blocks and front-cover words written
 template <typename Prepare, typename Flow>
 void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow flow) {
     start_real_time_sim();
     Load load(state.range(0) == 1);
     double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
+    double blocks = 0, words = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qn::sim::reset();
@@ -211,6 +218,10 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
         radio_ms += m.radio;
         collisions += qn::sim::collisions();
         violations += qn::sim::pacing_violations();
+        for (const auto& m : qn::sim::messages()) {
+            blocks += m.bytes[3] == 0x43;
+            words += m.bytes[3] == 0x5A;
+        }
     }
     const double n = double(state.iterations());
     state.counters["minimum_ms"] = min_ms / n;
@@ -220,6 +231,8 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
     state.counters["cpu_ms"] = cpu_ms / n;
     state.counters["collisions"] = collisions / n;
     state.counters["violations"] = violations / n;
+    state.counters["blocks"] = blocks / n;
+    state.counters["words"] = words / n;
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 
@@ -234,8 +247,13 @@ void BM_ReadRadio(benchmark::State& state) {
         });
 }
 
-// PROGRAM RADIO of what was just read, without and with the verify. The
-// workspace is read first, outside the measurement.
+// The wall time of the full program with the verify, by machine load, for
+// the one-channel program's ratio.
+double full_program_ms[3] = {};
+
+// PROGRAM RADIO of what was just read, without and with the verify, every
+// block and word written. The workspace is read first, outside the
+// measurement.
 template <bool VERIFY>
 void BM_ProgramRadio(benchmark::State& state) {
     measure(
@@ -247,12 +265,15 @@ void BM_ProgramRadio(benchmark::State& state) {
         },
         [] {
             qn::verify_after_programming = VERIFY;
+            qn::program_everything = true;
             qn::ScreenTexts texts;
             const bool ok =
                 qn::program_codeplug(texts, "").code == qn::result_code(qn::ScreenResult::ok);
             qn::verify_after_programming = true;
+            qn::program_everything = false;
             return ok;
         });
+    if (VERIFY) full_program_ms[state.range(0)] = state.counters["wall_ms"];
 }
 
 // Fills the workspace from the radio, outside the measurement.
@@ -301,19 +322,26 @@ void BM_ProgramOneChannel(benchmark::State& state) {
             change_one_channel(s);
         },
         program_with_verify);
+    const double full = full_program_ms[state.range(0)];
+    if (full > 0) state.counters["x_full"] = state.counters["wall_ms"] / full;
 }
 
 // The read before programming needs no pause of its own: the ROM version
 // it decodes with was read moments before.
+template <bool ONE_CHANNEL>
 void BM_ProgramUnreadRadio(benchmark::State& state) {
+    constexpr bool one_channel = ONE_CHANNEL;
     measure(
         state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
         [](benchmark::State& s) {
             read_workspace(s);
+            if (one_channel) change_one_channel(s);
             install_backups();
         },
         [] {
+            qn::program_everything = !one_channel;
             const bool ok = program_with_verify();
+            qn::program_everything = false;
             qn::install_radio_hooks({});
             return ok;
         });
@@ -333,7 +361,10 @@ BENCHMARK(BM_ReadRadio)->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<false>)->Name("BM_ProgramRadio")->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<true>)->Name("BM_ProgramRadioAndVerify")->Apply(on_each_machine);
 BENCHMARK(BM_ProgramOneChannel)->Apply(idle_and_busy);
-BENCHMARK(BM_ProgramUnreadRadio)->Apply(idle_and_busy);
+BENCHMARK(BM_ProgramUnreadRadio<false>)->Name("BM_ProgramUnreadRadio")->Apply(idle_and_busy);
+BENCHMARK(BM_ProgramUnreadRadio<true>)
+    ->Name("BM_ProgramUnreadRadioOneChannel")
+    ->Apply(idle_and_busy);
 
 }  // namespace
 

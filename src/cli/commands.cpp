@@ -378,6 +378,7 @@ int command_program(const Options& options, Io& io) {
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
     verify_after_programming = options.verify;
+    program_everything = options.write_all;
     ScreenTexts texts;  // no screen to show them on
     const ProgramResult result = program_codeplug(texts, TITLE_PREFIX);
     const int r = result.code;
@@ -401,7 +402,8 @@ int command_program(const Options& options, Io& io) {
         message("not programmed");
         return EXIT_REFUSED;
     }
-    io.out << "Programmed the radio with " << path << ".\n";
+    io.out << "Programmed the radio with " << path << ": " << program_writes_text(result.writes)
+           << (options.verify ? "; read back whole, equal to it" : "") << ".\n";
     return EXIT_OK;
 }
 
