@@ -283,12 +283,13 @@ void read_workspace(benchmark::State& state) {
     if (qn::read_codeplug(texts, "") != qn::BusResult::ok) state.SkipWithError("read failed");
 }
 
-// Channel 1 moved by 5 kHz: one channel's bytes differ from the radio's.
+// Channel 1 moved by 25 kHz: the bytes of one channel, and a check over
+// them, differ from the radio's.
 void change_one_channel(benchmark::State& state) {
     qn::Workspace& ws = *qn::workspace;
     std::uint8_t* record = qn::channel_record(ws, 1);
     const std::string rx(qn::field_text(ws, qn::channel_field(1, qn::chf::rx_frequency)));
-    const std::string moved = std::to_string(std::stol(rx) + 500);
+    const std::string moved = std::to_string(std::stol(rx) + 2500);
     if (qn::check_frequency_rules(std::stod(moved) / 1e5, moved, false, record,
                                   qn::field_char(ws, qn::wsf::bandsplit)) != qn::FREQUENCY_ACCEPTED)
         state.SkipWithError("the moved frequency was refused");
