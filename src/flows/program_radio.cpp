@@ -1,6 +1,8 @@
 // PROGRAM RADIO: the checks against the radio, then the workspace encoded
 // and written block by block to the controller and word by word to the front
-// cover, paced as the radio needs.
+// cover, paced as the radio needs; only the blocks and words that differ
+// when this run knows what the radio holds. Then the whole radio is read
+// back, and what differs written once more.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -72,8 +74,6 @@ bool differs(const std::uint8_t* a, const std::uint8_t* b, int n) {
 bool check_before_programming(ScreenTexts& texts, const Workspace& ws, ProgramReadings* readings) {
     std::uint8_t version = 0, second_byte = 0;
     if (read_rom_version(&version, &second_byte) != BusResult::ok) return true;
-    readings->rom_version_read = true;
-    readings->rom_version = version;
     if (version >= 0xF5 && second_byte != 0) {
         // These ROMs know their own programmer; the other checks do not apply.
         if (second_byte == 1) return true;
