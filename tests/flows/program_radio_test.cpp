@@ -11,6 +11,7 @@
 #include "platform/serial.h"
 #include "platform/serial_tty.h"
 #include "radiolink/known_radios.h"
+#include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"
@@ -352,6 +353,7 @@ TEST_F(ProgramRadioTest, ARadioReadInThisRunGetsOnlyWhatDiffers) {
         bool other_serial;                  // the radio read is not the one programmed
         std::vector<int> blocks, repaired;  // written; {-1}: all of them
         bool all_words;
+        bool block_written_since = false;  // as Modify Radio ID or an alignment screen does
     } cases[] = {
         {"one channel", channel, true, false, -1, false, {2, 3}, {}, false},
         {"a front-cover option", front_cover_only, true, false, -1, false, {}, {}, false},
@@ -359,6 +361,7 @@ TEST_F(ProgramRadioTest, ARadioReadInThisRunGetsOnlyWhatDiffers) {
         {"another radio", channel, true, false, -1, true, {-1}, {}, true},
         {"no read-back", channel, false, false, -1, false, {-1}, {}, true},
         {"everything asked for", channel, true, true, -1, false, {-1}, {}, true},
+        {"a block written since", channel, true, false, -1, false, {-1}, {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +370,10 @@ TEST_F(ProgramRadioTest, ARadioReadInThisRunGetsOnlyWhatDiffers) {
         if (c.changed_behind_our_back >= 0)
             sim::controller_memory()[c.changed_behind_our_back * 128 + 0x20] ^= 0x01;
         if (c.other_serial) sim::controller_memory()[ctl::SERIAL_NUMBER + 9] ^= 0x01;
+        if (c.block_written_since) {
+            EXPECT_EQ(write_controller_block(3), BusResult::ok);
+            reset_radio();
+        }
         RadioMemory radio;
         std::copy_n(sim::controller_memory(), radio.controller.size(), radio.controller.begin());
         std::copy_n(sim::front_cover_memory(), radio.front_cover.size(), radio.front_cover.begin());
