@@ -84,7 +84,9 @@ struct ProgramWrites {
     int blocks = 0;
     bool words = false;
 };
-// "blocks 2-3 of 12, no words of 64; again after the read-back: block 5"
+// "blocks written: 2-3 (2 of 12); words written: none (0 of 64)", then, when
+// the read-back wrote again, "; written again after the read-back: blocks 7,
+// words none".
 std::string program_writes_text(const ProgramWrites& writes);
 
 // How PROGRAM RADIO ended. `code` is 0 on success or when the user
