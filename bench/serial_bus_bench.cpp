@@ -10,6 +10,16 @@
 // time beside the least the wire and the mandated pauses allow (see
 // measure() for the counters). The simulated radio's own turnaround is
 // shown apart (radio_ms) and counted in the ratio.
+//
+// BM_ProgramRadio and BM_ProgramRadioAndVerify write every block and word
+// (program_everything); BM_ProgramOneChannel programs, with the verify, a
+// radio read in this run after one channel was changed, which writes only
+// what differs (its x_full: the wall time over BM_ProgramRadioAndVerify's
+// on the same machine load). BM_ProgramUnreadRadio programs a radio not
+// read in this run, everything written, with the read and backup made
+// before, as the workbench makes them; BM_ProgramUnreadRadioOneChannel the
+// same after a one-channel change, which that read lets it write alone.
+// These run idle (/0) and with every core busy (/1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "archive/radio_backups.h"
 #include "flows/flows.h"
+#include "flows/radio_hooks.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "radiolink/radio_commands.h"
@@ -30,6 +42,7 @@
 #include "sim/sim.h"
 #include "workspace/buffers.h"
 #include "workspace/defaults.h"
+#include "workspace/frequency.h"
 
 namespace {
 
@@ -140,6 +153,7 @@ void start_real_time_sim() {
     qn::sim::keep_logs(true);
     qn::serial_bus_init();
     qn::timer_calibrate();
+    qn::install_radio_hooks({});
 }
 
 // Every core busy with arithmetic for the life of the object: the loaded machine.
@@ -175,11 +189,13 @@ private:
 //                time is not counted: measured on this thread)
 //   collisions   bytes the driver put on the wire over another's, per transfer
 //   violations   messages the radio ignored for coming too soon or out of order
+//   blocks, words  controller blocks and front-cover words written
 template <typename Prepare, typename Flow>
 void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow flow) {
     start_real_time_sim();
     Load load(state.range(0) == 1);
     double wall_ms = 0, cpu_ms = 0, min_ms = 0, radio_ms = 0, collisions = 0, violations = 0;
+    double blocks = 0, words = 0;
     for (auto _ : state) {
         state.PauseTiming();
         qn::sim::reset();
@@ -203,6 +219,10 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
         radio_ms += m.radio;
         collisions += qn::sim::collisions();
         violations += qn::sim::pacing_violations();
+        for (const auto& m : qn::sim::messages()) {
+            blocks += m.bytes[3] == 0x43;
+            words += m.bytes[3] == 0x5A;
+        }
     }
     const double n = double(state.iterations());
     state.counters["minimum_ms"] = min_ms / n;
@@ -212,6 +232,8 @@ void measure(benchmark::State& state, double pauses_ms, Prepare prepare, Flow fl
     state.counters["cpu_ms"] = cpu_ms / n;
     state.counters["collisions"] = collisions / n;
     state.counters["violations"] = violations / n;
+    state.counters["blocks"] = blocks / n;
+    state.counters["words"] = words / n;
     qn::platform::use_clock(qn::platform::virtual_clock());
 }
 
@@ -226,8 +248,13 @@ void BM_ReadRadio(benchmark::State& state) {
         });
 }
 
-// PROGRAM RADIO of what was just read, without and with the verify. The
-// workspace is read first, outside the measurement.
+// The wall time of the full program with the verify, by machine load, for
+// the one-channel program's ratio.
+double full_program_ms[3] = {};
+
+// PROGRAM RADIO of what was just read, without and with the verify, every
+// block and word written. The workspace is read first, outside the
+// measurement.
 template <bool VERIFY>
 void BM_ProgramRadio(benchmark::State& state) {
     measure(
@@ -239,12 +266,91 @@ void BM_ProgramRadio(benchmark::State& state) {
         },
         [] {
             qn::verify_after_programming = VERIFY;
+            qn::program_everything = true;
             qn::ScreenTexts texts;
             const bool ok =
                 qn::program_codeplug(texts, "").code == qn::result_code(qn::ScreenResult::ok);
             qn::verify_after_programming = true;
+            qn::program_everything = false;
             return ok;
         });
+    if (VERIFY) full_program_ms[state.range(0)] = state.counters["wall_ms"];
+}
+
+// Fills the workspace from the radio, outside the measurement.
+void read_workspace(benchmark::State& state) {
+    qn::sim::keep_logs(false);
+    qn::ScreenTexts texts;
+    if (qn::read_codeplug(texts, "") != qn::BusResult::ok) state.SkipWithError("read failed");
+}
+
+// Channel 1 moved by 25 kHz: the bytes of one channel, and a check over
+// them, differ from the radio's.
+void change_one_channel(benchmark::State& state) {
+    qn::Workspace& ws = *qn::workspace;
+    std::uint8_t* record = qn::channel_record(ws, 1);
+    const std::string rx(qn::field_text(ws, qn::channel_field(1, qn::chf::rx_frequency)));
+    const std::string moved = std::to_string(std::stol(rx) + 2500);
+    if (qn::check_frequency_rules(std::stod(moved) / 1e5, moved, false, record,
+                                  qn::field_char(ws, qn::wsf::bandsplit)) != qn::FREQUENCY_ACCEPTED)
+        state.SkipWithError("the moved frequency was refused");
+    qn::set_field(ws, qn::channel_field(1, qn::chf::rx_frequency), moved);
+}
+
+bool program_with_verify() {
+    qn::ScreenTexts texts;
+    return qn::program_codeplug(texts, "").code == qn::result_code(qn::ScreenResult::ok);
+}
+
+// Backups and the service log into a scratch directory of this run.
+void install_backups() {
+    static const std::string root = [] {
+        char name[] = "/tmp/qn3300-bench-XXXXXX";
+        const char* made = mkdtemp(name);
+        return std::string(made ? made : "/tmp");
+    }();
+    setenv("XDG_STATE_HOME", root.c_str(), 1);
+    qn::backup_settings = qn::BackupSettings{};
+    qn::backup_settings.root = root + "/backups";
+    qn::install_radio_backups();
+    qn::forget_radios_read();
+}
+
+void BM_ProgramOneChannel(benchmark::State& state) {
+    measure(
+        state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
+        [](benchmark::State& s) {
+            read_workspace(s);
+            change_one_channel(s);
+        },
+        program_with_verify);
+    const double full = full_program_ms[state.range(0)];
+    if (full > 0) state.counters["x_full"] = state.counters["wall_ms"] / full;
+}
+
+// The read before programming needs no pause of its own: the ROM version
+// it decodes with was read moments before.
+template <bool ONE_CHANNEL>
+void BM_ProgramUnreadRadio(benchmark::State& state) {
+    constexpr bool one_channel = ONE_CHANNEL;
+    measure(
+        state, 2 * PROBE_PAUSE_MS + FRONT_COVER_GAP_MS,
+        [](benchmark::State& s) {
+            read_workspace(s);
+            if (one_channel) change_one_channel(s);
+            install_backups();
+        },
+        [] {
+            qn::program_everything = !one_channel;
+            const bool ok = program_with_verify();
+            qn::program_everything = false;
+            qn::install_radio_hooks({});
+            return ok;
+        });
+}
+
+void idle_and_busy(benchmark::internal::Benchmark* b) {
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 // Argument 0: an idle machine; 1: every core busy; 2: idle, through a USB
@@ -286,6 +392,11 @@ BENCHMARK(BM_ReadRadioThroughLatencyTimer)
     ->Iterations(3);
 BENCHMARK(BM_ProgramRadio<false>)->Name("BM_ProgramRadio")->Apply(on_each_machine);
 BENCHMARK(BM_ProgramRadio<true>)->Name("BM_ProgramRadioAndVerify")->Apply(on_each_machine);
+BENCHMARK(BM_ProgramOneChannel)->Apply(idle_and_busy);
+BENCHMARK(BM_ProgramUnreadRadio<false>)->Name("BM_ProgramUnreadRadio")->Apply(idle_and_busy);
+BENCHMARK(BM_ProgramUnreadRadio<true>)
+    ->Name("BM_ProgramUnreadRadioOneChannel")
+    ->Apply(idle_and_busy);
 
 }  // namespace
 

@@ -184,7 +184,7 @@ bool execute(const std::uint8_t* m) {
         case 0x5A: {
             if (fault_set.no_front_cover || m[0] >= 64) return true;  // nobody there to refuse
             if (fault_set.dropped_word_write == m[0]) {
-                fault_set.dropped_word_write = -1;
+                if (!fault_set.word_never_kept) fault_set.dropped_word_write = -1;
                 return true;
             }
             std::uint8_t old_high = front_cover[2 * m[0]], old_low = front_cover[2 * m[0] + 1];

@@ -59,8 +59,10 @@ struct Faults {
     // A damaged send-only message is ignored, as a radio may do, instead of
     // refused: the PC then finds the line clear and takes it as accepted.
     bool ignore_damaged_send_only = false;
-    // The next write of this front-cover word is accepted but not kept.
+    // The next write of this front-cover word is accepted but not kept;
+    // with word_never_kept, every write of it.
     int dropped_word_write = -1;
+    bool word_never_kept = false;
     // After storing this many more blocks the radio falls silent (no_answer),
     // as one whose battery is pulled.
     int silent_after_blocks_stored = 0;

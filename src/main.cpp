@@ -58,6 +58,7 @@ int read_settings(Options& options) {
     if (!settings.com2.empty()) options.serial.com2_device = settings.com2;
     if (!settings.printer.empty()) options.printer = settings.printer;
     options.verify = settings.verify.value_or(options.verify);
+    options.write_all = settings.write_all.value_or(options.write_all);
     return -1;
 }
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     if (int status = read_settings(options); status >= 0) return status;
     (void)parse_options(argc, argv, options);
     qn::verify_after_programming = options.verify;
+    qn::program_everything = options.write_all;
 
     std::string error;
     if (!options.printer.empty() && !qn::platform::select_printer(options.printer, &error)) {

@@ -17,6 +17,7 @@
 #include "core/results.h"
 #include "flows/flows.h"
 #include "flows/presenter.h"
+#include "radiolink/known_radios.h"
 #include "radiolink/radio_commands.h"
 #include "ui/editors.h"
 #include "ui/frame.h"
@@ -300,6 +301,7 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
 }  // namespace
 
 int program_signalling_deviation(int sig_offset, int dtmf_offset) {
+    forget_radio_contents();  // three front-cover words change
     const int r = write_signalling_deviation(sig_offset, dtmf_offset);
     log_alignment_write(r);
     return r;

@@ -121,27 +121,27 @@ void after_read(ScreenTexts& texts, BusResult result, bool front_cover) {
     log_radio_operation({"read", serial, model, path, bus_code(result)});
 }
 
-BusResult before_program(ScreenTexts& texts) {
-    programming_serial.clear();
-    programming_model.clear();
+BusResult before_program(ScreenTexts& texts, const ProgramReadings& readings) {
+    // Block 3 names the radio.
+    programming_serial =
+        image_text(readings.controller.data(), ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
+    programming_model =
+        image_text(readings.controller.data(), ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
     programming_backup.clear();
     if (!backup_settings.read_before_program) return BusResult::ok;
-    // Block 3 names the radio.
-    if (BusResult r = read_controller_block(3); r != BusResult::ok) return r;
-    programming_serial =
-        image_text(controller_image, ctl::SERIAL_NUMBER, ctl::SERIAL_NUMBER_LENGTH);
-    programming_model = image_text(controller_image, ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
     if (const auto known = radios_read.find(programming_serial); known != radios_read.end()) {
         programming_backup = known->second;
         return BusResult::ok;
     }
 
+    // What the flow has just read is not asked for again.
     bool front_cover = false;
-    if (BusResult r = read_radio_images(texts, &front_cover); r != BusResult::ok) return r;
+    if (BusResult r = read_radio_images(texts, &front_cover, &readings); r != BusResult::ok)
+        return r;
     auto old = std::make_unique<Workspace>();
     init_workspace_defaults(*old);
     const ConstControllerImage controller(controller_image, CONTROLLER_IMAGE_SIZE);
-    decode_controller_from_radio(controller, *old);
+    decode_controller_from_radio(controller, *old, &readings);
     if (front_cover)
         decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
                                     controller, *old);
@@ -149,7 +149,7 @@ BusResult before_program(ScreenTexts& texts) {
     return BusResult::ok;
 }
 
-void after_program(int result) {
+void after_program(int result, const ProgramWrites& writes) {
     std::string serial = programming_serial, model = programming_model;
     if (serial.empty() && result == bus_code(BusResult::ok)) {
         // The programmed image keeps the radio's own serial and model numbers.
@@ -158,7 +158,12 @@ void after_program(int result) {
     }
     // What the radio holds now is in no backup: the next program reads it.
     radios_read.erase(serial);
-    log_radio_operation({"program", serial, model, programming_backup, result});
+    const std::string written = writes.blocks > 0 ? program_writes_text(writes) : "";
+    log_radio_operation({"program", serial, model, programming_backup, result, written});
+    // The next program may end before it learns which radio it is on.
+    programming_serial.clear();
+    programming_model.clear();
+    programming_backup.clear();
 }
 
 }  // namespace

@@ -18,11 +18,16 @@ constexpr std::string_view WORKBENCH_USAGE =
     "files, program it back, print its feature list and align the radio.\n";
 
 constexpr std::string_view WORKBENCH_NOTES =
-    "The devices, the printer and the verify choice can be kept in\n"
+    "The devices, the printer and the programming choices can be kept in\n"
     "$XDG_CONFIG_HOME/qn3300/settings (default ~/.config/qn3300/settings), one\n"
-    "'com1 = DEV', 'com2 = DEV', 'printer = DEST' or 'verify = on|off' a line,\n"
-    "'#' starting a comment; the options override it. The commands read it\n"
-    "too.\n"
+    "'com1 = DEV', 'com2 = DEV', 'printer = DEST', 'verify = on|off' or\n"
+    "'write = changed|all' a line, '#' starting a comment; the options\n"
+    "override it. The commands read it too.\n"
+    "\n"
+    "PROGRAM RADIO writes only the blocks and words that differ from what the\n"
+    "radio is known to hold (read in this run, or just before programming),\n"
+    "then reads the whole radio back; 'write = all' or --all writes them all,\n"
+    "as does --no-verify.\n"
     "\n"
     "Keys: F1-F10 as labelled at the bottom of the screen; where the terminal\n"
     "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
@@ -47,8 +52,8 @@ constexpr std::string_view GENERAL_NOTES =
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
     "results to standard output.\n"
     "\n"
-    "The serial devices and the verify choice are read from the workbench's\n"
-    "settings file, $XDG_CONFIG_HOME/qn3300/settings (default\n"
+    "The serial devices and the programming choices are read from the\n"
+    "workbench's settings file, $XDG_CONFIG_HOME/qn3300/settings (default\n"
     "~/.config/qn3300/settings; see 'qn3300 --help'); the options override it.\n"
     "\n";
 
@@ -74,17 +79,20 @@ constexpr CommandEntry COMMAND_TABLE[] = {
      "only with --yes or when you say so on a terminal. Without --com1 or\n"
      "--com2 the radio is on the configured port.\n"},
     {"program", Command::program, "FILE", "program an archive file into the radio",
-     "Usage: qn3300 program FILE [--yes] [--force] [--no-verify] [OPTION]...\n"
+     "Usage: qn3300 program FILE [--yes] [--force] [--no-verify] [--all] [OPTION]...\n"
      "Programs an archive file into the radio with the full-screen PROGRAM\n"
      "RADIO's checks, channel fitting, warnings and pauses. Asks first on a\n"
      "terminal; --yes programs without asking (needed without a terminal).\n"
      "A warning that the screen lets you cancel is asked on a terminal and\n"
-     "cancels otherwise; --force goes on past it. Once written, the radio is\n"
-     "read back and compared with what was sent, unless --no-verify is given\n"
-     "or the settings file says 'verify = off'; a radio that does not hold\n"
-     "what was sent exits with 4. Before writing, the radio is read and what\n"
-     "it held is kept as a backup, as the workbench does\n"
-     "(QN3300_READ_BEFORE_PROGRAM=0 leaves that out).\n"},
+     "cancels otherwise; --force goes on past it. Before writing, the radio is\n"
+     "read and what it held is kept as a backup, as the workbench does\n"
+     "(QN3300_READ_BEFORE_PROGRAM=0 leaves that out); only the blocks and\n"
+     "words that differ from what it held are then written. Once written, the\n"
+     "whole radio is read back and compared with the file, and what differs is\n"
+     "written and compared once more; a radio that still does not hold it\n"
+     "exits with 4. --no-verify, or 'verify = off' in the settings file, leaves\n"
+     "the read-back out and writes every block and word; so does --all, or\n"
+     "'write = all', with the read-back.\n"},
     {"verify", Command::verify, "FILE", "tell whether the radio holds what FILE would program",
      "Usage: qn3300 verify FILE [OPTION]...\n"
      "Reads the radio and tells whether it holds what programming FILE would\n"
@@ -181,6 +189,7 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
     if (!settings.com1.empty()) options.serial.com1_device = settings.com1;
     if (!settings.com2.empty()) options.serial.com2_device = settings.com2;
     options.verify = settings.verify.value_or(true);
+    options.write_all = settings.write_all.value_or(false);
     switch (parse_options(c->command, std::span(args).subspan(1), options, err)) {
         case Parsed::run:
             break;

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "radiolink/known_radios.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "shell/configuration.h"
@@ -402,6 +403,7 @@ int command_program(const Options& options, Io& io) {
     }
     save_workspace_snapshot(workspace_snapshot, *workspace);
     verify_after_programming = options.verify;
+    program_everything = options.write_all;
     ScreenTexts texts;  // no screen to show them on
     const ProgramResult result = program_codeplug(texts, TITLE_PREFIX);
     const int r = result.code;
@@ -425,7 +427,8 @@ int command_program(const Options& options, Io& io) {
         message("not programmed");
         return EXIT_REFUSED;
     }
-    io.out << "Programmed the radio with " << path << ".\n";
+    io.out << "Programmed the radio with " << path << ": " << program_writes_text(result.writes)
+           << (options.verify ? "; read back whole, equal to it" : "") << ".\n";
     return EXIT_OK;
 }
 
@@ -532,6 +535,8 @@ int run_command(const Options& options, Io& io) {
     init_workspace_defaults(*workspace);
     init_wide_deviation_defaults();
     save_workspace_snapshot(workspace_snapshot, *workspace);
+    // A command is a run of the program of its own: it knows no radio yet.
+    forget_radio_contents();
     return run_headless(options, io, [](const Options& o, Io& i) {
         switch (o.command) {
             case Command::read:

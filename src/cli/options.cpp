@@ -86,6 +86,10 @@ constexpr OptionEntry OPTIONS[] = {
     {"", "--no-verify", Argument::none, "", WORKBENCH | PROGRAM,
      "do not read the radio back after programming it",
      [](Options& o, Value) { o.verify = false; }},
+    {"", "--all", Argument::none, "", WORKBENCH | PROGRAM,
+     "program every block and word, also those the radio\n"
+     "is known to hold already ('write = all')",
+     [](Options& o, Value) { o.write_all = true; }},
     {"", "--simulate", Argument::optional, "IMAGE", WORKBENCH,
      "use the simulated interface box and radio on both\n"
      "COM ports; IMAGE (1536 controller bytes, then 128\n"

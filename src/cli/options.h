@@ -24,6 +24,7 @@ struct Options {
     bool yes = false;                // program: no confirmation asked
     bool force = false;              // program: go on past the warnings that would cancel
     bool verify = true;              // program: read back and compare after writing
+    bool write_all = false;          // program: every block and word, not only those that differ
     bool full = false;               // show --full
     bool all = false;                // export --all
     bool radio = false;              // diff A --radio

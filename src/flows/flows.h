@@ -5,11 +5,14 @@
 //
 // They speak to the user only through the flow presenter (presenter.h).
 #pragma once
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "codeplug/controller_layout.h"
+#include "codeplug/front_cover_layout.h"
 #include "core/results.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
@@ -41,33 +44,77 @@ BusResult read_codeplug(ScreenTexts& texts, std::string_view title_prefix);
 // The same for the Get/Save menu, the code as a number.
 int read_radio(ScreenTexts& texts, std::string_view title_prefix);
 
+// What PROGRAM RADIO read from the radio just before writing to it, for the
+// read before programming to take rather than ask the radio again.
+struct ProgramReadings {
+    std::array<std::uint8_t, CONTROLLER_IMAGE_SIZE> controller{};
+    std::bitset<CONTROLLER_BLOCKS> blocks;  // those of `controller` read
+    bool rom_version_read = false;
+    std::uint8_t rom_version = 0;  // as read_rom_version gives it
+};
+
 // The read flow's transfer alone, into controller_image and
-// front_cover_image with the progress bar, nothing decoded. *front_cover is
-// false when none answered (no failure).
-BusResult read_radio_images(ScreenTexts& texts, bool* front_cover);
+// front_cover_image with the progress bar, nothing decoded; the blocks in
+// `readings` are taken from there. *front_cover is false when none
+// answered (no failure).
+BusResult read_radio_images(ScreenTexts& texts, bool* front_cover,
+                            const ProgramReadings* readings = nullptr);
 
 // The read flow's decoding of a controller image it has read: the 2.5 s
 // pause, the radio's ROM version asked for over the bus, then the image.
-void decode_controller_from_radio(ConstControllerImage image, Workspace& ws);
+// A ROM version in `readings` was read moments before: neither the pause
+// nor the question is repeated.
+void decode_controller_from_radio(ConstControllerImage image, Workspace& ws,
+                                  const ProgramReadings* readings = nullptr);
+
+// Controller blocks and front-cover words, as a program writes or reads
+// back some of them.
+struct CodeplugParts {
+    std::bitset<CONTROLLER_BLOCKS> blocks;
+    std::bitset<FRONT_COVER_WORDS> words;
+    bool any() const { return blocks.any() || words.any(); }
+};
+
+// What a program wrote: `first` from the workspace, `repair` what the
+// read-back then found different and wrote again. `blocks` is the radio's
+// block count and `words` whether its front cover answered, so that the
+// text can say how much of the radio that was.
+struct ProgramWrites {
+    CodeplugParts first, repair;
+    int blocks = 0;
+    bool words = false;
+};
+// "blocks written: 2-3 (2 of 12); words written: none (0 of 64)", then, when
+// the read-back wrote again, "; written again after the read-back: blocks 7,
+// words none".
+std::string program_writes_text(const ProgramWrites& writes);
 
 // How PROGRAM RADIO ended. `code` is 0 on success or when the user
 // cancelled, result_code(ScreenResult::nothing_to_do) (-1) when it refused with the reason in
-// `message`, else a bus result code. `written`: every block and word went
-// out (so that a failure after it was in the read-back); `verify_failed`:
-// the read-back found the codeplug not kept, `message` naming the block or
-// word (its result_code(ScreenResult::nothing_to_do) then means programmed, not refused).
+// `message`, else a bus result code. `written`: every block and word due
+// went out (so that a failure after it was in the read-back);
+// `verify_failed`: the read-back found the codeplug not kept, even after
+// writing again what differed, `message` naming the block or word (its
+// result_code(ScreenResult::nothing_to_do) then means programmed, not refused).
 struct ProgramResult {
     int code = result_code(ScreenResult::ok);
     std::string message;
     bool written = false;
     bool verify_failed = false;
+    ProgramWrites writes;
 };
 // Leaves the size class, the channel count and, on a 16-slot radio, the
-// fitted channel table in the workspace; takes no snapshot. After writing,
-// the controller blocks and the front-cover words are read back and
-// compared with what was sent, unless verify_after_programming is off.
+// fitted channel table in the workspace; takes no snapshot.
+//
+// With verify_after_programming on, a radio whose content this run knows
+// (known_radios.h) gets only the blocks and words that differ from it;
+// then the whole radio is read back and compared with the workspace's
+// images, and whatever differs is written and read back once more. With
+// it off, or the content unknown, or program_everything on, every block and
+// word is written.
 ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix);
 extern bool verify_after_programming;
+extern bool program_everything;
 // The same for the Get/Save menu: the code, the message put in the screen's
 // texts for the menu to show.
 int program_radio(ScreenTexts& texts, std::string_view title_prefix);

@@ -19,12 +19,12 @@ void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover)
     if (installed.after_read) installed.after_read(texts, result, front_cover);
 }
 
-BusResult radio_program_starting(ScreenTexts& texts) {
-    return installed.before_program ? installed.before_program(texts) : BusResult::ok;
+BusResult radio_program_starting(ScreenTexts& texts, const ProgramReadings& readings) {
+    return installed.before_program ? installed.before_program(texts, readings) : BusResult::ok;
 }
 
-void radio_program_finished(int result) {
-    if (installed.after_program) installed.after_program(result);
+void radio_program_finished(int result, const ProgramWrites& writes) {
+    if (installed.after_program) installed.after_program(result, writes);
 }
 
 }  // namespace qn

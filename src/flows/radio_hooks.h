@@ -2,6 +2,7 @@
 // a radio held, write the service log. The flows call these at fixed points;
 // the shell installs the table at start. An empty entry does nothing.
 #pragma once
+#include "flows/flows.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"
 #include "ui/frame.h"
@@ -13,12 +14,14 @@ struct RadioHooks {
     // read_radio returns it; on 0 controller_image and front_cover_image hold
     // what was read (`front_cover` false: the radio has none).
     void (*after_read)(ScreenTexts& texts, BusResult result, bool front_cover) = nullptr;
-    // Once the checks before programming passed, before the first byte is
-    // written. Non-zero (a bus code) stops programming: nothing is written.
-    BusResult (*before_program)(ScreenTexts& texts) = nullptr;
-    // After every program that got past its confirmation, with its result:
-    // a bus code, or PROGRAM_VERIFY_FAILED.
-    void (*after_program)(int result) = nullptr;
+    // Once the checks before programming passed and the radio's block 3 is
+    // read, before the first byte is written; `readings` holds that block
+    // and what else the flow read. Non-zero (a bus code) stops programming:
+    // nothing is written. It may use controller_image and front_cover_image.
+    BusResult (*before_program)(ScreenTexts& texts, const ProgramReadings& readings) = nullptr;
+    // After every program that got past its confirmation, with its result
+    // (a bus code, or PROGRAM_VERIFY_FAILED) and what it wrote.
+    void (*after_program)(int result, const ProgramWrites& writes) = nullptr;
 };
 
 void install_radio_hooks(const RadioHooks& hooks);
@@ -26,7 +29,7 @@ const RadioHooks& radio_hooks();
 
 // The calls the flows make; each does nothing when its entry is empty.
 void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover);
-BusResult radio_program_starting(ScreenTexts& texts);
-void radio_program_finished(int result);
+BusResult radio_program_starting(ScreenTexts& texts, const ProgramReadings& readings);
+void radio_program_finished(int result, const ProgramWrites& writes);
 
 }  // namespace qn

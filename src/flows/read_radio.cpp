@@ -10,6 +10,7 @@
 #include "flows/presenter.h"
 #include "flows/radio_hooks.h"
 #include "platform/serial.h"
+#include "radiolink/known_radios.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
@@ -70,19 +71,41 @@ BusResult read_block(ScreenTexts& texts, int b) {
     return BusResult::ok;
 }
 
-BusResult read_controller(ScreenTexts& texts) {
+// Block b from the radio, or from what was read moments before.
+BusResult read_block(ScreenTexts& texts, int b, const ProgramReadings* readings) {
+    if (readings == nullptr || !readings->blocks.test(std::size_t(b))) return read_block(texts, b);
+    std::memcpy(controller_image + b * CONTROLLER_BLOCK_SIZE,
+                readings->controller.data() + b * CONTROLLER_BLOCK_SIZE, CONTROLLER_BLOCK_SIZE);
+    return BusResult::ok;
+}
+
+// *blocks: how many the radio has, once block 0 told.
+BusResult read_controller(ScreenTexts& texts, int* blocks,
+                          const ProgramReadings* readings = nullptr) {
     flow_progress({Phase::reading_controller, 0, 0, 1});
-    if (BusResult r = read_block(texts, 0); r != BusResult::ok) return r;
+    if (BusResult r = read_block(texts, 0, readings); r != BusResult::ok) return r;
     // Block 0 says whether the codeplug has 12 blocks or only 4.
     const int count =
         ctl::has_twelve_blocks(controller_image) ? CONTROLLER_BLOCKS : SMALL_CONTROLLER_BLOCKS;
+    *blocks = count;
     flow_progress({Phase::reading_controller, 0, 1, count});
     for (int b = 1; b < count; ++b) {
         flow_progress({Phase::reading_controller, b, b, count});
-        if (BusResult r = read_block(texts, b); r != BusResult::ok) return r;
+        if (BusResult r = read_block(texts, b, readings); r != BusResult::ok) return r;
         flow_progress({Phase::reading_controller, b, b + 1, count});
     }
     return BusResult::ok;
+}
+
+// What a read found, for programming this radio later in the run.
+void remember_read(int blocks, bool front_cover) {
+    RadioContent content;
+    content.blocks = blocks;
+    std::memcpy(content.controller.data(), controller_image, CONTROLLER_IMAGE_SIZE);
+    content.front_cover_known = front_cover;
+    if (front_cover)
+        std::memcpy(content.front_cover.data(), front_cover_image, FRONT_COVER_IMAGE_SIZE);
+    remember_radio_content(content);
 }
 
 // *present is false when no front cover answers the presence test, which
@@ -107,20 +130,30 @@ BusResult read_front_cover(bool* present) {
 
 }  // namespace
 
-void decode_controller_from_radio(ConstControllerImage image, Workspace& ws) {
-    pause_hundredths(ROM_VERSION_PAUSE);
+void decode_controller_from_radio(ConstControllerImage image, Workspace& ws,
+                                  const ProgramReadings* readings) {
     // A failed read leaves 0, which the workspace shows as "00".
     std::uint8_t version = 0;
-    std::uint8_t second = 0;
-    read_rom_version(&version, &second);
+    if (readings != nullptr && readings->rom_version_read) {
+        version = readings->rom_version;
+    } else {
+        pause_hundredths(ROM_VERSION_PAUSE);
+        std::uint8_t second = 0;
+        read_rom_version(&version, &second);
+    }
     decode_controller_image(image, version, ws);
 }
 
-BusResult read_radio_images(ScreenTexts& texts, bool* front_cover) {
+BusResult read_radio_images(ScreenTexts& texts, bool* front_cover,
+                            const ProgramReadings* readings) {
     *front_cover = false;
-    BusResult r = read_controller(texts);
-    if (r == BusResult::ok) r = read_front_cover(front_cover);
-    if (r != BusResult::ok) *front_cover = false;
+    int blocks = 0;
+    BusResult r = read_controller(texts, &blocks, readings);
+    if (r == BusResult::ok) {
+        r = read_front_cover(front_cover);
+        if (r != BusResult::ok) *front_cover = false;
+        remember_read(blocks, *front_cover);
+    }
     return r;
 }
 
@@ -133,12 +166,14 @@ BusResult read_codeplug(ScreenTexts& texts, std::string_view title_prefix) {
     }
 
     bool front_cover = false;
-    BusResult r = read_controller(texts);
+    int blocks = 0;
+    BusResult r = read_controller(texts, &blocks);
     if (r == BusResult::ok) {
         decode_controller_from_radio(ConstControllerImage(controller_image, CONTROLLER_IMAGE_SIZE),
                                      *workspace);
         r = read_front_cover(&front_cover);
         if (r != BusResult::ok) front_cover = false;
+        remember_read(blocks, front_cover);
         if (front_cover) decode_front_cover_codeplug();
         // The controller data alone is the radio's codeplug as far as it could be read.
         save_workspace_snapshot(workspace_snapshot, *workspace);

@@ -7,10 +7,11 @@
 
 namespace qn {
 
-// The read-back after programming on, the screen presenter with its own
-// texts, no radio hooks.
+// The read-back after programming on, only what differs written, the
+// screen presenter with its own texts, no radio hooks.
 void reset_flows_state() {
     verify_after_programming = true;
+    program_everything = false;
     install_radio_hooks({});
     use_flow_presenter(nullptr);
     restore_question_texts();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "radiolink/known_radios.h"
 #include "workspace/buffers.h"
 
 namespace qn {
@@ -67,6 +68,8 @@ BusResult read_controller_block(int b, std::uint8_t* image) {
 }
 
 BusResult write_controller_block(int b, const std::uint8_t* image) {
+    // Alignment and Modify Radio ID write here, past what PROGRAM RADIO knows.
+    forget_radio_contents();
     set_block_header(b, 0x43);
     const std::uint8_t* block = image + b * CONTROLLER_BLOCK_SIZE;
     std::copy(block, block + CONTROLLER_BLOCK_SIZE, bus_message.begin() + 4);

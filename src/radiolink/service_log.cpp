@@ -66,7 +66,8 @@ std::string service_log_line(const ServiceRecord& record, std::time_t when) {
     return std::string(stamp) + " | " + field_text(record.serial) + " | " +
            field_text(record.model) + " | " + std::string(record.operation) + " | " +
            field_text(record.file) + " | " + code + " " +
-           std::string(result_meaning(record.result));
+           std::string(result_meaning(record.result)) +
+           (record.detail.empty() ? "" : " | " + field_text(record.detail));
 }
 
 std::string service_log_path() {

@@ -3,6 +3,8 @@
 //
 //   2026-12-24 22:43:05 | 7510004217 | H46QAN7139AN    | read | <file> | 0 OK
 //
+// A program adds what it wrote: "... | 0 OK | blocks written: 2 (1 of 12); ...".
+//
 // The serial and model numbers are the radio's bytes: anything but printable
 // ASCII, and "|", becomes "?", so a radio can never add a line or a field.
 #pragma once
@@ -19,8 +21,9 @@ struct ServiceRecord {
     std::string_view operation;
     std::string_view serial;
     std::string_view model;
-    std::string_view file;  // the archive or backup involved, or empty
-    int result;             // a bus result code, or -1 when nothing was done
+    std::string_view file;         // the archive or backup involved, or empty
+    int result;                    // a bus result code, or -1 when nothing was done
+    std::string_view detail = {};  // a last field when not empty: what a program wrote
 };
 
 // What the program flow tells its finishing hook (the service log) when the

@@ -65,13 +65,23 @@ bool read_user_settings(const std::string& path, UserSettings& settings, std::st
             settings.verify = value == "on";
             continue;
         }
+        if (name == "write") {
+            if (value != "changed" && value != "all") {
+                error = where + "write is 'changed' or 'all'";
+                good = false;
+                break;
+            }
+            settings.write_all = value == "all";
+            continue;
+        }
         std::string* target = name == "com1"      ? &settings.com1
                               : name == "com2"    ? &settings.com2
                               : name == "printer" ? &settings.printer
                                                   : nullptr;
         if (target == nullptr || equals == std::string::npos || value.empty()) {
             error = where + (target == nullptr
-                                 ? "not a setting (com1, com2, printer = VALUE or verify = on|off)"
+                                 ? "not a setting (com1, com2, printer = VALUE, verify = on|off "
+                                   "or write = changed|all)"
                                  : "the setting needs a value");
             good = false;
             break;

@@ -68,7 +68,10 @@ TEST_F(GetSaveRadioTest, TheRadioKeysOpenTheirScreensAndTheMenuShowsTheOutcome) 
                         "GET-SAVE|No Valid Channel Data in Workspace.|",
                         "GET-SAVE||SERIAL BUS ACCESS ERROR 001!!!",
                     }));
-    EXPECT_EQ(blocks_of(0x43).size(), 12u);
+    // Programmed just after the read, the radio held the workspace already:
+    // nothing was written, and all of it read back.
+    EXPECT_EQ(blocks_of(0x43).size(), 0u);
+    EXPECT_EQ(acted_on(0xDA).size(), 2 * 64u);
     EXPECT_EQ(std::string(field_text(ws(), wsf::serial_number)), "7510004217");
 }
 

@@ -146,14 +146,47 @@ TEST_F(RadioBackupTest, ProgrammingARadioNotReadFirstReadsAndKeepsItsOldContents
     EXPECT_EQ(backups().size(), 2u);
 }
 
+// The read before programming takes what the flow read moments before: each
+// block is asked for once, the ROM version twice (the checks, the size
+// probe), and without the read flow's pause before it.
+TEST_F(RadioBackupTest, TheReadBeforeProgrammingAsksTheRadioForNothingTwice) {
+    ws() = changed_codeplug();
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
+
+    const auto& messages = sim::messages();
+    const auto first_write = std::find_if(messages.begin(), messages.end(),
+                                          [](const sim::Message& m) { return m.bytes[3] == 0x43; });
+    ASSERT_NE(first_write, messages.end());
+    std::vector<int> reads(12);
+    int rom_reads = 0;
+    platform::Micros longest_gap = 0;
+    for (auto m = messages.begin(); m != first_write; ++m) {
+        if (m->bytes[3] == 0xC3 && m->bytes[2] == 0x80)
+            ++reads[std::size_t(m->bytes[0] * 2 + m->bytes[1] / 0x80)];
+        rom_reads += m->bytes[3] == 0x88 && m->bytes[1] == 0x4F;
+        if (m != messages.begin()) longest_gap = std::max(longest_gap, m->time - (m - 1)->time);
+    }
+    EXPECT_EQ(reads, std::vector<int>(12, 1));
+    EXPECT_EQ(rom_reads, 2);
+    EXPECT_LT(longest_gap, 1'000'000);  // the size probe's 0.25 s pauses are the longest
+
+    // The backup's archive file has the ROM version all the same.
+    const auto names = backups();
+    ASSERT_EQ(names.size(), 1u);
+    Workspace kept{};
+    ASSERT_EQ(read_archive_file(kept, (radio_folder() / names[0] / "A7510004.217").string()),
+              ScreenResult::ok);
+    EXPECT_EQ(std::string(field_text(kept, wsf::controller_version)), "F5");
+}
+
 TEST_F(RadioBackupTest, ARadioReadInThisRunOrTheSettingOffIsProgrammedWithoutAReadFirst) {
     verify_after_programming = false;  // its read-back would be counted too
     EXPECT_EQ(read(), bus_code(BusResult::ok));
     ws() = changed_codeplug();
     sim::clear_logs();
     EXPECT_EQ(program(), bus_code(BusResult::ok));
-    // The bandsplit check's block, the radio's name, the program's own.
-    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3, 3}));
+    // The bandsplit check's block, and the program's own block 3, which names the radio.
+    EXPECT_EQ(blocks_of(0xC3), (std::vector<int>{0, 3}));
     EXPECT_EQ(backups().size(), 1u);
 
     forget_radios_read();
@@ -208,7 +241,12 @@ TEST_F(RadioBackupTest, EachOperationOfASessionLeavesALogLineFailuresWithTheirMe
     EXPECT_NE(lines[1].find(" | 7510004217 | QN3300-VHF-99   | program | " + backup_root),
               std::string::npos)
         << lines[1];
-    EXPECT_TRUE(lines[1].ends_with("-00-read | 0 OK")) << lines[1];
+    // Of the radio read, only the changed channel's block and the block of
+    // its check were written.
+    EXPECT_TRUE(
+        lines[1].ends_with("-00-read | 0 OK | blocks written: 2-3 (2 of 12); "
+                           "words written: none (0 of 64)"))
+        << lines[1];
     EXPECT_TRUE(lines[2].ends_with(" | - | - | read | - | 1 no answer from the radio")) << lines[2];
 }
 

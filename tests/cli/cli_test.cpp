@@ -180,6 +180,12 @@ TEST(CliArguments, TheSettingsUnderTheOptions) {
     EXPECT_FALSE(options.verify);
     ASSERT_EQ(cli::parse_arguments({"program", "a.arc"}, options, out, err, {}), -1);
     EXPECT_TRUE(options.verify);
+    EXPECT_FALSE(options.write_all);
+    ASSERT_EQ(cli::parse_arguments({"program", "a.arc", "--all"}, options, out, err, {}), -1);
+    EXPECT_TRUE(options.write_all);
+    settings.write_all = true;
+    ASSERT_EQ(cli::parse_arguments({"program", "a.arc"}, options, out, err, settings), -1);
+    EXPECT_TRUE(options.write_all);
 
     for (std::string command : {"read", "verify", "show", "diff"}) {
         SCOPED_TRACE(command);
@@ -478,10 +484,11 @@ TEST_F(CliRadio, AWarningCancelsUnlessForcedAndTheSmallRadioIsFitted) {
 }
 
 // The radio keeps whatever is in it in place of front-cover word `word`
-// when it is next written.
+// whenever it is written.
 void spoil_front_cover_word(int word) {
     sim::front_cover_memory()[2 * word] ^= 0xFF;
     sim::faults().dropped_word_write = word;
+    sim::faults().word_never_kept = true;
 }
 
 // Programs the default radio with what it held, front-cover word `dropped`
@@ -620,7 +627,9 @@ TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {
     sim::keep_logs(true);
     const Result r = program_dropping_word(5, {"--no-verify"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Programmed the radio with a.arc.\n");
+    EXPECT_EQ(r.out,
+              "Programmed the radio with a.arc: blocks written: 0-11 (12 of 12); words written: "
+              "0-63 (64 of 64).\n");
     // After the last front-cover word written, no word or block is read.
     const std::vector<sim::Message>& messages = sim::messages();
     auto last_write = std::find_if(messages.rbegin(), messages.rend(),
@@ -654,10 +663,51 @@ TEST_F(CliRadio, TheSettingsFileChoosesVerify) {
     EXPECT_EQ(r.status, 0) << r.err;
 
     write_settings("# read back\nverify = on\n");
-    sim::faults().dropped_word_write = 7;  // still spoilt from the last one
     r = run_line({"program", "a.arc", "--yes"});
     EXPECT_EQ(r.status, cli::EXIT_BUS) << r.err;
     EXPECT_NE(r.err.find("Front Cover Word 7 Differs."), std::string::npos) << r.err;
+}
+
+// The read before programming tells what the radio holds: only what differs
+// is written, unless the settings file or --all asks for everything.
+TEST_F(CliRadio, WhatDiffersIsWrittenUnlessEverythingIsAskedFor) {
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    const struct {
+        const char* settings;
+        std::vector<std::string> options;
+        std::size_t blocks;
+        const char* out;
+    } cases[] = {
+        {"",
+         {},
+         0,
+         "Programmed the radio with a.arc: blocks written: none (0 of 12); words written: none "
+         "(0 of 64); read back whole, equal to it.\n"},
+        {"write = all\n",
+         {},
+         12,
+         "Programmed the radio with a.arc: blocks written: 0-11 (12 of 12); words written: 0-63 "
+         "(64 of 64); read back whole, equal to it.\n"},
+        {"write = changed\n", {"--all"}, 12, nullptr},
+        {"write = changed\n", {}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings + ::testing::PrintToString(c.options));
+        write_settings(c.settings);
+        std::vector<std::string> args{"program", "a.arc", "--yes"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        sim::keep_logs(true);
+        sim::clear_logs();
+        const Result r = run_line(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t blocks = 0;
+        for (const auto& m : sim::messages()) blocks += m.bytes[3] == 0x43;
+        EXPECT_EQ(blocks, c.blocks);
+        if (c.out) {
+            EXPECT_EQ(r.out, c.out);
+        }
+    }
 }
 
 TEST_F(CliRadio, TheSettingsFileNamesTheDeviceUnlessAnOptionOrTheSimulatorDoes) {

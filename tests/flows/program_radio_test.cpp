@@ -10,6 +10,8 @@
 #include "flows/flows.h"
 #include "platform/serial.h"
 #include "platform/serial_tty.h"
+#include "radiolink/known_radios.h"
+#include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
 #include "ui/keys.h"
 #include "workspace/channels.h"
@@ -131,6 +133,8 @@ protected:
         sim::clear_logs();
         texts.message.clear();
         boxes.clear();
+        // Another radio: what this run knew of the last one is no longer so.
+        forget_radio_contents();
     }
 
     std::vector<std::string> boxes;
@@ -224,52 +228,103 @@ TEST_F(ProgramRadioTest, AHostHeldUpBeforeAHeaderStillPacesTheBlockWrites) {
     }
 }
 
-TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
+// What the radio did not keep is written once more and read back again; a
+// fault that stays is reported, naming the first block or word that differs.
+TEST_F(ProgramRadioTest, TheReadBackRepairsWhatTheRadioDidNotKeepAndReportsWhatStays) {
     struct Case {
         const char* name;
         int dropped_word;   // accepted by the radio, not kept
         int damaged_block;  // changed in the radio after it was written
-        std::string_view report;
+        bool again;         // the fault comes back at the repair
+        std::vector<int> repaired_blocks, repaired_words;
+        std::string_view report;          // empty: programmed and verified
         bool first_word_ignored = false;  // heard damaged, and the radio ignores that
     } cases[] = {
-        {"an ignored word", -1, -1, "Radio Codeplug NOT as Programmed:|Front Cover Word 0 Differs.",
-         true},
-        {"a dropped word", 17, -1,
+        {"an ignored word", -1, -1, false, {}, {0}, "", true},
+        {"a dropped word", 17, -1, false, {}, {17}, ""},
+        {"a changed block", -1, 5, false, {5}, {}, ""},
+        {"both kept", -1, -1, false, {}, {}, ""},
+        {"a word never kept",
+         17,
+         -1,
+         true,
+         {},
+         {17},
          "Radio Codeplug NOT as Programmed:|Front Cover Word 17 Differs."},
-        {"a changed block", -1, 5,
+        {"a block changed again",
+         -1,
+         5,
+         true,
+         {5},
+         {},
          "Radio Codeplug NOT as Programmed:|Controller PAGE 2 BLOCK 1 Byte 10 Differs."},
-        {"both kept", -1, -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const RadioMemory radio = put_in_radio("default.img");
         fresh();
         ws() = programmable();
         sim::faults().dropped_word_write = c.dropped_word;
+        sim::faults().word_never_kept = c.again;
         sim::front_cover_memory()[2 * 17] ^= 0xFF;  // so that the dropped write shows
         sim::front_cover_memory()[0] ^= 0xFF;       // so that the ignored write shows
-        bool damaged = false;
-        int shown = 0;
-        ScreenRecorder::hook() = [&c, &damaged, &shown] {
-            // Once the front cover is being written, the controller is done.
-            if (text_at(9, 29, 23) != "PROGRAMMING FRONT COVER") return;
-            if (!damaged && c.damaged_block >= 0) {
-                damaged = true;
+        int controller_passes = 0, shown = 0;
+        std::string phase;
+        ScreenRecorder::hook() = [&] {
+            const std::string now = text_at(9, 29, 23);
+            const bool began = now != phase;
+            phase = now;
+            if (began && now.starts_with("PROGRAMMING CONTROLLER")) ++controller_passes;
+            // Changed once the controller is written, and again after the
+            // repair wrote it.
+            if (began && c.damaged_block >= 0 &&
+                ((controller_passes == 1 && now == "PROGRAMMING FRONT COVER") ||
+                 (c.again && controller_passes == 2 && now.starts_with("VERIFYING CONTROLLER"))))
                 sim::controller_memory()[c.damaged_block * 128 + 0x10] ^= 0x01;
-            }
             // Shown before the first word goes, and again while it is paced.
-            if (c.first_word_ignored && ++shown <= 2) {
+            if (c.first_word_ignored && now == "PROGRAMMING FRONT COVER" && ++shown <= 2) {
                 sim::faults().damaged_at_radio = shown == 1 ? 2 : 0;
                 sim::faults().ignore_damaged_send_only = shown == 1;
             }
         };
         answer({key::F8, key::ENTER});
-        const int r = program();
+        ProgramResult result;
+        run([&] {
+            result = program_codeplug(texts, "GET-SAVE");
+            return result.code;
+        });
         ScreenRecorder::hook() = nullptr;
-        EXPECT_EQ(r, c.report.empty() ? bus_code(BusResult::ok)
-                                      : result_code(ScreenResult::nothing_to_do));
-        EXPECT_EQ(texts.message, c.report);
+        EXPECT_EQ(result.code, c.report.empty() ? bus_code(BusResult::ok)
+                                                : result_code(ScreenResult::nothing_to_do));
+        EXPECT_EQ(result.message, c.report);
+        EXPECT_EQ(result.verify_failed, !c.report.empty());
         EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
         EXPECT_TRUE(ends_with_reset());
+
+        // Everything once, then what differed once more.
+        std::vector<int> writes(12), expected_writes(12, 1);
+        for (int b : blocks_of(0x43)) ++writes[std::size_t(b)];
+        for (int b : c.repaired_blocks) ++expected_writes[std::size_t(b)];
+        EXPECT_EQ(writes, expected_writes);
+        std::vector<int> words(64), expected_words(64, 1);
+        for (const auto& m : acted_on(0x5A)) ++words[m.bytes[0]];
+        for (int w : c.repaired_words) ++expected_words[std::size_t(w)];
+        if (c.first_word_ignored) --expected_words[0];  // the radio did not act on it
+        EXPECT_EQ(words, expected_words);
+        std::vector<int> repaired_blocks, repaired_words;
+        for (int b = 0; b < 12; ++b)
+            if (result.writes.repair.blocks.test(std::size_t(b))) repaired_blocks.push_back(b);
+        for (int w = 0; w < 64; ++w)
+            if (result.writes.repair.words.test(std::size_t(w))) repaired_words.push_back(w);
+        EXPECT_EQ(repaired_blocks, c.repaired_blocks);
+        EXPECT_EQ(repaired_words, c.repaired_words);
+        if (c.report.empty()) {
+            const RadioMemory expected = encoded_for(ws(), radio);
+            EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                                   sim::controller_memory()));
+            EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(),
+                                   sim::front_cover_memory()));
+        }
     }
 
     // Turned off, the same dropped word goes unnoticed.
@@ -282,6 +337,122 @@ TEST_F(ProgramRadioTest, VerifyReportsWhatTheRadioDidNotKeep) {
     EXPECT_EQ(program(), bus_code(BusResult::ok));
     verify_after_programming = true;
     EXPECT_FALSE(sent(0xDA));
+}
+
+// A radio read in this run gets only the blocks and words that differ from
+// what it held, after the same opening; then the whole radio is read back.
+// What it holds other than the run knew is found there and written again;
+// without the read-back, or asked to, everything is written.
+TEST_F(ProgramRadioTest, ARadioReadInThisRunGetsOnlyWhatDiffers) {
+    enum Change { channel, front_cover_only };
+    struct Case {
+        const char* name;
+        Change change;
+        bool verify, everything;
+        int changed_behind_our_back;        // a block of the radio, after the read; -1 none
+        bool other_serial;                  // the radio read is not the one programmed
+        std::vector<int> blocks, repaired;  // written; {-1}: all of them
+        bool all_words;
+        bool block_written_since = false;  // as Modify Radio ID or an alignment screen does
+    } cases[] = {
+        {"one channel", channel, true, false, -1, false, {2, 3}, {}, false},
+        {"a front-cover option", front_cover_only, true, false, -1, false, {}, {}, false},
+        {"another block changed meanwhile", channel, true, false, 7, false, {2, 3}, {7}, false},
+        {"another radio", channel, true, false, -1, true, {-1}, {}, true},
+        {"no read-back", channel, false, false, -1, false, {-1}, {}, true},
+        {"everything asked for", channel, true, true, -1, false, {-1}, {}, true},
+        {"a block written since", channel, true, false, -1, false, {-1}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
+        if (c.changed_behind_our_back >= 0)
+            sim::controller_memory()[c.changed_behind_our_back * 128 + 0x20] ^= 0x01;
+        if (c.other_serial) sim::controller_memory()[ctl::SERIAL_NUMBER + 9] ^= 0x01;
+        if (c.block_written_since) {
+            EXPECT_EQ(write_controller_block(3), BusResult::ok);
+            reset_radio();
+        }
+        RadioMemory radio;
+        std::copy_n(sim::controller_memory(), radio.controller.size(), radio.controller.begin());
+        std::copy_n(sim::front_cover_memory(), radio.front_cover.size(), radio.front_cover.begin());
+        if (c.change == channel)
+            put_channel(ws(), 6, "14700000", "14700000");
+        else
+            set_field(ws(), wsf::phone_number(1), "5550123");
+        const RadioMemory expected = encoded_for(ws(), radio);
+        std::vector<int> words_due;
+        for (int w = 0; w < 64; ++w)
+            if (c.all_words ||
+                expected.front_cover[std::size_t(2 * w)] != radio.front_cover[std::size_t(2 * w)] ||
+                expected.front_cover[std::size_t(2 * w + 1)] !=
+                    radio.front_cover[std::size_t(2 * w + 1)])
+                words_due.push_back(w);
+        sim::clear_logs();
+        verify_after_programming = c.verify;
+        program_everything = c.everything;
+        answer({key::F8, key::ENTER});
+        ProgramResult result;
+        run([&] {
+            result = program_codeplug(texts, "GET-SAVE");
+            return result.code;
+        });
+        verify_after_programming = true;
+        program_everything = false;
+        EXPECT_EQ(result.code, bus_code(BusResult::ok));
+
+        std::vector<int> blocks = c.blocks;
+        if (blocks == std::vector<int>{-1}) blocks = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        std::vector<int> written = blocks;
+        written.insert(written.end(), c.repaired.begin(), c.repaired.end());
+        EXPECT_EQ(blocks_of(0x43), written);
+        std::vector<int> words;
+        for (const auto& m : acted_on(0x5A)) words.push_back(m.bytes[0]);
+        EXPECT_EQ(words, words_due);
+        if (c.change == front_cover_only) {
+            EXPECT_FALSE(words_due.empty());
+            EXPECT_LT(words_due.size(), 8u);
+        }
+        // The whole radio read back, once, and the repair's again.
+        std::vector<int> read_back;
+        if (c.verify) {
+            read_back = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            read_back.insert(read_back.end(), c.repaired.begin(), c.repaired.end());
+            read_back.insert(read_back.begin(), {0, 3});  // the opening's
+        } else {
+            read_back = {0, 3};
+        }
+        EXPECT_EQ(blocks_of(0xC3), read_back);
+        EXPECT_EQ(acted_on(0xDA).size(), c.verify ? 64u : 0u);
+        EXPECT_TRUE(std::equal(expected.controller.begin(), expected.controller.end(),
+                               sim::controller_memory()));
+        EXPECT_TRUE(std::equal(expected.front_cover.begin(), expected.front_cover.end(),
+                               sim::front_cover_memory()));
+        EXPECT_EQ(boxes, expected_boxes({CONFIRMATION, POWER_CYCLE}));
+        EXPECT_TRUE(ends_with_reset());
+    }
+}
+
+// The opening and the closing are those of a whole program: the ROM pair,
+// the checks, block 3 for the radio's own bytes, the pair before the front
+// cover, the reset.
+TEST_F(ProgramRadioTest, WritingOnlyWhatDiffersKeepsTheOpeningAndTheClosing) {
+    EXPECT_EQ(run([this] { return read_radio(texts, "GET-SAVE"); }), bus_code(BusResult::ok));
+    put_channel(ws(), 6, "14700000", "14700000");
+    sim::clear_logs();
+    answer({key::F8, key::ENTER});
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
+    std::vector<std::string> talk = {"88 4F",      "88 4E",     "C3 block 0", "88 4F",
+                                     "88 4E",      "C3 0200 4", "C3 block 3", "43 block 2",
+                                     "43 block 3", "FE",        "58",         "D8 4F"};
+    for (int b = 0; b < 12; ++b) talk.push_back("C3 block " + std::to_string(b));
+    for (const char* m : {"FE", "58", "DA x64", "44"}) talk.push_back(m);
+    EXPECT_EQ(conversation(), talk);
+    const auto writes = acted_on(0x43);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_GE(writes[1].time - writes[0].time, 500'000);
+    EXPECT_GE(acted_on(0xFE).at(0).time - writes[1].time, 500'000);
 }
 
 TEST_F(ProgramRadioTest, TheChecksAndTheirWarningsInOrder) {

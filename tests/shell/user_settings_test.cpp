@@ -21,6 +21,7 @@ TEST(UserSettings, FilesAndWhatIsReadFromThem) {
         std::string com1, com2, printer;
         std::optional<bool> verify;
         std::string error;  // after the path; empty when the file is good
+        std::optional<bool> write_all = std::nullopt;
     };
     const Case cases[] = {
         {"com1 = /dev/ttyUSB0\ncom2=/dev/ttyUSB1\nprinter = |lpr -P office\nverify = off\n",
@@ -32,13 +33,18 @@ TEST(UserSettings, FilesAndWhatIsReadFromThem) {
         // A line longer than any buffer is still one line.
         {"printer = /tmp/" + std::string(3000, 'p') + "\ncom3 = x\n", "", "",
          "/tmp/" + std::string(3000, 'p'), std::nullopt,
-         ", line 2: not a setting (com1, com2, printer = VALUE or verify = on|off)"},
+         ", line 2: not a setting (com1, com2, printer = VALUE, verify = on|off or write = "
+         "changed|all)"},
         {"\ncom1 = /dev/a\nbaud = 9600\n", "/dev/a", "", "", std::nullopt,
-         ", line 3: not a setting (com1, com2, printer = VALUE or verify = on|off)"},
+         ", line 3: not a setting (com1, com2, printer = VALUE, verify = on|off or write = "
+         "changed|all)"},
         {"com2 =\n", "", "", "", std::nullopt, ", line 1: the setting needs a value"},
         {"# x\nprinter\n", "", "", "", std::nullopt, ", line 2: the setting needs a value"},
         {"verify = yes\n", "", "", "", std::nullopt, ", line 1: verify is 'on' or 'off'"},
         {"verify\n", "", "", "", std::nullopt, ", line 1: verify is 'on' or 'off'"},
+        {"write = all\n", "", "", "", std::nullopt, "", true},
+        {"write=changed # only what differs\n", "", "", "", std::nullopt, "", false},
+        {"write = every\n", "", "", "", std::nullopt, ", line 1: write is 'changed' or 'all'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.substr(0, 40));
@@ -51,6 +57,7 @@ TEST(UserSettings, FilesAndWhatIsReadFromThem) {
         EXPECT_EQ(settings.com2, c.com2);
         EXPECT_EQ(settings.printer, c.printer);
         EXPECT_EQ(settings.verify, c.verify);
+        EXPECT_EQ(settings.write_all, c.write_all);
     }
 }
 
