@@ -6,7 +6,8 @@ cd "$WORK"
 
 configure_workbench
 start_shell 80 25
-start_workbench --simulate
+# Every block written, so that the program lasts long enough to be resized.
+start_workbench --simulate --all
 
 # shrink_and_restore WHAT: 60 x 20 and back while WHAT is on screen.
 shrink_and_restore() {
