@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,21 +65,27 @@ TEST_F(RecoveryTest, TheRescueWritesAChangedWorkspaceAndNothingForAnUnchangedOne
     free_program_buffers();
 }
 
-TEST_F(RecoveryTest, TheNextStartRestoresItAsUnsavedOrDiscardsIt) {
+// Enter typed twice on the title screen: the second, and anything else typed
+// before the box has been up a moment, never answers it.
+TEST_F(RecoveryTest, TheNextStartRestoresItOrSetsItAsideAndIgnoresKeysTypedAhead) {
     Workspace saved;
     init_workspace_defaults(saved);
     set_field(saved, wsf::serial_number, "7513333333");
+    // Mid-edit: a channel the table does not count yet comes back as it was.
+    channel_record(saved, 1)[chf::rx_frequency.offset] = '1';
     std::ofstream(fs::path(files.path()) / "W38CONFG.HLV") << files.path() << "\n\n"
                                                            << QN_HELP_DIR << "\nCOM1\n";
+    const std::string rescued(reinterpret_cast<const char*>(saved.bytes), WORKSPACE_SIZE);
     for (const int answer : {int(key::F2), int(key::ESC)}) {
         SCOPED_TRACE(answer);
+        fs::remove_all(state);
         fs::create_directories(state);
-        std::ofstream(recovery_file(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(saved.bytes), WORKSPACE_SIZE);
+        std::ofstream(recovery_file(), std::ios::binary) << rescued;
         std::string box;
         bool unsaved = false;
-        std::string serial;
-        test::script_keys({' '});
+        std::string restored;
+        test::script_keys({' ', key::ENTER, key::ESC});
+        test::script_idle(RECOVERY_BOX_SETTLE_US + 1000);
         test::script_action([&] {
             box = test::screen_text();
             return answer;
@@ -86,7 +93,7 @@ TEST_F(RecoveryTest, TheNextStartRestoresItAsUnsavedOrDiscardsIt) {
         // The main menu, then the exit box.
         test::script_action([&] {
             unsaved = workspace_changed(workspace_snapshot, *workspace);
-            serial = std::string(field_text(*workspace, wsf::serial_number));
+            restored.assign(reinterpret_cast<const char*>(workspace->bytes), WORKSPACE_SIZE);
             return int(key::F10);
         });
         // A restored workspace is unsaved: leaving it takes F10 at the warning.
@@ -94,10 +101,37 @@ TEST_F(RecoveryTest, TheNextStartRestoresItAsUnsavedOrDiscardsIt) {
         ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
         EXPECT_NE(box.find("Press F2 to RESTORE the Unsaved Workspace."), std::string::npos) << box;
         EXPECT_EQ(unsaved, answer == key::F2);
-        EXPECT_EQ(serial == "7513333333", answer == key::F2) << serial;
+        EXPECT_EQ(restored == rescued, answer == key::F2);
         EXPECT_FALSE(fs::exists(recovery_file()));
+        // Discarded, it is still on disk under its date.
+        std::vector<std::string> aside;
+        for (const std::string& name : names_in(state))
+            if (name.starts_with(RECOVERY_ASIDE_PREFIX)) aside.push_back(name);
+        if (answer == key::F2) {
+            EXPECT_TRUE(aside.empty());
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(aside[0].size(), std::string("recovery-20261224-224305.hlv").size());
+            EXPECT_EQ(file_bytes(fs::path(state) / aside[0]), rescued);
+        }
         free_program_buffers();
     }
+}
+
+TEST_F(RecoveryTest, PartialFilesOfProgramsThatAreGoneAreRemovedAtArming) {
+    fs::create_directories(state);
+    // pid 1 is always there; a pid past the system's limit never is.
+    for (const char* name : {".recovery-1.partial", ".recovery-999999999.partial",
+                             ".recovery-x.partial", "recovery-1.hlv"})
+        std::ofstream(fs::path(state) / name) << "x";
+    ASSERT_TRUE(arm_workspace_recovery(state));
+    auto names = names_in(state);
+    std::sort(names.begin(), names.end());
+    const std::string own = ".recovery-" + std::to_string(platform::process_id()) + ".partial";
+    std::vector<std::string> expected{".recovery-1.partial", ".recovery-x.partial", own,
+                                      "recovery-1.hlv"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace
