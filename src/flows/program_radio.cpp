@@ -9,11 +9,14 @@
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
 #include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
 #include "flows/presenter.h"
 #include "flows/radio_hooks.h"
+#include "platform/endings.h"
 #include "platform/serial.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
+#include "radiolink/service_log.h"
 #include "ui/frame.h"
 #include "ui/prompts.h"
 #include "ui/screen.h"
@@ -44,6 +47,21 @@ constexpr int WORDS_PER_STEP = 9;  // of the verify's progress bar
 
 constexpr std::string_view VERIFY_FAILED = "Radio Codeplug NOT as Programmed:|";
 constexpr std::string_view NOT_COMPATIBLE = "Programmer Not Compatible|With This Radio.";
+
+// How far the writes got, for a transfer a signal stops between two of them.
+struct Sent {
+    int blocks = 0, of_blocks = 0;
+    int words = 0, of_words = 0;
+    bool stopped = false;
+};
+Sent sent;
+
+// True once an ending is due: the block or word before has gone out whole,
+// and no other is begun.
+bool stop_here() {
+    if (platform::held_ending() != 0) sent.stopped = true;
+    return sent.stopped;
+}
 
 bool enabled(const Workspace& ws, Field f) {
     return field_char(ws, f) == 'E';
@@ -110,13 +128,16 @@ int program_controller(ScreenTexts& texts, Workspace& ws, int* blocks_written,
     encode_controller_codeplug();
 
     *blocks_written = blocks;
+    sent.of_blocks = blocks;
     flow_progress({Phase::programming_controller, 0, 0, blocks});
     for (int b = 0; b < blocks; ++b) {
+        if (stop_here()) break;
         set_block_header(b, BLOCK_WRITE);
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         flow_progress({Phase::programming_controller, b, b, blocks});
         if (BusResult r = send_with_retries(BLOCK_ATTEMPTS); r != BusResult::ok) return bus_code(r);
+        sent.blocks = b + 1;
         flow_progress({Phase::programming_controller, b, b + 1, blocks});
         // From when the radio heard the header, not from when we began: a
         // PC held up before its claim would otherwise send the next one early.
@@ -149,15 +170,19 @@ BusResult program_front_cover(ScreenTexts& texts, const Workspace& ws, bool* wor
     encode_front_cover_codeplug(version, ws,
                                 FrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE));
 
+    if (stop_here()) return BusResult::ok;
     flow_progress({Phase::programming_front_cover, 0, 0, LAST_WORD_BYTE});
     *words_sent = true;
+    sent.of_words = FRONT_COVER_WORDS;
     BusResult r = BusResult::ok;
     for (int i = 0; i <= LAST_WORD_BYTE && r == BusResult::ok; i += 2) {
+        if (stop_here()) break;
         bus_message[0] = std::uint8_t(i / 2);
         bus_message[1] = front_cover_image[i];
         bus_message[2] = front_cover_image[i + 1];
         bus_message[3] = FRONT_COVER_WORD_WRITE;
         r = send_with_retries(WORD_ATTEMPTS);
+        if (r == BusResult::ok) sent.words = i / 2 + 1;
         const platform::Micros deadline = deadline_after(WORD_PACE);
         if (i != 0 && i % BYTES_PER_STEP == 0)
             flow_progress({Phase::programming_front_cover, 0, i, LAST_WORD_BYTE});
@@ -173,6 +198,7 @@ BusResult program_front_cover(ScreenTexts& texts, const Workspace& ws, bool* wor
 int verify_programming(int blocks, bool front_cover, std::string* message) {
     flow_progress({Phase::verifying_controller, 0, 0, blocks});
     for (int b = 0; b < blocks; ++b) {
+        if (stop_here()) return result_code(ScreenResult::ok);  // written whole already
         flow_progress({Phase::verifying_controller, b, b, blocks});
         if (BusResult r = read_controller_block(b, second_controller_image); r != BusResult::ok)
             return bus_code(r);
@@ -193,6 +219,7 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
     send_fe_58_pair();
     flow_progress({Phase::verifying_front_cover, 0, 0, FRONT_COVER_WORDS - 1});
     for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
+        if (stop_here()) return result_code(ScreenResult::ok);
         bus_message[0] = 0x00;
         bus_message[1] = std::uint8_t(i);
         bus_message[2] = 0x00;
@@ -209,6 +236,40 @@ int verify_programming(int blocks, bool front_cover, std::string* message) {
             flow_progress({Phase::verifying_front_cover, 0, i, FRONT_COVER_WORDS - 1});
     }
     return result_code(ScreenResult::ok);
+}
+
+std::string image_serial() {
+    return std::string(reinterpret_cast<const char*>(controller_image) + ctl::SERIAL_NUMBER,
+                       ctl::SERIAL_NUMBER_LENGTH);
+}
+
+// The service log's line, the record the next start reads (unless nothing
+// was written: the radio then holds what it held), and the words of it.
+void record_interrupted_program(ScreenTexts& texts, const Workspace& ws) {
+    InterruptedTransfer stop;
+    stop.operation = "program";
+    char progress[80];
+    if (sent.words > 0)
+        std::snprintf(progress, sizeof progress, "block %d of %d and front-cover word %d of %d",
+                      sent.blocks, sent.of_blocks, sent.words, sent.of_words);
+    else
+        std::snprintf(progress, sizeof progress, "block %d of %d", sent.blocks, sent.of_blocks);
+    stop.progress = progress;
+    const bool anything_written = sent.blocks > 0;
+    if (anything_written) stop.serial = image_serial();
+    radio_program_interrupted(stop);
+    log_radio_interruption({"program", stop.serial, stop.model, stop.backup, PROGRAM_INTERRUPTED},
+                           stop.progress);
+    std::string words;
+    if (!anything_written) {
+        words = "Programming was interrupted before the first block: the radio is as it was.";
+    } else {
+        std::string error;
+        if (!mark_interrupted_transfer(stop, ws, &error))
+            words = "The record of the interrupted program could not be written (" + error + "). ";
+        words += interrupted_transfer_words(stop);
+    }
+    flow_tell(texts, Notice::transfer_interrupted, {words});
 }
 
 }  // namespace
@@ -276,24 +337,35 @@ ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix
     draw_transfer_screen(make_title(title_prefix, "/PROGRAM RADIO"));
     if (!check_before_programming(texts, ws)) return result;  // the radio is left as it is, unreset
 
+    // From here a signal waits for the block or word in progress; the
+    // program then ends once the radio is reset and the stop is recorded.
+    const platform::EndingsHeld hold;
+    sent = Sent{};
     // A bus code or one of the refusals.
     int r = bus_code(radio_program_starting(texts));
     int blocks = 0;
     bool words_sent = false;
     if (r == result_code(ScreenResult::ok)) {
         r = program_controller(texts, ws, &blocks, &result.message);
-        wait_for_deadline(deadline_after(FRONT_COVER_GAP));
+        if (!sent.stopped) wait_for_deadline(deadline_after(FRONT_COVER_GAP));
         if (r == result_code(ScreenResult::ok))
             r = bus_code(program_front_cover(texts, ws, &words_sent));
-        result.written = r == result_code(ScreenResult::ok);
-        if (r == result_code(ScreenResult::ok) && verify_after_programming) {
+        result.interrupted = sent.stopped;
+        result.written = r == result_code(ScreenResult::ok) && !sent.stopped;
+        if (r == result_code(ScreenResult::ok) && verify_after_programming && !stop_here()) {
             r = verify_programming(blocks, words_sent, &result.message);
             result.verify_failed = r == result_code(ScreenResult::nothing_to_do);
         }
     }
-    // Told whether or not every word went through.
-    if (words_sent) flow_tell(texts, Notice::power_cycle_radio);
+    // Told whether or not every word went through; not while the program ends.
+    if (words_sent && !sent.stopped) flow_tell(texts, Notice::power_cycle_radio);
     reset_radio();
+    if (result.interrupted) {
+        record_interrupted_program(texts, ws);
+        result.code = r;
+        return result;
+    }
+    if (result.written) clear_interrupted_transfer(image_serial(), "program");
     radio_program_finished(result.verify_failed ? PROGRAM_VERIFY_FAILED : r);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();
@@ -308,9 +380,9 @@ int program_radio(ScreenTexts& texts, std::string_view title_prefix) {
     return result.code;
 }
 
-int program_alignment_values(ScreenTexts& texts, std::uint8_t* image) {
+int program_alignment_values(ScreenTexts& texts, std::uint8_t* image, int* blocks_written) {
     if (!flow_ask(texts, Question::program_alignment_values)) return RADIO_CANCELLED;
-    return bus_code(write_alignment_blocks(image));
+    return bus_code(write_alignment_blocks(image, blocks_written));
 }
 
 }  // namespace qn

@@ -2,6 +2,7 @@
 // a radio held, write the service log. The flows call these at fixed points;
 // the shell installs the table at start. An empty entry does nothing.
 #pragma once
+#include "flows/interrupted_transfer.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"
 #include "ui/frame.h"
@@ -19,6 +20,10 @@ struct RadioHooks {
     // After every program that got past its confirmation, with its result:
     // a bus code, or PROGRAM_VERIFY_FAILED.
     void (*after_program)(int result) = nullptr;
+    // Instead of after_program when a signal stopped the program between
+    // blocks: fills in the radio's serial and model numbers, when known, and
+    // the backup of what it held before.
+    void (*program_interrupted)(InterruptedTransfer& stop) = nullptr;
 };
 
 void install_radio_hooks(const RadioHooks& hooks);
@@ -28,5 +33,6 @@ const RadioHooks& radio_hooks();
 void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover);
 BusResult radio_program_starting(ScreenTexts& texts);
 void radio_program_finished(int result);
+void radio_program_interrupted(InterruptedTransfer& stop);
 
 }  // namespace qn

@@ -103,6 +103,10 @@ int held_ending() {
     return waiting_signal;
 }
 
+bool endings_held() {
+    return holds > 0;
+}
+
 void forget_held_ending() {
     waiting_signal = 0;
 }

@@ -36,6 +36,8 @@ public:
 };
 // The signal that is waiting for the holds to go; 0 when none is.
 int held_ending();
+// True while any hold is on.
+bool endings_held();
 // For tests: the waiting ending is dropped.
 void forget_held_ending();
 

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/endings.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/terminal_internal.h"
@@ -128,7 +129,14 @@ bool read_input(int timeout_ms) {
             term.decoder_since_ms = now_ms();
             return true;
         }
-        if (timeout_ms < 0 && input_ended()) input_lost();
+        if ((timeout_ms < 0 || endings_held()) && input_ended()) {
+            // A transfer that waits on a key is let stop first.
+            if (endings_held()) {
+                ask_to_end(SIGHUP);
+                return false;
+            }
+            input_lost();
+        }
         return false;
     }
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
@@ -150,9 +158,17 @@ void read_available() {
     }
 }
 
+// Under a hold the wait wakes now and then: a signal that came meanwhile is
+// answered with Esc, so that the transfer waiting on the key can stop.
+constexpr int HELD_WAKE_MS = 100;
+
 int terminal_wait_key() {
     if (!term.active) return key::ESC;
-    while (term.keys.empty()) read_input(decoder_time_left());
+    while (term.keys.empty()) {
+        if (held_ending() != 0) return key::ESC;
+        const int wait = decoder_time_left();
+        read_input(endings_held() && (wait < 0 || wait > HELD_WAKE_MS) ? HELD_WAKE_MS : wait);
+    }
     const int k = term.keys.front();
     term.keys.pop_front();
     return k;

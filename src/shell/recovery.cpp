@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
 #include "platform/endings.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -68,6 +70,13 @@ void set_recovery_aside(const std::string& directory, const std::string& path) {
         platform::rename_path(path.c_str(), aside.c_str());
         return;
     }
+}
+
+// A path as a box line: its end, which names it, when all of it is too long.
+std::string box_path(const std::string& path) {
+    constexpr std::size_t room = 58;
+    if (path.size() <= room) return path;
+    return "..." + path.substr(path.size() - (room - 3));
 }
 
 }  // namespace
@@ -137,6 +146,44 @@ bool offer_workspace_recovery(const std::string& directory) {
         set_recovery_aside(directory, path);
     }
     return restore;
+}
+
+void offer_interrupted_transfer() {
+    const auto stop = interrupted_transfer();
+    if (!stop) return;
+    std::string box =
+        "WARNING:  The " + stop->operation + " of radio " + stop->serial +
+        " was interrupted|after " + stop->progress + " (" + stop->when + ").|" +
+        "The Radio May Hold a Partly Written Codeplug.||Before:  " +
+        (stop->backup.empty() ? std::string("no backup was kept") : box_path(stop->backup)) +
+        "|Written: " + box_path(stop->workspace) + "||";
+    const bool program = stop->operation == "program";
+    box += program ? "    Press F8 to PROGRAM the Radio Again.|    Press Any Other Key to Continue."
+                   : "    Press Any Key to Continue.";
+    int key_code = 0;
+    show_message_box(ScreenTexts{}, box, "*", &key_code, RECOVERY_BOX_SETTLE_US);
+    if (!program || key_code != key::F8) return;
+    std::string bytes;
+    if (!platform::read_file_start(stop->workspace, WORKSPACE_SIZE + 1, bytes)) {
+        show_message_box(ScreenTexts{},
+                         "The Workspace That Was Being Written Cannot Be Read:|" +
+                             box_path(stop->workspace) + "||Press Any Key to Continue.",
+                         "*");
+        return;
+    }
+    load_archive_bytes(*workspace, bytes);
+    ScreenTexts texts;
+    const ProgramResult result = program_codeplug(texts, "MAIN");
+    std::string outcome;
+    if (result.written && !result.verify_failed)
+        outcome = "The Radio Has Been Programmed Again.";
+    else if (result.code == 0)
+        outcome = "The Radio Was Not Programmed.";
+    else
+        outcome =
+            "PROGRAM RADIO Did Not Complete: The Radio May Still|Hold a Partly Written "
+            "Codeplug.";
+    show_message_box(ScreenTexts{}, outcome + "||Press Any Key to Continue.", "*");
 }
 
 }  // namespace qn

@@ -39,4 +39,11 @@ void rescue_workspace();
 // was restored.
 bool offer_workspace_recovery(const std::string& directory);
 
+// At start, when an earlier run was stopped while it wrote to a radio
+// (flows/interrupted_transfer.h): the box says so, names the backup and the
+// workspace that was being written; F8 loads that workspace and programs it
+// again. The record stays until a radio of that serial number has been
+// programmed whole.
+void offer_interrupted_transfer();
+
 }  // namespace qn

@@ -55,9 +55,9 @@ TEST_F(Endings, EverySignalThatEndsTheProgramRescuesOnceAndEndsAsTheFirst) {
         int sig;
         bool interrupt_too;
     };
-    for (const Case c : {Case{SIGHUP, false}, Case{SIGTERM, false}, Case{SIGQUIT, false},
-                         Case{SIGUSR1, false}, Case{SIGUSR2, false}, Case{SIGALRM, false},
-                         Case{SIGINT, true}}) {
+    for (const Case c :
+         {Case{SIGHUP, false}, Case{SIGTERM, false}, Case{SIGQUIT, false}, Case{SIGUSR1, false},
+          Case{SIGUSR2, false}, Case{SIGALRM, false}, Case{SIGINT, true}}) {
         SCOPED_TRACE(c.sig);
         ASSERT_EQ(::ftruncate(record_fd, 0), 0);
         EXPECT_EXIT(
