@@ -33,14 +33,13 @@ std::string state_path(std::string_view name) {
 constexpr std::pair<std::string_view, std::string InterruptedTransfer::*> LINES[] = {
     {"operation", &InterruptedTransfer::operation}, {"progress", &InterruptedTransfer::progress},
     {"serial", &InterruptedTransfer::serial},       {"model", &InterruptedTransfer::model},
-    {"backup", &InterruptedTransfer::backup},
-    {"workspace", &InterruptedTransfer::workspace}, {"when", &InterruptedTransfer::when},
+    {"backup", &InterruptedTransfer::backup},       {"workspace", &InterruptedTransfer::workspace},
+    {"when", &InterruptedTransfer::when},
 };
 
 }  // namespace
 
-bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws,
-                               std::string* error) {
+bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws, std::string* error) {
     if (!platform::make_directories(platform::user_state_directory(), error)) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -52,8 +51,8 @@ bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws,
     stop.model = printable(stop.model);
     stop.workspace = state_path(INTERRUPTED_WORKSPACE_NAME);
     const bool kept = platform::replace_file(
-        stop.workspace,
-        std::string_view(reinterpret_cast<const char*>(ws.bytes), WORKSPACE_SIZE), error);
+        stop.workspace, std::string_view(reinterpret_cast<const char*>(ws.bytes), WORKSPACE_SIZE),
+        error);
     std::string record;
     for (const auto& [name, member] : LINES)
         record += std::string(name) + ": " + one_line(stop.*member) + "\n";
@@ -90,8 +89,9 @@ void clear_interrupted_transfer(std::string_view serial, std::string_view operat
 
 std::string interrupted_transfer_words(const InterruptedTransfer& stop) {
     std::string words = "The " + stop.operation + " of radio " +
-                        (stop.serial.empty() ? std::string("?") : stop.serial) + " was interrupted" +
-                        (stop.when.empty() ? "" : " at " + stop.when) + " after " + stop.progress +
+                        (stop.serial.empty() ? std::string("?") : stop.serial) +
+                        " was interrupted" + (stop.when.empty() ? "" : " at " + stop.when) +
+                        " after " + stop.progress +
                         ": the radio may hold a partly written codeplug.";
     words += stop.backup.empty() ? " No backup of what it held before was kept."
                                  : " What it held before is in the backup " + stop.backup + ".";

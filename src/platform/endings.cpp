@@ -27,6 +27,10 @@ void on_ending_signal(int sig) {
 }
 
 void install_one(int sig) {
+    // Ignored by whoever started the program (nohup, a background job of a
+    // shell without job control): it stays ignored.
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = on_ending_signal;
     // The others wait while one is handled: a later one must not end the
