@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,17 +17,23 @@ namespace {
 
 int record_fd = -1;
 
+// What ran, in order, in a file the parent reads once the child has ended.
+void note(const char* what) {
+    const std::size_t n = std::strlen(what);
+    if (::write(record_fd, what, n) != ssize_t(n)) std::_Exit(99);
+}
+
 // The kernel's order on a hang-up: SIGHUP and SIGCONT come while the rescue
 // started by the lost input (or a first signal) is still writing.
 void rescue_interrupted_by_more_signals() {
-    ::write(record_fd, "rescue-begun ", 13);
+    note("rescue-begun ");
     raise(SIGHUP);
     raise(SIGCONT);
     raise(SIGTERM);
-    ::write(record_fd, "rescue-done ", 12);
+    note("rescue-done ");
 }
 void restore() {
-    ::write(record_fd, "restored ", 9);
+    note("restored ");
 }
 
 class Endings : public ::testing::Test {
@@ -64,7 +71,7 @@ TEST_F(Endings, EverySignalThatEndsTheProgramRescuesOnceAndEndsAsTheFirst) {
             {
                 arm(c.interrupt_too);
                 raise(c.sig);
-                ::write(record_fd, "went-on ", 8);
+                note("went-on ");
                 std::_Exit(0);
             },
             testing::KilledBySignal(c.sig), "");
@@ -93,9 +100,9 @@ TEST_F(Endings, UnderAHoldTheEndingWaitsForTheLastHoldToGo) {
                     raise(SIGINT);
                     raise(SIGTERM);
                 }
-                ::write(record_fd, held_ending() == SIGINT ? "block-done " : "wrong ", 11);
+                note(held_ending() == SIGINT ? "block-done " : "wrong ");
             }
-            ::write(record_fd, "went-on ", 8);
+            note("went-on ");
             std::_Exit(0);
         },
         testing::KilledBySignal(SIGINT), "");
