@@ -354,6 +354,7 @@ TEST_F(RadioBackupTest, ASignalAtAnyBlockOrWordStopsTheProgramBetweenTwo) {
         int count;
     };
     std::vector<Point> points;
+    points.reserve(16);
     for (int b = 0; b < 12; ++b) points.push_back({0x43, b});
     for (int w : {0, 1, 32, 63}) points.push_back({0x5A, w});
     for (const Point p : points) {
