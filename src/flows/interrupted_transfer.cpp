@@ -26,6 +26,16 @@ std::string printable(std::string_view bytes) {
     return text;
 }
 
+// The file is outside the program: no byte of it may drive a terminal.
+std::string without_controls(std::string_view text) {
+    std::string clean;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        clean += u < 0x20 || u == 0x7F ? '?' : c;
+    }
+    return clean;
+}
+
 std::string state_path(std::string_view name) {
     return platform::join_path(platform::user_state_directory(), name);
 }
@@ -71,7 +81,7 @@ std::optional<InterruptedTransfer> interrupted_transfer() {
         const std::string_view line = std::string_view(text).substr(start, end - start);
         for (const auto& [name, member] : LINES)
             if (line.starts_with(name) && line.substr(name.size()).starts_with(": "))
-                stop.*member = std::string(line.substr(name.size() + 2));
+                stop.*member = without_controls(line.substr(name.size() + 2));
         start = end + 1;
     }
     if (stop.operation.empty()) stop.operation = "program";

@@ -152,8 +152,9 @@ void offer_interrupted_transfer() {
     const auto stop = interrupted_transfer();
     if (!stop) return;
     std::string box =
-        "WARNING:  The " + stop->operation + " of radio " + stop->serial +
-        " was interrupted|after " + stop->progress + " (" + stop->when + ").|" +
+        "WARNING:  The " + stop->operation.substr(0, 16) + " of radio " +
+        stop->serial.substr(0, 10) + " was interrupted|at " + stop->when.substr(0, 19) +
+        ",|after " + stop->progress.substr(0, 60) + ".|" +
         "The Radio May Hold a Partly Written Codeplug.||Before:  " +
         (stop->backup.empty() ? std::string("no backup was kept") : box_path(stop->backup)) +
         "|Written: " + box_path(stop->workspace) + "||";

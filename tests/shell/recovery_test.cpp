@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "flows/interrupted_transfer.h"
 #include "platform/files.h"
 #include "shell/startup.h"
 #include "support/harness.h"
@@ -132,6 +133,46 @@ TEST_F(RecoveryTest, PartialFilesOfProgramsThatAreGoneAreRemovedAtArming) {
                                       "recovery-1.hlv"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+// A write stopped part way: the next start says so in a box that fits the
+// longest record, names the backup and the workspace, and keeps the record
+// when not programmed again. Bytes of the record that would drive a
+// terminal are shown as "?".
+TEST_F(RecoveryTest, TheNextStartTellsOfAnInterruptedProgram) {
+    std::ofstream(fs::path(files.path()) / "W38CONFG.HLV") << files.path() << "\n\n"
+                                                           << QN_HELP_DIR << "\nCOM1\n";
+    ASSERT_TRUE(allocate_program_buffers());
+    init_workspace_defaults(*workspace);
+    InterruptedTransfer stop;
+    stop.operation = "program";
+    stop.progress = "block 12 of 12 and front-cover word 63 of 64";
+    stop.serial = "751000\x1b[2J";
+    stop.backup =
+        "/a/rather/long/path/to/the/backups/folder/qn3300/backups/7510004217/"
+        "20270103-112512-00-before-program";
+    ASSERT_TRUE(mark_interrupted_transfer(stop, *workspace));
+    free_program_buffers();
+
+    std::string box;
+    test::script_keys({' '});
+    test::script_idle(RECOVERY_BOX_SETTLE_US + 1000);
+    test::script_action([&] {
+        box = test::screen_text();
+        return int(key::ESC);
+    });
+    test::script_keys({key::F10, key::F2});
+    ASSERT_TRUE(test::run_scripted([] { run_workbench(); }));
+    for (const std::string_view part :
+         {std::string_view("WARNING:  The program of radio 751000?[2J was interrupted"),
+          std::string_view("after block 12 of 12 and front-cover word 63 of 64."),
+          std::string_view("The Radio May Hold a Partly Written Codeplug."),
+          std::string_view("7510004217/20270103-112512-00-before-program"),
+          std::string_view("interrupted-workspace.hlv"),
+          std::string_view("Press F8 to PROGRAM the Radio Again.")})
+        EXPECT_NE(box.find(part), std::string::npos) << part << "\n" << box;
+    EXPECT_TRUE(interrupted_transfer());
+    free_program_buffers();
 }
 
 }  // namespace
