@@ -117,6 +117,13 @@ bool input_ended() {
     return (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLIN)) != 0;
 }
 
+bool input_hung_up() {
+    struct pollfd p {
+        term.in_fd, POLLIN, 0
+    };
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Reads one input, waiting up to timeout_ms (-1: without limit). False when
 // nothing came and no window ended.
 bool read_input(int timeout_ms) {
@@ -129,14 +136,12 @@ bool read_input(int timeout_ms) {
             term.decoder_since_ms = now_ms();
             return true;
         }
-        if ((timeout_ms < 0 || endings_held()) && input_ended()) {
-            // A transfer that waits on a key is let stop first.
-            if (endings_held()) {
-                ask_to_end(SIGHUP);
-                return false;
-            }
+        // A transfer that waits on a key is let stop first; its waits end
+        // by the clock, so only a hang-up, not a key just come, tells.
+        if (endings_held() && input_hung_up())
+            ask_to_end(SIGHUP);
+        else if (timeout_ms < 0 && input_ended())
             input_lost();
-        }
         return false;
     }
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {

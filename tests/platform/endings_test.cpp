@@ -29,6 +29,7 @@ void rescue_interrupted_by_more_signals() {
     note("rescue-begun ");
     raise(SIGHUP);
     raise(SIGCONT);
+    raise(SIGHUP);
     raise(SIGTERM);
     note("rescue-done ");
 }
