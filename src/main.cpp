@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "flows/flows.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -86,7 +87,11 @@ int parse_options(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     qn::platform::make_failed_writes_return_errors();
-    if (argc > 1 && qn::cli::is_command(argv[1])) return qn::cli::run_command_line(argc, argv);
+    if (argc > 1 && qn::cli::is_command(argv[1])) {
+        // Ctrl-C ends a command as any signal does: after the block it is writing.
+        qn::platform::install_ending_handlers(true);
+        return qn::cli::run_command_line(argc, argv);
+    }
     Options options;
     // The options first on their own, so that --help and a wrong option need
     // no settings file; then again over the settings, which they override.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flows/interrupted_transfer.h"
 #include "platform/clock.h"
 #include "radiolink/service_log.h"
 #include "ui/editors.h"
@@ -166,6 +167,37 @@ int workspace_value(const Workspace& ws, Field f, int modulus) {
 void log_alignment_write(int result) {
     log_radio_operation({"alignment write", field_text(*workspace, wsf::serial_number),
                          field_text(*workspace, wsf::model_number), "", result});
+}
+
+AlignmentWrite::AlignmentWrite(int count, std::string_view unit) : count_(count), unit_(unit) {}
+
+bool AlignmentWrite::next() {
+    if (platform::held_ending() != 0) stopped_ = true;
+    if (stopped_) return false;
+    ++begun_;
+    return true;
+}
+
+void AlignmentWrite::finished(int result, int done) {
+    const std::string_view serial = field_text(*workspace, wsf::serial_number);
+    if (done < 0) done = begun_;
+    if (done < count_ && (stopped_ || platform::held_ending() != 0)) {
+        const std::string progress =
+            std::string(unit_) + " " + std::to_string(done) + " of " + std::to_string(count_);
+        log_radio_interruption({"alignment write", serial,
+                                field_text(*workspace, wsf::model_number), "", PROGRAM_INTERRUPTED},
+                               progress);
+        if (done == 0) return;  // the radio holds what it held
+        InterruptedTransfer stop;
+        stop.operation = "alignment write";
+        stop.progress = progress;
+        stop.serial = serial;
+        stop.model = field_text(*workspace, wsf::model_number);
+        mark_interrupted_transfer(stop, *workspace);
+        return;
+    }
+    log_alignment_write(result);
+    if (result == bus_code(BusResult::ok)) clear_interrupted_transfer(serial, "alignment write");
 }
 
 }  // namespace qn

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/endings.h"
 #include "radiolink/serial_bus.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -93,5 +94,26 @@ int workspace_value(const Workspace& ws, Field f, int modulus = 0);
 // The service log's line for an alignment write into the codeplug (F8),
 // with the workspace's serial and model numbers.
 void log_alignment_write(int result);
+
+// One F8 write, block after block or word after word: a signal that comes
+// meanwhile waits for the one in progress (platform/endings.h), and no other
+// is begun. Held from construction; once the radio is reset, finished()
+// logs it, and the program ends when the write goes out of scope.
+class AlignmentWrite {
+public:
+    explicit AlignmentWrite(int count, std::string_view unit = "block");
+    // Before each block or word: false once an ending is due.
+    bool next();
+    // The log line, and for a write stopped part way the record the next
+    // start reads. `done`, when given, counts the blocks written elsewhere.
+    void finished(int result, int done = -1);
+
+private:
+    platform::EndingsHeld hold_;
+    int count_;
+    std::string_view unit_;
+    int begun_ = 0;
+    bool stopped_ = false;
+};
 
 }  // namespace qn

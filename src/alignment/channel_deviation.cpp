@@ -441,19 +441,20 @@ void put_channel_deviation_pair(const Workspace& ws, int slot, std::uint8_t* ima
 int program_channel_deviation(ScreenTexts& texts, int slot) {
     if (!flow_ask(texts, Question::program_channel_deviation)) return RADIO_CANCELLED;
     BusResult r = BusResult::ok;
+    AlignmentWrite write(slot < ctl::FIRST_HIGH_SLOT ? 1 : 2);
     if (slot < ctl::FIRST_HIGH_SLOT) {
         r = read_controller_block(3);
         if (r == BusResult::ok) {
             put_channel_deviation_pair(*workspace, slot, controller_image);
-            r = write_controller_block(3);
+            if (write.next()) r = write_controller_block(3);
         }
     } else if (ctl::has_twelve_blocks(controller_image)) {
         r = read_controller_block(10);
         if (r == BusResult::ok) r = read_controller_block(11);
         if (r == BusResult::ok) {
             put_channel_deviation_pair(*workspace, slot, controller_image);
-            r = write_controller_block(10);
-            if (r == BusResult::ok) r = write_controller_block(11);
+            if (write.next()) r = write_controller_block(10);
+            if (r == BusResult::ok && write.next()) r = write_controller_block(11);
         }
     } else {
         // The image says the radio has no blocks for this slot: nothing
@@ -463,7 +464,7 @@ int program_channel_deviation(ScreenTexts& texts, int slot) {
     if (r == BusResult::ok) r = send_fe_58_pair();
     pause_hundredths(CLOSING_PAUSE);
     reset_radio();
-    log_alignment_write(bus_code(r));
+    write.finished(bus_code(r));
     return bus_code(r);
 }
 

@@ -268,7 +268,7 @@ int switch_signalling_tone(ScreenState& screen) {
     return r;
 }
 
-int write_signalling_deviation(int sig_offset, int dtmf_offset) {
+int write_signalling_deviation(int sig_offset, int dtmf_offset, AlignmentWrite& write) {
     std::array<std::array<std::uint8_t, 4>, 3> words{};
     const int index[3] = {SIG_WORD, DTMF_WORD, CHECK_WORD};
     for (int k = 0; k < 3; ++k) {
@@ -292,6 +292,7 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
     image[fcl::FLAGS_A] = r29[2];
     r37[1] = std::uint8_t(check_byte(image, fcl::DEVIATION_CHECK));
     for (const auto* w : {&r28, &r29, &r37}) {
+        if (!write.next()) break;
         const int r = bus_code(send_message_template(w->data()));
         if (r != bus_code(BusResult::ok)) return r;
     }
@@ -302,8 +303,9 @@ int write_signalling_deviation(int sig_offset, int dtmf_offset) {
 
 int program_signalling_deviation(int sig_offset, int dtmf_offset) {
     forget_radio_contents();  // three front-cover words change
-    const int r = write_signalling_deviation(sig_offset, dtmf_offset);
-    log_alignment_write(r);
+    AlignmentWrite write(3, "front-cover word");
+    const int r = write_signalling_deviation(sig_offset, dtmf_offset, write);
+    write.finished(r);
     return r;
 }
 

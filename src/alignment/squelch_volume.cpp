@@ -397,8 +397,10 @@ int program_squelch_volume(ScreenTexts& texts) {
         return bus_code(r);
     }
     put_squelch_volume_bytes(*workspace, controller_image);
+    AlignmentWrite write(3);
     // Block 2 holds nothing of these and is not written.
     for (int b : {0, 1, 3}) {
+        if (!write.next()) break;
         r = write_controller_block(b);
         if (r != BusResult::ok) break;
     }
@@ -406,7 +408,7 @@ int program_squelch_volume(ScreenTexts& texts) {
     pause_hundredths(BEFORE_BLOCK_READ_RESET);
     reset_radio();
     pause_hundredths(AFTER_RESET);
-    log_alignment_write(bus_code(r));
+    write.finished(bus_code(r));
     return bus_code(r);
 }
 

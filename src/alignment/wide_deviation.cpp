@@ -394,8 +394,10 @@ int program_wide_deviation_values(ScreenTexts& texts) {
     show_prompt(PLEASE_WAIT);
     show_message(ACCESSING_BUS);
     show_alignment_line("");
-    const int r = program_alignment_values(texts, controller_image);
-    log_alignment_write(r);
+    AlignmentWrite write(ctl::has_twelve_blocks(controller_image) ? 3 : 1);
+    int written = 0;
+    const int r = program_alignment_values(texts, controller_image, &written);
+    write.finished(r, written);
     return r;
 }
 

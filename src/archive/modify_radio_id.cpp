@@ -8,6 +8,7 @@
 
 #include "codeplug/controller_layout.h"
 #include "flows/presenter.h"
+#include "platform/endings.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/service_log.h"
 #include "ui/editors.h"
@@ -182,6 +183,8 @@ void program_radio_id(ScreenTexts& texts, Buffers& buffers) {
     }
 
     store_buffers(*workspace, buffers);
+    // One block: a signal waits for it, and for the line in the log.
+    const platform::EndingsHeld hold;
     const BusResult r = write_radio_id(*workspace, controller_image);
     log_radio_operation({"modify radio id", field_text(*workspace, wsf::serial_number),
                          field_text(*workspace, wsf::model_number), "", bus_code(r)});

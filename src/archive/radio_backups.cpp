@@ -166,6 +166,16 @@ void after_program(int result, const ProgramWrites& writes) {
     programming_backup.clear();
 }
 
+void program_interrupted(InterruptedTransfer& stop) {
+    if (!programming_serial.empty()) {
+        stop.serial = programming_serial;
+        stop.model = programming_model;
+    }
+    stop.backup = programming_backup;
+    radios_read.erase(programming_serial);
+    radios_read.erase(stop.serial);
+}
+
 }  // namespace
 
 BackupSettings backup_settings_from_environment() {
@@ -277,6 +287,7 @@ void install_radio_backups() {
     hooks.after_read = after_read;
     hooks.before_program = before_program;
     hooks.after_program = after_program;
+    hooks.program_interrupted = program_interrupted;
     install_radio_hooks(hooks);
 }
 

@@ -19,6 +19,7 @@
 #include "core/configuration.h"
 #include "core/text.h"
 #include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
 #include "flows/presenter.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -172,6 +173,7 @@ void tell(ScreenTexts&, Notice notice, const FlowDetail& detail) {
         // A backup that could not be written never fails the read or the
         // program, as on the screen.
         case Notice::radio_backup_not_written:
+        case Notice::transfer_interrupted:
             message(flow_words(notice, detail));
             return;
     }
@@ -211,6 +213,13 @@ public:
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
 };
+
+// A path as a shell reads it back, whatever it holds.
+std::string shell_quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 int bus_failure(std::string_view what, BusResult code) {
     message(std::string(what) + ": " + bus_error_text(code));
@@ -641,6 +650,14 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
         // workbench keeps them.
         backup_settings = backup_settings_from_environment();
         install_radio_backups();
+    }
+    // Said by every command until that radio is programmed whole.
+    if (const auto stop = interrupted_transfer()) {
+        io.err << "qn3300: warning: " << interrupted_transfer_words(*stop);
+        if (stop->operation == "program")
+            io.err << " To program it again: qn3300 program " << shell_quoted(stop->workspace)
+                   << " --yes";
+        io.err << "\n";
     }
     const int status = run_command(options, io);
     io.out.flush();

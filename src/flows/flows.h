@@ -102,6 +102,9 @@ struct ProgramResult {
     bool written = false;
     bool verify_failed = false;
     ProgramWrites writes;
+    // A signal stopped it between two blocks or words; the program ends
+    // once the caller lets go of it (platform/endings.h).
+    bool interrupted = false;
 };
 // Leaves the size class, the channel count and, on a 16-slot radio, the
 // fitted channel table in the workspace; takes no snapshot.
@@ -121,7 +124,9 @@ int program_radio(ScreenTexts& texts, std::string_view title_prefix);
 
 // PROGRAM VALUES of the alignment screens: asks first (RADIO_CANCELLED,
 // nothing sent, unless confirmed), then write_alignment_blocks.
-int program_alignment_values(ScreenTexts& texts, std::uint8_t* image);
+// *blocks_written, when given, counts the blocks that went out.
+int program_alignment_values(ScreenTexts& texts, std::uint8_t* image,
+                             int* blocks_written = nullptr);
 
 // The bar on rows 14 and 15: cells 0 .. current x 60 / total filled; a
 // current of -1 draws it empty.

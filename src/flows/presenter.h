@@ -66,6 +66,7 @@ enum class Notice : std::uint8_t {
     archive_path_not_found,
     archive_backup_not_written,
     radio_backup_not_written,  // detail: the reason
+    transfer_interrupted,      // detail: what the radio was left with
 };
 
 // What some questions and notices carry besides their name.

@@ -12,12 +12,15 @@
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
 #include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
 #include "flows/presenter.h"
 #include "flows/radio_hooks.h"
+#include "platform/endings.h"
 #include "platform/serial.h"
 #include "radiolink/known_radios.h"
 #include "radiolink/radio_commands.h"
 #include "radiolink/serial_bus.h"
+#include "radiolink/service_log.h"
 #include "ui/frame.h"
 #include "ui/prompts.h"
 #include "ui/screen.h"
@@ -61,6 +64,21 @@ struct Programming {
     ProgramWrites writes;
 };
 
+// How far the writes got, for a transfer a signal stops between two of them.
+struct Sent {
+    int blocks = 0, of_blocks = 0;
+    int words = 0, of_words = 0;
+    bool stopped = false;
+};
+Sent sent;
+
+// True once an ending is due: the block or word before has gone out whole,
+// and no other is begun.
+bool stop_here() {
+    if (platform::held_ending() != 0) sent.stopped = true;
+    return sent.stopped;
+}
+
 bool enabled(const Workspace& ws, Field f) {
     return field_char(ws, f) == 'E';
 }
@@ -103,11 +121,13 @@ int write_blocks(const std::bitset<CONTROLLER_BLOCKS>& which) {
     int done = 0;
     for (int b = 0; b < CONTROLLER_BLOCKS; ++b) {
         if (!which.test(std::size_t(b))) continue;
+        if (stop_here()) break;
         set_block_header(b, BLOCK_WRITE);
         std::memcpy(bus_message.data() + 4, controller_image + b * CONTROLLER_BLOCK_SIZE,
                     CONTROLLER_BLOCK_SIZE);
         flow_progress({Phase::programming_controller, b, done, total});
         if (BusResult r = send_with_retries(BLOCK_ATTEMPTS); r != BusResult::ok) return bus_code(r);
+        sent.blocks = b + 1;
         flow_progress({Phase::programming_controller, b, ++done, total});
         // From when the radio heard the header, not from when we began: a
         // PC held up before its claim would otherwise send the next one early.
@@ -124,18 +144,21 @@ int write_blocks(const std::bitset<CONTROLLER_BLOCKS>& which) {
 BusResult write_words(const std::bitset<FRONT_COVER_WORDS>& which) {
     const int total = int(which.count());
     if (total == 0) return BusResult::ok;
+    sent.of_words = FRONT_COVER_WORDS;
     const bool every_word = total == FRONT_COVER_WORDS;
     flow_progress({Phase::programming_front_cover, 0, 0, every_word ? LAST_WORD_BYTE : total});
     BusResult r = BusResult::ok;
     int done = 0;
     for (int w = 0; w < FRONT_COVER_WORDS && r == BusResult::ok; ++w) {
         if (!which.test(std::size_t(w))) continue;
+        if (stop_here()) break;
         const int i = 2 * w;
         bus_message[0] = std::uint8_t(w);
         bus_message[1] = front_cover_image[i];
         bus_message[2] = front_cover_image[i + 1];
         bus_message[3] = FRONT_COVER_WORD_WRITE;
         r = send_with_retries(WORD_ATTEMPTS);
+        if (r == BusResult::ok) sent.words = w + 1;
         const platform::Micros deadline = deadline_after(WORD_PACE);
         ++done;
         if (!every_word)
@@ -191,6 +214,7 @@ int program_controller(ScreenTexts& texts, Workspace& ws, Programming& job, std:
     encode_controller_codeplug();
     job.blocks = blocks;
     job.writes.blocks = blocks;
+    sent.of_blocks = blocks;
 
     // Only a read-back can prove that blocks left alone hold what they should.
     if (verify_after_programming && !program_everything) {
@@ -245,6 +269,7 @@ int read_back(const CodeplugParts& which, CodeplugParts* differ, std::string* me
     int done = 0;
     for (int b = 0; b < CONTROLLER_BLOCKS; ++b) {
         if (!which.blocks.test(std::size_t(b))) continue;
+        if (stop_here()) return result_code(ScreenResult::ok);  // written whole already
         flow_progress({Phase::verifying_controller, b, done, blocks});
         if (BusResult r = read_controller_block(b, second_controller_image); r != BusResult::ok)
             return bus_code(r);
@@ -271,6 +296,7 @@ int read_back(const CodeplugParts& which, CodeplugParts* differ, std::string* me
     done = 0;
     for (int i = 0; i < FRONT_COVER_WORDS; ++i) {
         if (!which.words.test(std::size_t(i))) continue;
+        if (stop_here()) return result_code(ScreenResult::ok);  // written whole already
         bus_message[0] = 0x00;
         bus_message[1] = std::uint8_t(i);
         bus_message[2] = 0x00;
@@ -341,6 +367,40 @@ std::string numbers_text(const std::bitset<N>& set) {
         i = last;
     }
     return text.empty() ? "none" : text;
+}
+
+std::string image_serial() {
+    return std::string(reinterpret_cast<const char*>(controller_image) + ctl::SERIAL_NUMBER,
+                       ctl::SERIAL_NUMBER_LENGTH);
+}
+
+// The service log's line, the record the next start reads (unless nothing
+// was written: the radio then holds what it held), and the words of it.
+void record_interrupted_program(ScreenTexts& texts, const Workspace& ws) {
+    InterruptedTransfer stop;
+    stop.operation = "program";
+    char progress[80];
+    if (sent.words > 0)
+        std::snprintf(progress, sizeof progress, "block %d of %d and front-cover word %d of %d",
+                      sent.blocks, sent.of_blocks, sent.words, sent.of_words);
+    else
+        std::snprintf(progress, sizeof progress, "block %d of %d", sent.blocks, sent.of_blocks);
+    stop.progress = progress;
+    const bool anything_written = sent.blocks > 0 || sent.words > 0;
+    if (anything_written) stop.serial = image_serial();
+    radio_program_interrupted(stop);
+    log_radio_interruption({"program", stop.serial, stop.model, stop.backup, PROGRAM_INTERRUPTED},
+                           stop.progress);
+    std::string words;
+    if (!anything_written) {
+        words = "Programming was interrupted before the first block: the radio is as it was.";
+    } else {
+        std::string error;
+        if (!mark_interrupted_transfer(stop, ws, &error))
+            words = "The record of the interrupted program could not be written (" + error + "). ";
+        words += interrupted_transfer_words(stop);
+    }
+    flow_tell(texts, Notice::transfer_interrupted, {words});
 }
 
 }  // namespace
@@ -426,19 +486,25 @@ ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix
     if (!check_before_programming(texts, ws, &job.readings))
         return result;  // the radio is left as it is, unreset
 
+    // From here a signal waits for the block or word in progress; the
+    // program then ends once the radio is reset and the stop is recorded.
+    const platform::EndingsHeld hold;
+    sent = Sent{};
     // A bus code or one of the refusals.
     int r = program_controller(texts, ws, job, &result.message);
-    wait_for_deadline(deadline_after(FRONT_COVER_GAP));
+    if (!sent.stopped) wait_for_deadline(deadline_after(FRONT_COVER_GAP));
     if (r == result_code(ScreenResult::ok)) r = bus_code(program_front_cover(texts, ws, job));
-    result.written = r == result_code(ScreenResult::ok);
-    if (r == result_code(ScreenResult::ok) && verify_after_programming)
+    result.interrupted = sent.stopped;
+    result.written = r == result_code(ScreenResult::ok) && !sent.stopped;
+    if (r == result_code(ScreenResult::ok) && verify_after_programming && !stop_here())
         r = verify_and_repair(job, &result);
+    if (sent.stopped) result.written = false;
     result.writes = job.writes;
 
     if (job.blocks > 0) {
         // Proved by the read-back, the radio holds the images; otherwise
         // nobody knows what it holds now.
-        if (r == result_code(ScreenResult::ok) && verify_after_programming) {
+        if (r == result_code(ScreenResult::ok) && verify_after_programming && !sent.stopped) {
             RadioContent content;
             content.blocks = job.blocks;
             std::memcpy(content.controller.data(), controller_image, CONTROLLER_IMAGE_SIZE);
@@ -449,9 +515,15 @@ ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix
             forget_radio_content(radio_serial(controller_image));
         }
     }
-    // Told whether or not every word went through.
-    if (job.front_cover) flow_tell(texts, Notice::power_cycle_radio);
+    // Told whether or not every word went through; not while the program ends.
+    if (job.front_cover && !sent.stopped) flow_tell(texts, Notice::power_cycle_radio);
     reset_radio();
+    if (result.interrupted) {
+        record_interrupted_program(texts, ws);
+        result.code = r;
+        return result;
+    }
+    if (result.written) clear_interrupted_transfer(image_serial(), "program");
     radio_program_finished(result.verify_failed ? PROGRAM_VERIFY_FAILED : r, result.writes);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();
@@ -466,9 +538,9 @@ int program_radio(ScreenTexts& texts, std::string_view title_prefix) {
     return result.code;
 }
 
-int program_alignment_values(ScreenTexts& texts, std::uint8_t* image) {
+int program_alignment_values(ScreenTexts& texts, std::uint8_t* image, int* blocks_written) {
     if (!flow_ask(texts, Question::program_alignment_values)) return RADIO_CANCELLED;
-    return bus_code(write_alignment_blocks(image));
+    return bus_code(write_alignment_blocks(image, blocks_written));
 }
 
 }  // namespace qn

@@ -27,4 +27,8 @@ void radio_program_finished(int result, const ProgramWrites& writes) {
     if (installed.after_program) installed.after_program(result, writes);
 }
 
+void radio_program_interrupted(InterruptedTransfer& stop) {
+    if (installed.program_interrupted) installed.program_interrupted(stop);
+}
+
 }  // namespace qn

@@ -3,6 +3,7 @@
 // the shell installs the table at start. An empty entry does nothing.
 #pragma once
 #include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
 #include "radiolink/serial_bus.h"
 #include "radiolink/service_log.h"
 #include "ui/frame.h"
@@ -22,6 +23,10 @@ struct RadioHooks {
     // After every program that got past its confirmation, with its result
     // (a bus code, or PROGRAM_VERIFY_FAILED) and what it wrote.
     void (*after_program)(int result, const ProgramWrites& writes) = nullptr;
+    // Instead of after_program when a signal stopped the program between
+    // blocks: fills in the radio's serial and model numbers, when known, and
+    // the backup of what it held before.
+    void (*program_interrupted)(InterruptedTransfer& stop) = nullptr;
 };
 
 void install_radio_hooks(const RadioHooks& hooks);
@@ -31,5 +36,6 @@ const RadioHooks& radio_hooks();
 void radio_read_finished(ScreenTexts& texts, BusResult result, bool front_cover);
 BusResult radio_program_starting(ScreenTexts& texts, const ProgramReadings& readings);
 void radio_program_finished(int result, const ProgramWrites& writes);
+void radio_program_interrupted(InterruptedTransfer& stop);
 
 }  // namespace qn

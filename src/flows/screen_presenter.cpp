@@ -166,6 +166,8 @@ Box notice_box(Notice notice) {
             return {"ERROR Writing to BACKUP Archive.", "*", 0, true};
         case Notice::radio_backup_not_written:
             return {BACKUP_FAILED_MESSAGE};
+        case Notice::transfer_interrupted:
+            return {""};
     }
     return {};
 }
@@ -216,7 +218,9 @@ bool ask_on_screen(ScreenTexts& texts, Question question, const FlowDetail& deta
 }
 
 void tell_on_screen(ScreenTexts& texts, Notice notice, const FlowDetail& detail) {
-    if (notice == Notice::radio_backup_not_written) {
+    // The program ends right after this one: no key is waited for, and the
+    // next start says it again.
+    if (notice == Notice::radio_backup_not_written || notice == Notice::transfer_interrupted) {
         // Not worth a box: the message row says it once the flow is over.
         texts.message = flow_box_text(notice, detail);
         return;
@@ -282,6 +286,7 @@ std::string flow_box_text(Notice notice, const FlowDetail& detail) {
         case Notice::serial_port_error:
             return box_with_reason(text, detail.first);
         case Notice::radio_backup_not_written:
+        case Notice::transfer_interrupted:
             return std::string(text) + std::string(detail.first);
         default:
             return std::string(text);
@@ -293,7 +298,8 @@ std::string flow_words(Question question, const FlowDetail& detail) {
 }
 
 std::string flow_words(Notice notice, const FlowDetail& detail) {
-    if (notice == Notice::radio_backup_not_written) return flow_box_text(notice, detail);
+    if (notice == Notice::radio_backup_not_written || notice == Notice::transfer_interrupted)
+        return flow_box_text(notice, detail);
     return words_of(flow_box_text(notice, detail));
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/endings.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/terminal_internal.h"
@@ -163,8 +164,15 @@ bool read_input(int timeout_ms) {
     if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
         unsigned char bytes[512];
         const ssize_t n = ::read(term.in_fd, bytes, sizeof bytes);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) input_lost();
-        if (n < 0) return false;
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            // A transfer in progress is let stop first, between two blocks.
+            if (endings_held()) {
+                ask_to_end(SIGHUP);
+                return false;
+            }
+            input_lost();
+        }
+        if (n <= 0) return false;
         for (ssize_t i = 0; i < n; ++i) deliver(decode_byte(term.decoder, bytes[i]));
         term.decoder_since_ms = now_ms();
         return true;
@@ -196,9 +204,17 @@ void terminal_detail::take_arrived_input() {
 
 namespace {
 
+// Under a hold the wait wakes now and then: a signal that came meanwhile is
+// answered with Esc, so that the transfer waiting on the key can stop.
+constexpr int HELD_WAKE_MS = 100;
+
 int terminal_wait_key() {
     if (!term.active) return key::ESC;
-    while (term.keys.empty()) read_input(decoder_time_left());
+    while (term.keys.empty()) {
+        if (held_ending() != 0) return key::ESC;
+        const int wait = decoder_time_left();
+        read_input(endings_held() && (wait < 0 || wait > HELD_WAKE_MS) ? HELD_WAKE_MS : wait);
+    }
     const int k = term.keys.front();
     term.keys.pop_front();
     return k;
@@ -213,7 +229,7 @@ bool terminal_key_waiting() {
 bool terminal_wait_key_until(Micros deadline) {
     if (!term.active) return true;  // wait_key answers Esc at once
     for (;;) {
-        if (terminal_key_waiting()) return true;
+        if (terminal_key_waiting() || held_ending() != 0) return true;  // the latter: Esc
         const Micros left = deadline - now_us();
         if (left <= 0) return false;
         // Rounded up, so the wait never ends short of the deadline and spins.

@@ -16,10 +16,6 @@ bool terminal_start_on(int input_fd, int output_fd, const char* term_name, std::
 // queue_console_text. Safe to call more than once; also runs at exit.
 void terminal_stop();
 bool terminal_active();
-// Run when SIGHUP or SIGTERM ends the program, or the terminal's input is
-// lost, before the terminal is given back: it must be async-signal-safe.
-// nullptr (the default) runs nothing.
-void set_hangup_rescue(void (*rescue)());
 // Sends every cell again at the next present, as after a resize.
 void terminal_repaint();
 // Plain ASCII in place of box lines and other glyphs, for a terminal that is

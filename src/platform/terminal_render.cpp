@@ -1,6 +1,8 @@
 // Rendering: the screen cells in the terminal's colours and glyphs, only
 // what changed sent; a request to enlarge a terminal that is too small, and
 // the one extra row asked of a 24-row terminal.
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "platform/colours.h"
 #include "platform/cp437.h"
+#include "platform/endings.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
@@ -164,6 +167,16 @@ void show_size_notice() {
     term.shown_valid = false;
 }
 
+// A terminal that is gone (its window closed, the link dropped) takes the
+// writes and shows nothing: the program ends as on a hang-up, after the
+// transfer in progress when one is.
+void end_when_output_lost() {
+    struct pollfd p {
+        term.out_fd, POLLOUT, 0
+    };
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) ask_to_end(SIGHUP);
+}
+
 void present_cells(const ScreenState& s) {
     if (!term.active) return;
     // A long operation shows the screen but reads no keys: Ctrl-L and a
@@ -225,6 +238,7 @@ void present_cells(const ScreenState& s) {
     }
     wrefresh(stdscr);
     if (s.cursor_visible) show_terminal_cursor();
+    end_when_output_lost();
 }
 
 void ring_terminal_bell() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ending_steps.h"
+#include "platform/endings.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
 
@@ -50,19 +51,16 @@ size_t reset_tail_length = 0;
 char size_sequence[32];
 size_t size_length = 0;
 
-// Every signal whose default ends the program; SIGINT only beeps, SIGPIPE and
-// SIGXFSZ are ignored (make_failed_writes_return_errors), SIGTSTP cannot
-// come from the keyboard in raw mode.
-constexpr int TERMINATING_SIGNALS[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                       SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// The signals whose default ends the program are the endings' (endings.h);
+// SIGINT only beeps, SIGPIPE and SIGXFSZ are ignored
+// (make_failed_writes_return_errors), SIGTSTP cannot come from the keyboard
+// in raw mode.
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct SavedAction {
     int sig;
     struct sigaction action;
 };
 std::vector<SavedAction> saved_actions;
-
-void (*volatile hangup_rescue)() = nullptr;
 
 void emergency_restore() {
     if (!restore_armed) return;
@@ -74,12 +72,11 @@ void emergency_restore() {
 }
 
 // SA_RESETHAND has put back the default action: raised again, the signal ends
-// the process as it would have (status 128 + signal, a core for crashes)
-// once this handler returns. A fault re-executes and faults again.
-void on_fatal_signal(int sig) {
+// the process as it would have (status 128 + signal, a core) once this
+// handler returns. A fault re-executes and faults again.
+void on_crash_signal(int sig) {
     const int saved_errno = errno;
     run_ending_steps();
-    if ((sig == SIGHUP || sig == SIGTERM) && hangup_rescue) hangup_rescue();
     emergency_restore();
     raise(sig);
     errno = saved_errno;
@@ -120,8 +117,7 @@ void install_signal_handlers() {
         SavedAction old{sig, {}};
         if (sigaction(sig, &sa, &old.action) == 0) saved_actions.push_back(old);
     };
-    for (int sig : TERMINATING_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND);
-    for (int sig : CRASH_SIGNALS) install(sig, on_fatal_signal, SA_RESETHAND | SA_ONSTACK);
+    for (int sig : CRASH_SIGNALS) install(sig, on_crash_signal, SA_RESETHAND | SA_ONSTACK);
     install(SIGINT, on_interrupt, SA_RESTART);
     // Ours, not curses': a resize is taken at the next update, not only when
     // curses reads a key.
@@ -129,6 +125,8 @@ void install_signal_handlers() {
         wake_fds[0] = wake_fds[1] = -1;
     resize_pending = 0;
     install(SIGWINCH, on_resize, SA_RESTART);
+    install_ending_handlers(false);
+    set_ending_restore(emergency_restore);
 }
 
 void restore_signal_handlers() {
@@ -166,20 +164,12 @@ void prepare_reset_sequence() {
     std::memcpy(reset_tail, seq.data(), reset_tail_length);
 }
 
-// The terminal is gone (hung up, input closed): give up like on SIGHUP.
+// The terminal is gone (hung up, input closed): the program ends as on
+// SIGHUP, the one that the kernel sends along with it included.
 [[noreturn]] void input_lost() {
-    run_ending_steps();
-    if (hangup_rescue) hangup_rescue();
-    terminal_stop();
-    signal(SIGHUP, SIG_DFL);
-    raise(SIGHUP);
-    std::_Exit(128 + SIGHUP);
+    end_program(SIGHUP);
 }
 
 }  // namespace terminal_detail
-
-void set_hangup_rescue(void (*rescue)()) {
-    terminal_detail::hangup_rescue = rescue;
-}
 
 }  // namespace qn::platform

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "codeplug/block_checks.h"
+#include "platform/endings.h"
 #include "radiolink/radio_commands.h"
 
 namespace qn {
@@ -34,17 +35,22 @@ BusResult read_alignment_blocks(std::uint8_t* image) {
     return finish_radio_use(r);
 }
 
-BusResult write_alignment_blocks(std::uint8_t* image) {
+BusResult write_alignment_blocks(std::uint8_t* image, int* written) {
     bool twelve = ctl::has_twelve_blocks(image);
     image[IDENTITY_CHECK] = identity_check(image);
     image[LOW_DEVIATION_CHECK] = low_deviation_check(image);
     if (twelve) image[HIGH_DEVIATION_CHECK] = high_deviation_check(image);
 
-    BusResult r = write_controller_block(3, image);
-    if (r == BusResult::ok && twelve) {
-        r = write_controller_block(10, image);
-        if (r == BusResult::ok) r = write_controller_block(11, image);
+    int count = 0;
+    BusResult r = BusResult::ok;
+    for (int b : {3, 10, 11}) {
+        if (b != 3 && !twelve) break;
+        if (platform::held_ending() != 0) break;
+        r = write_controller_block(b, image);
+        if (r != BusResult::ok) break;
+        ++count;
     }
+    if (written) *written = count;
     if (r == BusResult::ok) r = send_fe_58_pair();
     return finish_radio_use(r);
 }

@@ -61,8 +61,10 @@ BusResult read_front_cover_version(std::uint8_t* version);
 // Block sequences of alignment and Modify Radio ID; each ends with a 0.3 s
 // pause and reset_radio.
 BusResult read_alignment_blocks(std::uint8_t* image);
-// Recomputes the checks over blocks 3, 10 and 11, then writes them.
-BusResult write_alignment_blocks(std::uint8_t* image);
+// Recomputes the checks over blocks 3, 10 and 11, then writes them; a
+// signal held meanwhile (platform/endings.h) stops it between two blocks.
+// *written, when given, counts the blocks written.
+BusResult write_alignment_blocks(std::uint8_t* image, int* written = nullptr);
 BusResult write_radio_id(const Workspace& ws, std::uint8_t* image);
 
 // The same commands on the process buffers (workspace/buffers.h).

@@ -29,6 +29,8 @@ std::string_view result_meaning(int result) {
             return "the radio does not hold what was programmed (verify)";
         case PRINTOUT_CUT:
             return "printout cut: the program was ended while the print command had it";
+        case PROGRAM_INTERRUPTED:
+            return "interrupted";
         case bus_code(BusResult::rx_timeout):
             return "no answer from the radio";
         case bus_code(BusResult::tx_not_ready):
@@ -56,7 +58,8 @@ std::string_view result_meaning(int result) {
     }
 }
 
-std::string service_log_line(const ServiceRecord& record, std::time_t when) {
+std::string service_log_line(const ServiceRecord& record, std::time_t when,
+                             std::string_view outcome) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
@@ -66,7 +69,7 @@ std::string service_log_line(const ServiceRecord& record, std::time_t when) {
     return std::string(stamp) + " | " + field_text(record.serial) + " | " +
            field_text(record.model) + " | " + std::string(record.operation) + " | " +
            field_text(record.file) + " | " + code + " " +
-           std::string(result_meaning(record.result)) +
+           std::string(outcome.empty() ? result_meaning(record.result) : outcome) +
            (record.detail.empty() ? "" : " | " + field_text(record.detail));
 }
 
@@ -74,11 +77,24 @@ std::string service_log_path() {
     return platform::join_path(platform::user_state_directory(), SERVICE_LOG_NAME);
 }
 
-bool log_radio_operation(const ServiceRecord& record, std::string* error) {
+namespace {
+
+bool append_record(const ServiceRecord& record, std::string_view outcome, std::string* error) {
     const std::string directory = platform::user_state_directory();
     if (!platform::make_directories(directory, error)) return false;
     return platform::append_line(platform::join_path(directory, SERVICE_LOG_NAME),
-                                 service_log_line(record, std::time(nullptr)), error);
+                                 service_log_line(record, std::time(nullptr), outcome), error);
+}
+
+}  // namespace
+
+bool log_radio_operation(const ServiceRecord& record, std::string* error) {
+    return append_record(record, {}, error);
+}
+
+bool log_radio_interruption(const ServiceRecord& record, std::string_view progress,
+                            std::string* error) {
+    return append_record(record, "interrupted after " + std::string(progress), error);
 }
 
 }  // namespace qn

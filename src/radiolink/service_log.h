@@ -32,13 +32,17 @@ inline constexpr int PROGRAM_VERIFY_FAILED = -2;
 // A printout the print command had not taken whole when the program was
 // ended (the command is ended with it).
 inline constexpr int PRINTOUT_CUT = -3;
+// A write a signal stopped between two blocks or words.
+inline constexpr int PROGRAM_INTERRUPTED = -4;
 
 // "OK", "NOTHING DONE", the verify failure, the cut printout, or the bus
 // code's meaning.
 std::string_view result_meaning(int result);
 
-// The line for the record at local time `when`, without its newline.
-std::string service_log_line(const ServiceRecord& record, std::time_t when);
+// The line for the record at local time `when`, without its newline;
+// `outcome`, when given, says more than the result's meaning.
+std::string service_log_line(const ServiceRecord& record, std::time_t when,
+                             std::string_view outcome = {});
 
 // The log's path: service.log in platform::user_state_directory().
 std::string service_log_path();
@@ -47,5 +51,9 @@ std::string service_log_path();
 // reason in *error, when the line could not be written; the operation
 // itself is never failed by it.
 bool log_radio_operation(const ServiceRecord& record, std::string* error = nullptr);
+// The line of a write stopped by a signal: "... | -4 interrupted after
+// block 4 of 12", `progress` saying what went out whole.
+bool log_radio_interruption(const ServiceRecord& record, std::string_view progress,
+                            std::string* error = nullptr);
 
 }  // namespace qn

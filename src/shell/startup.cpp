@@ -93,6 +93,7 @@ int run_workbench() {
     const std::string state_directory = platform::user_state_directory();
     offer_workspace_recovery(state_directory);
     arm_workspace_recovery(state_directory);
+    offer_interrupted_transfer();
 
     run_main_loop();
     disarm_workspace_recovery();

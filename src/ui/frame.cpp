@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/results.h"
+#include "platform/clock.h"
 #include "ui/screen.h"
 #include "workspace/buffers.h"
 #include "workspace/record.h"
@@ -241,7 +242,7 @@ void close_box(const BoxLayout& box) {
 }
 
 ScreenResult show_message_box(const ScreenTexts& texts, std::string_view text,
-                              std::string_view allowed_keys, int* key) {
+                              std::string_view allowed_keys, int* key, std::int64_t settle_us) {
     const BoxLayout box = box_layout(text);
     if (!box_fits(box)) return ScreenResult::refused;
     show_cursor();
@@ -250,6 +251,10 @@ ScreenResult show_message_box(const ScreenTexts& texts, std::string_view text,
 
     // Only a key pressed after the box was drawn answers it.
     flush_keyboard();
+    if (settle_us > 0) {
+        const std::int64_t settled = platform::now_us() + settle_us;
+        while (key_arrives_before(settled)) get_key();
+    }
     int pressed;
     for (;;) {
         pressed = get_key();

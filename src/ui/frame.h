@@ -2,6 +2,7 @@
 // message and status rows, the title screen and the modal message box.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +94,11 @@ void close_box(const BoxLayout& box);
 // when the box does not fit.
 // allowed_keys holds key codes as bytes; a leading '*' allows any key.
 // The status line shows texts.status again once the box is answered.
+// Keys that come within settle_us of the box being shown are dropped as
+// well: for a box whose answer cannot be undone, nobody has read it yet.
 ScreenResult show_message_box(const ScreenTexts& texts, std::string_view text,
-                              std::string_view allowed_keys, int* key = nullptr);
+                              std::string_view allowed_keys, int* key = nullptr,
+                              std::int64_t settle_us = 0);
 
 // A screen's title: the opener's prefix and the screen's name, 39 characters at most.
 std::string make_title(std::string_view prefix, std::string_view name);

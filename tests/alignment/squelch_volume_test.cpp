@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 
 #include "alignment/alignment_field.h"
 #include "alignment/screens.h"
 #include "alignment_support.h"
 #include "codeplug/block_checks.h"
+#include "flows/interrupted_transfer.h"
+#include "platform/endings.h"
+#include "platform/screen.h"
 #include "radiolink/service_log.h"
 #include "ui/editors.h"
 #include "ui/keys.h"
@@ -269,6 +274,59 @@ TEST_F(SquelchVolume, MicrophoneGainSaysItIsNotInAModels) {
         EXPECT_EQ(sim::messages().size(), before);
     });
     open();
+}
+
+// A signal while F8 writes: the block in progress is finished and no other
+// begun, the radio reset, the log and the record for the next start say how
+// far it got.
+int blocks_before_signal = 0;
+void signal_after_blocks(const platform::ScreenState&) {
+    static bool raised = false;
+    if (blocks_before_signal == 0) raised = false;
+    const auto& sent = sim::messages();
+    const int writes = int(std::count_if(sent.begin(), sent.end(),
+                                         [](const sim::Message& m) { return m.bytes[3] == 0x43; }));
+    if (!raised && blocks_before_signal > 0 && writes == blocks_before_signal) {
+        raised = true;
+        raise(SIGTERM);
+    }
+}
+void no_bell() {}
+
+TEST_F(SquelchVolume, ASignalDuringTheWriteStopsItBetweenTwoBlocks) {
+    platform::install_ending_handlers(false);
+    const platform::Renderer renderer{signal_after_blocks, no_bell};
+    for (int after : {1, 2}) {
+        SCOPED_TRACE(after);
+        reset_program_state();
+        SetUp();
+        blocks_before_signal = 0;
+        signal_after_blocks({});
+        blocks_before_signal = after;
+        platform::use_renderer(&renderer);
+        const platform::EndingsHeld test_holds_the_end;
+        script_keys({key::F8, key::F8});
+        then(key::F10, [] {});
+        open();
+        platform::use_renderer(nullptr);
+        ASSERT_EQ(platform::held_ending(), SIGTERM);
+        platform::forget_held_ending();
+
+        const int written = count_of(0x43);
+        EXPECT_TRUE(written == after || written == after + 1) << written;
+        EXPECT_EQ(acted_on().back(), "44:00 00 00");
+        std::ifstream in(service_log_path());
+        std::string line, last;
+        while (std::getline(in, line)) last = line;
+        const std::string progress = "block " + std::to_string(written) + " of 3";
+        EXPECT_TRUE(last.ends_with("| alignment write | - | -4 interrupted after " + progress))
+            << last;
+        if (written == 3) continue;
+        const auto stop = interrupted_transfer();
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->operation, "alignment write");
+        EXPECT_EQ(stop->progress, progress);
+    }
 }
 
 }  // namespace

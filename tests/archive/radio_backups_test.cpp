@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "archive/archive_file.h"
@@ -12,6 +14,8 @@
 #include "archive/archive_support.h"
 #include "flows/flow_support.h"
 #include "flows/flows.h"
+#include "flows/interrupted_transfer.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "radiolink/radio_fixtures.h"
 #include "radiolink/service_log.h"
@@ -390,6 +394,126 @@ TEST(RadioBackupFiles, PruningFollowsNoSymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(holding_link / "front_cover.bin"));
     EXPECT_FALSE(fs::exists(plain_old));
     EXPECT_TRUE(fs::exists(newest / "controller.bin"));
+}
+
+// SIGTERM while the program writes, at every block and at words of the front
+// cover: the block or word in progress is finished and nothing after it is
+// begun, so every block holds the old bytes or the new, the log says how far
+// it got and names the backup, and the record for the next start is left.
+TEST_F(RadioBackupTest, ASignalAtAnyBlockOrWordStopsTheProgramBetweenTwo) {
+    platform::install_ending_handlers(false);
+    const RadioMemory old_radio = radio;
+    // The new codeplug, nearly every block of it unlike the old one, as a
+    // whole program leaves it.
+    Workspace written = changed_codeplug();
+    for (int slot = 1; slot <= 99; ++slot) {
+        const std::string f = std::to_string(14800000 + slot * 2500);
+        put_channel(written, slot, f.c_str(), f.c_str());
+        set_field_number(written, channel_field(slot, chf::label), slot);
+    }
+    set_field_number(written, wsf::channel_count, 99);
+    ws() = written;
+    ASSERT_EQ(program(), bus_code(BusResult::ok));
+    const std::string new_controller = bytes_of(sim::controller_memory(), CONTROLLER_IMAGE_SIZE);
+    const std::string old_controller = bytes_of(old_radio.controller.data(), CONTROLLER_IMAGE_SIZE);
+    const std::string new_cover = bytes_of(sim::front_cover_memory(), FRONT_COVER_IMAGE_SIZE);
+    const std::string old_cover = bytes_of(old_radio.front_cover.data(), FRONT_COVER_IMAGE_SIZE);
+    int differing = 0;
+    for (int b = 0; b < 12; ++b)
+        differing += new_controller.substr(b * 128, 128) != old_controller.substr(b * 128, 128);
+    ASSERT_GE(differing, 10);
+
+    struct Point {
+        std::uint8_t opcode;  // what has gone out `count` times when the signal comes
+        int count;
+    };
+    std::vector<Point> points;
+    points.reserve(16);
+    for (int b = 0; b < 12; ++b) points.push_back({0x43, b});
+    for (int w : {0, 1, 32, 63}) points.push_back({0x5A, w});
+    // Each program writes every block, as on a radio this run does not know.
+    program_everything = true;
+    for (const Point p : points) {
+        SCOPED_TRACE(std::to_string(p.opcode) + " " + std::to_string(p.count));
+        put_in_radio("default.img");
+        forget_radios_read();
+        fs::remove_all(scratch.path() / "state");
+        sim::clear_logs();
+        texts.message.clear();
+        ws() = written;
+
+        bool raised = false;
+        ScreenRecorder::hook() = [&] {
+            // Past the reads before writing: the size probe at 0x0200 was answered.
+            const auto reads = acted_on(0xC3);
+            const bool probed = std::any_of(reads.begin(), reads.end(), [](const sim::Message& m) {
+                return m.bytes[0] == 0x02 && m.bytes[1] == 0x00;
+            });
+            const bool in_phase = p.opcode == 0x43 || acted_on(0x43).size() == 12;
+            if (!raised && probed && in_phase && int(acted_on(p.opcode).size()) == p.count) {
+                raised = true;
+                raise(SIGTERM);
+            }
+        };
+        const platform::EndingsHeld test_holds_the_end;
+        answer_box(key::F8);
+        run([this] { return program_radio(texts, "GET-SAVE"); });
+        ScreenRecorder::hook() = nullptr;
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(platform::held_ending(), SIGTERM);
+        platform::forget_held_ending();
+
+        // Whole blocks: the new ones up to where it stopped, the old after.
+        const int blocks_new = int(acted_on(0x43).size());
+        const int words_new = int(acted_on(0x5A).size());
+        EXPECT_TRUE(p.opcode == 0x5A ? blocks_new == 12
+                                     : blocks_new == p.count || blocks_new == p.count + 1);
+        for (int b = 0; b < 12; ++b) {
+            const std::string& source = b < blocks_new ? new_controller : old_controller;
+            EXPECT_EQ(bytes_of(sim::controller_memory() + b * 128, 128),
+                      source.substr(b * 128, 128))
+                << "block " << b;
+        }
+        EXPECT_TRUE(p.opcode == 0x43 ? words_new == 0
+                                     : words_new == p.count || words_new == p.count + 1);
+        for (int w = 0; w < 64; ++w) {
+            const std::string& source = w < words_new ? new_cover : old_cover;
+            EXPECT_EQ(bytes_of(sim::front_cover_memory() + 2 * w, 2), source.substr(2 * w, 2))
+                << "word " << w;
+        }
+        EXPECT_TRUE(acted_on(0x44).size() >= 1) << "the radio is reset";
+
+        // The log and the record name the backup and how far it got.
+        const std::string backup = (radio_folder() / backups().back()).string();
+        char progress[80];
+        if (words_new == 0)
+            std::snprintf(progress, sizeof progress, "block %d of 12", blocks_new);
+        else
+            std::snprintf(progress, sizeof progress, "block 12 of 12 and front-cover word %d of 64",
+                          words_new);
+        const std::string last = log_lines().back();
+        EXPECT_TRUE(
+            last.ends_with(" | program | " + backup + " | -4 interrupted after " + progress))
+            << last;
+        const auto stop = interrupted_transfer();
+        if (blocks_new == 0) {
+            EXPECT_FALSE(stop);
+            continue;
+        }
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->progress, progress);
+        EXPECT_EQ(stop->backup, backup);
+        EXPECT_EQ(stop->serial, RADIO_SERIAL);
+        EXPECT_EQ(read_whole_file(stop->workspace), bytes_of(written.bytes, WORKSPACE_SIZE));
+        const std::string words = interrupted_transfer_words(*stop);
+        EXPECT_NE(words.find("may hold a partly written codeplug"), std::string::npos) << words;
+        EXPECT_NE(words.find(backup), std::string::npos) << words;
+    }
+    // Programmed whole since, the record goes.
+    ASSERT_TRUE(interrupted_transfer());
+    ws() = written;
+    EXPECT_EQ(program(), bus_code(BusResult::ok));
+    EXPECT_FALSE(interrupted_transfer());
 }
 
 }  // namespace

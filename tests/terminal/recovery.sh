@@ -51,9 +51,11 @@ wait_for "the program to end on SIGHUP" line_is "QN-ENDED-129"
 
 start
 wait_for "the recovery box" pane_has "Press F2 to RESTORE the Unsaved Workspace."
+sleep 0.6  # the box ignores keys for its first 0.4 s
 tmx send-keys -t qn F2
 wait_for "the main menu" text_at 4 1 "MAIN "
 [ ! -e "$STATE/recovery.hlv" ] || fail "the recovery file is still there after the restore"
+! ls "$STATE" | grep -q '^recovery-' || fail "a restored recovery was set aside"
 channel_01
 wait_for "the restored change" text_at 9 42 "158.40000"
 press F10 "the Change menu" 4 1 "CHANGE "
