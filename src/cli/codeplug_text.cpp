@@ -49,8 +49,10 @@ constexpr Word RX_SQUELCHES[] = {{'C', "CS"}, {'P', "CG"}, {'Q', "SX"}};
 
 using K = Kind;
 
-#define QN_FLAG(key, label, field) {key, label, field, K::flag}
-#define QN_CHARS(key, label, field) {key, label, field, K::chars}
+#define QN_FLAG(key, label, field) \
+    { key, label, field, K::flag }
+#define QN_CHARS(key, label, field) \
+    { key, label, field, K::chars }
 
 constexpr Spec HEADER[] = {
     QN_CHARS("header_lead", "HEADER LEAD", wsf::header_lead),
@@ -93,12 +95,10 @@ constexpr Spec HEADER[] = {
     {"scan_list_7", "SCAN LIST 7", wsf::scan_list_entry(7), K::reference},
     {"scan_list_8", "SCAN LIST 8", wsf::scan_list_entry(8), K::reference},
     {"channel_count", "CHANNEL COUNT", wsf::channel_count, K::derived},
-    {"carrier_squelch_setting", "CARRIER SQUELCH SETTING", wsf::carrier_squelch_setting,
-     K::number, 0, 99},
-    {"tone_squelch_setting", "TONE SQUELCH SETTING", wsf::tone_squelch_setting, K::number, 0,
-     99},
-    {"scan_squelch_setting", "SCAN SQUELCH SETTING", wsf::scan_squelch_setting, K::number, 0,
-     99},
+    {"carrier_squelch_setting", "CARRIER SQUELCH SETTING", wsf::carrier_squelch_setting, K::number,
+     0, 99},
+    {"tone_squelch_setting", "TONE SQUELCH SETTING", wsf::tone_squelch_setting, K::number, 0, 99},
+    {"scan_squelch_setting", "SCAN SQUELCH SETTING", wsf::scan_squelch_setting, K::number, 0, 99},
     {"volume_setting", "VOLUME SETTING", wsf::volume_setting, K::number, 0, 999},
     QN_CHARS("param_6e", "PARAM 6E", wsf::param_6e),
     {"cra_volume_setting", "CRA VOLUME SETTING", wsf::cra_volume_setting, K::number, 0, 999},
@@ -128,24 +128,60 @@ constexpr Spec HEADER[] = {
 
     QN_CHARS("cg_table_size", "CG TABLE SIZE", wsf::cg_table_size),
     QN_CHARS("cg_entry_width", "CG ENTRY WIDTH", wsf::cg_entry_width),
-#define QN_CG(n) {"cg_entry_" #n, "CG TABLE ENTRY " #n, wsf::cg_entry(1##n - 100), K::cg_entry}
-    QN_CG(01), QN_CG(02), QN_CG(03), QN_CG(04), QN_CG(05), QN_CG(06), QN_CG(07), QN_CG(08),
-    QN_CG(09), QN_CG(10), QN_CG(11), QN_CG(12), QN_CG(13), QN_CG(14), QN_CG(15), QN_CG(16),
-    QN_CG(17), QN_CG(18), QN_CG(19), QN_CG(20), QN_CG(21), QN_CG(22), QN_CG(23), QN_CG(24),
-    QN_CG(25), QN_CG(26), QN_CG(27), QN_CG(28), QN_CG(29), QN_CG(30),
+#define QN_CG(n) \
+    { "cg_entry_" #n, "CG TABLE ENTRY " #n, wsf::cg_entry(1##n - 100), K::cg_entry }
+    QN_CG(01),
+    QN_CG(02),
+    QN_CG(03),
+    QN_CG(04),
+    QN_CG(05),
+    QN_CG(06),
+    QN_CG(07),
+    QN_CG(08),
+    QN_CG(09),
+    QN_CG(10),
+    QN_CG(11),
+    QN_CG(12),
+    QN_CG(13),
+    QN_CG(14),
+    QN_CG(15),
+    QN_CG(16),
+    QN_CG(17),
+    QN_CG(18),
+    QN_CG(19),
+    QN_CG(20),
+    QN_CG(21),
+    QN_CG(22),
+    QN_CG(23),
+    QN_CG(24),
+    QN_CG(25),
+    QN_CG(26),
+    QN_CG(27),
+    QN_CG(28),
+    QN_CG(29),
+    QN_CG(30),
 #undef QN_CG
 
-#define QN_PHONE(n) {"phone_number_" #n, "PHONE NUMBER " #n, wsf::phone_number(n), K::text}
-    QN_PHONE(0), QN_PHONE(1), QN_PHONE(2), QN_PHONE(3), QN_PHONE(4),
-    QN_PHONE(5), QN_PHONE(6), QN_PHONE(7), QN_PHONE(8), QN_PHONE(9),
+#define QN_PHONE(n) \
+    { "phone_number_" #n, "PHONE NUMBER " #n, wsf::phone_number(n), K::text }
+    QN_PHONE(0),
+    QN_PHONE(1),
+    QN_PHONE(2),
+    QN_PHONE(3),
+    QN_PHONE(4),
+    QN_PHONE(5),
+    QN_PHONE(6),
+    QN_PHONE(7),
+    QN_PHONE(8),
+    QN_PHONE(9),
 #undef QN_PHONE
 
-    {"signalling_deviation_a", "SIGNALLING DEVIATION A", wsf::signalling_deviation_a, K::number,
-     0, 999},
-    {"signalling_deviation_b", "SIGNALLING DEVIATION B", wsf::signalling_deviation_b, K::number,
-     0, 999},
-    {"signalling_deviation_c", "SIGNALLING DEVIATION C", wsf::signalling_deviation_c, K::number,
-     0, 999},
+    {"signalling_deviation_a", "SIGNALLING DEVIATION A", wsf::signalling_deviation_a, K::number, 0,
+     999},
+    {"signalling_deviation_b", "SIGNALLING DEVIATION B", wsf::signalling_deviation_b, K::number, 0,
+     999},
+    {"signalling_deviation_c", "SIGNALLING DEVIATION C", wsf::signalling_deviation_c, K::number, 0,
+     999},
     QN_CHARS("front_cover_flags_a", "FRONT COVER FLAGS A", wsf::front_cover_flags_a),
     {"unit_id", "UNIT ID", wsf::unit_id, K::number, 0, 9999},
     QN_CHARS("dtmf_option_277", "DTMF OPTION 277", wsf::dtmf_option_277),
@@ -173,8 +209,7 @@ constexpr Spec HEADER[] = {
     QN_FLAG("singletone", "SINGLETONE", wsf::singletone),
     QN_FLAG("revert_warning_tone", "REVERT WARNING TONE", wsf::revert_warning_tone),
     QN_FLAG("dtmf", "DTMF", wsf::dtmf),
-    {"signalling_type", "SIGNALLING TYPE", wsf::signalling_type, K::choice, 0, 0,
-     SIGNALLING_TYPES},
+    {"signalling_type", "SIGNALLING TYPE", wsf::signalling_type, K::choice, 0, 0, SIGNALLING_TYPES},
     QN_CHARS("signalling_flags_298", "SIGNALLING FLAGS 298", wsf::signalling_flags_298),
     {"nova_variant", "NOVA VARIANT", wsf::nova_variant, K::choice, 0, 0, NOVA_VARIANTS},
     QN_FLAG("silent_emergency", "SILENT EMERGENCY", wsf::silent_emergency),
@@ -182,8 +217,13 @@ constexpr Spec HEADER[] = {
     {"impolite_count", "IMPOLITE COUNT", wsf::impolite_count, K::number, 0, 999},
     {"polite_count", "POLITE COUNT", wsf::polite_count, K::number, 0, 999},
 #define QN_PARAM(n) \
-    {"signalling_param_" #n, "SIGNALLING PARAM " #n, wsf::signalling_param(n), K::number, 0, 999}
-    QN_PARAM(1), QN_PARAM(2), QN_PARAM(3), QN_PARAM(4), QN_PARAM(5), QN_PARAM(6),
+    { "signalling_param_" #n, "SIGNALLING PARAM " #n, wsf::signalling_param(n), K::number, 0, 999 }
+    QN_PARAM(1),
+    QN_PARAM(2),
+    QN_PARAM(3),
+    QN_PARAM(4),
+    QN_PARAM(5),
+    QN_PARAM(6),
 #undef QN_PARAM
     {"emergency_revert_channel", "EMERGENCY REVERT CHANNEL", wsf::emergency_revert_channel,
      K::reference},
@@ -196,12 +236,23 @@ constexpr Spec HEADER[] = {
     QN_FLAG("singletone_sidetone", "SINGLETONE SIDETONE", wsf::singletone_sidetone),
     {"singletone_tone_type", "SINGLETONE TONE TYPE", wsf::singletone_tone_type, K::choice, 0, 0,
      SINGLETONE_TONE_TYPES},
-#define QN_KEY(name, k) \
-    {"singletone_tone_" name, "SINGLETONE TONE " name " (Hz)", wsf::singletone_tone(k), \
-     K::singletone_tone}
-    QN_KEY("1", 0), QN_KEY("2", 1), QN_KEY("3", 2), QN_KEY("4", 3),
-    QN_KEY("5", 4), QN_KEY("6", 5), QN_KEY("7", 6), QN_KEY("8", 7),
-    QN_KEY("9", 8), QN_KEY("star", 9), QN_KEY("0", 10), QN_KEY("hash", 11),
+#define QN_KEY(name, k)                                                                    \
+    {                                                                                      \
+        "singletone_tone_" name, "SINGLETONE TONE " name " (Hz)", wsf::singletone_tone(k), \
+            K::singletone_tone                                                             \
+    }
+    QN_KEY("1", 0),
+    QN_KEY("2", 1),
+    QN_KEY("3", 2),
+    QN_KEY("4", 3),
+    QN_KEY("5", 4),
+    QN_KEY("6", 5),
+    QN_KEY("7", 6),
+    QN_KEY("8", 7),
+    QN_KEY("9", 8),
+    QN_KEY("star", 9),
+    QN_KEY("0", 10),
+    QN_KEY("hash", 11),
 #undef QN_KEY
     QN_CHARS("reserved_2fa", "RESERVED 2FA", wsf::reserved_2fa),
 
@@ -233,9 +284,21 @@ constexpr Spec CHANNEL[] = {
     QN_FLAG("sx_alert_tone", "SEQUITONE-XT ALERT TONE", chf::sx_alert_tone),
     QN_FLAG("scan_lockout", "SCAN CHANNEL LOCK-OUT", chf::scan_lockout),
     QN_FLAG("signalling", "SIGNALLING", chf::signalling),
-    {"tx_deviation_level", "TX DEVIATION LEVEL", chf::tx_deviation_level, K::number, 0, 99, {},
+    {"tx_deviation_level",
+     "TX DEVIATION LEVEL",
+     chf::tx_deviation_level,
+     K::number,
+     0,
+     99,
+     {},
      false},
-    {"cg_deviation_level", "CG DEVIATION LEVEL", chf::cg_deviation_level, K::number, 0, 99, {},
+    {"cg_deviation_level",
+     "CG DEVIATION LEVEL",
+     chf::cg_deviation_level,
+     K::number,
+     0,
+     99,
+     {},
      false},
     // Kept only where a new channel, or the frequency rules, give others.
     {"tx_flag_37", "TX FLAG 37", chf::tx_flag_37, K::chars, 0, 0, {}, false},
@@ -281,7 +344,8 @@ bool parse_scaled(std::string_view text, int decimals, std::int64_t& value) {
     value = 0;
     for (char c : whole) value = value * 10 + (c - '0');
     for (int k = 0; k < decimals; ++k)
-        value = value * 10 + (std::size_t(k) < fraction.size() ? fraction[std::size_t(k)] - '0' : 0);
+        value =
+            value * 10 + (std::size_t(k) < fraction.size() ? fraction[std::size_t(k)] - '0' : 0);
     return true;
 }
 
@@ -396,11 +460,13 @@ std::optional<Words> encode_words(const Spec& spec, std::string_view stored) {
             return Words{std::to_string(std::stoi(std::string(stored)))};
         case K::choice:
             for (const Word& w : spec.words)
-                if (stored.size() == 1 && stored[0] == w.code) return Words{std::string(w.word), true};
+                if (stored.size() == 1 && stored[0] == w.code)
+                    return Words{std::string(w.word), true};
             return std::nullopt;
         case K::bandsplit:
             if (stored == "0") return Words{"none", true};
-            if (const BandsplitRow* row = bandsplit_row(stored[0])) return Words{bandsplit_words(*row), true};
+            if (const BandsplitRow* row = bandsplit_row(stored[0]))
+                return Words{bandsplit_words(*row), true};
             return std::nullopt;
         case K::capacity:
             if (stored == "N") return Words{"99"};
@@ -474,9 +540,10 @@ bool bytes_of_hex(std::string_view hex, std::string& bytes) {
     for (std::size_t i = 0; i < digits.size(); i += 2) {
         int value = 0;
         for (char c : {digits[i], digits[i + 1]}) {
-            const int d = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
-                          : std::isxdigit(static_cast<unsigned char>(c)) ? (std::tolower(c) - 'a' + 10)
-                                                                         : -1;
+            const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : std::isxdigit(static_cast<unsigned char>(c))
+                              ? (std::tolower(c) - 'a' + 10)
+                              : -1;
             if (d < 0) return false;
             value = value * 16 + d;
         }
@@ -489,7 +556,8 @@ std::optional<Words> encode(const Spec& spec, std::string_view stored, const Wor
     std::optional<Words> words = encode_words(spec, stored);
     // Only what reads back as the same characters, within the field's rules.
     std::string back, error;
-    if (!words || !decode(spec, words->text, ws, back, error) || back != stored) return std::nullopt;
+    if (!words || !decode(spec, words->text, ws, back, error) || back != stored)
+        return std::nullopt;
     return words;
 }
 
@@ -669,7 +737,9 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
     auto set = [&](const Spec& s, std::string_view stored) {
         std::memcpy(work + s.field.offset, stored.data(), s.field.width);
     };
-    auto value_of = [&](Field f) { return std::string_view(reinterpret_cast<const char*>(work) + f.offset, f.width); };
+    auto value_of = [&](Field f) {
+        return std::string_view(reinterpret_cast<const char*>(work) + f.offset, f.width);
+    };
     auto fail = [&](const Given& g, std::string_view rule) {
         problems.errors.push_back({std::string(g.key), g.where + ": " + std::string(rule)});
     };

@@ -68,7 +68,8 @@ struct CgCells {
 };
 
 CgCells cg_cells(const Workspace& ws, const std::uint8_t* record) {
-    const int index = (record[chf::cg_index.offset] - '0') * 10 + (record[chf::cg_index.offset + 1] - '0');
+    const int index =
+        (record[chf::cg_index.offset] - '0') * 10 + (record[chf::cg_index.offset + 1] - '0');
     if (index < 1 || index > wsf::CG_TABLE_ENTRIES) return {};
     const std::optional<text::CgWords> cg = text::encode_cg(field_text(ws, wsf::cg_entry(index)));
     if (!cg) return {"raw", "", "", ""};
@@ -110,7 +111,8 @@ bool parse_csv(std::string_view csv, std::vector<Row>& rows, std::string& error)
                 ++i;
                 for (;;) {
                     if (i >= csv.size()) {
-                        error = "line " + std::to_string(row.line) + ": a quoted cell is not closed";
+                        error =
+                            "line " + std::to_string(row.line) + ": a quoted cell is not closed";
                         return false;
                     }
                     if (csv[i] == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
@@ -160,7 +162,8 @@ std::vector<std::string_view> channel_plan_columns() {
     std::vector<std::string_view> names;
     for (const Spec* s : plan_specs()) {
         names.push_back(s->key);
-        if (s->key == "cg_entry") names.insert(names.end(), {CG_KIND, CG_TX_HZ, CG_RX_HZ, DCG_CODE});
+        if (s->key == "cg_entry")
+            names.insert(names.end(), {CG_KIND, CG_TX_HZ, CG_RX_HZ, DCG_CODE});
     }
     return names;
 }
@@ -200,9 +203,11 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
     for (std::size_t c = 0; c < rows[0].cells.size(); ++c) {
         const std::string column = trim(rows[0].cells[c]);
         columns.push_back(column);
-        const std::string where = prefix + "row 1, column " + std::to_string(c + 1) + " \"" + column + "\": ";
+        const std::string where =
+            prefix + "row 1, column " + std::to_string(c + 1) + " \"" + column + "\": ";
         if (std::find(known.begin(), known.end(), column) == known.end())
-            errors.push_back(where + "unknown column (the columns are the ones export writes; see qn3300(1))");
+            errors.push_back(
+                where + "unknown column (the columns are the ones export writes; see qn3300(1))");
         else if (std::count(columns.begin(), columns.end(), column) > 1)
             errors.push_back(where + "given twice");
     }
@@ -232,8 +237,9 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
         for (std::size_t c = 0; c < columns.size(); ++c) {
             std::string cell = row.cells[c];
             if (!cell.empty() && is_formula_start(cell[0])) {
-                errors.push_back(row_name + ", column " + columns[c] +
-                                 ": a spreadsheet formula is refused (a cell may not start with =, +, -, @)");
+                errors.push_back(
+                    row_name + ", column " + columns[c] +
+                    ": a spreadsheet formula is refused (a cell may not start with =, +, -, @)");
                 formula = true;
             }
             if (cell.size() > 1 && cell[0] == '\'' && is_formula_start(cell[1])) cell.erase(0, 1);
@@ -263,7 +269,8 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
         } else if (r <= base_slots.size()) {
             base_slot = base_slots[r - 1];
         } else {
-            errors.push_back(row_name + ": a channel beyond the " + std::to_string(base_slots.size()) +
+            errors.push_back(row_name + ": a channel beyond the " +
+                             std::to_string(base_slots.size()) +
                              " of the archive needs a channel column");
             continue;
         }
@@ -309,17 +316,21 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
 
         // The CG entry's words must be the table's: the table is not the plan's.
         const CgCells cg = cg_cells(ws, record.data());
-        const std::pair<std::string_view, const std::string*> shown[] = {
-            {CG_KIND, &cg.kind}, {CG_TX_HZ, &cg.tx_hz}, {CG_RX_HZ, &cg.rx_hz}, {DCG_CODE, &cg.code}};
+        const std::pair<std::string_view, const std::string*> shown[] = {{CG_KIND, &cg.kind},
+                                                                         {CG_TX_HZ, &cg.tx_hz},
+                                                                         {CG_RX_HZ, &cg.rx_hz},
+                                                                         {DCG_CODE, &cg.code}};
         for (const auto& [column, expected] : shown) {
             const int c = column_of(column);
             if (c < 0 || trim(cells[std::size_t(c)]).empty()) continue;
             if (normal(cells[std::size_t(c)]) != normal(*expected))
-                errors.push_back(row_name + ", column " + std::string(column) + ": CG table entry " +
-                                 std::string(reinterpret_cast<const char*>(record.data()) + chf::cg_index.offset, 2) +
-                                 " holds \"" + *expected +
-                                 "\"; the CG table is radio-wide and is changed in the YAML "
-                                 "codeplug or on the CG table screen");
+                errors.push_back(
+                    row_name + ", column " + std::string(column) + ": CG table entry " +
+                    std::string(reinterpret_cast<const char*>(record.data()) + chf::cg_index.offset,
+                                2) +
+                    " holds \"" + *expected +
+                    "\"; the CG table is radio-wide and is changed in the YAML "
+                    "codeplug or on the CG table screen");
         }
         records.push_back(record);
     }
@@ -332,7 +343,8 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
     if (errors.size() != errors_before) return false;
 
     Workspace result = ws;
-    for (int slot = 1; slot <= MAX_CHANNEL_SLOTS; ++slot) reset_channel_record(slot, channel_record(result, slot));
+    for (int slot = 1; slot <= MAX_CHANNEL_SLOTS; ++slot)
+        reset_channel_record(slot, channel_record(result, slot));
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::copy(records[i].begin(), records[i].end(), channel_record(result, int(i) + 1));
         set_field_number(result, channel_field(int(i) + 1, chf::slot), int(i) + 1);

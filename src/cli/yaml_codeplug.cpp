@@ -86,9 +86,10 @@ std::string yaml_of(const Workspace& ws) {
         line(out, "  ", s.key, value, s.label);
     }
 
-    out += "\n# One entry per channel, in the table's order; the table's own count\n"
-           "# and slot numbers follow from it. Values the frequency rules derive\n"
-           "# are listed only where the channel holds others.\nchannels:\n";
+    out +=
+        "\n# One entry per channel, in the table's order; the table's own count\n"
+        "# and slot numbers follow from it. Values the frequency rules derive\n"
+        "# are listed only where the channel holds others.\nchannels:\n";
     const int slots = std::min(usable_slot_count(ws), field_number(ws, wsf::channel_count));
     for (int slot = 1; slot <= slots; ++slot) {
         std::string_view indent = "  - ";
@@ -124,9 +125,10 @@ std::string yaml_of(const Workspace& ws) {
         i = end - 1;
     }
     if (!raw.empty())
-        out += "\n# Header bytes outside every value, where a new workspace has others.\n"
-               "raw_bytes:\n" +
-               raw;
+        out +=
+            "\n# Header bytes outside every value, where a new workspace has others.\n"
+            "raw_bytes:\n" +
+            raw;
     return out;
 }
 
@@ -185,8 +187,7 @@ struct Reader {
                 continue;
             }
             std::string stored;
-            if (spec->kind == text::Kind::cg_entry && item.second.IsMap() &&
-                item.second["kind"]) {
+            if (spec->kind == text::Kind::cg_entry && item.second.IsMap() && item.second["kind"]) {
                 text::CgWords cg;
                 for (const auto& part : item.second) {
                     const std::string k = part.first.Scalar();
@@ -278,9 +279,9 @@ struct Reader {
                 const std::string key = item.first.Scalar();
                 const Spec* spec = text::find_spec(text::channel_specs(), key);
                 if (!spec || spec->kind == text::Kind::derived) {
-                    error(item.first, key,
-                          spec ? "follows from the channel's place and is not given"
-                               : "unknown key");
+                    error(
+                        item.first, key,
+                        spec ? "follows from the channel's place and is not given" : "unknown key");
                     continue;
                 }
                 Given g{spec->key, {}, false, where(item.second, key)};
