@@ -301,24 +301,38 @@ constexpr Spec CHANNEL[] = {
      {},
      false},
     // Kept only where a new channel, or the frequency rules, give others.
-    {"tx_flag_37", "TX FLAG 37", chf::tx_flag_37, K::chars, 0, 0, {}, false},
-    {"rx_flag_38", "RX FLAG 38", chf::rx_flag_38, K::chars, 0, 0, {}, false},
-    {"reserved_45", "RESERVED 45", chf::reserved_45, K::chars, 0, 0, {}, false},
-    {"second_injection", "SECOND INJECTION", chf::second_injection, K::chars, 0, 0, {}, false},
-    {"prescaler", "PRESCALER", chf::prescaler, K::chars, 0, 0, {}, false},
-    {"injection_switch", "INJECTION SWITCH", chf::injection_switch, K::chars, 0, 0, {}, false},
-    {"rx_step", "RX STEP", chf::rx_step, K::chars, 0, 0, {}, false},
-    {"tx_step", "TX STEP", chf::tx_step, K::chars, 0, 0, {}, false},
-    {"rx_range", "RX RANGE", chf::rx_range, K::chars, 0, 0, {}, false},
-    {"tx_range", "TX RANGE", chf::tx_range, K::chars, 0, 0, {}, false},
-    {"clock_harmonic", "CLOCK HARMONIC", chf::clock_harmonic, K::chars, 0, 0, {}, false},
-    {"line_end", "LINE END", chf::line_end, K::chars, 0, 0, {}, false},
+    {"tx_flag_37", "TX FLAG 37", chf::tx_flag_37, K::chars, 0, 0, {}, false, true},
+    {"rx_flag_38", "RX FLAG 38", chf::rx_flag_38, K::chars, 0, 0, {}, false, true},
+    {"reserved_45", "RESERVED 45", chf::reserved_45, K::chars, 0, 0, {}, false, true},
+    {"second_injection",
+     "SECOND INJECTION",
+     chf::second_injection,
+     K::chars,
+     0,
+     0,
+     {},
+     false,
+     true},
+    {"prescaler", "PRESCALER", chf::prescaler, K::chars, 0, 0, {}, false, true},
+    {"injection_switch",
+     "INJECTION SWITCH",
+     chf::injection_switch,
+     K::chars,
+     0,
+     0,
+     {},
+     false,
+     true},
+    {"rx_step", "RX STEP", chf::rx_step, K::chars, 0, 0, {}, false, true},
+    {"tx_step", "TX STEP", chf::tx_step, K::chars, 0, 0, {}, false, true},
+    {"rx_range", "RX RANGE", chf::rx_range, K::chars, 0, 0, {}, false, true},
+    {"tx_range", "TX RANGE", chf::tx_range, K::chars, 0, 0, {}, false, true},
+    {"clock_harmonic", "CLOCK HARMONIC", chf::clock_harmonic, K::chars, 0, 0, {}, false, true},
+    {"line_end", "LINE END", chf::line_end, K::chars, 0, 0, {}, false, true},
 };
 
 #undef QN_FLAG
 #undef QN_CHARS
-
-constexpr std::size_t FIRST_DERIVED = 17;  // index of tx_flag_37 in CHANNEL
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -512,12 +526,23 @@ const Spec* find_spec(std::span<const Spec> specs, std::string_view key) {
     return nullptr;
 }
 
-bool derived_from_frequency(const Spec& spec) {
-    return &spec >= CHANNEL + FIRST_DERIVED && &spec < CHANNEL + std::size(CHANNEL);
-}
-
 bool is_printable(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+std::string visible(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (c >= 0x20 && c <= 0x7E) {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                          unsigned(static_cast<unsigned char>(c)));
+            out += escaped;
+        }
+    }
+    return out;
 }
 
 std::string hex_of(std::string_view bytes) {
@@ -749,7 +774,7 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
         // Derived values go over what the frequencies derive.
         for (const Given& g : given) {
             const Spec* spec = find_spec(CHANNEL, g.key);
-            if (!spec || derived_from_frequency(*spec) != (pass == 1)) continue;
+            if (!spec || spec->only_where_different != (pass == 1)) continue;
             if (g.raw) {
                 if (g.value.size() != spec->field.width) {
                     fail(g, "a raw value must have exactly " + std::to_string(spec->field.width) +
@@ -771,7 +796,8 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
         if (pass == 1) break;
         const char bandsplit = field_char(ws, wsf::bandsplit);
         for (Field f : {chf::rx_frequency, chf::tx_frequency}) {
-            const Spec* spec = f.offset == chf::rx_frequency.offset ? &CHANNEL[2] : &CHANNEL[3];
+            const Spec* spec =
+                find_spec(CHANNEL, f.offset == chf::rx_frequency.offset ? "rx_mhz" : "tx_mhz");
             if (!natural[spec - CHANNEL]) continue;
             const std::string digits(value_of(f));
             const Frequency fr = frequency_of_text(digits);
@@ -806,7 +832,7 @@ std::vector<Given> channel_values_given(const Workspace& ws, int slot, bool plan
     };
     std::vector<Given> given;
     for (const Spec& s : CHANNEL) {
-        if (s.kind == K::derived || derived_from_frequency(s) || (plan && !s.in_plan)) continue;
+        if (s.kind == K::derived || s.only_where_different || (plan && !s.in_plan)) continue;
         const std::string stored = stored_of(s);
         const std::optional<Words> words = encode(s, stored, ws);
         given.push_back({s.key, words ? words->text : stored, !words, std::string(s.key)});
@@ -829,7 +855,7 @@ std::vector<Given> channel_values_given(const Workspace& ws, int slot, bool plan
         if (problems.errors.empty()) {
             if (plan) break;
             for (const Spec& s : CHANNEL) {
-                if (!derived_from_frequency(s)) continue;
+                if (!s.only_where_different) continue;
                 const std::string stored = stored_of(s);
                 if (std::memcmp(work + s.field.offset, stored.data(), s.field.width) == 0) continue;
                 given.push_back({s.key, stored, !is_printable(stored), std::string(s.key)});

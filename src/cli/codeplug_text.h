@@ -45,15 +45,14 @@ struct Spec {
     int min = 0, max = 0;
     std::span<const Word> words = {};
     bool in_plan = true;  // a channel value the CSV plan carries
+    // A channel value that a new record and the frequency rules give:
+    // written only where the channel holds another.
+    bool only_where_different = false;
 };
 
 std::span<const Spec> header_specs();
 std::span<const Spec> channel_specs();
 const Spec* find_spec(std::span<const Spec> specs, std::string_view key);
-
-// Channel values a new record and the frequency rules give: written only
-// where the channel holds others.
-bool derived_from_frequency(const Spec& spec);
 
 // A value in words, and whether it is a string (quoted in YAML).
 struct Words {
@@ -81,6 +80,8 @@ bool decode_cg(const CgWords& words, std::string& stored, std::string& error);
 
 // Raw values: the characters themselves when printable ASCII, else hex.
 bool is_printable(std::string_view bytes);
+// Text from a file fit to print: other bytes as \xNN.
+std::string visible(std::string_view bytes);
 std::string hex_of(std::string_view bytes);
 // False when not an even number of hex digits.
 bool bytes_of_hex(std::string_view hex, std::string& bytes);

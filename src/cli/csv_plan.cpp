@@ -203,8 +203,8 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
     for (std::size_t c = 0; c < rows[0].cells.size(); ++c) {
         const std::string column = trim(rows[0].cells[c]);
         columns.push_back(column);
-        const std::string where =
-            prefix + "row 1, column " + std::to_string(c + 1) + " \"" + column + "\": ";
+        const std::string where = prefix + "row 1, column " + std::to_string(c + 1) + " \"" +
+                                  text::visible(column) + "\": ";
         if (std::find(known.begin(), known.end(), column) == known.end())
             errors.push_back(
                 where + "unknown column (the columns are the ones export writes; see qn3300(1))");
@@ -261,7 +261,7 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
             for (int s : base_slots)
                 if (field_text(ws, channel_field(s, chf::label)) == label) base_slot = s;
             if (std::find(labels.begin(), labels.end(), label) != labels.end()) {
-                errors.push_back(row_name + ", column channel: channel " + label +
+                errors.push_back(row_name + ", column channel: channel " + text::visible(label) +
                                  " is given twice (each channel number once)");
                 continue;
             }

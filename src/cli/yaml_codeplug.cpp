@@ -2,6 +2,7 @@
 // name beside it; read with yaml-cpp, whose marks give each error its line.
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -141,7 +142,17 @@ struct Reader {
 
     std::string where(const YAML::Node& node, std::string_view key) const {
         return std::string(name) + ":" + std::to_string(node.Mark().line + 1) + ": " +
-               std::string(key);
+               text::visible(key);
+    }
+    // A key the map has had already: yaml-cpp keeps both.
+    bool repeated(const YAML::Node& key_node, const std::string& key,
+                  std::vector<std::string>& seen) {
+        if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+            seen.push_back(key);
+            return false;
+        }
+        error(key_node, key, "given twice");
+        return true;
     }
     void error(const YAML::Node& node, std::string_view key, std::string_view rule) {
         errors.push_back(where(node, key) + ": " + std::string(rule));
@@ -178,8 +189,10 @@ struct Reader {
             error(radio, "radio", "must be a map of the radio-wide values");
             return;
         }
+        std::vector<std::string> seen;
         for (const auto& item : radio) {
             const std::string key = item.first.Scalar();
+            if (repeated(item.first, key, seen)) continue;
             const Spec* spec = text::find_spec(text::header_specs(), key);
             if (!spec || spec->kind == text::Kind::derived) {
                 error(item.first, key,
@@ -197,7 +210,7 @@ struct Reader {
                                       : k == "code"  ? &cg.code
                                                      : nullptr;
                     if (!to || !part.second.IsScalar()) {
-                        error(part.first, key + "." + k, "unknown key");
+                        error(part.first, key + "." + k, "unknown key (kind, tx_hz, rx_hz, code)");
                         continue;
                     }
                     *to = part.second.Scalar();
@@ -275,8 +288,10 @@ struct Reader {
             std::vector<Given> given;
             bool label_raw = false;
             int label_line = 0;
+            std::vector<std::string> seen;
             for (const auto& item : channel) {
                 const std::string key = item.first.Scalar();
+                if (repeated(item.first, key, seen)) continue;
                 const Spec* spec = text::find_spec(text::channel_specs(), key);
                 if (!spec || spec->kind == text::Kind::derived) {
                     error(
@@ -300,7 +315,7 @@ struct Reader {
             for (int earlier = 1; earlier < slot && !label_raw; ++earlier)
                 if (field_text(ws, channel_field(earlier, chf::label)) == label) {
                     errors.push_back(std::string(name) + ":" + std::to_string(label_line) +
-                                     ": channel: channel " + std::string(label) +
+                                     ": channel: channel " + text::visible(label) +
                                      " is given twice (each channel number once)");
                     break;
                 }
@@ -333,7 +348,7 @@ bool workspace_from_yaml(std::string_view text, std::string_view name, Workspace
         root = YAML::Load(std::string(text));
     } catch (const YAML::Exception& e) {
         errors.push_back(std::string(name) + ":" + std::to_string(e.mark.line + 1) +
-                         ": not YAML: " + e.msg);
+                         ": not YAML: " + text::visible(e.msg));
         return false;
     }
     if (!root.IsMap()) {
@@ -341,8 +356,10 @@ bool workspace_from_yaml(std::string_view text, std::string_view name, Workspace
         return false;
     }
     try {
+        std::vector<std::string> seen;
         for (const auto& item : root) {
             const std::string key = item.first.Scalar();
+            if (reader.repeated(item.first, key, seen)) continue;
             if (key != FORMAT_KEY && key != "radio" && key != "channels" && key != "raw_bytes")
                 reader.error(item.first, key, "unknown key");
         }
@@ -354,7 +371,8 @@ bool workspace_from_yaml(std::string_view text, std::string_view name, Workspace
         if (const YAML::Node raw = root["raw_bytes"]) reader.raw_bytes(raw, ws);
         if (const YAML::Node channels = root["channels"]) reader.channels(channels, ws);
     } catch (const YAML::Exception& e) {
-        errors.push_back(std::string(name) + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+        errors.push_back(std::string(name) + ":" + std::to_string(e.mark.line + 1) + ": " +
+                         text::visible(e.msg));
     }
     return errors.size() == errors_before;
 }

@@ -78,8 +78,8 @@ Outcome run(const std::vector<std::string>& args) {
 class TextFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qn3300-text-" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qn3300-text-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -231,6 +231,27 @@ TEST(YamlCodeplug, EachValueIsCheckedByItsScreensRule) {
     }
 }
 
+TEST(YamlCodeplug, KeysTwiceAndControlBytesAreNamedSafely) {
+    const std::string yaml =
+        "radio:\n"
+        "  display_flip: true\n"
+        "  display_flip: false\n"
+        "  \"bad\\e[31m\": 1\n"
+        "channels:\n"
+        "  - channel: {raw: \"\\e]\"}\n"
+        "  - channel: {raw: \"\\e]\"}\n"
+        "    channel: \"02\"\n";
+    Workspace ws{};
+    std::vector<std::string> errors, warnings;
+    EXPECT_FALSE(cli::workspace_from_yaml(yaml, "t.yaml", ws, errors, warnings));
+    const std::vector<std::string> expected = {
+        "t.yaml:3: display_flip: given twice",
+        "t.yaml:4: bad\\x1B[31m: unknown key",
+        "t.yaml:8: channel: given twice",
+    };
+    EXPECT_EQ(errors, expected);
+}
+
 TEST_F(TextFiles, CsvPlanEditedInASpreadsheetChangesExactlyWhatWasEdited) {
     const std::string base = ARCHIVES + "v04_three_channels.arc";
     ASSERT_EQ(run({"export", base, "-o", path("plan.csv")}).status, 0);
@@ -242,8 +263,9 @@ TEST_F(TextFiles, CsvPlanEditedInASpreadsheetChangesExactlyWhatWasEdited) {
     };
     replace("01,150.12500,", "01,150.13750,");
     replace("05,150.37500,155.37500,", "05,150.37500,155.50000,");
-    csv += "07,151.00000,none,Disabled,Disabled,Disabled,Disabled,CS,3,,,,,2,Disabled,Enabled,"
-           "Enabled,Enabled\r\n";
+    csv +=
+        "07,151.00000,none,Disabled,Disabled,Disabled,Disabled,CS,3,,,,,2,Disabled,Enabled,"
+        "Enabled,Enabled\r\n";
     write("edited.csv", csv);
     const Outcome r = run({"import", path("edited.csv"), "--into", base, "-o", path("out.arc")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -295,7 +317,8 @@ TEST_F(TextFiles, CsvImportRefusesFormulasUnknownColumnsAndBadRowsAndWritesNothi
         {"channel,rx_mhz\r\n01,-150\r\n", "a spreadsheet formula"},
         {"channel,colour\r\n01,red\r\n", "column 2 \"colour\": unknown column"},
         {"channel,rx_mhz\r\n01,180.0\r\n", "row 2, column rx_mhz: Frequency Out of Range."},
-        {"rx_mhz,channel\r\n150.0,01\r\n150.0,01\r\n", "row 3, column channel: channel 01 is given twice"},
+        {"rx_mhz,channel\r\n150.0,01\r\n150.0,01\r\n",
+         "row 3, column channel: channel 01 is given twice"},
         {"channel,rx_mhz,cg_entry,cg_kind\r\n01,150.0,2,tcg\r\n",
          "column cg_kind: CG table entry 02 holds \"none\""},
         {"channel,tx_mhz\r\n09,155.0\r\n", "row 2: a channel needs its rx_mhz"},
