@@ -37,7 +37,7 @@ std::string guarded(std::string cell) {
 }
 
 std::string csv_cell(const std::string& text) {
-    const std::string cell = guarded(text);
+    std::string cell = guarded(text);
     if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
     for (char c : cell) {

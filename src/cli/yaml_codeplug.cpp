@@ -329,7 +329,7 @@ struct Reader {
 std::string codeplug_yaml(const Workspace& ws) {
     Workspace sorted = ws;
     sort_channel_table(sorted);
-    const std::string yaml = yaml_of(sorted);
+    std::string yaml = yaml_of(sorted);
     // Proof before anything is written: the text makes the same archive.
     Workspace back;
     std::vector<std::string> errors, warnings;

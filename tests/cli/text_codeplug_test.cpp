@@ -278,18 +278,18 @@ TEST_F(TextFiles, CsvPlanEditedInASpreadsheetChangesExactlyWhatWasEdited) {
     EXPECT_EQ(field_number(after, wsf::channel_count), 4);
     set_field_number(after, wsf::channel_count, 3);
     EXPECT_EQ(std::memcmp(after.bytes, before.bytes, HEADER_SIZE), 0);
-    const int slot_01 = find_channel_by_label(before, "01");
-    const int slot_05 = find_channel_by_label(before, "05");
-    std::uint8_t* r01 = channel_record(before, slot_01);
-    std::uint8_t* r05 = channel_record(before, slot_05);
-    {
-        const std::string d = "15013750";
-        std::memcpy(r01 + chf::rx_frequency.offset, d.data(), d.size());
-        check_frequency_rules(150.1375, d, false, r01, field_char(before, wsf::bandsplit));
-        const std::string t = "15550000";
-        std::memcpy(r05 + chf::tx_frequency.offset, t.data(), t.size());
-        check_frequency_rules(155.5, t, true, r05, field_char(before, wsf::bandsplit));
-    }
+    // What typing the frequency into the per-channel screen does.
+    auto enter = [&before](std::string_view label, Field field, const std::string& digits) {
+        const int slot = find_channel_by_label(before, label);
+        set_field(before, channel_field(slot, field), digits);
+        EXPECT_EQ(
+            check_frequency_rules(frequency_of_text(digits).mhz(), digits,
+                                  field.offset == chf::tx_frequency.offset,
+                                  channel_record(before, slot), field_char(before, wsf::bandsplit)),
+            FREQUENCY_ACCEPTED);
+    };
+    enter("01", chf::rx_frequency, "15013750");
+    enter("05", chf::tx_frequency, "15550000");
     for (int slot = 1; slot <= 3; ++slot)
         EXPECT_EQ(std::memcmp(channel_record(after, slot), channel_record(before, slot),
                               CHANNEL_RECORD_SIZE),
