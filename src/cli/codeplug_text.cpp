@@ -11,7 +11,9 @@
 #include "workspace/bandsplit.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"
+#include "workspace/dtmf.h"
 #include "workspace/frequency.h"
+#include "workspace/signalling.h"
 #include "workspace/singletone.h"
 #include "workspace/tones.h"
 
@@ -183,7 +185,7 @@ constexpr Spec HEADER[] = {
     {"signalling_deviation_c", "SIGNALLING DEVIATION C", wsf::signalling_deviation_c, K::number, 0,
      999},
     QN_CHARS("front_cover_flags_a", "FRONT COVER FLAGS A", wsf::front_cover_flags_a),
-    {"unit_id", "UNIT ID", wsf::unit_id, K::number, 0, 9999},
+    {"unit_id", "UNIT ID", wsf::unit_id, K::unit_id},
     QN_CHARS("dtmf_option_277", "DTMF OPTION 277", wsf::dtmf_option_277),
     QN_CHARS("dtmf_option_278", "DTMF OPTION 278", wsf::dtmf_option_278),
     QN_CHARS("dtmf_option_279", "DTMF OPTION 279", wsf::dtmf_option_279),
@@ -192,9 +194,27 @@ constexpr Spec HEADER[] = {
     {"dtmf_tone_type", "DTMF TONE TYPE", wsf::dtmf_tone_type, K::choice, 0, 0, DTMF_TONE_TYPES},
     QN_FLAG("dtmf_autodial", "DTMF AUTODIAL", wsf::dtmf_autodial),
     QN_FLAG("dtmf_ani", "DTMF ANI", wsf::dtmf_ani),
-    {"dtmf_tone_on_time", "DTMF TONE ON TIME", wsf::dtmf_tone_on_time, K::number, 0, 999},
-    {"dtmf_tone_off_time", "DTMF TONE OFF TIME", wsf::dtmf_tone_off_time, K::number, 0, 999},
-    {"pretime", "PRETIME", wsf::pretime, K::number, 0, 9999},
+    {"dtmf_tone_on_time",
+     "DTMF TONE ON TIME (ms)",
+     wsf::dtmf_tone_on_time,
+     K::number,
+     DTMF_TONE_TIME_MIN,
+     DTMF_TONE_TIME_MAX,
+     {},
+     true,
+     false,
+     DTMF_TONE_TIME_STEP},
+    {"dtmf_tone_off_time",
+     "DTMF TONE OFF TIME (ms)",
+     wsf::dtmf_tone_off_time,
+     K::number,
+     DTMF_TONE_TIME_MIN,
+     DTMF_TONE_TIME_MAX,
+     {},
+     true,
+     false,
+     DTMF_TONE_TIME_STEP},
+    {"pretime", "PRETIME (ms)", wsf::pretime, K::number, 100, 2500, {}, true, false, 10},
     QN_FLAG("emergency_sidetones", "EMERGENCY SIDETONES", wsf::emergency_sidetones),
     QN_FLAG("transmit_light_emergency", "TRANSMIT LIGHT EMERGENCY", wsf::transmit_light_emergency),
     QN_FLAG("emergency_revert", "EMERGENCY REVERT", wsf::emergency_revert),
@@ -231,8 +251,16 @@ constexpr Spec HEADER[] = {
     QN_CHARS("signalling_word_b", "SIGNALLING WORD B", wsf::signalling_word_b),
 
     QN_CHARS("reserved_2c3", "RESERVED 2C3", wsf::reserved_2c3),
-    {"singletone_duration", "SINGLETONE DURATION (ms)", wsf::singletone_duration, K::number, 0,
-     9999},
+    {"singletone_duration",
+     "SINGLETONE DURATION (ms)",
+     wsf::singletone_duration,
+     K::number,
+     SINGLETONE_DURATION_MIN,
+     SINGLETONE_DURATION_MAX,
+     {},
+     true,
+     false,
+     SINGLETONE_DURATION_STEP},
     QN_FLAG("singletone_sidetone", "SINGLETONE SIDETONE", wsf::singletone_sidetone),
     {"singletone_tone_type", "SINGLETONE TONE TYPE", wsf::singletone_tone_type, K::choice, 0, 0,
      SINGLETONE_TONE_TYPES},
@@ -257,7 +285,7 @@ constexpr Spec HEADER[] = {
     QN_CHARS("reserved_2fa", "RESERVED 2FA", wsf::reserved_2fa),
 
     QN_FLAG("live_mic", "LIVE MIC", wsf::live_mic),
-    {"live_mic_time", "LIVE MIC TIME", wsf::live_mic_time, K::number, 0, 999},
+    {"live_mic_time", "HOT MIC TIME (sec)", wsf::live_mic_time, K::number, 1, 300},
     QN_FLAG("man_down", "MAN DOWN", wsf::man_down),
     QN_FLAG("man_down_warning_tone", "MAN DOWN WARNING TONE", wsf::man_down_warning_tone),
     {"man_down_delay", "MAN DOWN DELAY", wsf::man_down_delay, K::number, 0, 99},
@@ -503,6 +531,9 @@ std::optional<Words> encode_words(const Spec& spec, std::string_view stored) {
         case K::singletone_tone:
             if (!all_digits(stored)) return std::nullopt;
             return Words{std::to_string(std::stoi(std::string(stored)))};
+        case K::unit_id:
+            if (!is_printable(stored)) return std::nullopt;
+            return Words{std::string(stored), true};
         case K::cg_entry:
         case K::derived:
             return std::nullopt;
@@ -518,6 +549,10 @@ std::span<const Spec> header_specs() {
 
 std::span<const Spec> channel_specs() {
     return CHANNEL;
+}
+
+bool checked_last(const Spec& spec) {
+    return spec.kind == K::unit_id;
 }
 
 const Spec* find_spec(std::span<const Spec> specs, std::string_view key) {
@@ -624,7 +659,30 @@ bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::
                         std::to_string(spec.max);
                 return false;
             }
+            if (std::stoll(t) % spec.step != 0) {
+                error = "must be divisible by " + std::to_string(spec.step);
+                return false;
+            }
             stored = padded(std::stoll(t), int(width));
+            return true;
+        }
+        case K::unit_id: {
+            std::string id = trim(words);
+            for (char& c : id) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (id.empty() || id.size() > width || !is_printable(id)) {
+                error = "at most 4 digits";
+                return false;
+            }
+            id.insert(0, width - id.size(), '0');
+            if (!unit_id_valid_for_type(ws, id)) {
+                const char type = field_char(ws, wsf::signalling_type);
+                error = !is_nova_type(type)                        ? "UNIT ID Range:  0001 - DEEE."
+                        : field_char(ws, wsf::nova_variant) == 'P' ? "UNIT ID Range:  0001 - 8191."
+                                                                   : "UNIT ID Range:  0001 - 9999.";
+                error += " (for the signalling type)";
+                return false;
+            }
+            stored = id;
             return true;
         }
         case K::choice:

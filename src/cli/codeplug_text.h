@@ -29,6 +29,7 @@ enum class Kind {
     sx_tone,          // two-tone paging tone: tenths of Hz as Hz, or none
     singletone_tone,  // a key tone in Hz, one the radio makes
     cg_entry,         // a CG table entry: kind with tones or code
+    unit_id,          // hex or decimal, as the signalling type takes it
     derived,          // follows from other values (the sort, the frequencies)
 };
 
@@ -48,9 +49,12 @@ struct Spec {
     // A channel value that a new record and the frequency rules give:
     // written only where the channel holds another.
     bool only_where_different = false;
+    int step = 1;  // a number must be a whole multiple of it
 };
 
 std::span<const Spec> header_specs();
+// Checked only once every other header value is set: the rule depends on them.
+bool checked_last(const Spec& spec);
 std::span<const Spec> channel_specs();
 const Spec* find_spec(std::span<const Spec> specs, std::string_view key);
 

@@ -190,6 +190,13 @@ struct Reader {
             return;
         }
         std::vector<std::string> seen;
+        // Values whose rule depends on others, checked once those are set.
+        struct Later {
+            YAML::Node node;
+            const Spec* spec;
+            std::string value;
+        };
+        std::vector<Later> later;
         for (const auto& item : radio) {
             const std::string key = item.first.Scalar();
             if (repeated(item.first, key, seen)) continue;
@@ -232,12 +239,22 @@ struct Reader {
                 }
                 if (raw) {
                     stored = value;
+                } else if (text::checked_last(*spec)) {
+                    later.push_back({item.second, spec, value});
+                    continue;
                 } else if (!text::decode(*spec, value, ws, stored, rule)) {
                     error(item.second, key, rule);
                     continue;
                 }
             }
             set_field(ws, spec->field, stored);
+        }
+        for (const Later& l : later) {
+            std::string stored, rule;
+            if (text::decode(*l.spec, l.value, ws, stored, rule))
+                set_field(ws, l.spec->field, stored);
+            else
+                error(l.node, l.spec->key, rule);
         }
     }
 

@@ -213,6 +213,12 @@ TEST(YamlCodeplug, EachValueIsCheckedByItsScreensRule) {
         {"  - channel", "\"02\"", "channel 02 is given twice"},
         {"  - channel", "\"C7\"", "not a channel number"},
         {"  channel_capacity", "12", "99 or 16"},
+        {"  pretime", "505", "must be divisible by 10"},
+        {"  dtmf_tone_on_time", "900", "from 100 to 850"},
+        {"  unit_id", "\"F000\"", "UNIT ID Range:  0001 - DEEE."},
+        // The type comes after the unit ID in the file; the ID is checked against it.
+        {"  unit_id", "\"9000\"", "UNIT ID Range:  0001 - 8191.", "  signalling_type",
+         "\"NOVA400\""},
         {"  channel_count", "3", "follows from the channels"},
         {"  model_number", "{raw_hex: \"4\"}", "pairs of hex digits"},
     };
