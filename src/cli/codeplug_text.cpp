@@ -864,21 +864,28 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
         }
     }
 
-    // The interlocks the screen keeps by making a field view-only.
+    // The interlocks the screen keeps by making a field view-only or by a
+    // warning that changes one side: a value in words that breaks one is
+    // refused, the dependent switch first named.
     auto given_in_words = [&](std::string_view key) {
         const Spec* s = find_spec(CHANNEL, key);
         return s && natural[s - CHANNEL];
     };
-    auto given_where = [&](std::string_view key) -> const Given& {
-        for (const Given& g : given)
-            if (g.key == key) return g;
-        return given.front();
+    auto interlock = [&](std::string_view dependent, std::string_view condition, bool broken,
+                         std::string_view rule) {
+        if (!broken) return;
+        for (std::string_view key : {dependent, condition}) {
+            if (!given_in_words(key)) continue;
+            for (const Given& g : given)
+                if (g.key == key) fail(g, rule);
+            return;
+        }
     };
-    if (given_in_words("tx_inhibit_on_busy") && value_of(chf::tx_inhibit_on_busy) == "E" &&
-        value_of(chf::rx_squelch) != "P")
-        fail(given_where("tx_inhibit_on_busy"), TX_INHIBIT_RULE);
-    if (given_in_words("pac_rt") && value_of(chf::pac_rt) == "E" && value_of(chf::tx_cg) != "E")
-        fail(given_where("pac_rt"), PAC_RT_RULE);
+    interlock("tx_inhibit_on_busy", "rx_squelch",
+              value_of(chf::tx_inhibit_on_busy) == "E" && value_of(chf::rx_squelch) != "P",
+              TX_INHIBIT_RULE);
+    interlock("pac_rt", "tx_cg", value_of(chf::pac_rt) == "E" && value_of(chf::tx_cg) != "E",
+              PAC_RT_RULE);
 
     if (problems.errors.size() == errors_before) std::memcpy(record, work, CHANNEL_RECORD_SIZE);
 }

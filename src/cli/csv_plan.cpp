@@ -294,6 +294,15 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
             for (const Given& g : was)
                 if (g.key == spec->key) same = plan_words(g) == cell;
             if (same) continue;
+            // Nor do cells that say the same in other words (150.125 for 150.12500):
+            // a frequency entered again would derive its fields again.
+            std::string stored, rule;
+            const std::string_view now(
+                reinterpret_cast<const char*>(record.data()) + spec->field.offset,
+                spec->field.width);
+            if (base_slot && !cell.starts_with("raw") &&
+                text::decode(*spec, cell, ws, stored, rule) && stored == now)
+                continue;
             Given g{spec->key, cell, false, row_name + ", column " + std::string(spec->key)};
             if (cell.starts_with("raw:")) {
                 g.value = cell.substr(4);

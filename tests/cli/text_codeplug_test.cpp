@@ -328,6 +328,9 @@ TEST_F(TextFiles, CsvImportRefusesFormulasUnknownColumnsAndBadRowsAndWritesNothi
         {"channel,rx_mhz,cg_entry,cg_kind\r\n01,150.0,2,tcg\r\n",
          "column cg_kind: CG table entry 02 holds \"none\""},
         {"channel,tx_mhz\r\n09,155.0\r\n", "row 2: a channel needs its rx_mhz"},
+        // Channel 01 has CG squelch and Tx inhibit on busy channel off.
+        {"channel,tx_inhibit_on_busy,rx_squelch\r\n01,Enabled,CS\r\n",
+         "row 2, column tx_inhibit_on_busy: Tx INH ON BUSY CH Cannot Be Enabled"},
     };
     for (const Case& c : cases) {
         write("plan.csv", c.csv);
@@ -345,7 +348,8 @@ TEST_F(TextFiles, CsvImportRefusesFormulasUnknownColumnsAndBadRowsAndWritesNothi
 TEST_F(TextFiles, CsvMissingColumnsKeepTheArchivesValues) {
     const std::string base = ARCHIVES + "v04_three_channels.arc";
     // Only the channels and one frequency: all else of each channel stays.
-    write("plan.csv", "rx_mhz,channel\n150.12500,01\n150.25000,02\n150.40000,05\n");
+    // 150.25 is 150.25000 in other words: nothing of channel 02 changes.
+    write("plan.csv", "rx_mhz,channel\n150.12500,01\n150.25,02\n150.40000,05\n");
     const Outcome r = run({"import", path("plan.csv"), "--into", base, "-o", path("out.arc")});
     ASSERT_EQ(r.status, 0) << r.err;
     Workspace before{}, after{};
