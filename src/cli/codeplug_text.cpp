@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/text.h"
-#include "ui/displays.h"
 #include "workspace/bandsplit.h"
 #include "workspace/channels.h"
 #include "workspace/defaults.h"

@@ -188,6 +188,8 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
                        std::vector<std::string>& errors, std::vector<std::string>& warnings) {
     const std::size_t errors_before = errors.size();
     const std::string prefix = std::string(name) + ": ";
+    // Spreadsheets saving "CSV UTF-8" put a byte order mark first.
+    if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
     std::vector<Row> rows;
     std::string parse_error;
     if (!parse_csv(csv, rows, parse_error)) {

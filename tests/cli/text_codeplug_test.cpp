@@ -349,7 +349,8 @@ TEST_F(TextFiles, CsvMissingColumnsKeepTheArchivesValues) {
     const std::string base = ARCHIVES + "v04_three_channels.arc";
     // Only the channels and one frequency: all else of each channel stays.
     // 150.25 is 150.25000 in other words: nothing of channel 02 changes.
-    write("plan.csv", "rx_mhz,channel\n150.12500,01\n150.25,02\n150.40000,05\n");
+    // A spreadsheet's byte order mark before the first column name is no part of it.
+    write("plan.csv", "\xEF\xBB\xBFrx_mhz,channel\n150.12500,01\n150.25,02\n150.40000,05\n");
     const Outcome r = run({"import", path("plan.csv"), "--into", base, "-o", path("out.arc")});
     ASSERT_EQ(r.status, 0) << r.err;
     Workspace before{}, after{};
