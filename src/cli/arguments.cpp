@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view WORKBENCH_USAGE =
     "Usage: qn3300 [OPTION]...\n"
     "  or:  qn3300 COMMAND [OPTION]... [FILE]...  (read, program, verify, show,\n"
-    "       export, diff: see 'qn3300 help')\n"
+    "       export, import, diff: see 'qn3300 help')\n"
     "Field tuning workbench for QN3300 handheld FM radios: read a radio's\n"
     "codeplug through the radio interface box, edit it, keep it in archive\n"
     "files, program it back, print its feature list and align the radio.\n";
@@ -102,11 +102,24 @@ constexpr CommandEntry COMMAND_TABLE[] = {
      "Prints the feature list of an archive file as plain text, the pages the\n"
      "screen shows: abbreviated, or with --full the full list.\n"},
     {"export", Command::export_csv, "FILE",
-     "the channels (--all: and the radio-wide options) as CSV",
-     "Usage: qn3300 export FILE [--all] [-o CSV]\n"
-     "Writes the channels as CSV, a line of column names first, frequencies in\n"
-     "MHz and values in words. --all adds the radio-wide options after a blank\n"
-     "line. Standard output unless -o names a file.\n"},
+     "the channel plan as CSV, or the whole codeplug as YAML",
+     "Usage: qn3300 export FILE [--format csv|yaml] [-o OUT]\n"
+     "Writes an archive file as text, values in words. csv (the default): the\n"
+     "channel plan, a line of column names (listed in qn3300(1)), then a line\n"
+     "per channel, one value per cell, frequencies in MHz. yaml: every value of\n"
+     "the codeplug by name, with the screen's name beside it; what words cannot\n"
+     "say is kept raw, so 'qn3300 import' makes the same archive again.\n"
+     "Standard output unless -o names a file.\n"},
+    {"import", Command::import_file, "IN -o ARCHIVE",
+     "an archive from a YAML codeplug, or a CSV plan --into one",
+     "Usage: qn3300 import IN.yaml -o ARCHIVE\n"
+     "  or:  qn3300 import IN.csv --into BASE -o ARCHIVE\n"
+     "Makes an archive file from text that export wrote and someone edited.\n"
+     "A YAML codeplug gives every value (one left out keeps a new workspace's\n"
+     "default). A CSV channel plan gives the channel table, with BASE's other\n"
+     "values: its alignment, serial number and options. Each value is checked\n"
+     "as the screen that edits it checks it; every error is listed with its\n"
+     "line or row and the rule, and then nothing is written.\n"},
     {"diff", Command::diff, "A B", "compare two archive files (B may be --radio)",
      "Usage: qn3300 diff A B | qn3300 diff A --radio [OPTION]...\n"
      "Compares two archive files, or an archive file and the radio, value by\n"
@@ -209,6 +222,10 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
               (wanted == 0 ? std::string("no file operand")
                            : std::to_string(wanted) + " file" + (wanted > 1 ? "s" : "")) +
               "\n" + try_help(c->command);
+        return EXIT_USAGE;
+    }
+    if (c->command == Command::import_file && options.output.empty()) {
+        err = "qn3300: import needs -o ARCHIVE\n" + try_help(c->command);
         return EXIT_USAGE;
     }
     if (c->command == Command::read && options.output.empty() && !options.store) {

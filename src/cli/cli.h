@@ -59,6 +59,10 @@ int run_command_line(int argc, char** argv);
 // The same with args[0] the command, on the given streams.
 int run_command_line(const std::vector<std::string>& args, Io& io);
 
+// Reads a whole archive file of a format Get File reads into `ws`; else
+// says why on io.err and gives EXIT_FILE.
+int load_archive(const std::string& path, Workspace& ws, Io& io);
+
 // --- The plain-words forms, for show, export and diff ---
 
 // Bytes from a file or a radio as the screens show them: every byte its code

@@ -13,6 +13,7 @@
 #include "archive/archive_store.h"
 #include "archive/radio_backups.h"
 #include "cli/cli.h"
+#include "cli/text_codeplug.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
 #include "codeplug/front_cover_codec.h"
@@ -228,6 +229,8 @@ int bus_failure(std::string_view what, BusResult code) {
 
 // --- Files ---
 
+}  // namespace
+
 int load_archive(const std::string& path, Workspace& ws, Io& io) {
     bool whole = false;
     if (read_archive_file(ws, path, &whole) != ScreenResult::ok) {
@@ -241,6 +244,8 @@ int load_archive(const std::string& path, Workspace& ws, Io& io) {
     }
     return EXIT_OK;
 }
+
+namespace {
 
 bool write_file(const std::string& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -455,16 +460,7 @@ int command_show(const Options& options, Io& io) {
 }
 
 int command_export(const Options& options, Io& io) {
-    Workspace ws{};
-    if (int r = load_archive(options.files[0], ws, io); r != EXIT_OK) return r;
-    const std::string csv = export_csv(ws, options.all);
-    if (options.output.empty() || options.output == "-") {
-        io.out << csv;
-    } else if (!write_file(options.output, csv)) {
-        io.err << "qn3300: cannot write " << options.output << "\n";
-        return EXIT_FILE;
-    }
-    return EXIT_OK;
+    return command_export_text(options, io);
 }
 
 int command_diff(const Options& options, Io& io) {
@@ -560,6 +556,8 @@ int run_command(const Options& options, Io& io) {
                 return command_export(o, i);
             case Command::diff:
                 return command_diff(o, i);
+            case Command::import_file:
+                return command_import(o, i);
             case Command::none:
                 break;
         }

@@ -36,8 +36,18 @@ void set_yes(Options& o, Value) {
 constexpr OptionEntry OPTIONS[] = {
     // The commands' own.
     {"-o", "--output", Argument::required, "FILE", READ, "the archive file to write", set_output},
-    {"-o", "--output", Argument::required, "CSV", EXPORT,
+    {"-o", "--output", Argument::required, "FILE", EXPORT,
      "the file to write, in place of standard output", set_output},
+    {"", "--format", Argument::required, "FORMAT", EXPORT,
+     "csv: the channel plan (the default); yaml: the whole\n"
+     "codeplug",
+     [](Options& o, Value v) { o.format = v; }},
+    {"-o", "--output", Argument::required, "ARCHIVE", IMPORT, "the archive file to write",
+     set_output},
+    {"", "--into", Argument::required, "BASE", IMPORT,
+     "the archive a CSV channel plan goes into: all but\n"
+     "the channel table comes from it",
+     [](Options& o, Value v) { o.into = v; }},
     {"", "--raw", Argument::required, "IMAGE", READ,
      "also write the images as read: 1536 controller\n"
      "bytes, then 128 front-cover bytes",
@@ -54,8 +64,6 @@ constexpr OptionEntry OPTIONS[] = {
      [](Options& o, Value) { o.force = true; }},
     {"", "--full", Argument::none, "", SHOW, "the full feature list, not the abbreviated one",
      [](Options& o, Value) { o.full = true; }},
-    {"", "--all", Argument::none, "", EXPORT, "add the radio-wide options after a blank line",
-     [](Options& o, Value) { o.all = true; }},
     {"", "--radio", Argument::none, "", DIFF, "compare A with the radio in place of B",
      [](Options& o, Value) { o.radio = true; }},
 
@@ -104,7 +112,7 @@ constexpr OptionEntry OPTIONS[] = {
      set_simulate},
     {"", "--trace", Argument::required, "FILE", RADIO_COMMANDS,
      "record every byte on the radio bus", set_trace},
-    {"", "--trace", Argument::required, "FILE", SHOW | EXPORT,
+    {"", "--trace", Argument::required, "FILE", SHOW | EXPORT | IMPORT,
      "accepted as by every command; this one uses no bus,\n"
      "so the trace stays empty",
      set_trace},

@@ -12,7 +12,7 @@
 namespace qn::cli {
 
 // Command::none is the full-screen workbench, which takes options too.
-enum class Command { none, read, program, show, export_csv, diff, verify };
+enum class Command { none, read, program, show, export_csv, diff, verify, import_file };
 
 // Everything the options can set, for the workbench and the commands alike.
 struct Options {
@@ -26,7 +26,8 @@ struct Options {
     bool verify = true;              // program: read back and compare after writing
     bool write_all = false;          // program: every block and word, not only those that differ
     bool full = false;               // show --full
-    bool all = false;                // export --all
+    std::string format = "csv";      // export --format: csv or yaml
+    std::string into;                // import --into: the archive a CSV plan goes into
     bool radio = false;              // diff A --radio
     bool simulate = false;
     std::string simulate_image;
@@ -48,8 +49,9 @@ inline constexpr unsigned VERIFY = taker(Command::verify);
 inline constexpr unsigned SHOW = taker(Command::show);
 inline constexpr unsigned EXPORT = taker(Command::export_csv);
 inline constexpr unsigned DIFF = taker(Command::diff);
+inline constexpr unsigned IMPORT = taker(Command::import_file);
 inline constexpr unsigned RADIO_COMMANDS = READ | PROGRAM | VERIFY | DIFF;
-inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT;
+inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT | IMPORT;
 
 // What reading the options ends in.
 enum class Parsed { run, help, version, wrong };

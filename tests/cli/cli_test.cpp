@@ -105,7 +105,11 @@ TEST(CliArguments, Table) {
         {{"program"}, 2, Command::program, 1, "takes 1 file"},
         {{"show", "a.arc", "--yes"}, 2, Command::show, 1, "show has no option --yes"},
         {{"show", "a.arc", "--simulate"}, 2, Command::show, 1, "has no option --simulate"},
-        {{"export", "a.arc", "--all", "-o", "a.csv"}, -1, Command::export_csv, 1, ""},
+        {{"export", "a.arc", "--format", "yaml", "-o", "a.yaml"}, -1, Command::export_csv, 1, ""},
+        {{"export", "a.arc", "--all"}, 2, Command::export_csv, 1, "unknown option '--all'"},
+        {{"import", "a.yaml", "-o", "a.arc"}, -1, Command::import_file, 1, ""},
+        {{"import", "a.csv", "--into", "b.arc", "-o", "a.arc"}, -1, Command::import_file, 1, ""},
+        {{"import", "a.yaml"}, 2, Command::import_file, 1, "import needs -o ARCHIVE"},
         {{"export", "a.arc", "--trace", "bus.log"}, -1, Command::export_csv, 1, ""},
         {{"export", "a.arc", "--com1", "/dev/ttyUSB0"},
          2,
@@ -212,20 +216,20 @@ TEST(CliFiles, ExportColumnsAndValuesOfAFixture) {
     const Result r = run({"export", ARCHIVES + "v04_three_channels.arc"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
-    std::string header;
+    std::string header, first;
     std::getline(lines, header);
+    std::getline(lines, first);
     EXPECT_EQ(header,
-              "CHANNEL,RECEIVE FREQUENCY (MHz),TRANSMIT FREQUENCY (MHz),TIME OUT TIMER,"
-              "RECEIVE ONLY CHANNEL,TRANSMIT CG,PAC-RT,Rx SQUELCH (CS/CG/SX),"
-              "Tx INHIBIT ON BUSY CH,SEQUITONE-XT ALERT TONE,SCAN CHANNEL LOCK-OUT,SIGNALLING\r");
-    // One line per channel and nothing else; --all adds the options.
+              "channel,rx_mhz,tx_mhz,time_out_timer,receive_only,tx_cg,pac_rt,rx_squelch,"
+              "cg_entry,cg_kind,cg_tx_hz,cg_rx_hz,dcg_code,sx_code,tx_inhibit_on_busy,"
+              "sx_alert_tone,scan_lockout,signalling\r");
+    // One value per cell, in words; the options are only in the YAML.
+    EXPECT_EQ(first,
+              "01,150.12500,155.12500,Disabled,Disabled,Enabled,Disabled,CG,2,none,,,,1,"
+              "Disabled,Enabled,Disabled,Enabled\r");
     const Workspace ws = load(ARCHIVES + "v04_three_channels.arc");
     const std::size_t channels = cli::programmed_slots(ws).size();
     EXPECT_EQ(std::size_t(std::count(r.out.begin(), r.out.end(), '\n')), channels + 1);
-    const Result all = run({"export", ARCHIVES + "v04_three_channels.arc", "--all"});
-    EXPECT_TRUE(all.out.starts_with(r.out));
-    EXPECT_NE(all.out.find("\r\n\r\nOPTION,VALUE\r\n"), std::string::npos);
-    EXPECT_NE(all.out.find("\r\nSERIAL NUMBER,7512345678\r\n"), std::string::npos);
 }
 
 TEST(CliFiles, DiffNamesExactlyTheChangedChannelFrequencyAndOption) {

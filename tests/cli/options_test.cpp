@@ -18,9 +18,9 @@ using cli::Command;
 using cli::OptionEntry;
 using cli::Parsed;
 
-constexpr Command EVERY_COMMAND[] = {Command::none,   Command::read, Command::program,
-                                     Command::verify, Command::show, Command::export_csv,
-                                     Command::diff};
+constexpr Command EVERY_COMMAND[] = {Command::none,   Command::read,       Command::program,
+                                     Command::verify, Command::show,       Command::export_csv,
+                                     Command::diff,   Command::import_file};
 
 std::string label(Command command) {
     return command == Command::none ? "the workbench" : std::string(cli::command_name(command));

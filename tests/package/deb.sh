@@ -5,6 +5,10 @@
 set -euo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# The libraries the program links come with it.
+for lib in libncursesw libyaml-cpp; do
+  dpkg-deb -f "$deb" Depends | grep -q "$lib" || { echo "FAIL: the package does not depend on $lib"; exit 1; }
+done
 if [ "$(id -u)" -ne 0 ]; then echo "deb: not root, package install not tried: skipped"; exit 77; fi
 if dpkg-query -W qn3300 >/dev/null 2>&1; then
   echo "deb: a qn3300 package is already installed: skipped"; exit 77
