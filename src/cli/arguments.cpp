@@ -206,6 +206,11 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
         err = "qn3300: read needs -o FILE or --store\n" + try_help(c->command);
         return EXIT_USAGE;
     }
+    if (options.json && options.output == "-") {
+        err =
+            "qn3300: --json and -o - would both write to standard output\n" + try_help(c->command);
+        return EXIT_USAGE;
+    }
     return -1;
 }
 

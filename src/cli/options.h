@@ -24,9 +24,12 @@ struct Options {
     bool yes = false;                // program: no confirmation asked
     bool force = false;              // program: go on past the warnings that would cancel
     bool verify = true;              // program: read back and compare after writing
+    bool no_verify = false;          // program --no-verify (else the settings file turned it off)
     bool full = false;               // show --full
     bool all = false;                // export --all
     bool radio = false;              // diff A --radio
+    bool json = false;               // the result as one JSON document on standard output
+    bool quiet = false;              // errors only
     bool simulate = false;
     std::string simulate_image;
     platform::SerialOptions serial;
@@ -49,6 +52,7 @@ inline constexpr unsigned EXPORT = taker(Command::export_csv);
 inline constexpr unsigned DIFF = taker(Command::diff);
 inline constexpr unsigned RADIO_COMMANDS = READ | PROGRAM | VERIFY | DIFF;
 inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT;
+inline constexpr unsigned JSON_COMMANDS = RADIO_COMMANDS | SHOW;
 
 // What reading the options ends in.
 enum class Parsed { run, help, version, wrong };

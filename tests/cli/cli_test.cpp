@@ -578,7 +578,7 @@ TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {
     sim::keep_logs(true);
     const Result r = program_dropping_word(5, {"--no-verify"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Programmed the radio with a.arc.\n");
+    EXPECT_EQ(r.out, "Programmed the radio with a.arc, not verified (--no-verify).\n");
     // After the last front-cover word written, no word or block is read.
     const std::vector<sim::Message>& messages = sim::messages();
     auto last_write = std::find_if(messages.rbegin(), messages.rend(),
@@ -610,6 +610,9 @@ TEST_F(CliRadio, TheSettingsFileChoosesVerify) {
     spoil_front_cover_word(7);
     Result r = run_line({"program", "a.arc", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "Programmed the radio with a.arc, not verified (the settings file's verify = off).\n");
 
     write_settings("# read back\nverify = on\n");
     sim::faults().dropped_word_write = 7;  // still spoilt from the last one
