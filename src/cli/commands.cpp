@@ -416,8 +416,14 @@ bool output_directory_missing(const std::string& path, Io&) {
 }
 
 int command_read(const Options& options, Io& io) {
-    report::set("output", options.output);
-    report::set("raw", options.raw);
+    auto path_or_null = [](std::string_view key, const std::string& path) {
+        if (path.empty())
+            report::set_null(key);
+        else
+            report::set(key, path);
+    };
+    path_or_null("output", options.output);
+    path_or_null("raw", options.raw);
     report::set_null("stored");
     if (output_directory_missing(options.output, io) || output_directory_missing(options.raw, io))
         return EXIT_FILE;

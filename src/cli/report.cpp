@@ -6,7 +6,8 @@
 namespace qn::cli::report {
 namespace {
 
-using nlohmann::json;
+// Members in the order they are set: command, status, result and message first.
+using json = nlohmann::ordered_json;
 
 Command current = Command::none;
 json doc;
@@ -32,6 +33,10 @@ void start(Command command) {
     errors.clear();
     notes.clear();
     doc["command"] = std::string(command_name(command));
+    doc["status"] = nullptr;
+    doc["result"] = nullptr;
+    doc["message"] = nullptr;
+    doc["notes"] = nullptr;
 }
 
 void set(std::string_view key, std::string_view text) {

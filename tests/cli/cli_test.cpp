@@ -191,7 +191,7 @@ TEST(CliArguments, HelpPerCommandNamesTheExitStatuses) {
         const Result r = run({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_TRUE(r.out.starts_with("Usage: qn3300 " + command)) << r.out;
-        EXPECT_NE(r.out.find("4  the radio or the interface box failed"), std::string::npos);
+        EXPECT_NE(r.out.find("\nExit status:\n  0  "), std::string::npos) << r.out;
     }
     EXPECT_EQ(run({"help"}).status, 0);
     EXPECT_TRUE(cli::is_command("diff"));
