@@ -113,10 +113,8 @@ TEST_F(CliReport, EachCommandsDocument) {
     EXPECT_EQ(doc["verify"], "same");
     EXPECT_EQ(doc["serial_number"], "7510004217");
     // What was written: exactly the one field, the radio's old value and the new.
-    const json change = {{"channel", label},
-                         {"field", RX_CHANGE_FIELD},
-                         {"old", "151.80500"},
-                         {"new", "155.12500"}};
+    const json change = {
+        {"channel", label}, {"field", RX_CHANGE_FIELD}, {"old", "151.80500"}, {"new", "155.12500"}};
     EXPECT_EQ(doc["changes"], json::array({change})) << doc.dump(1);
     EXPECT_EQ(doc["notes"].back(), "Please turn the radio off then on to insure proper operation.");
 
@@ -127,10 +125,8 @@ TEST_F(CliReport, EachCommandsDocument) {
     EXPECT_EQ(doc["same"], false);
     EXPECT_EQ(doc["serial_number"], "7510004217");
     // Old: what the radio holds; new: what the archive would put there.
-    const json back = {{"channel", label},
-                       {"field", RX_CHANGE_FIELD},
-                       {"old", "155.12500"},
-                       {"new", "151.80500"}};
+    const json back = {
+        {"channel", label}, {"field", RX_CHANGE_FIELD}, {"old", "155.12500"}, {"new", "151.80500"}};
     EXPECT_EQ(doc["differences"], json::array({back})) << doc.dump(1);
     doc = document(run({"verify", "b.arc", "--json"}));
     EXPECT_EQ(doc["result"], "same");
