@@ -51,8 +51,9 @@ struct Session {
     std::string phase;
     int percent = -1;
     bool bar_shown = false;
-    std::size_t bar_width = 0;     // of the bar last drawn, which a shorter one must cover
-    std::string power_cycle_note;  // said once programming, verify included, is over
+    std::size_t bar_width = 0;       // of the bar last drawn, which a shorter one must cover
+    std::string power_cycle_note;    // said once programming, verify included, is over
+    bool replace_confirmed = false;  // asked before the radio was read
 };
 Session session;
 
@@ -204,7 +205,7 @@ bool answer(ScreenTexts&, Question question, const FlowDetail& detail) {
             return go_past_warning(question);
         case Question::replace_archive:
         case Question::replace_changed_archive:
-            return replace_archive(question, detail);
+            return session.replace_confirmed || replace_archive(question, detail);
         case Question::program_alignment_values:
         case Question::program_channel_deviation:
         case Question::program_radio_id:
@@ -415,6 +416,34 @@ bool output_directory_missing(const std::string& path, Io&) {
     return true;
 }
 
+// The name --store saves under, as the Save File screen proposes it: the
+// band's prefix, then the serial number.
+std::string store_name(const Workspace& ws) {
+    const std::string_view serial = field_text(ws, wsf::serial_number);
+    return std::string(band_serial_prefix(field_char(ws, wsf::band))) +
+           std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+}
+
+// --store without --yes onto an archive already there: the name needs only
+// the two blocks holding the band and the serial number, so the question is
+// put (or the store refused) before the whole radio is read. True to go on;
+// a failed peek goes on too and lets the read say what failed.
+bool may_store(const Options& options) {
+    if (!options.store || options.yes) return true;
+    std::uint8_t image[CONTROLLER_IMAGE_SIZE]{};
+    BusResult r = read_controller_block(0, image);
+    if (r == BusResult::ok) r = read_controller_block(3, image);
+    reset_radio();
+    if (r != BusResult::ok) return true;
+    Workspace ws{};  // the ROM version changes neither
+    decode_controller_image(ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), 0, ws);
+    const std::string path =
+        platform::join_path(configuration.archive_path, archive_file_name(store_name(ws)));
+    if (!platform::path_exists(path)) return true;
+    session.replace_confirmed = replace_archive(Question::replace_archive, {});
+    return session.replace_confirmed;
+}
+
 int command_read(const Options& options, Io& io) {
     auto path_or_null = [](std::string_view key, const std::string& path) {
         if (path.empty())
@@ -427,16 +456,13 @@ int command_read(const Options& options, Io& io) {
     report::set_null("stored");
     if (output_directory_missing(options.output, io) || output_directory_missing(options.raw, io))
         return EXIT_FILE;
+    if (!may_store(options)) return EXIT_REFUSED;
     RadioContents radio;
     if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
     report::set("serial_number", serial_of(radio.ws));
     if (options.store) {
-        // The name the Save File screen proposes: the band's prefix, then the serial number.
-        const std::string_view serial = field_text(radio.ws, wsf::serial_number);
-        const std::string name =
-            std::string(band_serial_prefix(field_char(radio.ws, wsf::band))) +
-            std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+        const std::string name = store_name(radio.ws);
         const std::string path =
             platform::join_path(configuration.archive_path, archive_file_name(name));
         ScreenTexts texts;  // no screen to show them on

@@ -370,12 +370,23 @@ TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
     EXPECT_EQ(file_bytes("archives/A7510004.217"), file_bytes("backups/B7510004.217"));
     EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), ScreenResult::ok);
 
-    // An archive already there is kept unless the script says --yes.
+    // An archive already there is kept unless the script says --yes, and
+    // refused before the radio is read: no front-cover word is asked for.
     std::filesystem::remove("backups/B7510004.217");
+    sim::keep_logs(true);
+    sim::clear_logs();
     r = run({"read", "--store"});
     EXPECT_EQ(r.status, cli::EXIT_REFUSED);
     EXPECT_NE(r.err.find("File Already Exists for this Radio."), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists("backups/B7510004.217"));
+    EXPECT_FALSE(sim::messages().empty());
+    for (const sim::Message& m : sim::messages()) EXPECT_NE(m.bytes[3], 0xDA) << "read on";
+    // Asked once on a terminal, before the read.
+    r = run({"read", "--store"}, true, "y\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '?'), 1) << r.err;
+    EXPECT_TRUE(r.err.find("Replace it?") < r.err.find("READING CONTROLLER")) << r.err;
+    std::filesystem::remove("backups/B7510004.217");
     r = run({"read", "--store", "--yes", "-o", "also.arc"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("backups/B7510004.217"));
