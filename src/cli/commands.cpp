@@ -454,6 +454,7 @@ int command_read(const Options& options, Io& io) {
     path_or_null("output", options.output);
     path_or_null("raw", options.raw);
     report::set_null("stored");
+    report::set_null("serial_number");
     if (output_directory_missing(options.output, io) || output_directory_missing(options.raw, io))
         return EXIT_FILE;
     if (!may_store(options)) return EXIT_REFUSED;
@@ -599,6 +600,8 @@ int command_program(const Options& options, Io& io) {
 int command_verify(const Options& options, Io& io) {
     report::set("archive", options.files[0]);
     report::set_null("serial_number");
+    report::set_null("same");
+    report::set_null("differences");
     Workspace archive{};
     if (int r = load_archive(options.files[0], archive, io); r != EXIT_OK) return r;
     return verify_against_radio(archive, io, options.files[0]);
@@ -606,6 +609,8 @@ int command_verify(const Options& options, Io& io) {
 
 int command_show(const Options& options, Io& io) {
     report::set("archive", options.files[0]);
+    report::set_null("serial_number");
+    report::set_null("feature_list");
     Workspace ws{};
     if (int r = load_archive(options.files[0], ws, io); r != EXIT_OK) return r;
     const std::string text = feature_list_text(ws, options.full);
@@ -641,6 +646,7 @@ int command_diff(const Options& options, Io& io) {
     else
         report::set("b.file", options.files[1]);
     report::set_null("b.serial_number");
+    report::set_null("differences");
     if (int r = load_archive(a_name, a, io); r != EXIT_OK) return r;
     report::set("a.serial_number", serial_of(a));
     std::string b_name;
