@@ -163,7 +163,7 @@ std::string general_help() {
     text += "Commands:\n";
     for (const CommandEntry& c : COMMAND_TABLE) {
         std::string line = "  " + std::string(c.name) + " " + std::string(c.synopsis);
-        line.resize(std::max<std::size_t>(line.size() + 2, 22), ' ');
+        line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
         text += line + std::string(c.summary) + "\n";
     }
     text += "\n";
