@@ -239,8 +239,9 @@ TEST_F(CliReport, TheEndOfProgramOnATerminal) {
     for (std::size_t i = 0; i <= r.err.size(); ++i) {
         if (i < r.err.size() && r.err[i] != '\r' && r.err[i] != '\n') continue;
         const std::size_t width = i - start;
-        if (start > 0 && r.err[start - 1] == '\r')
+        if (start > 0 && r.err[start - 1] == '\r') {
             EXPECT_GE(width, covered) << r.err.substr(start, width);
+        }
         covered = i < r.err.size() && r.err[i] == '\r' ? width : 0;
         start = i + 1;
     }
