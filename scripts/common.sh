@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages, by name (the same on Debian 12, 13 and current Ubuntu).
 # What the program needs to build:
-QN_PROGRAM_PACKAGES=(cmake ninja-build g++ libncurses-dev libyaml-cpp-dev)
+QN_PROGRAM_PACKAGES=(cmake ninja-build g++ libncurses-dev libyaml-cpp-dev nlohmann-json3-dev)
 # What the tests, benchmarks, fuzz targets and the package test add:
 QN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev
                   clang-format clang-tidy dpkg-dev file man-db lintian)

@@ -37,6 +37,8 @@ std::map<std::string, std::string> radios_read;
 // The radio being programmed, from the block read before it, and the
 // backup made of it.
 std::string programming_serial, programming_model, programming_backup;
+// What the radio held when the last program began, when it was read then.
+std::unique_ptr<RadioBeforeProgram> held_before_program;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -128,6 +130,7 @@ BusResult before_program(ScreenTexts& texts, const ProgramReadings& readings) {
     programming_model =
         image_text(readings.controller.data(), ctl::MODEL_NUMBER, ctl::MODEL_NUMBER_LENGTH);
     programming_backup.clear();
+    held_before_program.reset();
     if (!backup_settings.read_before_program) return BusResult::ok;
     if (const auto known = radios_read.find(programming_serial); known != radios_read.end()) {
         programming_backup = known->second;
@@ -146,6 +149,8 @@ BusResult before_program(ScreenTexts& texts, const ProgramReadings& readings) {
         decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
                                     controller, *old);
     programming_backup = keep_backup(texts, BEFORE_PROGRAM_BACKUP, front_cover, *old);
+    held_before_program =
+        std::make_unique<RadioBeforeProgram>(RadioBeforeProgram{*old, front_cover});
     return BusResult::ok;
 }
 
@@ -291,8 +296,13 @@ void install_radio_backups() {
     install_radio_hooks(hooks);
 }
 
+const RadioBeforeProgram* radio_before_program() {
+    return held_before_program.get();
+}
+
 void forget_radios_read() {
     radios_read.clear();
+    held_before_program.reset();
     programming_serial.clear();
     programming_model.clear();
     programming_backup.clear();

@@ -75,6 +75,15 @@ int prune_radio_backups(const std::string& radio_directory, std::time_t now,
 // The hooks of flows/radio_hooks.h: backups, the read before programming
 // and the service log, with backup_settings.
 void install_radio_backups();
+// What the radio held when the last program began, decoded, as kept in its
+// backup; null when it was not read then (already read in this run, or the
+// read before programming is off).
+struct RadioBeforeProgram {
+    Workspace ws;
+    bool front_cover = false;  // one answered
+};
+const RadioBeforeProgram* radio_before_program();
+
 // For tests: no radio counts as read in this run.
 void forget_radios_read();
 

@@ -33,15 +33,49 @@ constexpr std::string_view WORKBENCH_NOTES =
     "keeps them, press Esc then a digit within about a second (1-9, 0 for F10),\n"
     "or Alt+digit. Esc Esc is Esc at once; Ctrl-L redraws the screen.\n";
 
-constexpr std::string_view EXIT_STATUS =
-    "Exit status:\n"
-    "  0  done; for diff and verify: the two are equal\n"
-    "  1  diff, verify: they differ\n"
-    "  2  the command line is wrong\n"
-    "  3  a file could not be read or written\n"
-    "  4  the radio or the interface box failed (the bus result code is shown),\n"
-    "     or the programmed radio does not hold what was sent\n"
-    "  5  not done: not confirmed, cancelled at a warning, or nothing to program\n";
+// The exit statuses, each with the commands that can end with it.
+struct ExitLine {
+    unsigned takers;
+    std::string_view text;
+};
+
+constexpr ExitLine EXIT_LINES[] = {
+    {READ | PROGRAM | SHOW | EXPORT, "  0  done\n"},
+    {VERIFY, "  0  the radio holds what FILE would program\n"},
+    {VERIFY, "  1  it does not\n"},
+    {DIFF, "  0  the two are equal\n"},
+    {DIFF, "  1  they differ\n"},
+    {COMMANDS, "  2  the command line is wrong\n"},
+    {COMMANDS, "  3  a file could not be read or written\n"},
+    {READ | VERIFY, "  4  the radio or the interface box failed (the bus result code is shown)\n"},
+    {DIFF,
+     "  4  --radio: the radio or the interface box failed (the bus result code is\n"
+     "     shown)\n"},
+    {PROGRAM,
+     "  4  the radio or the interface box failed (the bus result code is shown),\n"
+     "     or the programmed radio does not hold what was sent\n"},
+    {READ, "  5  not done: an archive already stored was not replaced\n"},
+    {PROGRAM, "  5  not done: not confirmed, cancelled at a warning, or nothing to program\n"},
+};
+
+// The lines for the commands in `takers`, once each: 'qn3300 help' has them all.
+std::string exit_status(unsigned takers) {
+    std::string text = "Exit status:\n";
+    if (takers == COMMANDS) {
+        return text +
+               "  0  done; for diff and verify: the two are equal\n"
+               "  1  diff, verify: they differ\n"
+               "  2  the command line is wrong\n"
+               "  3  a file could not be read or written\n"
+               "  4  the radio or the interface box failed (the bus result code is shown),\n"
+               "     or the programmed radio does not hold what was sent\n"
+               "  5  not done: not confirmed, cancelled at a warning, nothing to program,\n"
+               "     or an archive already stored not replaced\n";
+    }
+    for (const ExitLine& line : EXIT_LINES)
+        if (line.takers & takers) text += line.text;
+    return text;
+}
 
 constexpr std::string_view GENERAL_HELP =
     "Usage: qn3300 COMMAND [OPTION]... [FILE]...\n"
@@ -50,7 +84,11 @@ constexpr std::string_view GENERAL_HELP =
 
 constexpr std::string_view GENERAL_NOTES =
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
-    "results to standard output.\n"
+    "results to standard output. Every command takes -q (--quiet): errors\n"
+    "only, and the data asked for; read, program, verify, show and diff take\n"
+    "--json: the result as one JSON document on standard output, errors also\n"
+    "in its \"message\". A file named '-' is standard output (read -o -,\n"
+    "export -o -); '--' ends the options.\n"
     "\n"
     "The serial devices and the programming choices are read from the\n"
     "workbench's settings file, $XDG_CONFIG_HOME/qn3300/settings (default\n"
@@ -68,8 +106,9 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {"read", Command::read, "-o FILE", "read the radio into an archive file",
-     "Usage: qn3300 read -o FILE [--raw IMAGE] [--store [--yes]] [OPTION]...\n"
+    {"read", Command::read, "-o FILE|--store", "read the radio into an archive file",
+     "Usage: qn3300 read -o FILE [--raw IMAGE] [OPTION]...\n"
+     "  or:  qn3300 read --store [--yes] [-o FILE] [--raw IMAGE] [OPTION]...\n"
      "Reads the radio's codeplug (controller, then front cover) into an archive\n"
      "file, with the full-screen READ RADIO's retries. --raw also writes the\n"
      "images as read: 1536 controller bytes, then 128 front-cover bytes.\n"
@@ -98,7 +137,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
      "Reads the radio and tells whether it holds what programming FILE would\n"
      "leave in it; the values that differ are listed.\n"},
     {"show", Command::show, "FILE", "print the feature list of an archive file",
-     "Usage: qn3300 show FILE [--full]\n"
+     "Usage: qn3300 show FILE [--full] [OPTION]...\n"
      "Prints the feature list of an archive file as plain text, the pages the\n"
      "screen shows: abbreviated, or with --full the full list.\n"},
     {"export", Command::export_csv, "FILE",
@@ -145,12 +184,12 @@ std::string general_help() {
     text += "Commands:\n";
     for (const CommandEntry& c : COMMAND_TABLE) {
         std::string line = "  " + std::string(c.name) + " " + std::string(c.synopsis);
-        line.resize(std::max<std::size_t>(line.size() + 2, 22), ' ');
+        line.resize(std::max<std::size_t>(line.size() + 2, 24), ' ');
         text += line + std::string(c.summary) + "\n";
     }
     text += "\n";
     text += GENERAL_NOTES;
-    text += EXIT_STATUS;
+    text += exit_status(COMMANDS);
     return text;
 }
 
@@ -169,7 +208,7 @@ std::string help_text(Command command) {
     const CommandEntry* c = find_command(command);
     if (!c) return general_help();
     return std::string(c->usage) + "\nOptions:\n" + options_help(command) + "\n" +
-           std::string(EXIT_STATUS);
+           exit_status(taker(command));
 }
 
 bool is_command(std::string_view word) {
@@ -230,6 +269,11 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
     }
     if (c->command == Command::read && options.output.empty() && !options.store) {
         err = "qn3300: read needs -o FILE or --store\n" + try_help(c->command);
+        return EXIT_USAGE;
+    }
+    if (options.json && options.output == "-") {
+        err =
+            "qn3300: --json and -o - would both write to standard output\n" + try_help(c->command);
         return EXIT_USAGE;
     }
     return -1;

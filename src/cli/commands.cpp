@@ -13,6 +13,7 @@
 #include "archive/archive_store.h"
 #include "archive/radio_backups.h"
 #include "cli/cli.h"
+#include "cli/report.h"
 #include "cli/text_codeplug.h"
 #include "codeplug/controller_codec.h"
 #include "codeplug/controller_layout.h"
@@ -53,6 +54,9 @@ struct Session {
     std::string phase;
     int percent = -1;
     bool bar_shown = false;
+    std::size_t bar_width = 0;       // of the bar last drawn, which a shorter one must cover
+    std::string power_cycle_note;    // said once programming, verify included, is over
+    bool replace_confirmed = false;  // asked before the radio was read
 };
 Session session;
 
@@ -61,9 +65,42 @@ void end_bar() {
     session.bar_shown = false;
 }
 
-void message(std::string_view text) {
+// Said whatever -q asks: a question's words, before it is asked.
+void say(std::string_view text) {
     end_bar();
     session.io->err << "qn3300: " << text << "\n";
+}
+
+// What went wrong: said, and the document's message.
+void error(std::string_view text) {
+    say(text);
+    report::add_error(text);
+}
+
+// What went otherwise than asked but is no failure (a backup not written,
+// channels a small radio cannot hold): said even with -q.
+void warn(std::string_view text) {
+    say(text);
+    report::add_note(text);
+}
+
+// The rest: left out with -q.
+void note(std::string_view text) {
+    if (!session.options->quiet) say(text);
+    report::add_note(text);
+}
+
+// The power-cycle request comes last, after the read-back.
+void say_held_notes() {
+    if (session.power_cycle_note.empty()) return;
+    note(session.power_cycle_note);
+    session.power_cycle_note.clear();
+}
+
+// A command's closing sentence: not with -q, and in the document with --json.
+void result_line(std::ostream& stream, std::string_view text) {
+    if (session.options->quiet || session.options->json) return;
+    stream << text << "\n";
 }
 
 bool ask_yes(std::string_view question) {
@@ -88,16 +125,22 @@ int percent_done(const FlowProgress& p) {
 void show_progress(const FlowProgress& p) {
     const std::string phase(phase_name(p.phase));
     const int percent = percent_done(p);
-    if (phase == session.phase && percent == session.percent) return;
+    if (session.options->quiet || (phase == session.phase && percent == session.percent)) return;
     std::ostream& err = session.io->err;
     if (session.io->terminal) {
         const int marks = percent * 30 / 100;
         char figure[16];
         std::snprintf(figure, sizeof figure, "%3d%%", percent);
-        err << "\r" << phase << std::string(24 - std::min<std::size_t>(24, phase.size()), ' ')
-            << " [" << std::string(std::size_t(marks), '#')
-            << std::string(std::size_t(30 - marks), '.') << "] " << figure << std::flush;
+        std::string line = phase + std::string(24 - std::min<std::size_t>(24, phase.size()), ' ') +
+                           " [" + std::string(std::size_t(marks), '#') +
+                           std::string(std::size_t(30 - marks), '.') + "] " + figure;
+        const std::size_t width = line.size();
+        // Blanks over what a longer line left; a line ended since starts afresh.
+        if (session.bar_shown && width < session.bar_width)
+            line.append(session.bar_width - width, ' ');
+        err << "\r" << line << std::flush;
         session.bar_shown = true;
+        session.bar_width = width;
     } else if (phase != session.phase || percent / 25 != session.percent / 25) {
         err << phase << " " << percent << "%\n";
     }
@@ -107,27 +150,44 @@ void show_progress(const FlowProgress& p) {
 
 // A question this command has no answer for: said, and the command fails.
 bool unanswered(Question question) {
-    message("no answer for the question \"" + flow_words(question) +
-            "\"; stopped there, nothing more done");
+    error("no answer for the question \"" + flow_words(question) +
+          "\"; stopped there, nothing more done");
     session.unanswered = true;
     return false;
 }
 
 // A warning before programming: --force, or the user on a terminal, goes on.
 bool go_past_warning(Question question) {
-    message(flow_words(question));
-    if (session.options->force) return true;
-    if (session.io->terminal && ask_yes("Continue programming?")) return true;
-    if (!session.io->terminal) message("cancelled at the warning; --force programs anyway");
+    const std::string words = flow_words(question);
+    if (session.options->force) {
+        note(words);
+        return true;
+    }
+    if (session.io->terminal) {
+        say(words);
+        if (ask_yes("Continue programming?")) return true;
+    } else {
+        error(words);
+        error("cancelled at the warning; --force programs anyway");
+    }
     session.cancelled = true;
     return false;
 }
 
 bool replace_archive(Question question, const FlowDetail& detail) {
-    message(flow_words(question, detail));
-    if (session.options->yes) return true;
-    if (session.io->terminal && ask_yes("Replace it?")) return true;
-    if (!session.io->terminal) message("not replaced; --yes replaces it");
+    const std::string words = flow_words(question, detail);
+    if (session.options->yes) {
+        note(words);
+        return true;
+    }
+    if (session.io->terminal) {
+        say(words);
+        if (ask_yes("Replace it?")) return true;
+        error("not replaced");
+    } else {
+        error(words);
+        error("not replaced; --yes replaces it");
+    }
     return false;
 }
 
@@ -139,7 +199,7 @@ bool answer(ScreenTexts&, Question question, const FlowDetail& detail) {
         case Question::program_whole_codeplug:
             return true;
         case Question::retry_read:
-            message(flow_words(question, detail) + " Trying again.");
+            note(flow_words(question, detail) + " Trying again.");
             return true;
         case Question::kx_programmer_needed:
         case Question::dual_call_not_fitted:
@@ -148,7 +208,7 @@ bool answer(ScreenTexts&, Question question, const FlowDetail& detail) {
             return go_past_warning(question);
         case Question::replace_archive:
         case Question::replace_changed_archive:
-            return replace_archive(question, detail);
+            return session.replace_confirmed || replace_archive(question, detail);
         case Question::program_alignment_values:
         case Question::program_channel_deviation:
         case Question::program_radio_id:
@@ -160,22 +220,26 @@ bool answer(ScreenTexts&, Question question, const FlowDetail& detail) {
 void tell(ScreenTexts&, Notice notice, const FlowDetail& detail) {
     switch (notice) {
         case Notice::fatal_read_error:
+        case Notice::serial_port_error:
+        case Notice::archive_path_not_found:
+            error(flow_words(notice, detail));
+            return;
+        case Notice::power_cycle_radio:
+            session.power_cycle_note = flow_words(notice, detail);
+            return;
         case Notice::no_signalling_front_cover:
         case Notice::no_singletone_front_cover:
         case Notice::no_dtmf_front_cover:
         case Notice::no_live_mic_front_cover:
-        case Notice::power_cycle_radio:
         case Notice::low_band_channels_not_programmed:
         case Notice::small_radio_channels_not_programmed:
-        case Notice::serial_port_error:
         case Notice::radio_id_not_programmed:
-        case Notice::archive_path_not_found:
         case Notice::archive_backup_not_written:
         // A backup that could not be written never fails the read or the
         // program, as on the screen.
         case Notice::radio_backup_not_written:
         case Notice::transfer_interrupted:
-            message(flow_words(notice, detail));
+            warn(flow_words(notice, detail));
             return;
     }
 }
@@ -185,7 +249,7 @@ const FlowPresenter HEADLESS_PRESENTER{show_progress, answer, tell};
 // Nothing waits for a key with no one at the screen: whatever does is a
 // question that missed the presenter, and fails the command.
 int no_key() {
-    message("a screen waited for a key; stopped there");
+    error("a screen waited for a key; stopped there");
     session.unanswered = true;
     return key::ESC;
 }
@@ -207,6 +271,7 @@ public:
         platform::use_keyboard(NO_KEYBOARD);
     }
     ~Headless() {
+        say_held_notes();
         end_bar();
         use_flow_presenter(nullptr);
         session = Session{};
@@ -223,29 +288,41 @@ std::string shell_quoted(std::string_view text) {
 }
 
 int bus_failure(std::string_view what, BusResult code) {
-    message(std::string(what) + ": " + bus_error_text(code));
+    error(std::string(what) + ": " + bus_error_text(code));
     return EXIT_BUS;
 }
 
 // --- Files ---
 
+// "cannot read archive F: why", the file named once though the reason may
+// start with it too.
+std::string file_failure(std::string_view what, const std::string& path, std::string why) {
+    if (why.starts_with(path + ": ")) why.erase(0, path.size() + 2);
+    std::string text = std::string(what) + " " + path;
+    if (!why.empty()) text += ": " + why;
+    return text;
+}
+
 }  // namespace
 
-int load_archive(const std::string& path, Workspace& ws, Io& io) {
+int load_archive(const std::string& path, Workspace& ws, Io&) {
     bool whole = false;
     if (read_archive_file(ws, path, &whole) != ScreenResult::ok) {
-        io.err << "qn3300: cannot read archive " << path << ": " << archive_file_error() << "\n";
+        error(file_failure("cannot read archive", path, archive_file_error()));
         return EXIT_FILE;
     }
     if (!whole || validate_archive_image(ws) != ScreenResult::ok) {
-        io.err << "qn3300: " << path
-               << " is not a whole archive file of a format this program reads\n";
+        error(path + " is not a whole archive file of a format this program reads");
         return EXIT_FILE;
     }
     return EXIT_OK;
 }
 
 namespace {
+
+std::string serial_of(const Workspace& ws) {
+    return trim(field_text(ws, wsf::serial_number));
+}
 
 bool write_file(const std::string& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -286,6 +363,7 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
     RadioContents radio;
     if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
+    report::set("serial_number", serial_of(radio.ws));
 
     std::uint8_t rom = 0, second = 0, front_cover_version = 0;
     const BusResult rom_result = read_rom_version(&rom, &second);
@@ -313,8 +391,10 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
         std::memcmp(image, radio.controller, std::size_t(blocks) * CONTROLLER_BLOCK_SIZE) == 0;
     if (has_front_cover)
         same = same && std::memcmp(cover, radio.front_cover, FRONT_COVER_IMAGE_SIZE) == 0;
+    report::set("same", same);
     if (same) {
-        io.out << "The radio holds what " << name << " would program.\n";
+        report::set_differences("differences", {});
+        result_line(io.out, "The radio holds what " + name + " would program.");
         return EXIT_OK;
     }
     // Named the way the screens would show them: both sides decoded alike.
@@ -323,10 +403,16 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
     if (has_front_cover)
         decode_front_cover_codeplug(ConstFrontCoverImage(cover, FRONT_COVER_IMAGE_SIZE),
                                     ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), programmed);
-    io.out << "The radio does not hold what " << name << " would program.\n";
-    const std::vector<Difference> differences = compare_workspaces(programmed, radio.ws);
-    io.out << format_differences(differences, "archive", "radio");
-    if (differences.empty()) io.out << "(the images differ in bytes no value shows)\n";
+    result_line(io.out, "The radio does not hold what " + name + " would program.");
+    // Old: what the radio holds; new: what programming the archive would put there.
+    const std::vector<Difference> differences = compare_workspaces(radio.ws, programmed);
+    report::set_differences("differences", differences);
+    if (!session.options->json) {
+        io.out << format_differences(compare_workspaces(programmed, radio.ws), "archive", "radio");
+        if (differences.empty()) io.out << "(the images differ in bytes no value shows)\n";
+    } else if (differences.empty()) {
+        report::add_note("the images differ in bytes no value shows");
+    }
     return EXIT_DIFFERENT;
 }
 
@@ -334,39 +420,76 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
 
 // Where a file can be written: its directory exists. Checked before the bus
 // is touched, so that a wrong path costs no read of the radio.
-bool output_directory_missing(const std::string& path, Io& io) {
+bool output_directory_missing(const std::string& path, Io&) {
     if (path.empty() || path == "-") return false;
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "."
                                   : slash == 0               ? "/"
                                                              : path.substr(0, slash);
     if (platform::directory_exists(directory)) return false;
-    io.err << "qn3300: cannot write " << path << ": no directory " << directory << "\n";
+    error("cannot write " + path + ": no directory " + directory);
     return true;
 }
 
+// The name --store saves under, as the Save File screen proposes it: the
+// band's prefix, then the serial number.
+std::string store_name(const Workspace& ws) {
+    const std::string_view serial = field_text(ws, wsf::serial_number);
+    return std::string(band_serial_prefix(field_char(ws, wsf::band))) +
+           std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+}
+
+// --store without --yes onto an archive already there: the name needs only
+// the two blocks holding the band and the serial number, so the question is
+// put (or the store refused) before the whole radio is read. True to go on;
+// a failed peek goes on too and lets the read say what failed.
+bool may_store(const Options& options) {
+    if (!options.store || options.yes) return true;
+    std::uint8_t image[CONTROLLER_IMAGE_SIZE]{};
+    BusResult r = read_controller_block(0, image);
+    if (r == BusResult::ok) r = read_controller_block(3, image);
+    reset_radio();
+    if (r != BusResult::ok) return true;
+    Workspace ws{};  // the ROM version changes neither
+    decode_controller_image(ConstControllerImage(image, CONTROLLER_IMAGE_SIZE), 0, ws);
+    const std::string path =
+        platform::join_path(configuration.archive_path, archive_file_name(store_name(ws)));
+    if (!platform::path_exists(path)) return true;
+    session.replace_confirmed = replace_archive(Question::replace_archive, {});
+    return session.replace_confirmed;
+}
+
 int command_read(const Options& options, Io& io) {
+    auto path_or_null = [](std::string_view key, const std::string& path) {
+        if (path.empty())
+            report::set_null(key);
+        else
+            report::set(key, path);
+    };
+    path_or_null("output", options.output);
+    path_or_null("raw", options.raw);
+    report::set_null("stored");
+    report::set_null("serial_number");
     if (output_directory_missing(options.output, io) || output_directory_missing(options.raw, io))
         return EXIT_FILE;
+    if (!may_store(options)) return EXIT_REFUSED;
     RadioContents radio;
     if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
+    report::set("serial_number", serial_of(radio.ws));
     if (options.store) {
-        // The name the Save File screen proposes: the band's prefix, then the serial number.
-        const std::string_view serial = field_text(radio.ws, wsf::serial_number);
-        const std::string name =
-            std::string(band_serial_prefix(field_char(radio.ws, wsf::band))) +
-            std::string(serial.substr(std::min<std::size_t>(3, serial.size())));
+        const std::string name = store_name(radio.ws);
         const std::string path =
             platform::join_path(configuration.archive_path, archive_file_name(name));
         ScreenTexts texts;  // no screen to show them on
         switch (store_archive(texts, radio.ws, name, configuration.archive_path,
                               configuration.backup_path)) {
             case ScreenResult::ok:
-                io.out << "Saved the radio's codeplug as " << path << ".\n";
+                report::set("stored", path);
+                result_line(io.out, "Saved the radio's codeplug as " + path + ".");
                 break;
             case ScreenResult::file_error:
-                io.err << "qn3300: cannot write " << path << ": " << archive_file_error() << "\n";
+                error(file_failure("cannot write", path, archive_file_error()));
                 return EXIT_FILE;
             default:
                 return EXIT_REFUSED;
@@ -377,41 +500,73 @@ int command_read(const Options& options, Io& io) {
         // The archive on standard output; what is said goes to standard error.
         io.out << archive_file_bytes(radio.ws) << std::flush;
         if (!io.out) {
-            io.err << "qn3300: cannot write the archive to standard output\n";
+            error("cannot write the archive to standard output");
             return EXIT_FILE;
         }
     } else if (write_archive_file(radio.ws, options.output) != ScreenResult::ok) {
-        io.err << "qn3300: cannot write " << options.output << ": " << archive_file_error() << "\n";
+        error(file_failure("cannot write", options.output, archive_file_error()));
         return EXIT_FILE;
     }
     if (!options.raw.empty()) {
         std::string bytes(reinterpret_cast<const char*>(radio.controller), CONTROLLER_IMAGE_SIZE);
         bytes.append(reinterpret_cast<const char*>(radio.front_cover), FRONT_COVER_IMAGE_SIZE);
         if (!write_file(options.raw, bytes)) {
-            io.err << "qn3300: cannot write " << options.raw << "\n";
+            error("cannot write " + options.raw);
             return EXIT_FILE;
         }
     }
-    (options.output == "-" ? io.err : io.out)
-        << "Read the radio (serial number "
-        << shown_text(trim(field_text(radio.ws, wsf::serial_number))) << ") into "
-        << (options.output == "-" ? "standard output" : options.output) << ".\n";
+    result_line(options.output == "-" ? io.err : io.out,
+                "Read the radio (serial number " + shown_text(serial_of(radio.ws)) + ") into " +
+                    (options.output == "-" ? std::string("standard output") : options.output) +
+                    ".");
     return EXIT_OK;
+}
+
+// For --json: the radio's serial number and what changed in it, old (as
+// read before programming) against new (as written).
+void report_programmed(const ProgramResult& result) {
+    const RadioBeforeProgram* before = radio_before_program();
+    if (result.written) {
+        report::set("serial_number",
+                    trim(std::string_view(
+                        reinterpret_cast<const char*>(controller_image + ctl::SERIAL_NUMBER),
+                        ctl::SERIAL_NUMBER_LENGTH)));
+    } else if (before) {
+        report::set("serial_number", serial_of(before->ws));
+    } else {
+        report::set_null("serial_number");
+    }
+    if (!result.written || !before) {
+        report::set_null("changes");
+        return;
+    }
+    Workspace written{};
+    init_workspace_defaults(written);
+    const ConstControllerImage controller(controller_image, CONTROLLER_IMAGE_SIZE);
+    decode_controller_from_radio(controller, written);
+    if (before->front_cover)
+        decode_front_cover_codeplug(ConstFrontCoverImage(front_cover_image, FRONT_COVER_IMAGE_SIZE),
+                                    controller, written);
+    report::set_differences("changes", compare_workspaces(before->ws, written));
 }
 
 int command_program(const Options& options, Io& io) {
     const std::string& path = options.files[0];
+    report::set("archive", path);
+    report::set("programmed", false);
+    report::set_null("verify");
+    report::set_null("serial_number");
+    report::set_null("changes");
     if (int r = load_archive(path, *workspace, io); r != EXIT_OK) return r;
     if (!options.yes) {
         if (!io.terminal) {
-            io.err << "qn3300: program replaces the radio's codeplug; give --yes to do it without "
-                      "a terminal\n";
+            error("program replaces the radio's codeplug; give --yes to do it without a terminal");
             return EXIT_REFUSED;
         }
         const std::string question = "Program the radio on COM" + std::to_string(options.port) +
                                      " with " + path + "? This replaces its codeplug.";
         if (!ask_yes(question)) {
-            io.err << "qn3300: not programmed\n";
+            error("not programmed");
             return EXIT_REFUSED;
         }
     }
@@ -422,6 +577,14 @@ int command_program(const Options& options, Io& io) {
     const ProgramResult result = program_codeplug(texts, TITLE_PREFIX);
     const int r = result.code;
     end_bar();
+    say_held_notes();
+    report::set("programmed", result.written);
+    if (result.written)
+        report::set("verify", !options.verify        ? "off"
+                              : result.verify_failed ? "different"
+                              : r == EXIT_OK         ? "same"
+                                                     : "failed");
+    if (options.json) report_programmed(result);
     if (session.unanswered) return EXIT_REFUSED;
     // Above zero the code is the bus's.
     if (r > 0 && result.written)
@@ -429,33 +592,50 @@ int command_program(const Options& options, Io& io) {
     if (r > 0) return bus_failure("programming the radio", BusResult(r));
     if (r == result_code(ScreenResult::nothing_to_do) && result.verify_failed) {
         // Written, so not refused; and the radio needs programming again.
-        message("programmed, but the radio does not hold what was sent: " +
-                flow_message_line(result.message));
+        error("programmed, but the radio does not hold what was sent: " +
+              flow_message_line(result.message));
         return EXIT_BUS;
     }
     if (r == result_code(ScreenResult::nothing_to_do)) {
-        message("not programmed: " + flow_message_line(result.message));
+        error("not programmed: " + flow_message_line(result.message));
         return EXIT_REFUSED;
     }
     if (session.cancelled) {
-        message("not programmed");
+        error("not programmed");
         return EXIT_REFUSED;
     }
-    io.out << "Programmed the radio with " << path << ": " << program_writes_text(result.writes)
-           << (options.verify ? "; read back whole, equal to it" : "") << ".\n";
+    // A log of the run says what was written and whether it was read back.
+    result_line(io.out,
+                "Programmed the radio with " + path + ": " + program_writes_text(result.writes) +
+                    (options.verify      ? "; verified."
+                     : options.no_verify ? "; not verified (--no-verify)."
+                                         : "; not verified (the settings file's verify = off)."));
     return EXIT_OK;
 }
 
 int command_verify(const Options& options, Io& io) {
+    report::set("archive", options.files[0]);
+    report::set_null("serial_number");
+    report::set_null("same");
+    report::set_null("differences");
     Workspace archive{};
     if (int r = load_archive(options.files[0], archive, io); r != EXIT_OK) return r;
     return verify_against_radio(archive, io, options.files[0]);
 }
 
 int command_show(const Options& options, Io& io) {
+    report::set("archive", options.files[0]);
+    report::set_null("serial_number");
+    report::set_null("feature_list");
     Workspace ws{};
     if (int r = load_archive(options.files[0], ws, io); r != EXIT_OK) return r;
-    io.out << feature_list_text(ws, options.full);
+    const std::string text = feature_list_text(ws, options.full);
+    if (options.json) {
+        report::set("serial_number", serial_of(ws));
+        report::set("feature_list", text);
+    } else {
+        io.out << text;
+    }
     return EXIT_OK;
 }
 
@@ -466,7 +646,16 @@ int command_export(const Options& options, Io& io) {
 int command_diff(const Options& options, Io& io) {
     Workspace a{}, b{};
     const std::string& a_name = options.files[0];
+    report::set("a.file", a_name);
+    report::set_null("a.serial_number");
+    if (options.radio)
+        report::set("b.radio", true);
+    else
+        report::set("b.file", options.files[1]);
+    report::set_null("b.serial_number");
+    report::set_null("differences");
     if (int r = load_archive(a_name, a, io); r != EXIT_OK) return r;
+    report::set("a.serial_number", serial_of(a));
     std::string b_name;
     if (options.radio) {
         RadioContents radio;
@@ -478,8 +667,10 @@ int command_diff(const Options& options, Io& io) {
         b_name = options.files[1];
         if (int r = load_archive(b_name, b, io); r != EXIT_OK) return r;
     }
+    report::set("b.serial_number", serial_of(b));
     const std::vector<Difference> differences = compare_workspaces(a, b);
-    io.out << format_differences(differences, a_name, b_name);
+    report::set_differences("differences", differences);
+    if (!options.json) io.out << format_differences(differences, a_name, b_name);
     return differences.empty() ? EXIT_OK : EXIT_DIFFERENT;
 }
 
@@ -566,9 +757,15 @@ int run_command(const Options& options, Io& io) {
 }
 
 int run_headless(const Options& options, Io& io, int (*command)(const Options&, Io&)) {
-    const Headless headless(io, options);
-    const int status = command(options, io);
-    return session.unanswered ? EXIT_REFUSED : status;
+    report::start(options.command);
+    int status = EXIT_OK;
+    {
+        const Headless headless(io, options);
+        status = command(options, io);
+        if (session.unanswered) status = EXIT_REFUSED;
+    }
+    if (options.json) io.out << report::document(status) << std::flush;
+    return status;
 }
 
 namespace {
@@ -600,7 +797,17 @@ int close_trace(int status, const Options& options, Io& io) {
     if (platform::serial_trace_close()) return status;
     io.err << "qn3300: The trace " << options.serial.trace_path << " is not complete.\n";
     return status == EXIT_OK ? EXIT_FILE : status;
-}
+
+    // A failure before the command starts: said, and with --json the document too.
+    int failed_to_start(const Options& options, Io& io, const std::string& text, int status) {
+        io.err << "qn3300: " << text << "\n";
+        if (options.json) {
+            report::start(options.command);
+            report::add_error(text);
+            io.out << report::document(status) << std::flush;
+        }
+        return status;
+    }
 
 }  // namespace
 
@@ -616,29 +823,23 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     }
     UserSettings settings;
     std::string error;
-    if (!read_user_settings(user_settings_path(), settings, error)) {
-        io.err << "qn3300: " << error << "\n";
-        return EXIT_FILE;
-    }
+    if (!read_user_settings(user_settings_path(), settings, error))
+        return failed_to_start(options, io, error, EXIT_FILE);
     (void)parse_arguments(args, options, out, err, settings);
     const bool uses_radio =
         options.command == Command::read || options.command == Command::program ||
         options.command == Command::verify || (options.command == Command::diff && options.radio);
     const TraceFailuresSaid trace_failures(io.err);
-    if (!platform::configure_serial(options.serial, &error)) {
-        io.err << "qn3300: " << error << "\n";
-        return EXIT_FILE;
-    }
+    if (!platform::configure_serial(options.serial, &error))
+        return failed_to_start(options, io, error, EXIT_FILE);
     // The workbench's own configuration: the port, and the directories --store saves into.
     start_directory = platform::current_directory();
     program_directory = platform::user_program_directory();
     if (read_configuration(CONFIGURATION_FILE_NAME) == ScreenResult::ok && !options.port_given)
         options.port = configured_port();
     if (uses_radio) {
-        if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error)) {
-            io.err << "qn3300: " << error << "\n";
-            return EXIT_FILE;
-        }
+        if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error))
+            return failed_to_start(options, io, error, EXIT_FILE);
         if (options.simulate && sim::virtual_time_requested())
             platform::use_clock(platform::virtual_clock());
         timer_calibrate();

@@ -66,6 +66,13 @@ constexpr OptionEntry OPTIONS[] = {
      [](Options& o, Value) { o.full = true; }},
     {"", "--radio", Argument::none, "", DIFF, "compare A with the radio in place of B",
      [](Options& o, Value) { o.radio = true; }},
+    {"", "--json", Argument::none, "", JSON_COMMANDS,
+     "the result as one JSON document on standard output;\n"
+     "progress and errors still go to standard error",
+     [](Options& o, Value) { o.json = true; }},
+    {"-q", "--quiet", Argument::none, "", COMMANDS,
+     "errors only: no progress, notes or result sentence",
+     [](Options& o, Value) { o.quiet = true; }},
 
     // The radio, the printer and the screen.
     {"", "--com1", Argument::required, "DEV", WORKBENCH,
@@ -93,7 +100,10 @@ constexpr OptionEntry OPTIONS[] = {
      [](Options& o, Value v) { o.printer = v; }},
     {"", "--no-verify", Argument::none, "", WORKBENCH | PROGRAM,
      "do not read the radio back after programming it",
-     [](Options& o, Value) { o.verify = false; }},
+     [](Options& o, Value) {
+         o.verify = false;
+         o.no_verify = true;
+     }},
     {"", "--all", Argument::none, "", WORKBENCH | PROGRAM,
      "program every block and word, also those the radio\n"
      "is known to hold already ('write = all')",

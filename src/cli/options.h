@@ -25,10 +25,13 @@ struct Options {
     bool force = false;              // program: go on past the warnings that would cancel
     bool verify = true;              // program: read back and compare after writing
     bool write_all = false;          // program: every block and word, not only those that differ
+    bool no_verify = false;          // program --no-verify (else the settings file turned it off)
     bool full = false;               // show --full
     std::string format = "csv";      // export --format: csv or yaml
     std::string into;                // import --into: the archive a CSV plan goes into
     bool radio = false;              // diff A --radio
+    bool json = false;               // the result as one JSON document on standard output
+    bool quiet = false;              // errors only
     bool simulate = false;
     std::string simulate_image;
     platform::SerialOptions serial;
@@ -52,6 +55,7 @@ inline constexpr unsigned DIFF = taker(Command::diff);
 inline constexpr unsigned IMPORT = taker(Command::import_file);
 inline constexpr unsigned RADIO_COMMANDS = READ | PROGRAM | VERIFY | DIFF;
 inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT | IMPORT;
+inline constexpr unsigned JSON_COMMANDS = RADIO_COMMANDS | SHOW;
 
 // What reading the options ends in.
 enum class Parsed { run, help, version, wrong };

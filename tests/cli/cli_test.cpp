@@ -205,7 +205,7 @@ TEST(CliArguments, HelpPerCommandNamesTheExitStatuses) {
         const Result r = run({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_TRUE(r.out.starts_with("Usage: qn3300 " + command)) << r.out;
-        EXPECT_NE(r.out.find("4  the radio or the interface box failed"), std::string::npos);
+        EXPECT_NE(r.out.find("\nExit status:\n  0  "), std::string::npos) << r.out;
     }
     EXPECT_EQ(run({"help"}).status, 0);
     EXPECT_TRUE(cli::is_command("diff"));
@@ -422,12 +422,23 @@ TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
     EXPECT_EQ(file_bytes("archives/A7510004.217"), file_bytes("backups/B7510004.217"));
     EXPECT_EQ(validate_archive_image(load("archives/A7510004.217")), ScreenResult::ok);
 
-    // An archive already there is kept unless the script says --yes.
+    // An archive already there is kept unless the script says --yes, and
+    // refused before the radio is read: no front-cover word is asked for.
     std::filesystem::remove("backups/B7510004.217");
+    sim::keep_logs(true);
+    sim::clear_logs();
     r = run({"read", "--store"});
     EXPECT_EQ(r.status, cli::EXIT_REFUSED);
     EXPECT_NE(r.err.find("File Already Exists for this Radio."), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists("backups/B7510004.217"));
+    EXPECT_FALSE(sim::messages().empty());
+    for (const sim::Message& m : sim::messages()) EXPECT_NE(m.bytes[3], 0xDA) << "read on";
+    // Asked once on a terminal, before the read.
+    r = run({"read", "--store"}, true, "y\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '?'), 1) << r.err;
+    EXPECT_TRUE(r.err.find("Replace it?") < r.err.find("READING CONTROLLER")) << r.err;
+    std::filesystem::remove("backups/B7510004.217");
     r = run({"read", "--store", "--yes", "-o", "also.arc"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("backups/B7510004.217"));
@@ -633,7 +644,7 @@ TEST_F(CliRadio, NoVerifyProgramsWithoutReadingBack) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "Programmed the radio with a.arc: blocks written: 0-11 (12 of 12); words written: "
-              "0-63 (64 of 64).\n");
+              "0-63 (64 of 64); not verified (--no-verify).\n");
     // After the last front-cover word written, no word or block is read.
     const std::vector<sim::Message>& messages = sim::messages();
     auto last_write = std::find_if(messages.rbegin(), messages.rend(),
@@ -665,6 +676,10 @@ TEST_F(CliRadio, TheSettingsFileChoosesVerify) {
     spoil_front_cover_word(7);
     Result r = run_line({"program", "a.arc", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "Programmed the radio with a.arc: blocks written: 0-11 (12 of 12); words written: 0-63 (64 "
+        "of 64); not verified (the settings file's verify = off).\n");
 
     write_settings("# read back\nverify = on\n");
     r = run_line({"program", "a.arc", "--yes"});
@@ -687,12 +702,12 @@ TEST_F(CliRadio, WhatDiffersIsWrittenUnlessEverythingIsAskedFor) {
          {},
          0,
          "Programmed the radio with a.arc: blocks written: none (0 of 12); words written: none "
-         "(0 of 64); read back whole, equal to it.\n"},
+         "(0 of 64); verified.\n"},
         {"write = all\n",
          {},
          12,
          "Programmed the radio with a.arc: blocks written: 0-11 (12 of 12); words written: 0-63 "
-         "(64 of 64); read back whole, equal to it.\n"},
+         "(64 of 64); verified.\n"},
         {"write = changed\n", {"--all"}, 12, nullptr},
         {"write = changed\n", {}, 0, nullptr},
     };
