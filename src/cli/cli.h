@@ -81,10 +81,6 @@ std::vector<NamedValue> channel_values(const Workspace& ws, int slot);
 // The slots in use, in table order.
 std::vector<int> programmed_slots(const Workspace& ws);
 
-// The channels as CSV, a line of column names first; with `all` the
-// radio-wide options follow as "option,value" lines after a blank line.
-std::string export_csv(const Workspace& ws, bool all);
-
 struct Difference {
     std::string where;  // "" for the radio-wide options, else "channel NN"
     std::string name;

@@ -797,17 +797,18 @@ int close_trace(int status, const Options& options, Io& io) {
     if (platform::serial_trace_close()) return status;
     io.err << "qn3300: The trace " << options.serial.trace_path << " is not complete.\n";
     return status == EXIT_OK ? EXIT_FILE : status;
+}
 
-    // A failure before the command starts: said, and with --json the document too.
-    int failed_to_start(const Options& options, Io& io, const std::string& text, int status) {
-        io.err << "qn3300: " << text << "\n";
-        if (options.json) {
-            report::start(options.command);
-            report::add_error(text);
-            io.out << report::document(status) << std::flush;
-        }
-        return status;
+// A failure before the command starts: said, and with --json the document too.
+int failed_to_start(const Options& options, Io& io, const std::string& text, int status) {
+    io.err << "qn3300: " << text << "\n";
+    if (options.json) {
+        report::start(options.command);
+        report::add_error(text);
+        io.out << report::document(status) << std::flush;
     }
+    return status;
+}
 
 }  // namespace
 

@@ -259,25 +259,6 @@ std::vector<std::string> channel_columns() {
     return names;
 }
 
-// A CSV cell: quoted when it holds a separator, a quote or a line break.
-std::string csv_cell(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string cell = "\"";
-    for (char c : text) {
-        if (c == '"') cell += '"';
-        cell += c;
-    }
-    return cell + '"';
-}
-
-void append_csv_line(std::string& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i) out += ',';
-        out += csv_cell(cells[i]);
-    }
-    out += "\r\n";
-}
-
 // The rest of a header or channel record that no named value shows: any
 // difference there is still reported, by its offset.
 void compare_bytes(std::string_view where, const std::uint8_t* a, const std::uint8_t* b,
@@ -369,22 +350,6 @@ std::vector<int> programmed_slots(const Workspace& ws) {
     for (int s = 1; s <= usable_slot_count(ws); ++s)
         if (channel_has_rx_frequency(ws, s)) slots.push_back(s);
     return slots;
-}
-
-std::string export_csv(const Workspace& ws, bool all) {
-    std::string out;
-    append_csv_line(out, channel_columns());
-    for (int slot : programmed_slots(ws)) {
-        std::vector<std::string> cells;
-        for (const NamedValue& v : channel_values(ws, slot)) cells.push_back(v.value);
-        append_csv_line(out, cells);
-    }
-    if (all) {
-        out += "\r\n";
-        append_csv_line(out, {"OPTION", "VALUE"});
-        for (const NamedValue& v : radio_options(ws)) append_csv_line(out, {v.name, v.value});
-    }
-    return out;
 }
 
 std::vector<Difference> compare_workspaces(const Workspace& a, const Workspace& b) {

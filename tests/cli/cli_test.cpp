@@ -106,7 +106,7 @@ TEST(CliArguments, Table) {
         {{"show", "a.arc", "--yes"}, 2, Command::show, 1, "show has no option --yes"},
         {{"show", "a.arc", "--simulate"}, 2, Command::show, 1, "has no option --simulate"},
         {{"export", "a.arc", "--format", "yaml", "-o", "a.yaml"}, -1, Command::export_csv, 1, ""},
-        {{"export", "a.arc", "--all"}, 2, Command::export_csv, 1, "unknown option '--all'"},
+        {{"export", "a.arc", "--all"}, 2, Command::export_csv, 1, "export has no option --all"},
         {{"import", "a.yaml", "-o", "a.arc"}, -1, Command::import_file, 1, ""},
         {{"import", "a.csv", "--into", "b.arc", "-o", "a.arc"}, -1, Command::import_file, 1, ""},
         {{"import", "a.yaml"}, 2, Command::import_file, 1, "import needs -o ARCHIVE"},
@@ -882,7 +882,8 @@ TEST_F(CliRadio, FieldsFromAFileOrARadioReachTheTerminalOnlyAsGlyphs) {
     const Case cases[] = {
         {{"diff", original, "crafted.arc"}, cli::EXIT_DIFFERENT},
         {{"show", "crafted.arc", "--full"}, cli::EXIT_OK},
-        {{"export", "crafted.arc", "--all"}, cli::EXIT_OK},
+        {{"export", "crafted.arc"}, cli::EXIT_OK},
+        {{"export", "crafted.arc", "--format", "yaml"}, cli::EXIT_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -182,6 +182,7 @@ TEST_F(CliReport, FailuresInTheDocumentAndOnStandardError) {
     // A radio that does not keep what was written: programmed, verify different.
     sim::front_cover_memory()[2 * 5] ^= 0xFF;
     sim::faults().dropped_word_write = 5;
+    sim::faults().word_never_kept = true;  // written again after the read-back: still not kept
     const Result r = run({"program", "b.arc", "--yes", "--json"});
     EXPECT_EQ(r.status, cli::EXIT_BUS);
     const json doc = document(r);
@@ -217,7 +218,7 @@ TEST_F(CliReport, QuietSaysNothingOnSuccessButTheDataAndTheErrors) {
     r = run({"show", "a.arc", "-q"});
     EXPECT_NE(r.out.find("SERIAL NUMBER"), std::string::npos);
     r = run({"export", "a.arc", "-q"});
-    EXPECT_TRUE(r.out.starts_with("CHANNEL,")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("channel,")) << r.out;
     r = run({"diff", "a.arc", "b.arc", "-q"});
     EXPECT_EQ(r.status, cli::EXIT_DIFFERENT);
     EXPECT_NE(r.out.find("RECEIVE FREQUENCY (MHz)"), std::string::npos);
