@@ -14,6 +14,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/radio_backups.h"
+#include "cli/cli_support.h"
 #include "codeplug/controller_layout.h"
 #include "core/configuration.h"
 #include "editing/screens.h"
@@ -36,44 +37,6 @@ namespace {
 
 using cli::Command;
 using cli::Options;
-
-const std::string ARCHIVES = std::string(QN_FIXTURE_DIR) + "/archive/";
-const std::string RADIOS = std::string(QN_FIXTURE_DIR) + "/radio/";
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Puts a radio image fixture into the simulated radio's memory.
-void load_radio(const std::string& name) {
-    const std::string bytes = file_bytes(RADIOS + name);
-    ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
-    std::memcpy(sim::controller_memory(), bytes.data(), sim::CONTROLLER_BYTES);
-    std::memcpy(sim::front_cover_memory(), bytes.data() + sim::CONTROLLER_BYTES,
-                sim::FRONT_COVER_BYTES);
-    sim::set_block_count(ctl::has_twelve_blocks(sim::controller_memory()) ? 12 : 4);
-}
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-// Parses and runs a command line as main() would, on the simulated radio
-// the harness has on the serial seam.
-Result run(const std::vector<std::string>& args, bool terminal = false,
-           const std::string& input = "") {
-    Options options;
-    std::string out, err;
-    if (int status = cli::parse_arguments(args, options, out, err); status >= 0)
-        return {status, out, err};
-    std::ostringstream o, e;
-    std::istringstream in(input);
-    cli::Io io{o, e, &in, terminal};
-    const int status = cli::run_command(options, io);
-    return {status, o.str(), e.str()};
-}
 
 Workspace load(const std::string& path) {
     Workspace ws{};

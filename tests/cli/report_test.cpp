@@ -12,6 +12,7 @@
 #include "archive/archive_file.h"
 #include "archive/radio_backups.h"
 #include "cli/cli.h"
+#include "cli/cli_support.h"
 #include "codeplug/controller_layout.h"
 #include "sim/sim.h"
 #include "support/harness.h"
@@ -21,40 +22,6 @@ namespace qn::test {
 namespace {
 
 using nlohmann::json;
-
-const std::string ARCHIVES = std::string(QN_FIXTURE_DIR) + "/archive/";
-const std::string RADIOS = std::string(QN_FIXTURE_DIR) + "/radio/";
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void load_radio(const std::string& name) {
-    const std::string bytes = file_bytes(RADIOS + name);
-    ASSERT_EQ(bytes.size(), sim::IMAGE_BYTES);
-    std::memcpy(sim::controller_memory(), bytes.data(), sim::CONTROLLER_BYTES);
-    std::memcpy(sim::front_cover_memory(), bytes.data() + sim::CONTROLLER_BYTES,
-                sim::FRONT_COVER_BYTES);
-    sim::set_block_count(ctl::has_twelve_blocks(sim::controller_memory()) ? 12 : 4);
-}
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run(const std::vector<std::string>& args, bool terminal = false) {
-    cli::Options options;
-    std::string out, err;
-    if (int status = cli::parse_arguments(args, options, out, err); status >= 0)
-        return {status, out, err};
-    std::ostringstream o, e;
-    std::istringstream in;
-    cli::Io io{o, e, &in, terminal};
-    const int status = cli::run_command(options, io);
-    return {status, o.str(), e.str()};
-}
 
 // The whole of standard output is one document (parse throws on anything
 // before or after it) agreeing with the exit status.
