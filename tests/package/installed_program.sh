@@ -13,6 +13,6 @@ tmx send-keys -t qn Enter
 wait_for "the Setup screen" text_at 4 1 "SETUP COMPUTER CONFIGURATION"
 text_at 13 14 "$prefix/share/qn3300/help" || fail "the help path is not the installed help"
 tmx send-keys -t qn F1
-wait_for "the Setup help" text_at 4 1 "SETUP COMPUTER CONFIGURATION/HELP"
+wait_for "the Setup help" text_at 4 1 "SETUP COMPUTER CONFIG/HELP"
 pane_text | grep -q "interface box" || fail "the help text is not shown"
 echo "installed program: help found at $prefix/share/qn3300/help"
