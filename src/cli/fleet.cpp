@@ -163,8 +163,8 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
             continue;
         }
         if (const auto [at, added] = serials.emplace(row.serial, row.line); !added)
-            errors.push_back(where + ": serial: " + text::visible(row.serial) +
-                             " is on line " + std::to_string(at->second) + " already");
+            errors.push_back(where + ": serial: " + text::visible(row.serial) + " is on line " +
+                             std::to_string(at->second) + " already");
         Workspace ws = tmpl;
         apply_row(ws, row, path, errors);
         for (const ManifestValue& v : row.values) {
@@ -253,7 +253,8 @@ protected:
     int overflow(int c) override {
         if (c == EOF) return 0;
         if (c == '\n') {
-            if (!trim(line_).empty()) send("say", line_.starts_with("qn3300: ") ? line_.substr(8) : line_);
+            if (!trim(line_).empty())
+                send("say", line_.starts_with("qn3300: ") ? line_.substr(8) : line_);
             line_.clear();
         } else if (c != '\r') {
             line_ += char(c);
@@ -362,7 +363,7 @@ int port_child(int fd, const std::string& port, const Options& given) {
     set_progress_hook(send_progress);
     SayBuffer say;
     std::ostream err(&say);
-    int (*job)(const Options&, Io&) = fleet.job == "program" ? program_one
+    int (*job)(const Options&, Io&) = fleet.job == "program"  ? program_one
                                       : fleet.job == "verify" ? verify_one
                                                               : read_one;
     for (;;) {
@@ -451,8 +452,8 @@ private:
     bool drawn_ = false;
 };
 
-void take_document(Port& port, const std::string& text, std::vector<Radio>& radios,
-                   LiveLines& live, std::vector<Port>& ports, const Options& options) {
+void take_document(Port& port, const std::string& text, std::vector<Radio>& radios, LiveLines& live,
+                   std::vector<Port>& ports, const Options& options) {
     Radio radio;
     radio.port = port.name;
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -464,7 +465,8 @@ void take_document(Port& port, const std::string& text, std::vector<Radio>& radi
             radio.serial = doc["serial_number"].get<std::string>();
         if (doc.contains("written") && doc["written"].is_string()) radio.written = doc["written"];
         if (fleet.job == "verify" && status == EXIT_DIFFERENT && radio.message.empty())
-            radio.message = "the radio does not hold what " + fleet.template_path + " would program";
+            radio.message =
+                "the radio does not hold what " + fleet.template_path + " would program";
         if (fleet.job == "read" && doc.contains("stored") && doc["stored"].is_string())
             radio.written = doc["stored"];
     } else {
@@ -477,7 +479,8 @@ void take_document(Port& port, const std::string& text, std::vector<Radio>& radi
     if (radio.serial) port.serial = shown_text(*radio.serial);
     port.last_said = one_line(radio.message);
     if (!options.quiet && !options.json)
-        live.say(ports, port.name + ": " + radio.result + (radio.serial ? ": " + shown_text(*radio.serial) : "") +
+        live.say(ports, port.name + ": " + radio.result +
+                            (radio.serial ? ": " + shown_text(*radio.serial) : "") +
                             (radio.message.empty() ? "" : " - " + one_line(radio.message)));
     radios.push_back(std::move(radio));
 }
@@ -502,8 +505,9 @@ void take_line(Port& port, const std::string& line, std::vector<Radio>& radios, 
     } else if (tag == "next") {
         const Radio& last = radios.back();
         if (!options.quiet)
-            live.say(ports, port.name + ": done: " + (last.serial ? shown_text(*last.serial) : "?") +
-                                ", " + last.result + " \u2014 connect the next radio");
+            live.say(ports, port.name +
+                                ": done: " + (last.serial ? shown_text(*last.serial) : "?") + ", " +
+                                last.result + " \u2014 connect the next radio");
         port.phase = "waiting";
         port.percent = 0;
         port.serial.clear();
@@ -527,19 +531,21 @@ std::string summary_table(const std::vector<Radio>& radios) {
     for (const Radio& r : radios) {
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.1f s", r.seconds);
-        table += cell(r.port, port_width) + cell(r.serial ? shown_text(*r.serial) : "-", serial_width) +
-                 cell(r.result, 8) + cell(seconds, 7) +
-                 (r.message.empty() ? r.written : one_line(r.message)) + "\n";
+        table += cell(r.port, port_width) +
+                 cell(r.serial ? shown_text(*r.serial) : "-", serial_width) + cell(r.result, 8) +
+                 cell(seconds, 7) + (r.message.empty() ? r.written : one_line(r.message)) + "\n";
     }
     return table;
 }
 
 bool load_template(const std::string& path, Workspace& ws, Io& io) {
-    if (!path.ends_with(".yaml") && !path.ends_with(".yml")) return load_archive(path, ws, io) == EXIT_OK;
+    if (!path.ends_with(".yaml") && !path.ends_with(".yml"))
+        return load_archive(path, ws, io) == EXIT_OK;
     std::string text, error;
     constexpr std::size_t LIMIT = 4 << 20;
     if (!platform::read_file_start(path, LIMIT + 1, text, &error) || text.size() > LIMIT) {
-        command_error(error.empty() ? path + " is too large to be a codeplug" : "cannot read " + error);
+        command_error(error.empty() ? path + " is too large to be a codeplug"
+                                    : "cannot read " + error);
         return false;
     }
     std::vector<std::string> errors, warnings;
@@ -587,9 +593,10 @@ int command_fleet(const Options& options, Io& io) {
         port.name = name;
         port.started = platform::now_us();
         std::string error;
-        if (!platform::start_child([&](int fd) { return port_child(fd, name, options); }, port.child,
-                                   &error)) {
-            radios.push_back({name, std::nullopt, "failed", "no process for the port: " + error, "", 0});
+        if (!platform::start_child([&](int fd) { return port_child(fd, name, options); },
+                                   port.child, &error)) {
+            radios.push_back(
+                {name, std::nullopt, "failed", "no process for the port: " + error, "", 0});
             port.open = false;
         }
         ports.push_back(std::move(port));
@@ -630,7 +637,8 @@ int command_fleet(const Options& options, Io& io) {
 
     // In the order of the ports, each port's radios as they came.
     auto port_index = [&](const Radio& r) {
-        return std::find(options.ports.begin(), options.ports.end(), r.port) - options.ports.begin();
+        return std::find(options.ports.begin(), options.ports.end(), r.port) -
+               options.ports.begin();
     };
     std::stable_sort(radios.begin(), radios.end(),
                      [&](const Radio& a, const Radio& b) { return port_index(a) < port_index(b); });
@@ -641,12 +649,13 @@ int command_fleet(const Options& options, Io& io) {
         auto optional_text = [](const std::string& s) {
             return s.empty() ? std::nullopt : std::optional<std::string>(s);
         };
-        report::append_object("radios", {{"port", r.port},
-                                         {"serial", r.serial},
-                                         {"result", r.result},
-                                         {"message", r.message},
-                                         {"written", optional_text(r.written)},
-                                         {"seconds", std::nullopt, double(std::lround(r.seconds * 10)) / 10}});
+        report::append_object(
+            "radios", {{"port", r.port},
+                       {"serial", r.serial},
+                       {"result", r.result},
+                       {"message", r.message},
+                       {"written", optional_text(r.written)},
+                       {"seconds", std::nullopt, double(std::lround(r.seconds * 10)) / 10}});
     }
     if (!options.json && !options.quiet) io.out << summary_table(radios);
     if (failed) {
