@@ -378,6 +378,7 @@ int port_child(int fd, const std::string& port, const Options& given) {
         if (!options.wait || platform::held_ending() != 0) break;
         send("next", "");
         if (!wait_for(false)) break;
+        send("say", "the radio is off the bus; waiting for the next one");
     }
     platform::serial_close();
     return 0;
@@ -497,8 +498,9 @@ void take_line(Port& port, const std::string& line, std::vector<Radio>& radios, 
         port.last_said.clear();
         live.draw(ports);
     } else if (tag == "say") {
+        // The port's own standard error: -q has left out its notes already.
         port.last_said = shown_text(rest);
-        if (!options.json && !options.quiet) live.say(ports, port.name + ": " + port.last_said);
+        live.say(ports, port.name + ": " + port.last_said);
     } else if (tag == "doc") {
         take_document(port, rest, radios, live, ports, options);
         live.draw(ports);
@@ -603,7 +605,15 @@ int command_fleet(const Options& options, Io& io) {
     }
     LiveLines live(io, io.terminal && !options.quiet && !options.json);
     live.draw(ports);
+    bool ending_passed_on = false;
     for (;;) {
+        // An ending meant for the whole run reaches every port, each of
+        // which stops after its block in progress.
+        if (platform::held_ending() != 0 && !ending_passed_on) {
+            for (const Port& p : ports)
+                if (p.open) platform::signal_child(p.child, platform::held_ending());
+            ending_passed_on = true;
+        }
         std::vector<int> fds;
         bool any = false;
         for (const Port& p : ports) {
@@ -658,15 +668,20 @@ int command_fleet(const Options& options, Io& io) {
                        {"seconds", std::nullopt, double(std::lround(r.seconds * 10)) / 10}});
     }
     if (!options.json && !options.quiet) io.out << summary_table(radios);
+    int status = EXIT_OK;
     if (failed) {
         command_error("not every radio was done; see the table");
-        return EXIT_BUS;
-    }
-    if (skipped || radios.empty()) {
+        status = EXIT_BUS;
+    } else if (skipped || radios.empty()) {
         command_error(radios.empty() ? "no radio was done" : "a radio was skipped; see the table");
-        return EXIT_REFUSED;
+        status = EXIT_REFUSED;
     }
-    return EXIT_OK;
+    // The program ends as the signal asked once the hold goes: the
+    // document first.
+    if (platform::held_ending() != 0 && options.json) io.out << report::document(status);
+    io.out.flush();
+    io.err.flush();
+    return status;
 }
 
 }  // namespace qn::cli

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,10 @@ std::string read_available(int fd, bool* closed) {
         *closed = n <= 0;
         return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
     }
+}
+
+void signal_child(const ChildProcess& child, int sig) {
+    if (child.pid > 0) ::kill(child.pid, sig);
 }
 
 int finish_child(ChildProcess& child) {

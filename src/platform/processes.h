@@ -30,6 +30,9 @@ std::string readable(std::span<const int> fds, int timeout_ms);
 // What is there to read now; empty once the writer has closed it (*closed).
 std::string read_available(int fd, bool* closed);
 
+// Sends the child a signal (the fleet passes an ending on to its ports).
+void signal_child(const ChildProcess& child, int sig);
+
 // Closes the parent's end and reaps the child: its exit status, or 128 +
 // the signal that ended it.
 int finish_child(ChildProcess& child);

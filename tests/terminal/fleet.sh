@@ -176,4 +176,41 @@ cmp -s south.img south.kept || fail "the skipped radio was changed"
 "$QN" fleet read --store --port sim:north.img --port sim:south.img </dev/null >read.out 2>read.err ||
   fail "fleet read exited $?"
 [ "$(grep -c ' done ' read.out)" -eq 2 ] || fail "fleet read table"
-echo "fleet: programmed, verified and read three radios"
+
+# --wait: two radios one after the other on one port, the first taken off
+# (its image's switch file) and the second put in its place.
+wait_for() { # FILE PATTERN COUNT
+  for _ in $(seq 600); do
+    [ "$(grep -c -- "$2" "$1" 2>/dev/null || true)" -ge "$3" ] && return 0
+    sleep 0.05
+  done
+  fail "no '$2' (x$3) in $1"
+}
+make_radio first.img 7510000404 12 10 235 12
+make_radio second.img 7510000505 20 7 200 17
+cp first.img line.img
+"$QN" fleet program template.yaml --port sim:line.img --wait --json </dev/null >line.out 2>line.err &
+line=$!
+wait_for line.err "done: 7510000404, verified — connect the next radio" 1
+touch line.img.absent
+wait_for line.err "off the bus; waiting for the next one" 1
+cp line.img first.done
+cp second.img line.img
+rm line.img.absent
+wait_for line.err "done: 7510000505, verified — connect the next radio" 1
+kill -TERM "$line"
+status=0
+wait "$line" || status=$?
+[ "$status" -eq 143 ] || fail "the production line ended with $status"
+python3 - line.out <<'EOF2' || fail "the production line's document"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+assert [(r["serial"], r["result"]) for r in doc["radios"]] == [
+    ("7510000404", "verified"), ("7510000505", "verified")], doc["radios"]
+EOF2
+[ "$(value_of "$(radio_yaml first.done)" serial_number)" = 7510000404 ] || fail "first radio"
+y=$(radio_yaml line.img)
+[ "$(value_of "$y" serial_number)" = 7510000505 ] || fail "second radio's serial"
+[ "$(value_of "$y" tx_mhz 06)" = "147.00000" ] || fail "second radio not programmed"
+[ "$(value_of "$y" tx_deviation_level 06)" = 20 ] || fail "second radio's own alignment"
+echo "fleet: programmed, verified and read three radios, and two on a production line"
