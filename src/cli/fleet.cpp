@@ -4,6 +4,7 @@
 // with the template and the manifest the parent has already read and
 // checked, so nothing needs passing on a command line. A child reports to
 // the parent in lines on a pipe: "progress PHASE\tPERCENT", "say TEXT",
+// "serial SERIAL" (the radio read),
 // "doc JSON" (one per radio, the single-radio command's document) and
 // "next" (a --wait radio done).
 #include <algorithm>
@@ -292,6 +293,7 @@ int program_one(const Options& options, Io& io) {
         return EXIT_BUS;
     }
     report::set("serial_number", trim(field_text(radio.ws, wsf::serial_number)));
+    send("serial", trim(field_text(radio.ws, wsf::serial_number)));
     Workspace ws = fleet.tmpl;
     keep_radio_own(ws, radio);
     if (!apply_manifest(ws, radio)) return EXIT_REFUSED;
@@ -501,6 +503,9 @@ void take_line(Port& port, const std::string& line, std::vector<Radio>& radios, 
         // The port's own standard error: -q has left out its notes already.
         port.last_said = shown_text(rest);
         live.say(ports, port.name + ": " + port.last_said);
+    } else if (tag == "serial") {
+        port.serial = shown_text(rest);
+        live.draw(ports);
     } else if (tag == "doc") {
         take_document(port, rest, radios, live, ports, options);
         live.draw(ports);
