@@ -74,7 +74,8 @@ void BM_FleetProgram(benchmark::State& state) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (ports == 1) one_port_seconds = seconds;
-        if (ports > 1 && one_port_seconds > 0) state.counters["vs_one"] = seconds / one_port_seconds;
+        if (ports > 1 && one_port_seconds > 0)
+            state.counters["vs_one"] = seconds / one_port_seconds;
     }
 }
 BENCHMARK(BM_FleetProgram)->Arg(1)->Arg(3)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -88,9 +88,9 @@ constexpr std::string_view GENERAL_HELP =
 constexpr std::string_view GENERAL_NOTES =
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
     "results to standard output. Every command takes -q (--quiet): errors\n"
-    "only, and the data asked for; read, program, verify, show and diff take\n"
-    "--json: the result as one JSON document on standard output, errors also\n"
-    "in its \"message\". A file named '-' is standard output (read -o -,\n"
+    "only, and the data asked for; read, program, verify, show, diff and fleet\n"
+    "take --json: the result as one JSON document on standard output, errors\n"
+    "also in its \"message\". A file named '-' is standard output (read -o -,\n"
     "export -o -); '--' ends the options.\n"
     "\n"
     "The serial devices and the programming choices are read from the\n"
