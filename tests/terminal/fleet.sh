@@ -81,22 +81,32 @@ s = s.replace('signalling_type: "none"', 'signalling_type: "ZKB1200"')
 open('template.yaml', 'w').write(s)
 EOF
 
-# A bad manifest writes nothing to any radio: a unit ID twice, then a value
-# the screen refuses.
+# A bad manifest writes nothing to any radio; each fault named with its
+# line: a unit ID twice, a value the screen refuses, a serial twice, a
+# column that is no per-radio value, a row of the wrong width, no serial.
 printf 'serial,unit_id\n7510000101,0101\n7510000202,101\n7510000303,0303\n' >twice.csv
 printf 'serial,unit_id\n7510000101,0101\n7510000202,ZZZZZ\n7510000303,0303\n' >bad.csv
-for manifest in twice bad; do
-  status=0
+printf 'serial,unit_id\r\n7510000101,0101\r\n7510000101,0202\r\n' >serials.csv
+printf 'serial,"serial_number",unit_id\n7510000101,1,0101\n' >owned.csv
+printf 'serial,colour\n7510000101,red\n' >unknown.csv
+printf 'serial,unit_id\n7510000101,0101,extra\n' >width.csv
+printf 'unit_id\n0101\n' >noserial.csv
+expect() { # MANIFEST ERROR-LINE
+  local status=0
   "$QN" fleet program template.yaml --port sim:north.img --port sim:south.img \
-    --port sim:east.img --manifest "$manifest.csv" </dev/null >"$manifest.out" 2>"$manifest.err" ||
-    status=$?
-  [ "$status" -eq 3 ] || fail "manifest $manifest exited $status"
-  grep -q "nothing was written to any radio" "$manifest.err" || fail "$manifest: not said"
-  for r in north south east; do cmp -s "$r.img" "$r.before" || fail "$manifest changed $r"; done
-done
-grep -q "^qn3300: twice.csv:3: unit_id: 101 is the unit ID of line 2 already$" twice.err ||
-  fail "the repeated unit ID is not named"
-grep -q "^qn3300: bad.csv:3: unit_id: at most 4 digits$" bad.err || fail "the bad value is not named"
+    --port sim:east.img --manifest "$1.csv" </dev/null >"$1.out" 2>"$1.err" || status=$?
+  [ "$status" -eq 3 ] || fail "manifest $1 exited $status"
+  grep -qxF "qn3300: $2" "$1.err" || fail "$1: no line '$2'"
+  grep -q "nothing was written to any radio" "$1.err" || fail "$1: not said"
+  for r in north south east; do cmp -s "$r.img" "$r.before" || fail "$1 changed $r"; done
+}
+expect twice "twice.csv:3: unit_id: 101 is the unit ID of line 2 already"
+expect bad "bad.csv:3: unit_id: at most 4 digits"
+expect serials "serials.csv:3: serial: 7510000101 is on line 2 already"
+expect owned "owned.csv:1: serial_number: not a per-radio value a manifest may set"
+expect unknown "unknown.csv:1: colour: unknown key (the YAML codeplug's radio keys)"
+expect width "width.csv:2: 3 cells, but 2 columns"
+expect noserial "noserial.csv:1: no 'serial' column"
 
 # The east radio is silent: the other two are programmed and verified.
 printf 'serial,unit_id,customer_id\n7510000101,0101,NORTH\n7510000202,0202,SOUTH\n7510000303,0303,EAST\n' >units.csv
