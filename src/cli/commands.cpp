@@ -611,6 +611,14 @@ int program_loaded(const Options& options, Io& io, const std::string& path, std:
                                                      : "failed");
     if (options.json) report_programmed(result);
     if (session.unanswered) return EXIT_REFUSED;
+    // A lone command has ended by now; a process that outlives the ending
+    // (a fleet's port) says so rather than call the radio programmed.
+    if (result.interrupted) {
+        error(
+            "programming was stopped between two blocks or words by a signal; the radio may "
+            "hold part of the new codeplug");
+        return EXIT_BUS;
+    }
     // Above zero the code is the bus's.
     if (r > 0 && result.written)
         return bus_failure("programmed, but reading it back failed", BusResult(r));
