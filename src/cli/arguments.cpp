@@ -41,6 +41,7 @@ struct ExitLine {
 
 constexpr ExitLine EXIT_LINES[] = {
     {READ | PROGRAM | SHOW | EXPORT, "  0  done\n"},
+    {FLEET, "  0  every radio done (program, verify: verified, the same)\n"},
     {VERIFY, "  0  the radio holds what FILE would program\n"},
     {VERIFY, "  1  it does not\n"},
     {DIFF, "  0  the two are equal\n"},
@@ -56,7 +57,7 @@ constexpr ExitLine EXIT_LINES[] = {
      "     or the programmed radio does not hold what was sent\n"},
     {READ, "  5  not done: an archive already stored was not replaced\n"},
     {PROGRAM, "  5  not done: not confirmed, cancelled at a warning, or nothing to program\n"},
-    {FLEET, "  0  every radio done (program, verify: verified, the same)\n"},
+    {FLEET, "     (or the template or the manifest has an error: then no radio is written)\n"},
     {FLEET, "  4  a radio failed (or differs, for verify)\n"},
     {FLEET, "  5  none failed, but a radio was skipped\n"},
 };
