@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <set>
 
@@ -284,6 +285,23 @@ void acted_on_in_order(const std::uint8_t* m) {
     pair_opened = m[3] == 0xFE;
 }
 
+bool was_absent = false;
+
+// The radio is off the bus while the switch file exists; the one that comes
+// back may be another: its image is read afresh.
+bool absent() {
+    if (fault_set.absent_while.empty()) return false;
+    std::error_code ignored;
+    const bool now = std::filesystem::exists(fault_set.absent_while, ignored);
+    if (was_absent && !now && !image_path.empty()) {
+        std::string error;
+        const std::string path = image_path;
+        if (!load_image(path, &error)) return true;
+    }
+    was_absent = now;
+    return now;
+}
+
 void on_message(Micros t, const std::uint8_t* m) {
     holding = false;
     enter(State::IDLE);
@@ -294,7 +312,7 @@ void on_message(Micros t, const std::uint8_t* m) {
         if (kind == Kind::SEND_ONLY || kind == Kind::UNKNOWN) hold_busy(t);
         return;
     }
-    if (fault_set.no_answer) return;
+    if (fault_set.no_answer || absent()) return;
     if (paced_too_closely(t, m)) return;  // the radio's way of reporting it: silence
     if (front_cover_out_of_order(m)) return;
     switch (kind) {
@@ -475,6 +493,7 @@ void radio_lost_the_bus(Micros t) {
 
 void reset_radio_state() {
     fault_set = Faults{};
+    was_absent = false;
     power_on_memory();
     image_path.clear();
     image_write_error.clear();

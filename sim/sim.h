@@ -66,6 +66,10 @@ struct Faults {
     // After storing this many more blocks the radio falls silent (no_answer),
     // as one whose battery is pulled.
     int silent_after_blocks_stored = 0;
+    // While a file of this name exists the radio is not on the bus (silent);
+    // once it is gone, the radio then there is the image file's (reloaded),
+    // as when one radio is taken off the box and the next put on.
+    std::string absent_while;
 };
 
 // The adapter between the PC and the box, as a USB serial adapter behaves:

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view WORKBENCH_USAGE =
     "Usage: qn3300 [OPTION]...\n"
     "  or:  qn3300 COMMAND [OPTION]... [FILE]...  (read, program, verify, show,\n"
-    "       export, import, diff: see 'qn3300 help')\n"
+    "       export, import, diff, fleet: see 'qn3300 help')\n"
     "Field tuning workbench for QN3300 handheld FM radios: read a radio's\n"
     "codeplug through the radio interface box, edit it, keep it in archive\n"
     "files, program it back, print its feature list and align the radio.\n";
@@ -41,6 +41,7 @@ struct ExitLine {
 
 constexpr ExitLine EXIT_LINES[] = {
     {READ | PROGRAM | SHOW | EXPORT, "  0  done\n"},
+    {FLEET, "  0  every radio done (program, verify: verified, the same)\n"},
     {VERIFY, "  0  the radio holds what FILE would program\n"},
     {VERIFY, "  1  it does not\n"},
     {DIFF, "  0  the two are equal\n"},
@@ -56,6 +57,9 @@ constexpr ExitLine EXIT_LINES[] = {
      "     or the programmed radio does not hold what was sent\n"},
     {READ, "  5  not done: an archive already stored was not replaced\n"},
     {PROGRAM, "  5  not done: not confirmed, cancelled at a warning, or nothing to program\n"},
+    {FLEET, "     (or the template or the manifest has an error: then no radio is written)\n"},
+    {FLEET, "  4  a radio failed (or differs, for verify)\n"},
+    {FLEET, "  5  none failed, but a radio was skipped\n"},
 };
 
 // The lines for the commands in `takers`, once each: 'qn3300 help' has them all.
@@ -85,9 +89,9 @@ constexpr std::string_view GENERAL_HELP =
 constexpr std::string_view GENERAL_NOTES =
     "'qn3300 COMMAND --help' describes each. Progress goes to standard error,\n"
     "results to standard output. Every command takes -q (--quiet): errors\n"
-    "only, and the data asked for; read, program, verify, show and diff take\n"
-    "--json: the result as one JSON document on standard output, errors also\n"
-    "in its \"message\". A file named '-' is standard output (read -o -,\n"
+    "only, and the data asked for; read, program, verify, show, diff and fleet\n"
+    "take --json: the result as one JSON document on standard output, errors\n"
+    "also in its \"message\". A file named '-' is standard output (read -o -,\n"
     "export -o -); '--' ends the options.\n"
     "\n"
     "The serial devices and the programming choices are read from the\n"
@@ -159,6 +163,30 @@ constexpr CommandEntry COMMAND_TABLE[] = {
      "values: its alignment, serial number and options. Each value is checked\n"
      "as the screen that edits it checks it; every error is listed with its\n"
      "line or row and the rule, and then nothing is written.\n"},
+    {"fleet", Command::fleet, "program|read|verify ...", "many radios at once, one per --port",
+     "Usage: qn3300 fleet program TEMPLATE --port DEV [--port DEV]... [--manifest FILE.csv]\n"
+     "                    [--wait] [OPTION]...\n"
+     "  or:  qn3300 fleet verify TEMPLATE --port DEV... [--manifest FILE.csv] [OPTION]...\n"
+     "  or:  qn3300 fleet read --store --port DEV... [OPTION]...\n"
+     "Does one job on the radio of every port at the same time, each port in a\n"
+     "process of its own, so that a port that fails never stops the others.\n"
+     "program: TEMPLATE (an archive or a YAML codeplug) into every radio, read\n"
+     "first (its backup kept, as 'program' does), each radio keeping its own:\n"
+     "block 3's serial and model numbers and radio-wide deviations, its squelch\n"
+     "and volume settings, and its channel deviation levels for each channel on\n"
+     "a transmit frequency it already held (other channels get levels from its\n"
+     "radio-wide deviations, as the service screen's F8 gives them); then the\n"
+     "radio's row of the manifest; then it is written, only what differs, read\n"
+     "back and logged. The manifest is checked whole first: a bad value, or a\n"
+     "unit ID or serial used twice, and nothing is written to any radio. With a\n"
+     "manifest, a radio it has no row for is skipped. verify: tells of each\n"
+     "radio whether it holds what program would leave in it. read: saves each\n"
+     "radio as SAVE FILE does. A port sim:IMAGE is a simulated radio with its\n"
+     "own image file, off the bus while IMAGE.absent exists.\n"
+     "On a terminal a line per port shows its progress; a table of the radios\n"
+     "ends the run. --wait: each port does radio after radio, waiting for the\n"
+     "next to answer once one is taken off, until Ctrl-C ends the run after\n"
+     "the blocks in progress.\n"},
     {"diff", Command::diff, "A B", "compare two archive files (B may be --radio)",
      "Usage: qn3300 diff A B | qn3300 diff A --radio [OPTION]...\n"
      "Compares two archive files, or an archive file and the radio, value by\n"
@@ -254,6 +282,35 @@ int parse_arguments(const std::vector<std::string>& args, Options& options, std:
     }
 
     std::size_t wanted = 1;
+    if (c->command == Command::fleet) {
+        const std::string job = options.files.empty() ? "" : options.files[0];
+        if (job != "program" && job != "verify" && job != "read") {
+            err = "qn3300: fleet needs program, verify or read\n" + try_help(c->command);
+            return EXIT_USAGE;
+        }
+        wanted = job == "read" ? 1 : 2;
+        std::string wrong;
+        if (options.ports.empty())
+            wrong = "fleet needs at least one --port";
+        else if (job == "read" && !options.store)
+            wrong = "fleet read needs --store";
+        else if (job == "read" && !options.manifest.empty())
+            wrong = "fleet read takes no --manifest";
+        else if (job != "program" && options.wait)
+            wrong = "--wait is for fleet program";
+        else if (options.files.size() != wanted)
+            wrong =
+                "fleet " + job + (wanted == 1 ? " takes no file operand" : " takes one TEMPLATE");
+        for (std::size_t a = 0; a < options.ports.size() && wrong.empty(); ++a)
+            for (std::size_t b = a + 1; b < options.ports.size(); ++b)
+                if (options.ports[a] == options.ports[b])
+                    wrong = "--port " + options.ports[a] + " given twice";
+        if (!wrong.empty()) {
+            err = "qn3300: " + wrong + "\n" + try_help(c->command);
+            return EXIT_USAGE;
+        }
+        return -1;
+    }
     if (c->command == Command::read) wanted = 0;
     if (c->command == Command::diff) wanted = options.radio ? 1 : 2;
     if (options.files.size() != wanted) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "archive/archive_store.h"
 #include "archive/radio_backups.h"
 #include "cli/cli.h"
+#include "cli/command_parts.h"
 #include "cli/report.h"
 #include "cli/text_codeplug.h"
 #include "codeplug/controller_codec.h"
@@ -58,6 +60,7 @@ struct Session {
     std::string power_cycle_note;    // said once programming, verify included, is over
     bool replace_confirmed = false;  // asked before the radio was read
 };
+void (*progress_hook)(std::string_view phase, int percent) = nullptr;
 Session session;
 
 void end_bar() {
@@ -125,6 +128,12 @@ int percent_done(const FlowProgress& p) {
 void show_progress(const FlowProgress& p) {
     const std::string phase(phase_name(p.phase));
     const int percent = percent_done(p);
+    if (progress_hook) {
+        if (phase != session.phase || percent != session.percent) progress_hook(phase, percent);
+        session.phase = phase;
+        session.percent = percent;
+        return;
+    }
     if (session.options->quiet || (phase == session.phase && percent == session.percent)) return;
     std::ostream& err = session.io->err;
     if (session.io->terminal) {
@@ -333,13 +342,8 @@ bool write_file(const std::string& path, std::string_view bytes) {
 
 // --- The radio ---
 
-struct RadioContents {
-    Workspace ws{};
-    std::uint8_t controller[CONTROLLER_IMAGE_SIZE]{};
-    std::uint8_t front_cover[FRONT_COVER_IMAGE_SIZE]{};
-};
+}  // namespace
 
-// READ RADIO into `radio`; the global workspace is left as it was.
 BusResult read_from_radio(RadioContents& radio) {
     const Workspace kept = *workspace;
     std::memset(controller_image, 0, CONTROLLER_IMAGE_SIZE);
@@ -357,13 +361,28 @@ BusResult read_from_radio(RadioContents& radio) {
     return r;
 }
 
+void command_error(std::string_view text) {
+    error(text);
+}
+void command_note(std::string_view text) {
+    note(text);
+}
+void set_progress_hook(void (*hook)(std::string_view phase, int percent)) {
+    progress_hook = hook;
+}
+
+namespace {
+
 // What a program of `archive` would leave in this radio, compared with what
 // it holds: the same fitting, the radio's own identity bytes, the encoders.
-int verify_against_radio(const Workspace& archive, Io& io, const std::string& name) {
+int verify_against_radio(const Workspace& archive, Io& io, const std::string& name,
+                         const std::function<bool(Workspace&, const RadioContents&)>& adjust = {}) {
     RadioContents radio;
     if (BusResult r = read_from_radio(radio); r != BusResult::ok)
         return bus_failure("reading the radio", r);
     report::set("serial_number", serial_of(radio.ws));
+    Workspace adjusted = archive;
+    if (adjust && !adjust(adjusted, radio)) return EXIT_REFUSED;
 
     std::uint8_t rom = 0, second = 0, front_cover_version = 0;
     const BusResult rom_result = read_rom_version(&rom, &second);
@@ -372,7 +391,7 @@ int verify_against_radio(const Workspace& archive, Io& io, const std::string& na
     reset_radio();
     if (rom_result != BusResult::ok) return bus_failure("reading the ROM version", rom_result);
 
-    Workspace expected = archive;
+    Workspace expected = adjusted;
     const char size_class = ctl::has_twelve_blocks(radio.controller) ? 'N' : 'S';
     set_field_char(expected, wsf::channel_capacity, size_class);
     const int blocks = size_class == 'S' ? SMALL_CONTROLLER_BLOCKS : CONTROLLER_BLOCKS;
@@ -558,6 +577,12 @@ int command_program(const Options& options, Io& io) {
     report::set_null("serial_number");
     report::set_null("changes");
     if (int r = load_archive(path, *workspace, io); r != EXIT_OK) return r;
+    return program_loaded(options, io, path, nullptr);
+}
+
+}  // namespace
+
+int program_loaded(const Options& options, Io& io, const std::string& path, std::string* written) {
     if (!options.yes) {
         if (!io.terminal) {
             error("program replaces the radio's codeplug; give --yes to do it without a terminal");
@@ -586,6 +611,14 @@ int command_program(const Options& options, Io& io) {
                                                      : "failed");
     if (options.json) report_programmed(result);
     if (session.unanswered) return EXIT_REFUSED;
+    // A lone command has ended by now; a process that outlives the ending
+    // (a fleet's port) says so rather than call the radio programmed.
+    if (result.interrupted) {
+        error(
+            "programming was stopped between two blocks or words by a signal; the radio may "
+            "hold part of the new codeplug");
+        return EXIT_BUS;
+    }
     // Above zero the code is the bus's.
     if (r > 0 && result.written)
         return bus_failure("programmed, but reading it back failed", BusResult(r));
@@ -610,8 +643,20 @@ int command_program(const Options& options, Io& io) {
                     (options.verify      ? "; verified."
                      : options.no_verify ? "; not verified (--no-verify)."
                                          : "; not verified (the settings file's verify = off)."));
+    if (written) *written = program_writes_text(result.writes);
     return EXIT_OK;
 }
+
+int read_command(const Options& options, Io& io) {
+    return command_read(options, io);
+}
+
+int verify_radio(const Workspace& archive, Io& io, const std::string& name,
+                 const std::function<bool(Workspace&, const RadioContents&)>& adjust) {
+    return verify_against_radio(archive, io, name, adjust);
+}
+
+namespace {
 
 int command_verify(const Options& options, Io& io) {
     report::set("archive", options.files[0]);
@@ -749,6 +794,8 @@ int run_command(const Options& options, Io& io) {
                 return command_diff(o, i);
             case Command::import_file:
                 return command_import(o, i);
+            case Command::fleet:
+                return command_fleet(o, i);
             case Command::none:
                 break;
         }
@@ -812,6 +859,20 @@ int failed_to_start(const Options& options, Io& io, const std::string& text, int
 
 }  // namespace
 
+bool connect_radio(const Options& options, std::string* error) {
+    if (options.simulate && !sim::use_simulated_radio(options.simulate_image, error)) return false;
+    if (options.simulate && sim::virtual_time_requested())
+        platform::use_clock(platform::virtual_clock());
+    timer_calibrate();
+    bus_port = std::uint8_t(options.port);
+    serial_bus_init();
+    // Backups of what each radio held, and the service log, as the
+    // workbench keeps them.
+    backup_settings = backup_settings_from_environment();
+    install_radio_backups();
+    return true;
+}
+
 int run_command_line(const std::vector<std::string>& args, Io& io) {
     Options options;
     std::string out, err;
@@ -838,19 +899,8 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     program_directory = platform::user_program_directory();
     if (read_configuration(CONFIGURATION_FILE_NAME) == ScreenResult::ok && !options.port_given)
         options.port = configured_port();
-    if (uses_radio) {
-        if (options.simulate && !sim::use_simulated_radio(options.simulate_image, &error))
-            return failed_to_start(options, io, error, EXIT_FILE);
-        if (options.simulate && sim::virtual_time_requested())
-            platform::use_clock(platform::virtual_clock());
-        timer_calibrate();
-        bus_port = std::uint8_t(options.port);
-        serial_bus_init();
-        // Backups of what each radio held, and the service log, as the
-        // workbench keeps them.
-        backup_settings = backup_settings_from_environment();
-        install_radio_backups();
-    }
+    if (uses_radio && !connect_radio(options, &error))
+        return failed_to_start(options, io, error, EXIT_FILE);
     // Said by every command until that radio is programmed whole.
     if (const auto stop = interrupted_transfer()) {
         io.err << "qn3300: warning: " << interrupted_transfer_words(*stop);

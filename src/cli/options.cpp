@@ -56,8 +56,28 @@ constexpr OptionEntry OPTIONS[] = {
      "also save it as SAVE FILE does, into the configured\n"
      "archive directory",
      [](Options& o, Value) { o.store = true; }},
-    {"", "--yes", Argument::none, "", READ, "replace an archive already stored without asking",
-     set_yes},
+    {"", "--store", Argument::none, "", FLEET,
+     "fleet read: save each radio as SAVE FILE does, into\n"
+     "the configured archive directory",
+     [](Options& o, Value) { o.store = true; }},
+    {"", "--port", Argument::required, "DEV", FLEET,
+     "a serial device with an interface box and a radio;\n"
+     "once per port. sim:IMAGE is a simulated radio with\n"
+     "that image file",
+     [](Options& o, Value v) { o.ports.push_back(v); }},
+    {"", "--manifest", Argument::required, "FILE.csv", FLEET,
+     "the per-radio values: a 'serial' column, then a\n"
+     "column per value, named as the YAML codeplug's keys",
+     [](Options& o, Value v) { o.manifest = v; }},
+    {"", "--wait", Argument::none, "", FLEET,
+     "a production line: on each port, wait for a radio,\n"
+     "do it, wait until it is taken off, then the next;\n"
+     "Ctrl-C ends the run",
+     [](Options& o, Value) { o.wait = true; }},
+    {"", "--force", Argument::none, "", FLEET, "go on past a warning that would cancel",
+     [](Options& o, Value) { o.force = true; }},
+    {"", "--yes", Argument::none, "", READ | FLEET,
+     "replace an archive already stored without asking", set_yes},
     {"", "--yes", Argument::none, "", PROGRAM, "program without asking (needed without a terminal)",
      set_yes},
     {"", "--force", Argument::none, "", PROGRAM, "go on past a warning that would cancel",

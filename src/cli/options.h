@@ -12,7 +12,7 @@
 namespace qn::cli {
 
 // Command::none is the full-screen workbench, which takes options too.
-enum class Command { none, read, program, show, export_csv, diff, verify, import_file };
+enum class Command { none, read, program, show, export_csv, diff, verify, import_file, fleet };
 
 // Everything the options can set, for the workbench and the commands alike.
 struct Options {
@@ -35,10 +35,13 @@ struct Options {
     bool simulate = false;
     std::string simulate_image;
     platform::SerialOptions serial;
-    int port = 1;             // --com2 alone selects COM2
-    bool port_given = false;  // else the configuration file's port, when there is one
-    std::string printer;      // workbench --printer
-    bool ascii = false;       // workbench --ascii
+    int port = 1;                    // --com2 alone selects COM2
+    bool port_given = false;         // else the configuration file's port, when there is one
+    std::string printer;             // workbench --printer
+    bool ascii = false;              // workbench --ascii
+    std::vector<std::string> ports;  // fleet --port, one radio each
+    std::string manifest;            // fleet --manifest: the per-radio values
+    bool wait = false;               // fleet --wait: radio after radio on each port
 };
 
 // Who takes an option: a bit per Command.
@@ -53,9 +56,10 @@ inline constexpr unsigned SHOW = taker(Command::show);
 inline constexpr unsigned EXPORT = taker(Command::export_csv);
 inline constexpr unsigned DIFF = taker(Command::diff);
 inline constexpr unsigned IMPORT = taker(Command::import_file);
+inline constexpr unsigned FLEET = taker(Command::fleet);
 inline constexpr unsigned RADIO_COMMANDS = READ | PROGRAM | VERIFY | DIFF;
-inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT | IMPORT;
-inline constexpr unsigned JSON_COMMANDS = RADIO_COMMANDS | SHOW;
+inline constexpr unsigned COMMANDS = RADIO_COMMANDS | SHOW | EXPORT | IMPORT | FLEET;
+inline constexpr unsigned JSON_COMMANDS = RADIO_COMMANDS | SHOW | FLEET;
 
 // What reading the options ends in.
 enum class Parsed { run, help, version, wrong };

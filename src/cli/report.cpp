@@ -63,6 +63,25 @@ void set_differences(std::string_view key, const std::vector<Difference>& differ
     at(key) = std::move(list);
 }
 
+void append_object(std::string_view key, const std::vector<Member>& members) {
+    json object = json::object();
+    for (const Member& m : members) {
+        if (m.number)
+            object[m.name] = *m.number;
+        else if (m.value)
+            object[m.name] = *m.value;
+        else
+            object[m.name] = nullptr;
+    }
+    json& list = at(key);
+    if (!list.is_array()) list = json::array();
+    list.push_back(std::move(object));
+}
+
+void set_empty_list(std::string_view key) {
+    at(key) = json::array();
+}
+
 void add_error(std::string_view text) {
     errors.emplace_back(text);
 }

@@ -2,6 +2,7 @@
 // written once, as one JSON document, when the command ends. Errors and
 // notes land here as well as on standard error.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,17 @@ void set(std::string_view key, bool value);
 void set_null(std::string_view key);
 // `key` is a path of object names, "a.file" for {"a": {"file": ...}}.
 void set_differences(std::string_view key, const std::vector<Difference>& differences);
+
+// One more object in the list `key`: its members in order, a missing value
+// as null.
+struct Member {
+    std::string name;
+    std::optional<std::string> value;
+    std::optional<double> number = std::nullopt;  // in place of the text
+};
+void append_object(std::string_view key, const std::vector<Member>& members);
+// An empty list `key`.
+void set_empty_list(std::string_view key);
 
 void add_error(std::string_view text);
 void add_note(std::string_view text);
