@@ -94,7 +94,7 @@ TEST_F(SquelchVolume, EachFieldSendsItsValuesOnEntry) {
     set_field(ws(), wsf::scan_squelch_setting, "11");
     set_field(ws(), wsf::cra_volume_setting, "170");
     script_keys({key::ENTER});
-    then(key::ENTER, [this, volume] {
+    then(key::ENTER, [volume] {
         EXPECT_EQ(live().back(), hex(0x28, 9));
         EXPECT_EQ(live()[live().size() - 2], hex(0x27, volume));
     });

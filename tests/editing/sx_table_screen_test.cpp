@@ -206,7 +206,7 @@ TEST_F(SxTableTest, AStoredToneOutOfRangeIsRefusedOnlyWhenStepped) {
         EXPECT_EQ(message_line(), "");
         EXPECT_EQ(tone(0), "02799");
     });
-    then(key::UP, [this] { EXPECT_EQ(current_field(), 0); });
+    then(key::UP, [] { EXPECT_EQ(current_field(), 0); });
     then('1', [this] {
         EXPECT_EQ(current_field(), 0);
         EXPECT_EQ(message_line(), "Value Out of Range.");
@@ -214,7 +214,7 @@ TEST_F(SxTableTest, AStoredToneOutOfRangeIsRefusedOnlyWhenStepped) {
     });
     type("2345");
     then(key::ENTER, [] {});
-    then(key::F10, [this] { EXPECT_EQ(current_field(), 1); });
+    then(key::F10, [] { EXPECT_EQ(current_field(), 1); });
     EXPECT_EQ(run_screen(), ScreenResult::ok);
     EXPECT_EQ(tone(0), "12345");
 }
