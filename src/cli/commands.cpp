@@ -902,10 +902,10 @@ int run_command_line(const std::vector<std::string>& args, Io& io) {
     if (uses_radio && !connect_radio(options, &error))
         return failed_to_start(options, io, error, EXIT_FILE);
     // Said by every command until that radio is programmed whole.
-    if (const auto stop = interrupted_transfer()) {
-        io.err << "qn3300: warning: " << interrupted_transfer_words(*stop);
-        if (stop->operation == "program")
-            io.err << " To program it again: qn3300 program " << shell_quoted(stop->workspace)
+    for (const InterruptedTransfer& stop : interrupted_transfers()) {
+        io.err << "qn3300: warning: " << interrupted_transfer_words(stop);
+        if (stop.operation == "program")
+            io.err << " To program it again: qn3300 program " << shell_quoted(stop.workspace)
                    << " --yes";
         io.err << "\n";
     }

@@ -1,5 +1,7 @@
 #include "flows/interrupted_transfer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <vector>
 
@@ -40,6 +42,19 @@ std::string state_path(std::string_view name) {
     return platform::join_path(platform::user_state_directory(), name);
 }
 
+// interrupted-program-7510004217: what a record's two files are named by.
+std::string record_stem(std::string_view operation, std::string_view serial) {
+    std::string stem(INTERRUPTED_PREFIX);
+    for (char c : operation) stem += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    stem += '-';
+    std::string digits;
+    for (char c : serial)
+        if (std::isalnum(static_cast<unsigned char>(c))) digits += c;
+    return stem + (digits.empty() ? "unknown" : digits);
+}
+
+constexpr std::string_view RECORD_SUFFIX = ".txt";
+
 constexpr std::pair<std::string_view, std::string InterruptedTransfer::*> LINES[] = {
     {"operation", &InterruptedTransfer::operation}, {"progress", &InterruptedTransfer::progress},
     {"serial", &InterruptedTransfer::serial},       {"model", &InterruptedTransfer::model},
@@ -59,20 +74,23 @@ bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws, s
     stop.when = stamp;
     stop.serial = printable(stop.serial);
     stop.model = printable(stop.model);
-    stop.workspace = state_path(INTERRUPTED_WORKSPACE_NAME);
+    const std::string stem = record_stem(stop.operation, stop.serial);
+    stop.workspace = state_path(stem + ".hlv");
     const bool kept = platform::replace_file(
         stop.workspace, std::string_view(reinterpret_cast<const char*>(ws.bytes), WORKSPACE_SIZE),
         error);
     std::string record;
     for (const auto& [name, member] : LINES)
         record += std::string(name) + ": " + one_line(stop.*member) + "\n";
-    return platform::replace_file(state_path(INTERRUPTED_TRANSFER_NAME), record, error) && kept;
+    return platform::replace_file(state_path(stem + std::string(RECORD_SUFFIX)), record, error) &&
+           kept;
 }
 
-std::optional<InterruptedTransfer> interrupted_transfer() {
+namespace {
+
+std::optional<InterruptedTransfer> read_record(const std::string& path) {
     std::string text;
-    if (!platform::read_file_start(state_path(INTERRUPTED_TRANSFER_NAME), 16 * 1024, text))
-        return std::nullopt;
+    if (!platform::read_file_start(path, 16 * 1024, text)) return std::nullopt;
     InterruptedTransfer stop;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -88,13 +106,44 @@ std::optional<InterruptedTransfer> interrupted_transfer() {
     return stop;
 }
 
+// The record files in the state directory, by name.
+std::vector<std::string> record_names() {
+    std::vector<std::string> names, records;
+    if (!platform::list_directory_names(platform::user_state_directory(), names)) return records;
+    for (const std::string& name : names)
+        if (name.starts_with(INTERRUPTED_PREFIX) && name.ends_with(RECORD_SUFFIX))
+            records.push_back(name);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+}  // namespace
+
+std::vector<InterruptedTransfer> interrupted_transfers() {
+    std::vector<InterruptedTransfer> stops;
+    for (const std::string& name : record_names())
+        if (auto stop = read_record(state_path(name))) stops.push_back(std::move(*stop));
+    return stops;
+}
+
+std::optional<InterruptedTransfer> interrupted_transfer() {
+    for (const std::string& name : record_names())
+        if (auto stop = read_record(state_path(name))) return stop;
+    return std::nullopt;
+}
+
 void clear_interrupted_transfer(std::string_view serial, std::string_view operation) {
-    const auto stop = interrupted_transfer();
-    if (!stop || stop->operation != operation ||
-        (!serial.empty() && !stop->serial.empty() && stop->serial != printable(serial)))
-        return;
-    platform::remove_file(state_path(INTERRUPTED_TRANSFER_NAME));
-    platform::remove_file(state_path(INTERRUPTED_WORKSPACE_NAME));
+    for (const std::string& name : record_names()) {
+        const std::string path = state_path(name);
+        const auto stop = read_record(path);
+        if (!stop || stop->operation != operation ||
+            (!serial.empty() && !stop->serial.empty() && stop->serial != printable(serial)))
+            continue;
+        platform::remove_file(path);
+        // Its own workspace only: the name it was kept under.
+        const std::string stem = name.substr(0, name.size() - RECORD_SUFFIX.size());
+        platform::remove_file(state_path(stem + ".hlv"));
+    }
 }
 
 std::string interrupted_transfer_words(const InterruptedTransfer& stop) {

@@ -8,13 +8,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "workspace/record.h"
 
 namespace qn {
 
-inline constexpr std::string_view INTERRUPTED_TRANSFER_NAME = "interrupted-transfer.txt";
-inline constexpr std::string_view INTERRUPTED_WORKSPACE_NAME = "interrupted-workspace.hlv";
+// One record for each radio and operation, so that radios stopped at once
+// on several ports each keep theirs: interrupted-OPERATION-SERIAL.txt and
+// the workspace beside it as .hlv (only letters and digits of either reach
+// the name).
+inline constexpr std::string_view INTERRUPTED_PREFIX = "interrupted-";
 
 struct InterruptedTransfer {
     std::string operation;  // as in the service log: "program", "alignment write"
@@ -31,11 +35,13 @@ struct InterruptedTransfer {
 // either could not be written.
 bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws,
                                std::string* error = nullptr);
-// The record left by an earlier run, if any.
+// The records left by earlier runs, oldest name first.
+std::vector<InterruptedTransfer> interrupted_transfers();
+// The first of them, if any.
 std::optional<InterruptedTransfer> interrupted_transfer();
 // The radio with this serial number has been written whole by the
 // operation: its record of that operation goes (an empty serial matches
-// every record).
+// every record, and a record without a serial every radio).
 void clear_interrupted_transfer(std::string_view serial, std::string_view operation);
 
 // What a start says, one sentence after the other, and the command that

@@ -148,9 +148,9 @@ bool offer_workspace_recovery(const std::string& directory) {
     return restore;
 }
 
-void offer_interrupted_transfer() {
-    const auto stop = interrupted_transfer();
-    if (!stop) return;
+namespace {
+
+void offer_one_interrupted_transfer(const InterruptedTransfer* stop) {
     std::string box =
         "WARNING:  The " + stop->operation.substr(0, 16) + " of radio " +
         stop->serial.substr(0, 10) + " was interrupted|at " + stop->when.substr(0, 19) +
@@ -185,6 +185,13 @@ void offer_interrupted_transfer() {
             "PROGRAM RADIO Did Not Complete: The Radio May Still|Hold a Partly Written "
             "Codeplug.";
     show_message_box(ScreenTexts{}, outcome + "||Press Any Key to Continue.", "*");
+}
+
+}  // namespace
+
+void offer_interrupted_transfer() {
+    for (const InterruptedTransfer& stop : interrupted_transfers())
+        offer_one_interrupted_transfer(&stop);
 }
 
 }  // namespace qn

@@ -168,10 +168,49 @@ TEST_F(RecoveryTest, TheNextStartTellsOfAnInterruptedProgram) {
           std::string_view("after block 12 of 12 and front-cover word 63 of 64."),
           std::string_view("The Radio May Hold a Partly Written Codeplug."),
           std::string_view("7510004217/20270103-112512-00-before-program"),
-          std::string_view("interrupted-workspace.hlv"),
+          std::string_view("interrupted-program-7510002J.hlv"),
           std::string_view("Press F8 to PROGRAM the Radio Again.")})
         EXPECT_NE(box.find(part), std::string::npos) << part << "\n" << box;
     EXPECT_TRUE(interrupted_transfer());
+    free_program_buffers();
+}
+
+// Radios stopped at once on several ports each keep their record, and one
+// programmed whole takes away its own record only.
+TEST_F(RecoveryTest, EachRadioKeepsItsOwnInterruptedRecord) {
+    ASSERT_TRUE(allocate_program_buffers());
+    init_workspace_defaults(*workspace);
+    const struct {
+        const char* operation;
+        const char* serial;
+    } stops[] = {
+        {"program", "7510004217"}, {"program", "7510009999"}, {"alignment write", "7510004217"}};
+    for (const auto& s : stops) {
+        InterruptedTransfer stop;
+        stop.operation = s.operation;
+        stop.progress = "block 4 of 12";
+        stop.serial = s.serial;
+        ASSERT_TRUE(mark_interrupted_transfer(stop, *workspace));
+    }
+    auto serials_of = [](const std::vector<InterruptedTransfer>& all) {
+        std::vector<std::string> seen;
+        for (const InterruptedTransfer& t : all) seen.push_back(t.operation + " " + t.serial);
+        return seen;
+    };
+    std::vector<InterruptedTransfer> all = interrupted_transfers();
+    EXPECT_EQ(serials_of(all),
+              (std::vector<std::string>{"alignment write 7510004217", "program 7510004217",
+                                        "program 7510009999"}));
+    // Each names a workspace of its own.
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all[1].workspace, all[2].workspace);
+    EXPECT_TRUE(fs::exists(all[1].workspace) && fs::exists(all[2].workspace));
+
+    clear_interrupted_transfer("7510004217", "program");
+    all = interrupted_transfers();
+    EXPECT_EQ(serials_of(all),
+              (std::vector<std::string>{"alignment write 7510004217", "program 7510009999"}));
+    EXPECT_TRUE(fs::exists(all[1].workspace));
     free_program_buffers();
 }
 
