@@ -48,7 +48,42 @@ namespace {
 struct ManifestValue {
     const text::Spec* spec;
     std::string value;
+    int slot = 0;     // a channel's value: the template's slot of that channel
+    std::string key;  // as the column names it
 };
+
+// A column "channels.LABEL.KEY": a value of the template's channel LABEL,
+// named as the YAML codeplug's channel keys. Null spec when it is not one.
+struct ChannelColumn {
+    const text::Spec* spec = nullptr;
+    int slot = 0;
+    std::string problem;  // why the column is refused
+};
+ChannelColumn channel_column(std::string_view key, const Workspace& tmpl) {
+    ChannelColumn column;
+    constexpr std::string_view PREFIX = "channels.";
+    const std::size_t dot = key.find('.', PREFIX.size());
+    if (!key.starts_with(PREFIX) || dot == std::string_view::npos) return column;
+    const std::string_view label = key.substr(PREFIX.size(), dot - PREFIX.size());
+    const std::string_view name = key.substr(dot + 1);
+    const text::Spec* spec = text::find_spec(text::channel_specs(), name);
+    if (!spec) {
+        column.problem = "unknown channel key (the YAML codeplug's channel keys)";
+        return column;
+    }
+    if (spec->kind == text::Kind::derived || name == "channel") {
+        column.problem = "not a per-radio value a manifest may set";
+        return column;
+    }
+    for (int slot : programmed_slots(tmpl))
+        if (trim(field_text(tmpl, channel_field(slot, chf::label))) == label) column.slot = slot;
+    if (column.slot == 0) {
+        column.problem = "the template has no channel " + text::visible(label);
+        return column;
+    }
+    column.spec = spec;
+    return column;
+}
 struct ManifestRow {
     int line = 0;
     std::string serial;
@@ -87,11 +122,12 @@ void apply_row(Workspace& ws, const ManifestRow& row, const std::string& where,
         for (const ManifestValue& v : row.values) {
             if (v.value.empty() || text::checked_last(*v.spec) != (pass == 1)) continue;
             std::string stored, rule;
+            const Field field = v.slot ? channel_field(v.slot, v.spec->field) : v.spec->field;
             if (text::decode(*v.spec, v.value, ws, stored, rule))
-                set_field(ws, v.spec->field, stored);
+                set_field(ws, field, stored);
             else
                 errors.push_back(where + ":" + std::to_string(row.line) + ": " +
-                                 std::string(v.spec->key) + ": " + rule);
+                                 text::visible(v.key) + ": " + rule);
         }
     }
 }
@@ -126,10 +162,20 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
     }
     std::vector<std::string> columns = csv_cells(lines[0]);
     std::vector<const text::Spec*> specs;
+    std::vector<int> slots(columns.size(), 0);
     int serial_column = -1;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::string key = trim(columns[c]);
+        columns[c] = key;
         const text::Spec* spec = text::find_spec(text::header_specs(), key);
+        if (key.starts_with("channels.")) {
+            const ChannelColumn column = channel_column(key, tmpl);
+            if (!column.spec)
+                errors.push_back(path + ":1: " + text::visible(key) + ": " + column.problem);
+            specs.push_back(column.spec);
+            slots[c] = column.slot;
+            continue;
+        }
         if (key == "serial") {
             serial_column = int(c);
         } else if (!spec || spec->kind == text::Kind::derived || radio_owned(key)) {
@@ -155,8 +201,8 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (int(c) == serial_column)
                 row.serial = trim(cells[c]);
-            else if (specs[c] && !radio_owned(specs[c]->key))
-                row.values.push_back({specs[c], trim(cells[c])});
+            else if (specs[c] && (slots[c] != 0 || !radio_owned(specs[c]->key)))
+                row.values.push_back({specs[c], trim(cells[c]), slots[c], columns[c]});
         }
         if (serial_column < 0) continue;
         if (row.serial.empty()) {
@@ -169,7 +215,7 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         Workspace ws = tmpl;
         apply_row(ws, row, path, errors);
         for (const ManifestValue& v : row.values) {
-            if (v.spec->key != "unit_id" || v.value.empty()) continue;
+            if (v.slot != 0 || v.spec->key != "unit_id" || v.value.empty()) continue;
             const std::string stored(field_text(ws, v.spec->field));
             if (const auto [at, added] = unit_ids.emplace(stored, row.line); !added)
                 errors.push_back(where + ": unit_id: " + text::visible(v.value) +

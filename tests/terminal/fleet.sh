@@ -107,9 +107,15 @@ expect owned "owned.csv:1: serial_number: not a per-radio value a manifest may s
 expect unknown "unknown.csv:1: colour: unknown key (the YAML codeplug's radio keys)"
 expect width "width.csv:2: 3 cells, but 2 columns"
 expect noserial "noserial.csv:1: no 'serial' column"
+# A channel's value: a channel the template has, checked by its screen's rules.
+printf 'serial,channels.42.scan_lockout\n7510000101,true\n' >nochannel.csv
+printf 'serial,channels.01.rx_mhz\n7510000101,999.00000\n' >badchannel.csv
+expect nochannel "nochannel.csv:1: channels.42.scan_lockout: the template has no channel 42"
+expect badchannel \
+  "badchannel.csv:2: channels.01.rx_mhz: Frequency Out of Range. (bandsplit 146.0 - 162.0 MHz)"
 
 # The east radio is silent: the other two are programmed and verified.
-printf 'serial,unit_id,customer_id\n7510000101,0101,NORTH\n7510000202,0202,SOUTH\n7510000303,0303,EAST\n' >units.csv
+printf 'serial,unit_id,customer_id,channels.01.scan_lockout\n7510000101,0101,NORTH,false\n7510000202,0202,SOUTH,\n7510000303,0303,EAST,\n' >units.csv
 touch east.img.absent
 status=0
 "$QN" fleet program template.yaml --port sim:north.img --port sim:south.img --port sim:east.img \
@@ -158,6 +164,9 @@ check_radio() { # IMAGE SERIAL VOLUME CHANNEL1_TX WIDE_T WIDE_R UNIT CUSTOMER
 }
 check_radio north.img 7510000101 235 12 12 10 0101 NORTH
 check_radio south.img 7510000202 200 17 20 7 0202 SOUTH
+# A channel value from the manifest for one radio; an empty cell keeps the template's.
+[ "$(value_of "$(radio_yaml north.img)" scan_lockout 01)" = false ] || fail "north: channel 1 lock-out"
+[ "$(value_of "$(radio_yaml south.img)" scan_lockout 01)" = true ] || fail "south: channel 1 lock-out"
 
 # The east radio back: now all three verify against the template, and the
 # summary table says so.
