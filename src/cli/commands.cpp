@@ -272,7 +272,7 @@ const platform::KeyboardBackend NO_KEYBOARD{no_key, no_key_waiting, discard_noth
 // Installs the headless presenter for one command.
 class Headless {
 public:
-    Headless(Io& io, const Options& options) {
+    Headless(Io& io, const Options& options) : keyboard_before(&platform::keyboard_in_use()) {
         session = Session{};
         session.io = &io;
         session.options = &options;
@@ -283,10 +283,15 @@ public:
         say_held_notes();
         end_bar();
         use_flow_presenter(nullptr);
+        // The keyboard of the command's session answers nothing once it is over.
+        platform::use_keyboard(*keyboard_before);
         session = Session{};
     }
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
+
+private:
+    const platform::KeyboardBackend* keyboard_before;
 };
 
 // A path as a shell reads it back, whatever it holds.

@@ -38,6 +38,10 @@ void use_keyboard(const KeyboardBackend& keyboard) {
     active = &keyboard;
 }
 
+const KeyboardBackend& keyboard_in_use() {
+    return *active;
+}
+
 int read_key() {
     present_screen();
     while (paste_left.empty()) {

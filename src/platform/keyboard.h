@@ -36,6 +36,8 @@ struct KeyboardBackend {
 };
 
 void use_keyboard(const KeyboardBackend& keyboard);
+// The source in use, so that one put in for a while can be taken out again.
+const KeyboardBackend& keyboard_in_use();
 // Shows the screen, then waits for one key. A paste comes as the keys of its
 // characters, its line ends left out.
 int read_key();

@@ -22,6 +22,7 @@
 #include "flows/presenter.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/serial_tty.h"
 #include "shell/user_settings.h"
 #include "sim/sim.h"
@@ -365,11 +366,6 @@ TEST_F(CliRadio, APhoneNumberTypedWithDashesComesBackAsTheScreenShowedIt) {
         ASSERT_TRUE(allocate_program_buffers());
     }
     *workspace = load("a.arc");
-    // The command left its own keyboard, which answers no key; the clock
-    // goes on from where the command left it.
-    const platform::Micros now = platform::now_us();
-    start_headless();
-    platform::set_virtual_time(now);
     for (int i = 0; i < 16; ++i) script_keys({key::DEL});
     script_text("5550199*#P-1 2");
     script_keys({key::ENTER});
@@ -391,6 +387,17 @@ TEST_F(CliRadio, APhoneNumberTypedWithDashesComesBackAsTheScreenShowedIt) {
     EXPECT_EQ(run({"verify", "p.arc"}).status, 0);
     ASSERT_EQ(run({"read", "-o", "back.arc"}).status, 0);
     EXPECT_EQ(field_text(load("back.arc"), wsf::phone_number(1)), "5550199*#P12    ");
+}
+
+// A command puts in a keyboard that answers no key; after it, the one it
+// found is back, so that whatever reads keys next is not left with it.
+TEST_F(CliRadio, ACommandGivesBackTheKeyboardItFound) {
+    const platform::KeyboardBackend* before = &platform::keyboard_in_use();
+    load_radio("default.img");
+    ASSERT_EQ(run({"read", "-o", "a.arc"}).status, 0);
+    EXPECT_EQ(&platform::keyboard_in_use(), before);
+    EXPECT_EQ(run({"show", "nothere.arc"}).status, cli::EXIT_FILE);
+    EXPECT_EQ(&platform::keyboard_in_use(), before);
 }
 
 TEST_F(CliRadio, ReadStoresAsSaveFileDoesWithTheBackupCopy) {
