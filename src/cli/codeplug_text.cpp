@@ -55,7 +55,7 @@ using K = Kind;
 #define QN_CHARS(key, label, field) \
     { key, label, field, K::chars }
 
-constexpr Spec HEADER[] = {
+constexpr NamedField HEADER[] = {
     QN_CHARS("header_lead", "HEADER LEAD", wsf::header_lead),
     QN_CHARS("controller_version", "CONTROLLER VERSION", wsf::controller_version),
     QN_CHARS("format_version", "FORMAT VERSION", wsf::format_version),
@@ -295,7 +295,7 @@ constexpr Spec HEADER[] = {
 
 // The per-channel screen's names; what only alignment or the frequency
 // rules set is not in the plan.
-constexpr Spec CHANNEL[] = {
+constexpr NamedField CHANNEL[] = {
     {"slot", "SLOT", chf::slot, K::derived},
     {"channel", "CHANNEL", chf::label, K::label},
     {"rx_mhz", "RECEIVE FREQUENCY (MHz)", chf::rx_frequency, K::frequency},
@@ -437,9 +437,9 @@ bool decode_label(std::string_view words, const Workspace& ws, std::string& stor
     return true;
 }
 
-bool decode_frequency(const Spec& spec, std::string_view words, const Workspace& ws,
+bool decode_frequency(const NamedField& named, std::string_view words, const Workspace& ws,
                       std::string& stored, std::string& error, std::string* warning) {
-    const bool transmit = spec.field.offset == chf::tx_frequency.offset;
+    const bool transmit = named.field.offset == chf::tx_frequency.offset;
     if (lower(trim(words)) == "none") {
         if (!transmit) {
             error = "a channel needs its receive frequency";
@@ -481,8 +481,8 @@ bool decode_frequency(const Spec& spec, std::string_view words, const Workspace&
     return true;
 }
 
-std::optional<Words> encode_words(const Spec& spec, std::string_view stored) {
-    switch (spec.kind) {
+std::optional<Words> encode_words(const NamedField& named, std::string_view stored) {
+    switch (named.kind) {
         case K::chars:
             if (!is_printable(stored)) return std::nullopt;
             return Words{std::string(stored), true};
@@ -500,7 +500,7 @@ std::optional<Words> encode_words(const Spec& spec, std::string_view stored) {
             if (!all_digits(stored)) return std::nullopt;
             return Words{std::to_string(std::stoi(std::string(stored)))};
         case K::choice:
-            for (const Word& w : spec.words)
+            for (const Word& w : named.words)
                 if (stored.size() == 1 && stored[0] == w.code)
                     return Words{std::string(w.word), true};
             return std::nullopt;
@@ -542,20 +542,20 @@ std::optional<Words> encode_words(const Spec& spec, std::string_view stored) {
 
 }  // namespace
 
-std::span<const Spec> header_specs() {
+std::span<const NamedField> header_fields() {
     return HEADER;
 }
 
-std::span<const Spec> channel_specs() {
+std::span<const NamedField> channel_fields() {
     return CHANNEL;
 }
 
-bool checked_last(const Spec& spec) {
-    return spec.kind == K::unit_id;
+bool checked_last(const NamedField& named) {
+    return named.kind == K::unit_id;
 }
 
-const Spec* find_spec(std::span<const Spec> specs, std::string_view key) {
-    for (const Spec& s : specs)
+const NamedField* find_named_field(std::span<const NamedField> fields, std::string_view key) {
+    for (const NamedField& s : fields)
         if (s.key == key) return &s;
     return nullptr;
 }
@@ -611,20 +611,20 @@ bool bytes_of_hex(std::string_view hex, std::string& bytes) {
     return true;
 }
 
-std::optional<Words> encode(const Spec& spec, std::string_view stored, const Workspace& ws) {
-    std::optional<Words> words = encode_words(spec, stored);
+std::optional<Words> encode(const NamedField& named, std::string_view stored, const Workspace& ws) {
+    std::optional<Words> words = encode_words(named, stored);
     // Only what reads back as the same characters, within the field's rules.
     std::string back, error;
-    if (!words || !decode(spec, words->text, ws, back, error) || back != stored)
+    if (!words || !decode(named, words->text, ws, back, error) || back != stored)
         return std::nullopt;
     return words;
 }
 
-bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::string& stored,
-            std::string& error, std::string* warning) {
-    const std::size_t width = spec.field.width;
+bool decode(const NamedField& named, std::string_view words, const Workspace& ws,
+            std::string& stored, std::string& error, std::string* warning) {
+    const std::size_t width = named.field.width;
     const std::string w = lower(trim(words));
-    switch (spec.kind) {
+    switch (named.kind) {
         case K::chars:
             if (!is_printable(words) || words.size() != width) {
                 error = "must be exactly " + std::to_string(width) + " printable characters";
@@ -652,14 +652,14 @@ bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::
             return false;
         case K::number: {
             const std::string t = trim(words);
-            if (!all_digits(t) || t.size() > 9 || std::stoll(t) < spec.min ||
-                std::stoll(t) > spec.max) {
-                error = "must be a whole number from " + std::to_string(spec.min) + " to " +
-                        std::to_string(spec.max);
+            if (!all_digits(t) || t.size() > 9 || std::stoll(t) < named.min ||
+                std::stoll(t) > named.max) {
+                error = "must be a whole number from " + std::to_string(named.min) + " to " +
+                        std::to_string(named.max);
                 return false;
             }
-            if (std::stoll(t) % spec.step != 0) {
-                error = "must be divisible by " + std::to_string(spec.step);
+            if (std::stoll(t) % named.step != 0) {
+                error = "must be divisible by " + std::to_string(named.step);
                 return false;
             }
             stored = padded(std::stoll(t), int(width));
@@ -685,12 +685,12 @@ bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::
             return true;
         }
         case K::choice:
-            for (const Word& c : spec.words)
+            for (const Word& c : named.words)
                 if (lower(c.word) == w) {
                     stored = std::string(1, c.code);
                     return true;
                 }
-            error = "must be one of: " + words_list(spec.words);
+            error = "must be one of: " + words_list(named.words);
             return false;
         case K::bandsplit:
             if (w == "none") {
@@ -720,7 +720,7 @@ bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::
             }
             return decode_label(words, ws, stored, error);
         case K::frequency:
-            return decode_frequency(spec, words, ws, stored, error, warning);
+            return decode_frequency(named, words, ws, stored, error, warning);
         case K::sx_tone: {
             if (w == "none") {
                 stored = "NONE ";
@@ -816,7 +816,7 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
     std::uint8_t work[CHANNEL_RECORD_SIZE];
     std::memcpy(work, record, CHANNEL_RECORD_SIZE);
     const std::size_t errors_before = problems.errors.size();
-    auto set = [&](const Spec& s, std::string_view stored) {
+    auto set = [&](const NamedField& s, std::string_view stored) {
         std::memcpy(work + s.field.offset, stored.data(), s.field.width);
     };
     auto value_of = [&](Field f) {
@@ -830,32 +830,32 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
     for (int pass = 0; pass < 2; ++pass) {
         // Derived values go over what the frequencies derive.
         for (const Given& g : given) {
-            const Spec* spec = find_spec(CHANNEL, g.key);
-            if (!spec || spec->only_where_different != (pass == 1)) continue;
+            const NamedField* named = find_named_field(CHANNEL, g.key);
+            if (!named || named->only_where_different != (pass == 1)) continue;
             if (g.raw) {
-                if (g.value.size() != spec->field.width) {
-                    fail(g, "a raw value must have exactly " + std::to_string(spec->field.width) +
+                if (g.value.size() != named->field.width) {
+                    fail(g, "a raw value must have exactly " + std::to_string(named->field.width) +
                                 " characters");
                     continue;
                 }
-                set(*spec, g.value);
+                set(*named, g.value);
                 continue;
             }
             std::string stored, error, warning;
-            if (!decode(*spec, g.value, ws, stored, error, &warning)) {
+            if (!decode(*named, g.value, ws, stored, error, &warning)) {
                 fail(g, error);
                 continue;
             }
             if (!warning.empty()) problems.warnings.push_back(g.where + ": " + warning);
-            set(*spec, stored);
-            natural[spec - CHANNEL] = true;
+            set(*named, stored);
+            natural[named - CHANNEL] = true;
         }
         if (pass == 1) break;
         const char bandsplit = field_char(ws, wsf::bandsplit);
         for (Field f : {chf::rx_frequency, chf::tx_frequency}) {
-            const Spec* spec =
-                find_spec(CHANNEL, f.offset == chf::rx_frequency.offset ? "rx_mhz" : "tx_mhz");
-            if (!natural[spec - CHANNEL]) continue;
+            const NamedField* named = find_named_field(
+                CHANNEL, f.offset == chf::rx_frequency.offset ? "rx_mhz" : "tx_mhz");
+            if (!natural[named - CHANNEL]) continue;
             const std::string digits(value_of(f));
             const Frequency fr = frequency_of_text(digits);
             check_frequency_rules(fr.mhz(), digits, f.offset == chf::tx_frequency.offset, work,
@@ -867,7 +867,7 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
     // warning that changes one side: a value in words that breaks one is
     // refused, the dependent switch first named.
     auto given_in_words = [&](std::string_view key) {
-        const Spec* s = find_spec(CHANNEL, key);
+        const NamedField* s = find_named_field(CHANNEL, key);
         return s && natural[s - CHANNEL];
     };
     auto interlock = [&](std::string_view dependent, std::string_view condition, bool broken,
@@ -891,11 +891,11 @@ void apply_channel(const Workspace& ws, std::uint8_t* record, const std::vector<
 
 std::vector<Given> channel_values_given(const Workspace& ws, int slot, bool plan) {
     const std::uint8_t* record = channel_record(ws, slot);
-    auto stored_of = [&](const Spec& s) {
+    auto stored_of = [&](const NamedField& s) {
         return std::string(reinterpret_cast<const char*>(record) + s.field.offset, s.field.width);
     };
     std::vector<Given> given;
-    for (const Spec& s : CHANNEL) {
+    for (const NamedField& s : CHANNEL) {
         if (s.kind == K::derived || s.only_where_different || (plan && !s.in_plan)) continue;
         const std::string stored = stored_of(s);
         const std::optional<Words> words = encode(s, stored, ws);
@@ -918,7 +918,7 @@ std::vector<Given> channel_values_given(const Workspace& ws, int slot, bool plan
         apply_channel(ws, work, given, problems);
         if (problems.errors.empty()) {
             if (plan) break;
-            for (const Spec& s : CHANNEL) {
+            for (const NamedField& s : CHANNEL) {
                 if (!s.only_where_different) continue;
                 const std::string stored = stored_of(s);
                 if (std::memcmp(work + s.field.offset, stored.data(), s.field.width) == 0) continue;
@@ -930,7 +930,7 @@ std::vector<Given> channel_values_given(const Workspace& ws, int slot, bool plan
             for (Given& g : given)
                 if (g.key == p.key) {
                     g.raw = true;
-                    g.value = stored_of(*find_spec(CHANNEL, g.key));
+                    g.value = stored_of(*find_named_field(CHANNEL, g.key));
                 }
     }
     return given;

@@ -38,7 +38,7 @@ struct Word {
     std::string_view word;
 };
 
-struct Spec {
+struct NamedField {
     std::string_view key;
     std::string_view label;  // as the screens name it
     Field field;             // absolute in the header, within the line for a channel
@@ -52,11 +52,11 @@ struct Spec {
     int step = 1;  // a number must be a whole multiple of it
 };
 
-std::span<const Spec> header_specs();
+std::span<const NamedField> header_fields();
 // Checked only once every other header value is set: the rule depends on them.
-bool checked_last(const Spec& spec);
-std::span<const Spec> channel_specs();
-const Spec* find_spec(std::span<const Spec> specs, std::string_view key);
+bool checked_last(const NamedField& named);
+std::span<const NamedField> channel_fields();
+const NamedField* find_named_field(std::span<const NamedField> fields, std::string_view key);
 
 // A value in words, and whether it is a string (quoted in YAML).
 struct Words {
@@ -67,11 +67,11 @@ struct Words {
 // The stored characters in words, or nothing when they are outside what the
 // field allows (so decode would refuse them or store other characters).
 // `ws` gives the bandsplit and the capacity the rules depend on.
-std::optional<Words> encode(const Spec& spec, std::string_view stored, const Workspace& ws);
+std::optional<Words> encode(const NamedField& named, std::string_view stored, const Workspace& ws);
 // The stored characters of a value in words, or false with the rule broken.
 // `warning` is set for a value the screen takes with a warning.
-bool decode(const Spec& spec, std::string_view words, const Workspace& ws, std::string& stored,
-            std::string& error, std::string* warning = nullptr);
+bool decode(const NamedField& named, std::string_view words, const Workspace& ws,
+            std::string& stored, std::string& error, std::string* warning = nullptr);
 
 // A CG table entry in words.
 struct CgWords {

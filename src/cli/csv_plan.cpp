@@ -18,7 +18,7 @@ namespace qn::cli {
 namespace {
 
 using text::Given;
-using text::Spec;
+using text::NamedField;
 
 // The CG table entry a channel names, shown beside its number; the table
 // itself is radio-wide and changes only in the YAML codeplug.
@@ -47,18 +47,18 @@ std::string csv_cell(const std::string& text) {
     return out + '"';
 }
 
-std::vector<const Spec*> plan_specs() {
-    std::vector<const Spec*> specs;
-    for (const Spec& s : text::channel_specs())
-        if (s.in_plan && s.kind != text::Kind::derived) specs.push_back(&s);
-    return specs;
+std::vector<const NamedField*> plan_fields() {
+    std::vector<const NamedField*> fields;
+    for (const NamedField& s : text::channel_fields())
+        if (s.in_plan && s.kind != text::Kind::derived) fields.push_back(&s);
+    return fields;
 }
 
 // A value as the plan writes it: switches as the screens word them.
 std::string plan_words(const Given& g) {
     if (g.raw)
         return text::is_printable(g.value) ? "raw:" + g.value : "raw_hex:" + text::hex_of(g.value);
-    const Spec* s = text::find_spec(text::channel_specs(), g.key);
+    const NamedField* s = text::find_named_field(text::channel_fields(), g.key);
     if (s->kind == text::Kind::flag) return g.value == "true" ? "Enabled" : "Disabled";
     return g.value;
 }
@@ -160,7 +160,7 @@ std::string normal(std::string_view cell) {
 
 std::vector<std::string_view> channel_plan_columns() {
     std::vector<std::string_view> names;
-    for (const Spec* s : plan_specs()) {
+    for (const NamedField* s : plan_fields()) {
         names.push_back(s->key);
         if (s->key == "cg_entry")
             names.insert(names.end(), {CG_KIND, CG_TX_HZ, CG_RX_HZ, DCG_CODE});
@@ -252,11 +252,11 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
         int base_slot = 0;
         if (label_column >= 0) {
             std::string label, rule;
-            const Spec* spec = text::find_spec(text::channel_specs(), "channel");
+            const NamedField* named = text::find_named_field(text::channel_fields(), "channel");
             const std::string& cell = cells[std::size_t(label_column)];
             if (cell.starts_with("raw:")) {
                 label = cell.substr(4);
-            } else if (!text::decode(*spec, cell, ws, label, rule)) {
+            } else if (!text::decode(*named, cell, ws, label, rule)) {
                 errors.push_back(row_name + ", column channel: " + rule);
                 continue;
             }
@@ -286,26 +286,26 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
             reset_channel_record(1, record.data());
         }
         std::vector<Given> given;
-        for (const Spec* spec : plan_specs()) {
-            const int c = column_of(spec->key);
+        for (const NamedField* named : plan_fields()) {
+            const int c = column_of(named->key);
             if (c < 0) continue;
             const std::string& cell = cells[std::size_t(c)];
             if (trim(cell).empty()) continue;  // kept as it was
             // Unchanged cells keep every byte as it was.
             bool same = false;
             for (const Given& g : was)
-                if (g.key == spec->key) same = plan_words(g) == cell;
+                if (g.key == named->key) same = plan_words(g) == cell;
             if (same) continue;
             // Nor do cells that say the same in other words (150.125 for 150.12500):
             // a frequency entered again would derive its fields again.
             std::string stored, rule;
             const std::string_view now(
-                reinterpret_cast<const char*>(record.data()) + spec->field.offset,
-                spec->field.width);
+                reinterpret_cast<const char*>(record.data()) + named->field.offset,
+                named->field.width);
             if (base_slot && !cell.starts_with("raw") &&
-                text::decode(*spec, cell, ws, stored, rule) && stored == now)
+                text::decode(*named, cell, ws, stored, rule) && stored == now)
                 continue;
-            Given g{spec->key, cell, false, row_name + ", column " + std::string(spec->key)};
+            Given g{named->key, cell, false, row_name + ", column " + std::string(named->key)};
             if (cell.starts_with("raw:")) {
                 g.value = cell.substr(4);
                 g.raw = true;

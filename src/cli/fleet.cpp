@@ -46,16 +46,16 @@ namespace {
 // --- The manifest ---
 
 struct ManifestValue {
-    const text::Spec* spec;
+    const text::NamedField* named;
     std::string value;
     int slot = 0;     // a channel's value: the template's slot of that channel
     std::string key;  // as the column names it
 };
 
 // A column "channels.LABEL.KEY": a value of the template's channel LABEL,
-// named as the YAML codeplug's channel keys. Null spec when it is not one.
+// named as the YAML codeplug's channel keys. Null field when it is not one.
 struct ChannelColumn {
-    const text::Spec* spec = nullptr;
+    const text::NamedField* named = nullptr;
     int slot = 0;
     std::string problem;  // why the column is refused
 };
@@ -66,12 +66,12 @@ ChannelColumn channel_column(std::string_view key, const Workspace& tmpl) {
     if (!key.starts_with(PREFIX) || dot == std::string_view::npos) return column;
     const std::string_view label = key.substr(PREFIX.size(), dot - PREFIX.size());
     const std::string_view name = key.substr(dot + 1);
-    const text::Spec* spec = text::find_spec(text::channel_specs(), name);
-    if (!spec) {
+    const text::NamedField* named = text::find_named_field(text::channel_fields(), name);
+    if (!named) {
         column.problem = "unknown channel key (the YAML codeplug's channel keys)";
         return column;
     }
-    if (spec->kind == text::Kind::derived || name == "channel") {
+    if (named->kind == text::Kind::derived || name == "channel") {
         column.problem = "not a per-radio value a manifest may set";
         return column;
     }
@@ -81,7 +81,7 @@ ChannelColumn channel_column(std::string_view key, const Workspace& tmpl) {
         column.problem = "the template has no channel " + text::visible(label);
         return column;
     }
-    column.spec = spec;
+    column.named = named;
     return column;
 }
 struct ManifestRow {
@@ -120,10 +120,10 @@ void apply_row(Workspace& ws, const ManifestRow& row, const std::string& where,
                std::vector<std::string>& errors) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const ManifestValue& v : row.values) {
-            if (v.value.empty() || text::checked_last(*v.spec) != (pass == 1)) continue;
+            if (v.value.empty() || text::checked_last(*v.named) != (pass == 1)) continue;
             std::string stored, rule;
-            const Field field = v.slot ? channel_field(v.slot, v.spec->field) : v.spec->field;
-            if (text::decode(*v.spec, v.value, ws, stored, rule))
+            const Field field = v.slot ? channel_field(v.slot, v.named->field) : v.named->field;
+            if (text::decode(*v.named, v.value, ws, stored, rule))
                 set_field(ws, field, stored);
             else
                 errors.push_back(where + ":" + std::to_string(row.line) + ": " +
@@ -161,29 +161,29 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         return false;
     }
     std::vector<std::string> columns = csv_cells(lines[0]);
-    std::vector<const text::Spec*> specs;
+    std::vector<const text::NamedField*> fields;
     std::vector<int> slots(columns.size(), 0);
     int serial_column = -1;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::string key = trim(columns[c]);
         columns[c] = key;
-        const text::Spec* spec = text::find_spec(text::header_specs(), key);
+        const text::NamedField* named = text::find_named_field(text::header_fields(), key);
         if (key.starts_with("channels.")) {
             const ChannelColumn column = channel_column(key, tmpl);
-            if (!column.spec)
+            if (!column.named)
                 errors.push_back(path + ":1: " + text::visible(key) + ": " + column.problem);
-            specs.push_back(column.spec);
+            fields.push_back(column.named);
             slots[c] = column.slot;
             continue;
         }
         if (key == "serial") {
             serial_column = int(c);
-        } else if (!spec || spec->kind == text::Kind::derived || radio_owned(key)) {
+        } else if (!named || named->kind == text::Kind::derived || radio_owned(key)) {
             errors.push_back(path + ":1: " + text::visible(key) + ": " +
-                             (spec ? "not a per-radio value a manifest may set"
-                                   : "unknown key (the YAML codeplug's radio keys)"));
+                             (named ? "not a per-radio value a manifest may set"
+                                    : "unknown key (the YAML codeplug's radio keys)"));
         }
-        specs.push_back(spec);
+        fields.push_back(named);
     }
     if (serial_column < 0) errors.push_back(path + ":1: no 'serial' column");
     std::map<std::string, int> serials, unit_ids;
@@ -201,8 +201,8 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (int(c) == serial_column)
                 row.serial = trim(cells[c]);
-            else if (specs[c] && (slots[c] != 0 || !radio_owned(specs[c]->key)))
-                row.values.push_back({specs[c], trim(cells[c]), slots[c], columns[c]});
+            else if (fields[c] && (slots[c] != 0 || !radio_owned(fields[c]->key)))
+                row.values.push_back({fields[c], trim(cells[c]), slots[c], columns[c]});
         }
         if (serial_column < 0) continue;
         if (row.serial.empty()) {
@@ -215,8 +215,8 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         Workspace ws = tmpl;
         apply_row(ws, row, path, errors);
         for (const ManifestValue& v : row.values) {
-            if (v.slot != 0 || v.spec->key != "unit_id" || v.value.empty()) continue;
-            const std::string stored(field_text(ws, v.spec->field));
+            if (v.slot != 0 || v.named->key != "unit_id" || v.value.empty()) continue;
+            const std::string stored(field_text(ws, v.named->field));
             if (const auto [at, added] = unit_ids.emplace(stored, row.line); !added)
                 errors.push_back(where + ": unit_id: " + text::visible(v.value) +
                                  " is the unit ID of line " + std::to_string(at->second) +

@@ -17,7 +17,7 @@ namespace qn::cli {
 namespace {
 
 using text::Given;
-using text::Spec;
+using text::NamedField;
 
 constexpr std::string_view FORMAT_KEY = "qn3300_codeplug";
 constexpr int FORMAT = 1;
@@ -66,7 +66,7 @@ std::string cg_form(std::string_view stored) {
 // The header bytes no field covers.
 std::vector<bool> covered_header() {
     std::vector<bool> covered(HEADER_SIZE, false);
-    for (const Spec& s : text::header_specs())
+    for (const NamedField& s : text::header_fields())
         for (std::size_t i = 0; i < s.field.width; ++i) covered[s.field.offset + i] = true;
     return covered;
 }
@@ -74,7 +74,7 @@ std::vector<bool> covered_header() {
 std::string yaml_of(const Workspace& ws) {
     std::string out(PREAMBLE);
     out += std::string(FORMAT_KEY) + ": " + std::to_string(FORMAT) + "\n\nradio:\n";
-    for (const Spec& s : text::header_specs()) {
+    for (const NamedField& s : text::header_fields()) {
         if (s.kind == text::Kind::derived) continue;
         const std::string_view stored = field_text(ws, s.field);
         std::string value;
@@ -95,7 +95,7 @@ std::string yaml_of(const Workspace& ws) {
     for (int slot = 1; slot <= slots; ++slot) {
         std::string_view indent = "  - ";
         for (const Given& g : text::channel_values_given(ws, slot, false)) {
-            const Spec* s = text::find_spec(text::channel_specs(), g.key);
+            const NamedField* s = text::find_named_field(text::channel_fields(), g.key);
             std::string value;
             if (g.raw) {
                 value = raw_form(g.value);
@@ -193,21 +193,21 @@ struct Reader {
         // Values whose rule depends on others, checked once those are set.
         struct Later {
             YAML::Node node;
-            const Spec* spec;
+            const NamedField* named;
             std::string value;
         };
         std::vector<Later> later;
         for (const auto& item : radio) {
             const std::string key = item.first.Scalar();
             if (repeated(item.first, key, seen)) continue;
-            const Spec* spec = text::find_spec(text::header_specs(), key);
-            if (!spec || spec->kind == text::Kind::derived) {
+            const NamedField* named = text::find_named_field(text::header_fields(), key);
+            if (!named || named->kind == text::Kind::derived) {
                 error(item.first, key,
-                      spec ? "follows from the channels and is not given" : "unknown key");
+                      named ? "follows from the channels and is not given" : "unknown key");
                 continue;
             }
             std::string stored;
-            if (spec->kind == text::Kind::cg_entry && item.second.IsMap() && item.second["kind"]) {
+            if (named->kind == text::Kind::cg_entry && item.second.IsMap() && item.second["kind"]) {
                 text::CgWords cg;
                 for (const auto& part : item.second) {
                     const std::string k = part.first.Scalar();
@@ -231,30 +231,30 @@ struct Reader {
                 std::string value, rule;
                 bool raw = false;
                 if (!value_of(item.second, key, value, raw)) continue;
-                if (raw && value.size() != spec->field.width) {
+                if (raw && value.size() != named->field.width) {
                     error(item.second, key,
-                          "a raw value must have exactly " + std::to_string(spec->field.width) +
+                          "a raw value must have exactly " + std::to_string(named->field.width) +
                               " characters");
                     continue;
                 }
                 if (raw) {
                     stored = value;
-                } else if (text::checked_last(*spec)) {
-                    later.push_back({item.second, spec, value});
+                } else if (text::checked_last(*named)) {
+                    later.push_back({item.second, named, value});
                     continue;
-                } else if (!text::decode(*spec, value, ws, stored, rule)) {
+                } else if (!text::decode(*named, value, ws, stored, rule)) {
                     error(item.second, key, rule);
                     continue;
                 }
             }
-            set_field(ws, spec->field, stored);
+            set_field(ws, named->field, stored);
         }
         for (const Later& l : later) {
             std::string stored, rule;
-            if (text::decode(*l.spec, l.value, ws, stored, rule))
-                set_field(ws, l.spec->field, stored);
+            if (text::decode(*l.named, l.value, ws, stored, rule))
+                set_field(ws, l.named->field, stored);
             else
-                error(l.node, l.spec->key, rule);
+                error(l.node, l.named->key, rule);
         }
     }
 
@@ -309,14 +309,14 @@ struct Reader {
             for (const auto& item : channel) {
                 const std::string key = item.first.Scalar();
                 if (repeated(item.first, key, seen)) continue;
-                const Spec* spec = text::find_spec(text::channel_specs(), key);
-                if (!spec || spec->kind == text::Kind::derived) {
-                    error(
-                        item.first, key,
-                        spec ? "follows from the channel's place and is not given" : "unknown key");
+                const NamedField* named = text::find_named_field(text::channel_fields(), key);
+                if (!named || named->kind == text::Kind::derived) {
+                    error(item.first, key,
+                          named ? "follows from the channel's place and is not given"
+                                : "unknown key");
                     continue;
                 }
-                Given g{spec->key, {}, false, where(item.second, key)};
+                Given g{named->key, {}, false, where(item.second, key)};
                 if (!value_of(item.second, key, g.value, g.raw)) continue;
                 if (key == "channel") {
                     label_raw = g.raw;
