@@ -551,10 +551,7 @@ int command_read(const Options& options, Io& io) {
 void report_programmed(const ProgramResult& result) {
     const RadioBeforeProgram* before = radio_before_program();
     if (result.written) {
-        report::set("serial_number",
-                    trim(std::string_view(
-                        reinterpret_cast<const char*>(controller_image + ctl::SERIAL_NUMBER),
-                        ctl::SERIAL_NUMBER_LENGTH)));
+        report::set("serial_number", trim(radio_serial(controller_image)));
     } else if (before) {
         report::set("serial_number", serial_of(before->ws));
     } else {

@@ -91,18 +91,24 @@ std::vector<std::string> row_of(const Workspace& ws, int slot) {
 
 // --- Reading ---
 
-// RFC 4180: quoted cells with "" for a quote; CR LF or LF between rows.
-// Each row keeps the line it starts on.
-struct Row {
-    int line;
-    std::vector<std::string> cells;
-};
+std::string normal(std::string_view cell) {
+    std::string s = trim(cell);
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // 100, 100.0 and 100.00 are the same tone.
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return s;
+}
 
-bool parse_csv(std::string_view csv, std::vector<Row>& rows, std::string& error) {
+}  // namespace
+
+bool parse_csv(std::string_view csv, std::vector<CsvRow>& rows, std::string& error) {
     int line = 1;
     std::size_t i = 0;
     while (i < csv.size()) {
-        Row row{line, {}};
+        CsvRow row{line, {}};
         std::string cell;
         bool row_done = false;
         while (!row_done) {
@@ -145,19 +151,6 @@ bool parse_csv(std::string_view csv, std::vector<Row>& rows, std::string& error)
     return true;
 }
 
-std::string normal(std::string_view cell) {
-    std::string s = trim(cell);
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    // 100, 100.0 and 100.00 are the same tone.
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    return s;
-}
-
-}  // namespace
-
 std::vector<std::string_view> channel_plan_columns() {
     std::vector<std::string_view> names;
     for (const NamedField* s : plan_fields()) {
@@ -190,7 +183,7 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
     const std::string prefix = std::string(name) + ": ";
     // Spreadsheets saving "CSV UTF-8" put a byte order mark first.
     if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
-    std::vector<Row> rows;
+    std::vector<CsvRow> rows;
     std::string parse_error;
     if (!parse_csv(csv, rows, parse_error)) {
         errors.push_back(prefix + parse_error);
@@ -227,7 +220,7 @@ bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& w
     std::vector<std::string> labels;
     const int label_column = column_of("channel");
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        const Row& row = rows[r];
+        const CsvRow& row = rows[r];
         const std::string row_name = prefix + "row " + std::to_string(row.line);
         if (row.cells.size() != columns.size()) {
             errors.push_back(row_name + ": has " + std::to_string(row.cells.size()) +

@@ -94,26 +94,6 @@ struct Manifest {
     std::vector<ManifestRow> rows;
 };
 
-// One line of CSV: cells split at commas, "..." quoting with "" for a quote.
-std::vector<std::string> csv_cells(std::string_view line) {
-    std::vector<std::string> cells(1);
-    bool quoted = false;
-    for (std::size_t k = 0; k < line.size(); ++k) {
-        const char c = line[k];
-        if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
-            cells.back() += '"';
-            ++k;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            cells.emplace_back();
-        } else {
-            cells.back() += c;
-        }
-    }
-    return cells;
-}
-
 // Sets the row's values into `ws` as the screens check them; those whose
 // rule depends on the others last. Empty cells keep the template's value.
 void apply_row(Workspace& ws, const ManifestRow& row, const std::string& where,
@@ -150,17 +130,16 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
         return false;
     }
     manifest.path = path;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+    std::vector<CsvRow> lines;
+    if (!parse_csv(text, lines, error)) {
+        errors.push_back(path + ": " + error);
+        return false;
     }
     if (lines.empty()) {
         errors.push_back(path + ": empty; the first line names the columns");
         return false;
     }
-    std::vector<std::string> columns = csv_cells(lines[0]);
+    std::vector<std::string> columns = lines[0].cells;
     std::vector<const text::NamedField*> fields;
     std::vector<int> slots(columns.size(), 0);
     int serial_column = -1;
@@ -188,16 +167,15 @@ bool read_manifest(const std::string& path, const Workspace& tmpl, Manifest& man
     if (serial_column < 0) errors.push_back(path + ":1: no 'serial' column");
     std::map<std::string, int> serials, unit_ids;
     for (std::size_t l = 1; l < lines.size(); ++l) {
-        if (trim(lines[l]).empty()) continue;
-        const std::string where = path + ":" + std::to_string(l + 1);
-        const std::vector<std::string> cells = csv_cells(lines[l]);
+        const std::string where = path + ":" + std::to_string(lines[l].line);
+        const std::vector<std::string>& cells = lines[l].cells;
         if (cells.size() != columns.size()) {
             errors.push_back(where + ": " + std::to_string(cells.size()) + " cells, but " +
                              std::to_string(columns.size()) + " columns");
             continue;
         }
         ManifestRow row;
-        row.line = int(l + 1);
+        row.line = lines[l].line;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (int(c) == serial_column)
                 row.serial = trim(cells[c]);

@@ -27,6 +27,15 @@ std::string channel_plan_csv(const Workspace& ws);
 // The column names, in the order export writes them.
 std::vector<std::string_view> channel_plan_columns();
 
+// RFC 4180: quoted cells with "" for a quote; CR LF or LF between rows.
+// Each row keeps the line it starts on; blank rows are left out. False with
+// the line of a quoted cell that is not closed.
+struct CsvRow {
+    int line;
+    std::vector<std::string> cells;
+};
+bool parse_csv(std::string_view csv, std::vector<CsvRow>& rows, std::string& error);
+
 // Replaces the channel table of `ws` with the plan's; every other value
 // stays. False with the errors (row and column named) and `ws` unchanged.
 bool channel_plan_into(std::string_view csv, std::string_view name, Workspace& ws,

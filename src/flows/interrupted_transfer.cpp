@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/files.h"
 #include "workspace/buffers.h"
 
@@ -16,16 +17,6 @@ std::string one_line(std::string_view text) {
     std::string line;
     for (char c : text) line += c == '\n' || c == '\r' ? '?' : c;
     return line;
-}
-
-// The radio's bytes, as the service log shows them.
-std::string printable(std::string_view bytes) {
-    std::string text;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        text += u >= 0x20 && u < 0x7F ? c : '?';
-    }
-    return text;
 }
 
 // The file is outside the program: no byte of it may drive a terminal.
@@ -72,8 +63,8 @@ bool mark_interrupted_transfer(InterruptedTransfer& stop, const Workspace& ws, s
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     stop.when = stamp;
-    stop.serial = printable(stop.serial);
-    stop.model = printable(stop.model);
+    stop.serial = printable_ascii(stop.serial);
+    stop.model = printable_ascii(stop.model);
     const std::string stem = record_stem(stop.operation, stop.serial);
     stop.workspace = state_path(stem + ".hlv");
     const bool kept = platform::replace_file(
@@ -137,7 +128,7 @@ void clear_interrupted_transfer(std::string_view serial, std::string_view operat
         const std::string path = state_path(name);
         const auto stop = read_record(path);
         if (!stop || stop->operation != operation ||
-            (!serial.empty() && !stop->serial.empty() && stop->serial != printable(serial)))
+            (!serial.empty() && !stop->serial.empty() && stop->serial != printable_ascii(serial)))
             continue;
         platform::remove_file(path);
         // Its own workspace only: the name it was kept under.

@@ -369,11 +369,6 @@ std::string numbers_text(const std::bitset<N>& set) {
     return text.empty() ? "none" : text;
 }
 
-std::string image_serial() {
-    return std::string(reinterpret_cast<const char*>(controller_image) + ctl::SERIAL_NUMBER,
-                       ctl::SERIAL_NUMBER_LENGTH);
-}
-
 // The service log's line, the record the next start reads (unless nothing
 // was written: the radio then holds what it held), and the words of it.
 void record_interrupted_program(ScreenTexts& texts, const Workspace& ws) {
@@ -387,7 +382,7 @@ void record_interrupted_program(ScreenTexts& texts, const Workspace& ws) {
         std::snprintf(progress, sizeof progress, "block %d of %d", sent.blocks, sent.of_blocks);
     stop.progress = progress;
     const bool anything_written = sent.blocks > 0 || sent.words > 0;
-    if (anything_written) stop.serial = image_serial();
+    if (anything_written) stop.serial = radio_serial(controller_image);
     radio_program_interrupted(stop);
     log_radio_interruption({"program", stop.serial, stop.model, stop.backup, PROGRAM_INTERRUPTED},
                            stop.progress);
@@ -498,7 +493,6 @@ ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix
     result.written = r == result_code(ScreenResult::ok) && !sent.stopped;
     if (r == result_code(ScreenResult::ok) && verify_after_programming && !stop_here())
         r = verify_and_repair(job, &result);
-    if (sent.stopped) result.written = false;
     result.writes = job.writes;
 
     if (job.blocks > 0) {
@@ -523,7 +517,7 @@ ProgramResult program_codeplug(ScreenTexts& texts, std::string_view title_prefix
         result.code = r;
         return result;
     }
-    if (result.written) clear_interrupted_transfer(image_serial(), "program");
+    if (result.written) clear_interrupted_transfer(radio_serial(controller_image), "program");
     radio_program_finished(result.verify_failed ? PROGRAM_VERIFY_FAILED : r, result.writes);
     // A port that failed says why, as COM TEST does; the code alone does not.
     const std::string reason = platform::serial_last_error();

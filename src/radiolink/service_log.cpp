@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
+#include "core/text.h"
 #include "platform/files.h"
 #include "radiolink/serial_bus.h"
 
 namespace qn {
 namespace {
 
+// A '|' would split the line's fields.
 std::string field_text(std::string_view bytes) {
-    std::string text;
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        text += u >= 0x20 && u < 0x7F && c != '|' ? c : '?';
-    }
+    std::string text = printable_ascii(bytes);
+    for (char& c : text)
+        if (c == '|') c = '?';
     return text.empty() ? "-" : text;
 }
 

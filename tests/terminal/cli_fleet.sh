@@ -2,24 +2,7 @@
 # archives, one archive programmed into another radio, verified, compared;
 # and a missing interface box failing with its bus code. No terminal: the
 # program runs with its output in files, as a script has it.
-set -euo pipefail
-export LC_ALL=C.UTF-8
-# The simulated radios run on virtual time: the same bytes, pauses and
-# pacing checks, without a minute of waiting.
-export QN3300_SIM_VIRTUAL_TIME=1
-
-QN=${1:?usage: bash SCRIPT PATH_TO_QN3300}
-[ -x "$QN" ] || { echo "no program at $QN"; exit 1; }
-QN=$(realpath "$QN")
-RADIOS=$(realpath "$(dirname "$0")/../fixtures/radio")
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-export HOME="$WORK/home"
-mkdir -p "$HOME"
-
-fail() { echo "FAIL: $*"; for f in *.err; do echo "== $f"; cat "$f"; done; exit 1; }
+source "$(dirname "$0")/commands_lib.bash"
 
 cp "$RADIOS/default.img" north.img
 cp "$RADIOS/default.img" south.img

@@ -2,22 +2,7 @@
 # its own serial number and alignment, a manifest giving their unit IDs; a
 # silent radio failing alone; a bad manifest writing nothing; fleet verify
 # and fleet read --store on the same radios. No terminal: output in files.
-set -euo pipefail
-export LC_ALL=C.UTF-8
-export QN3300_SIM_VIRTUAL_TIME=1
-
-QN=${1:?usage: bash SCRIPT PATH_TO_QN3300}
-[ -x "$QN" ] || { echo "no program at $QN"; exit 1; }
-QN=$(realpath "$QN")
-RADIOS=$(realpath "$(dirname "$0")/../fixtures/radio")
-
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-export HOME="$WORK/home"
-mkdir -p "$HOME"
-
-fail() { echo "FAIL: $*"; for f in *.err *.out; do echo "== $f"; cat "$f"; done; exit 1; }
+source "$(dirname "$0")/commands_lib.bash"
 
 # A radio of the default kind with its own serial number, radio-wide
 # deviations (T1-T5 all one value, R1 and R2 another), volume and channel 1
